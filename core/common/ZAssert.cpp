@@ -1,0 +1,32 @@
+#include "ZAssert.h"
+
+#include <QDebug>
+#include <QString>
+#include <cstring>
+
+namespace ZCore {
+
+const char* softAssertSourceName(const char* file)
+{
+#ifdef TESSALY_SOURCE_DIR
+    const char* root = TESSALY_SOURCE_DIR;
+    const size_t root_len = std::strlen(root);
+    if (std::strncmp(file, root, root_len) == 0)
+        return file + root_len;
+#endif
+    return file;
+}
+
+void softAssertFailed(const char* file, int line, const char* expression)
+{
+    QString source = QString::fromUtf8(softAssertSourceName(file));
+    const int dot = source.lastIndexOf('.');
+    if (dot > source.lastIndexOf('/'))
+        source.truncate(dot);
+    qWarning().noquote() << "Z_ASSERT" << QStringLiteral("%1 @ %2\nfailed expression: %3")
+                                              .arg(source)
+                                              .arg(line)
+                                              .arg(QString::fromUtf8(expression));
+}
+
+} // namespace ZCore
