@@ -5,7 +5,7 @@
 namespace ZData {
 
 // Device classes; the configurators use -1 for "no class".
-enum EDeviceClasses : uint32_t {
+enum class EDeviceClasses : uint32_t {
     DEFAULT = 0,
     VNA_JNX = 1,
     VNA_WBQ = 2,
