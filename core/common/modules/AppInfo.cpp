@@ -1,0 +1,35 @@
+#include "AppInfo.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QSysInfo>
+
+namespace ZCore {
+namespace UtilityModules {
+namespace Generics {
+
+QString logAppInfo()
+{
+    const QString qt_build_version = QStringLiteral("%1.%2.%3")
+                                         .arg(QString::number(QT_VERSION_MAJOR),
+                                              QString::number(QT_VERSION_MINOR),
+                                              QString::number(QT_VERSION_PATCH));
+    const QStringList lines = {
+        QStringLiteral("app full name: ") + QCoreApplication::applicationName() + QStringLiteral(" ver. ")
+            + QCoreApplication::applicationVersion(),
+        QStringLiteral("app install path: ") + QCoreApplication::applicationDirPath(),
+        QStringLiteral("app data path: ") + QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QStringLiteral("Qt build ABI (arch, endian, word size): ") + QSysInfo::buildAbi(),
+        QStringLiteral("Qt version: ") + qt_build_version,
+        QStringLiteral("current cpu arch: ") + QSysInfo::currentCpuArchitecture(),
+        QStringLiteral("kernel: ") + QSysInfo::kernelType() + QStringLiteral(" ver. ") + QSysInfo::kernelVersion(),
+        QStringLiteral("OS info: ") + QSysInfo::prettyProductName(),
+        QStringLiteral("host name: ") + QSysInfo::machineHostName(),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace Generics
+} // namespace UtilityModules
+} // namespace ZCore

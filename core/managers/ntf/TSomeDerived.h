@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/managers/ntf/TSomeBase.h"
+
+#include <utility>
+
+namespace ZCore {
+namespace TSome {
+
+// Payload of one concrete type; each notification key always carries the
+// same T, so listeners cast the holder to Derived<T> of their key.
+template <typename T>
+class Derived : public Base {
+public:
+    explicit Derived(const T& v)
+        : value(v)
+    {
+    }
+    explicit Derived(T&& v)
+        : value(std::move(v))
+    {
+    }
+
+    Base* clone() const override { return new Derived<T>(value); }
+
+    T value;
+};
+
+} // namespace TSome
+} // namespace ZCore
