@@ -81,8 +81,9 @@ struct EnumPrinter<ZApp::Updater::EUpdateChannel> {
     static QString toString(ZApp::Updater::EUpdateChannel value);
 };
 
-// Codes that only the host handles internally and a few rarely logged ones
-// print as numbers, with the unknown-value warning.
+// START_UPDATE, STARTUP_VERIFY, D_KEEP_ALIVE, D_SET_CW_MODE and
+// DA_SET_GENERATOR have no printed name: they print as numbers, with the
+// unknown-value warning.
 template <>
 struct EnumPrinter<ZData::EDeviceCommands> {
     static QString toString(ZData::EDeviceCommands value);
