@@ -67,6 +67,14 @@
         <source>Re:</source>
         <translation>Реал:</translation>
     </message>
+    <message id="ql_device_state_bootloader">
+        <source>Bootloader</source>
+        <translation>Загрузчик</translation>
+    </message>
+    <message id="ql_device_state_undef">
+        <source>Undefined</source>
+        <translation>Не определено</translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>настройки по умолчанию не могут быть записаны</translation>
@@ -78,6 +86,14 @@
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
+    </message>
+    <message id="ql_err_server_lost_connection">
+        <source>Lost internet connection</source>
+        <translation>Потеряно подключение к интернету</translation>
+    </message>
+    <message id="ql_err_server_request_timeout">
+        <source>Server reply timeout</source>
+        <translation>Превышено время ожидания ответа сервера</translation>
     </message>
     <message id="ql_err_tr_files_lost">
         <source>translation files cannot be found. Generally it means application is &apos;broken&apos;.
@@ -196,6 +212,9 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_meter">
         <source>m</source>
         <translation>м</translation>
+    <message id="ql_device_state_mainapp">
+        <source>Main app</source>
+        <translation>Основная программа</translation>
     </message>
     <message id="ql_units_micro">
         <source>μ</source>
@@ -232,6 +251,9 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_siemens">
         <source>S</source>
         <translation>См</translation>
+    <message id="ql_units_kilo">
+        <source>k</source>
+        <translation>к</translation>
     </message>
     <message id="ql_units_tera">
         <source>T</source>
@@ -240,6 +262,9 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_volt">
         <source>V</source>
         <translation>В</translation>
+    <message id="ql_units_peta">
+        <source>P</source>
+        <translation>П</translation>
     </message>
 </context>
 </TS>
