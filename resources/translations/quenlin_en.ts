@@ -71,6 +71,10 @@
         <source>Bootloader</source>
         <translation>Bootloader</translation>
     </message>
+    <message id="ql_device_state_mainapp">
+        <source>Main app</source>
+        <translation>Main app</translation>
+    </message>
     <message id="ql_device_state_undef">
         <source>Undefined</source>
         <translation>Undefined</translation>
@@ -96,9 +100,9 @@
         <translation>Server reply timeout</translation>
     </message>
     <message id="ql_err_tr_files_lost">
-        <source>translation files cannot be found. Generally it means application is &apos;broken&apos;.
+        <source>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</source>
-        <translation>translation files cannot be found. Generally it means application is &apos;broken&apos;.
+        <translation>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</translation>
     </message>
     <message id="ql_mark_adm_b">
@@ -212,9 +216,6 @@ Please, try to reinstall it and try again.</translation>
     <message id="ql_units_meter">
         <source>m</source>
         <translation>m</translation>
-    <message id="ql_device_state_mainapp">
-        <source>Main app</source>
-        <translation>Main app</translation>
     </message>
     <message id="ql_units_micro">
         <source>μ</source>
@@ -251,9 +252,6 @@ Please, try to reinstall it and try again.</translation>
     <message id="ql_units_siemens">
         <source>S</source>
         <translation>S</translation>
-    <message id="ql_units_kilo">
-        <source>k</source>
-        <translation>k</translation>
     </message>
     <message id="ql_units_tera">
         <source>T</source>
@@ -262,9 +260,6 @@ Please, try to reinstall it and try again.</translation>
     <message id="ql_units_volt">
         <source>V</source>
         <translation>V</translation>
-    <message id="ql_units_peta">
-        <source>P</source>
-        <translation>P</translation>
     </message>
 </context>
 </TS>

@@ -71,6 +71,10 @@
         <source>Bootloader</source>
         <translation>Загрузчик</translation>
     </message>
+    <message id="ql_device_state_mainapp">
+        <source>Main app</source>
+        <translation>Основная программа</translation>
+    </message>
     <message id="ql_device_state_undef">
         <source>Undefined</source>
         <translation>Не определено</translation>
@@ -96,7 +100,7 @@
         <translation>Превышено время ожидания ответа сервера</translation>
     </message>
     <message id="ql_err_tr_files_lost">
-        <source>translation files cannot be found. Generally it means application is &apos;broken&apos;.
+        <source>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
@@ -212,9 +216,6 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_meter">
         <source>m</source>
         <translation>м</translation>
-    <message id="ql_device_state_mainapp">
-        <source>Main app</source>
-        <translation>Основная программа</translation>
     </message>
     <message id="ql_units_micro">
         <source>μ</source>
@@ -251,9 +252,6 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_siemens">
         <source>S</source>
         <translation>См</translation>
-    <message id="ql_units_kilo">
-        <source>k</source>
-        <translation>к</translation>
     </message>
     <message id="ql_units_tera">
         <source>T</source>
@@ -262,9 +260,6 @@ Please, try to reinstall it and try again.</source>
     <message id="ql_units_volt">
         <source>V</source>
         <translation>В</translation>
-    <message id="ql_units_peta">
-        <source>P</source>
-        <translation>П</translation>
     </message>
 </context>
 </TS>
