@@ -1,0 +1,30 @@
+#include "SWBQCalibration.h"
+
+#include "core/common/ZAssert.h"
+#include "core/configurator/AppConfigPreset.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+
+namespace ZData {
+namespace WBQ {
+
+SWBQCalibration::SWBQCalibration() {}
+
+SWBQCalibration::~SWBQCalibration() {}
+
+QString SWBQCalibration::tag() const
+{
+    static const QString the_tag = QStringLiteral("SWBQCalibration");
+    return the_tag;
+}
+
+void SWBQCalibration::linkServices()
+{
+    const ZCore::AppConfigPreset* preset =
+        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
+    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    Z_ASSERT_PTR(_wbq_ds);
+}
+
+} // namespace WBQ
+} // namespace ZData

@@ -1,0 +1,17 @@
+#include "SNullSettingsUpgrader.h"
+
+namespace ZCore {
+namespace NullImpl {
+
+SNullSettingsUpgrader::SNullSettingsUpgrader() {}
+
+SNullSettingsUpgrader::~SNullSettingsUpgrader() {}
+
+QString SNullSettingsUpgrader::tag() const
+{
+    static const QString the_tag = QStringLiteral("SNullSettingsUpgrader");
+    return the_tag;
+}
+
+} // namespace NullImpl
+} // namespace ZCore
