@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <cstdint>
 
 namespace ZData {
@@ -16,3 +17,5 @@ enum class EDeviceClasses : uint32_t {
 };
 
 } // namespace ZData
+
+Q_DECLARE_METATYPE(ZData::EDeviceClasses)

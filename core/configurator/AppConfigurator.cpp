@@ -1,5 +1,6 @@
 #include "AppConfigurator.h"
 
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/ServicesRepo.h"
@@ -10,30 +11,6 @@ namespace ZCore {
 
 using ZData::EDeviceClasses;
 
-namespace {
-
-QString classDisplayName(EDeviceClasses device_class)
-{
-    switch (device_class) {
-    case EDeviceClasses::DEFAULT:
-        return QStringLiteral("Default");
-    case EDeviceClasses::VNA_JNX:
-        return QStringLiteral("Korvel VNA JNX");
-    case EDeviceClasses::VNA_WBQ:
-        return QStringLiteral("Korvel VNA WBQ");
-    case EDeviceClasses::VNA_FQ_TEST:
-        return QStringLiteral("Korvel VNA-FQ [TEST]");
-    case EDeviceClasses::KHM:
-        return QStringLiteral("Korvel KHM");
-    case EDeviceClasses::MYB:
-        return QStringLiteral("Korvel MYB");
-    case EDeviceClasses::_COUNT:
-        break;
-    }
-    return QString::number(quint32(device_class));
-}
-
-} // namespace
 
 AppConfigurator::AppConfigurator() {}
 
@@ -76,7 +53,7 @@ bool AppConfigurator::init()
 
 void AppConfigurator::loadPreset(EDeviceClasses device_class)
 {
-    qInfo().noquote() << tag() << ">> loading app config preset for: " + classDisplayName(device_class);
+    qInfo().noquote() << tag() << ">> loading app config preset for: " + EnumPrinter<EDeviceClasses>::toDisplayName(device_class);
 
     emit signalChangingPreset();
 
