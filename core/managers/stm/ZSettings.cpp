@@ -1,0 +1,458 @@
+#include "ZSettings.h"
+
+#include "core/common/ZAssert.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+namespace ZCore {
+
+namespace {
+
+// Profiles are a few kilobytes; a file far beyond that is not a settings
+// document, and parsing it would stall the GUI thread and eat memory.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+QString describeNode(const YAML::Node& node)
+{
+    switch (node.Type()) {
+    case YAML::NodeType::Map:
+        return QStringLiteral("a map");
+    case YAML::NodeType::Sequence:
+        return QStringLiteral("a sequence");
+    case YAML::NodeType::Scalar: {
+        QString text = QString::fromStdString(node.Scalar());
+        if (text.size() > 60)
+            text = text.left(60) + QStringLiteral("...");
+        return QStringLiteral("the scalar \"%1\"").arg(text);
+    }
+    case YAML::NodeType::Null:
+        return QStringLiteral("null");
+    case YAML::NodeType::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+// A handle that owns a real node even when null: handles copied from a
+// default-constructed node would each create a node of their own on write.
+YAML::Node materialized(const YAML::Node& node)
+{
+    if (node.IsNull())
+        return YAML::Node(YAML::NodeType::Null);
+    return node;
+}
+
+} // namespace
+
+ZSettings::ZSettings()
+{
+    setRoot(YAML::Node(YAML::NodeType::Map));
+}
+
+ZSettings::ZSettings(const QString& file_path)
+{
+    setRoot(YAML::Node(YAML::NodeType::Null));
+    readFile(file_path);
+}
+
+ZSettings::~ZSettings()
+{
+    flush();
+}
+
+QString ZSettings::tag() const
+{
+    return QStringLiteral("ZSettings");
+}
+
+void ZSettings::setFileName(const QString& file_name)
+{
+    Z_ASSERT(!file_name.isEmpty());
+    _file_name = file_name;
+}
+
+QString ZSettings::fileName() const
+{
+    return _file_name;
+}
+
+void ZSettings::unbindFile()
+{
+    _file_name.clear();
+}
+
+void ZSettings::beginGroup(const QString& name)
+{
+    if (_groups.empty() || !current_node.IsDefined())
+        return;
+    try {
+        if (!current_node.IsMap() && !current_node.IsNull()) {
+            qWarning().noquote() << tag()
+                                 << QStringLiteral(">> cannot enter group %1 inside %2")
+                                        .arg(keyPath(name), describeNode(current_node));
+            return;
+        }
+        const std::string key = name.toStdString();
+        YAML::Node entry = current_node[key];
+        if (!entry.IsDefined()) {
+            entry = YAML::Node(YAML::NodeType::Map);
+        } else if (!entry.IsMap() && !entry.IsNull()) {
+            // A hand-edited file may hold anything here; a group that is
+            // not a map is treated as missing.
+            qWarning().noquote() << tag()
+                                 << QStringLiteral(">> group %1 holds %2 instead of a map; it is replaced by an empty one")
+                                        .arg(keyPath(name), describeNode(entry));
+            entry = YAML::Node(YAML::NodeType::Map);
+        }
+        // Fetch the handle again: the one assigned to above now points to
+        // the temporary map rather than to the node inside the tree.
+        pushGroup(current_node[key], name);
+    } catch (const YAML::Exception& error) {
+        logYamlError("beginGroup", name, error);
+    }
+}
+
+void ZSettings::endGroup()
+{
+    if (_groups.size() > 1)
+        popGroup();
+}
+
+void ZSettings::endAllGroups()
+{
+    while (_groups.size() > 1)
+        popGroup();
+}
+
+int ZSettings::beginReadArray(const QString& name)
+{
+    const size_t depth = _groups.size();
+    beginGroup(name);
+    if (_groups.size() == depth || !current_node.IsMap())
+        return 0;
+    return static_cast<int>(current_node.size());
+}
+
+void ZSettings::beginWriteArray(const QString& name)
+{
+    beginGroup(name);
+}
+
+void ZSettings::setArrayIndex(unsigned int index)
+{
+    if (_array_element) {
+        _array_element = false;
+        endGroup();
+    }
+    _array_element = true;
+    beginGroup(QString::number(index));
+}
+
+void ZSettings::endArray()
+{
+    if (_array_element)
+        endGroup();
+    endGroup();
+    _array_element = false;
+}
+
+YAML::Node ZSettings::value(const QString& key) const
+{
+    try {
+        const YAML::Node node = child(key);
+        if (node.IsDefined())
+            return YAML::Clone(node);
+    } catch (const YAML::Exception& error) {
+        logYamlError("value", key, error);
+    }
+    return YAML::Node();
+}
+
+QString ZSettings::value(const QString& key, const char* fallback) const
+{
+    return value<QString>(key, QString::fromUtf8(fallback));
+}
+
+bool ZSettings::contains(const QString& key) const
+{
+    try {
+        return child(key).IsDefined();
+    } catch (const YAML::Exception& error) {
+        logYamlError("contains", key, error);
+    }
+    return false;
+}
+
+bool ZSettings::isEmpty() const
+{
+    try {
+        return current_node.size() == 0;
+    } catch (const YAML::Exception& error) {
+        logYamlError("isEmpty", QString(), error);
+    }
+    return true;
+}
+
+bool ZSettings::remove(const QString& key)
+{
+    try {
+        return current_node.remove(key.toStdString());
+    } catch (const YAML::Exception& error) {
+        logYamlError("remove", key, error);
+    }
+    return false;
+}
+
+void ZSettings::setValue(const QString& key, const char* text)
+{
+    setScalar(key, std::string(text ? text : ""));
+}
+
+void ZSettings::setValue(const QString& key, const QString& text)
+{
+    setScalar(key, text.toStdString());
+}
+
+void ZSettings::setValue(const QString& key, double number)
+{
+    // Written in the YAML spelling of the special values, so they read back.
+    if (std::isnan(number))
+        setScalar(key, ".nan");
+    else if (std::isinf(number))
+        setScalar(key, number < 0 ? "-.inf" : ".inf");
+    else
+        setScalar(key, QByteArray::number(number, 'g', 17).toStdString());
+}
+
+void ZSettings::setValue(const QString& key, bool flag)
+{
+    setScalar(key, flag ? "true" : "false");
+}
+
+void ZSettings::cloneInto(ZSettings& other) const
+{
+    if (&other == this)
+        return;
+    try {
+        const YAML::Node copy = materialized(YAML::Clone(current_node));
+        if (other._groups.size() <= 1) {
+            const bool array_element = other._array_element;
+            other.setRoot(copy);
+            other._array_element = array_element;
+        } else {
+            other.current_node = copy;
+            other._groups.back().reset(other.current_node);
+        }
+    } catch (const YAML::Exception& error) {
+        logYamlError("cloneInto", QString(), error);
+    }
+}
+
+bool ZSettings::loadFromRaw(const std::string& text)
+{
+    YAML::Node root;
+    QString problem;
+    if (!parse(text, root, problem)) {
+        qCritical().noquote() << tag()
+                              << QStringLiteral(">> ") + qtTrId("ql_err_settings_parsing_raw_failed").arg(problem);
+        return false;
+    }
+    const bool array_element = _array_element;
+    setRoot(root);
+    _array_element = array_element;
+    _file_name.clear();
+    return true;
+}
+
+bool ZSettings::flush()
+{
+    if (_file_name.isEmpty())
+        return true;
+    qDebug().noquote() << tag() << ">> flushing settings at path:" << _file_name;
+    endAllGroups();
+
+    YAML::Emitter emitter;
+    emitter << _groups.front();
+    QString error;
+    bool written = false;
+    if (!emitter.good()) {
+        error = QString::fromStdString(emitter.GetLastError());
+    } else {
+        // The file is replaced only once every byte is on disk, so a failed
+        // write leaves the previous content in place.
+        QSaveFile file(_file_name);
+        const qint64 size = static_cast<qint64>(emitter.size());
+        written = file.open(QIODevice::WriteOnly) && file.write(emitter.c_str(), size) == size && file.commit();
+        if (!written)
+            error = file.errorString();
+    }
+    if (written)
+        return true;
+
+    if (error.isEmpty())
+        error = QStringLiteral("unknown error");
+    qWarning().noquote() << tag() << QStringLiteral(">> failed to write settings file: %1 (%2)").arg(_file_name, error);
+    qCritical().noquote() << tag()
+                          << QStringLiteral(">> ") + qtTrId("ql_err_settings_failed_flush").arg(_file_name);
+    return false;
+}
+
+void ZSettings::setRoot(const YAML::Node& root)
+{
+    _groups.clear();
+    _group_names.clear();
+    _groups.push_back(materialized(root));
+    current_node.reset(_groups.back());
+}
+
+void ZSettings::pushGroup(const YAML::Node& node, const QString& name)
+{
+    _groups.push_back(node);
+    _group_names.append(name);
+    current_node.reset(_groups.back());
+}
+
+void ZSettings::popGroup()
+{
+    _groups.pop_back();
+    if (!_group_names.isEmpty())
+        _group_names.removeLast();
+    // reset, never assign: assigning a handle rewrites the node it points to.
+    current_node.reset(_groups.back());
+}
+
+YAML::Node ZSettings::child(const QString& key) const
+{
+    // The const lookup, so a missing key is not inserted as a side effect.
+    const YAML::Node& node = current_node;
+    return node[key.toStdString()];
+}
+
+void ZSettings::setScalar(const QString& key, const std::string& text)
+{
+    try {
+        current_node[key.toStdString()] = text;
+    } catch (const YAML::Exception& error) {
+        logYamlError("setValue", key, error);
+    }
+}
+
+QString ZSettings::keyPath(const QString& key) const
+{
+    QStringList parts = _group_names;
+    if (!key.isEmpty())
+        parts.append(key);
+    return QStringLiteral("'%1'").arg(parts.join(QLatin1Char('/')));
+}
+
+void ZSettings::logYamlError(const char* operation, const QString& key, const std::exception& error) const
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> %1 failed for key %2: %3")
+                                .arg(QLatin1String(operation), keyPath(key), QString::fromStdString(error.what()));
+}
+
+void ZSettings::logUnconvertible(const QString& key, const YAML::Node& node, const char* expected) const
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> key %1 holds %2, not %3; the default is used")
+                                .arg(keyPath(key), describeNode(node), QLatin1String(expected));
+}
+
+void ZSettings::readFile(const QString& file_path)
+{
+    if (file_path.isEmpty())
+        return;
+    const QFileInfo info(file_path);
+    if (!info.exists()) {
+        _file_name = file_path;
+        return;
+    }
+    QString problem;
+    QByteArray data;
+    if (!info.isFile()) {
+        problem = QStringLiteral("not a regular file");
+    } else if (info.size() > kMaxFileSize) {
+        setAsideBroken(file_path, QStringLiteral("the file is too large (%1 bytes, at most %2 expected)")
+                                      .arg(info.size())
+                                      .arg(kMaxFileSize));
+        return;
+    } else {
+        QFile file(file_path);
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
+        // Never replace what could not be read: stay unbound.
+        qCritical().noquote() << tag()
+                              << QStringLiteral(">> ")
+                                     + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> settings file cannot be read; changes will not be saved to it: %1")
+                                    .arg(file_path);
+        return;
+    }
+
+    YAML::Node root;
+    if (!parse(data.toStdString(), root, problem)) {
+        setAsideBroken(file_path, problem);
+        return;
+    }
+    if (root.IsNull())
+        qInfo().noquote() << tag()
+                          << QStringLiteral(">> settings file holds no document; starting with empty settings: %1")
+                                 .arg(file_path);
+    setRoot(root);
+    _file_name = file_path;
+}
+
+void ZSettings::setAsideBroken(const QString& file_path, const QString& problem)
+{
+    qCritical().noquote() << tag()
+                          << QStringLiteral(">> ") + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
+
+    const QString stem =
+        file_path + QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString kept = stem;
+    for (int n = 2; QFileInfo::exists(kept) && n < 100; ++n)
+        kept = QStringLiteral("%1-%2").arg(stem).arg(n);
+
+    if (!QFile::rename(file_path, kept)) {
+        // The broken file stays where it is and is never overwritten.
+        qWarning().noquote()
+            << tag()
+            << QStringLiteral(">> broken settings file cannot be moved aside; changes will not be saved to it: %1")
+                   .arg(file_path);
+        return;
+    }
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> broken settings file kept as: %1; starting with empty settings").arg(kept);
+    _file_name = file_path;
+}
+
+bool ZSettings::parse(const std::string& text, YAML::Node& root, QString& problem)
+{
+    try {
+        const YAML::Node parsed = YAML::Load(text);
+        if (!parsed.IsNull() && !parsed.IsMap()) {
+            problem = QStringLiteral("the document holds %1 instead of a map").arg(describeNode(parsed));
+            return false;
+        }
+        root = materialized(parsed);
+        return true;
+    } catch (const YAML::Exception& error) {
+        problem = QString::fromStdString(error.what());
+    } catch (const std::exception& error) {
+        problem = QString::fromStdString(error.what());
+    }
+    return false;
+}
+
+} // namespace ZCore

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/common/ITaggable.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <string>
+#include <type_traits>
+#include <yaml-cpp/yaml.h>
+
+namespace YAML {
+
+// Text keys are stored as UTF-8 scalars; anything but a scalar does not
+// decode, so a reader's fallback applies.
+template <>
+struct convert<QString> {
+    static Node encode(const QString& text) { return Node(text.toStdString()); }
+    static bool decode(const Node& node, QString& text)
+    {
+        if (!node.IsScalar())
+            return false;
+        text = QString::fromStdString(node.Scalar());
+        return true;
+    }
+};
+
+} // namespace YAML
+
+namespace ZCore {
+
+// A YAML map tree in memory, bound to one file or to none, with a stack of
+// entered groups through which a component addresses its keys. A bound
+// document writes itself back to its file when flushed or released.
+class ZSettings : public ITaggable {
+public:
+    // An empty, unbound document.
+    ZSettings();
+    // Reads the file; a missing or empty file gives an empty document bound
+    // to the path. A file that cannot be parsed is moved aside (kept as
+    // "<path>.broken-yyyyMMdd-hhmmss") and the document starts empty.
+    explicit ZSettings(const QString& file_path);
+    ~ZSettings() override;
+
+    ZSettings(const ZSettings&) = delete;
+    ZSettings& operator=(const ZSettings&) = delete;
+
+    QString tag() const override;
+
+    void setFileName(const QString& file_name);
+    QString fileName() const;
+    void unbindFile();
+
+    void beginGroup(const QString& name);
+    void endGroup();
+    void endAllGroups();
+
+    int beginReadArray(const QString& name);
+    void beginWriteArray(const QString& name);
+    void setArrayIndex(unsigned int index);
+    void endArray();
+
+    // Deep copy of the key's node; a null node when the key is missing.
+    YAML::Node value(const QString& key) const;
+    // The key converted to T, or the fallback when it is missing, null or
+    // holds something that does not convert (the last case is logged).
+    template <typename T>
+    T value(const QString& key, const T& fallback) const;
+    QString value(const QString& key, const char* fallback) const;
+
+    bool contains(const QString& key) const;
+    bool isEmpty() const;
+    bool remove(const QString& key);
+
+    void setValue(const QString& key, const char* text);
+    void setValue(const QString& key, const QString& text);
+    // 17 significant digits, so the value reads back exactly.
+    void setValue(const QString& key, double number);
+    void setValue(const QString& key, bool flag);
+    template <typename T,
+              typename std::enable_if<std::is_integral<T>::value && !std::is_same<T, bool>::value, int>::type = 0>
+    void setValue(const QString& key, T number)
+    {
+        setScalar(key, std::to_string(number));
+    }
+
+    // Replaces the current node of other by a deep copy of this document's
+    // current node (the whole document when neither has a group open).
+    void cloneInto(ZSettings& other) const;
+    // Replaces the document by the parsed UTF-8 text and unbinds it; on a
+    // parse error the document is left as it was and false is returned.
+    bool loadFromRaw(const std::string& text);
+
+    // Writes the whole document to its file (returning to the root first).
+    // True when unbound or written; false, logged, when the write failed, in
+    // which case the file keeps its previous content.
+    bool flush();
+
+    // The top of the group stack; callers may read and assign typed values
+    // through the YAML conversions, as in current_node["key"] = 5.
+    YAML::Node current_node;
+
+private:
+    void setRoot(const YAML::Node& root);
+    void pushGroup(const YAML::Node& node, const QString& name);
+    void popGroup();
+    YAML::Node child(const QString& key) const;
+    void setScalar(const QString& key, const std::string& text);
+    QString keyPath(const QString& key) const;
+    void logYamlError(const char* operation, const QString& key, const std::exception& error) const;
+    void logUnconvertible(const QString& key, const YAML::Node& node, const char* expected) const;
+    void readFile(const QString& file_path);
+    void setAsideBroken(const QString& file_path, const QString& problem);
+    static bool parse(const std::string& text, YAML::Node& root, QString& problem);
+
+    template <typename T>
+    static constexpr const char* typeName()
+    {
+        if (std::is_same<T, bool>::value)
+            return "a boolean";
+        if (std::is_integral<T>::value)
+            return std::is_signed<T>::value ? "an integer" : "an unsigned integer";
+        if (std::is_floating_point<T>::value)
+            return "a number";
+        if (std::is_same<T, QString>::value)
+            return "a text";
+        return "the expected type";
+    }
+
+    std::deque<YAML::Node> _groups;
+    QStringList _group_names; // names of the entered groups, for log lines
+    bool _array_element = false;
+    QString _file_name;
+};
+
+template <typename T>
+T ZSettings::value(const QString& key, const T& fallback) const
+{
+    try {
+        const YAML::Node node = child(key);
+        if (!node.IsDefined() || node.IsNull())
+            return fallback;
+        T result{};
+        if (YAML::convert<T>::decode(node, result))
+            return result;
+        logUnconvertible(key, node, typeName<T>());
+    } catch (const YAML::Exception& error) {
+        logYamlError("value", key, error);
+    }
+    return fallback;
+}
+
+} // namespace ZCore

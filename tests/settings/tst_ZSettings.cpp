@@ -1,0 +1,617 @@
+#include "core/managers/stm/ZSettings.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <cmath>
+#include <csignal>
+#include <limits>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using ZCore::ZSettings;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray emitted(const YAML::Node& node)
+{
+    YAML::Emitter emitter;
+    emitter << node;
+    return QByteArray(emitter.c_str(), static_cast<int>(emitter.size()));
+}
+
+// A well-formed profile far larger than any real one.
+QByteArray hugeProfile(qint64 size)
+{
+    QByteArray data("General:\n  app_ver: 2.11.10\nScan:\n");
+    data.reserve(size + 64);
+    for (int i = 0; data.size() < size; ++i)
+        data += QByteArray("  key_") + QByteArray::number(i) + ": some value of a key\n";
+    return data;
+}
+
+QByteArray binaryGarbage()
+{
+    QRandomGenerator random(42);
+    QByteArray data(64 * 1024, Qt::Uninitialized);
+    for (char& byte : data)
+        byte = static_cast<char>(random.bounded(256));
+    return data;
+}
+
+} // namespace
+
+class TestZSettings : public QObject {
+    Q_OBJECT
+
+    QTranslator _translator;
+    std::unique_ptr<QTemporaryDir> _dir;
+
+    QString path(const QString& name = QStringLiteral("current.yaml")) const { return _dir->filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_translator.load(QStringLiteral(":/translation/quenlin_en.qm")));
+        QCoreApplication::installTranslator(&_translator);
+    }
+    void cleanupTestCase() { QCoreApplication::removeTranslator(&_translator); }
+    void init()
+    {
+        _dir.reset(new QTemporaryDir);
+        QVERIFY(_dir->isValid());
+    }
+    void cleanup() { _dir.reset(); }
+
+    void groupsNestAndLeaveTheTreeIntact()
+    {
+        ZSettings s;
+        s.beginGroup("General");
+        s.setValue("language", "en");
+        s.beginGroup("Charts");
+        s.beginGroup("UL");
+        s.setValue("visible", true);
+        s.endGroup();
+        s.beginGroup("UR");
+        s.endGroup();
+        s.endGroup();
+        s.setValue("after", 2); // back in General, not in a chart corner
+        s.endGroup();
+        s.endGroup(); // only the root is left: nothing changes
+        s.setValue("top", "x");
+        s.beginGroup("Scan");
+        s.beginGroup("Nested");
+        s.endAllGroups();
+        QVERIFY(s.contains("top"));
+
+        QCOMPARE(emitted(s.current_node),
+                 QByteArray("General:\n"
+                            "  language: en\n"
+                            "  Charts:\n"
+                            "    UL:\n"
+                            "      visible: true\n"
+                            "    UR:\n"
+                            "      {}\n"
+                            "  after: 2\n"
+                            "top: x\n"
+                            "Scan:\n"
+                            "  Nested:\n"
+                            "    {}"));
+    }
+
+    void arraysAreMapsKeyedByIndex()
+    {
+        ZSettings s;
+        s.beginGroup("Traces");
+        s.setValue("before", 1);
+        s.remove("loaded");
+        s.beginWriteArray("loaded");
+        for (unsigned i = 0; i < 3; ++i) {
+            s.setArrayIndex(i);
+            s.setValue("path", QStringLiteral("/traces/t%1.s2p").arg(i));
+        }
+        s.endArray();
+        s.setValue("after", 2); // the group that holds the array is current again
+        s.endGroup();
+        QVERIFY(!s.contains("path"));
+
+        ZSettings copy;
+        QVERIFY(copy.loadFromRaw(emitted(s.current_node).toStdString()));
+        copy.beginGroup("Traces");
+        QVERIFY(copy.contains("before"));
+        QVERIFY(copy.contains("after"));
+        QCOMPARE(copy.beginReadArray("loaded"), 3);
+        for (unsigned i = 0; i < 3; ++i) {
+            copy.setArrayIndex(i);
+            QCOMPARE(copy.value("path", ""), QStringLiteral("/traces/t%1.s2p").arg(i));
+            QVERIFY(!copy.contains("before"));
+        }
+        copy.endArray();
+        QVERIFY(copy.contains("after"));
+
+        // Rewriting a shorter array leaves no stale elements.
+        copy.remove("loaded");
+        copy.beginWriteArray("loaded");
+        copy.setArrayIndex(0);
+        copy.setValue("path", "/only");
+        copy.endArray();
+        QCOMPARE(copy.beginReadArray("loaded"), 1);
+        copy.endArray();
+
+        // A missing array reads as empty and is created.
+        QCOMPARE(copy.beginReadArray("missing"), 0);
+        QVERIFY(copy.isEmpty());
+        copy.endArray();
+        QVERIFY(copy.contains("missing"));
+        copy.endArray(); // a second endArray leaves one more group
+        QVERIFY(copy.contains("Traces"));
+    }
+
+    void textRoundTripsThroughTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rawInFile");
+        QTest::newRow("cyrillic") << QStringLiteral("Настройки профиля") << true;
+        QTest::newRow("cjk and emoji") << QStringLiteral("設定 🙂") << true;
+        QTest::newRow("empty") << QString("") << false;
+        QTest::newRow("tilde") << QStringLiteral("~") << false;
+        QTest::newRow("null word") << QStringLiteral("null") << false;
+        QTest::newRow("boolean word") << QStringLiteral("true") << false;
+        QTest::newRow("leading zero number") << QStringLiteral("0123") << false;
+        QTest::newRow("outer blanks") << QStringLiteral("  padded  ") << false;
+        QTest::newRow("two lines") << QStringLiteral("line 1\nline 2") << false;
+        QTest::newRow("map-like") << QStringLiteral("a: b") << false;
+        QTest::newRow("comment-like") << QStringLiteral("# not a comment") << false;
+        QTest::newRow("quotes") << QStringLiteral("it's \"quoted\"") << false;
+        QTest::newRow("windows path") << QStringLiteral("C:\\Users\\Пользователь\\traces") << false;
+    }
+    void textRoundTripsThroughTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, rawInFile);
+        {
+            ZSettings s(path());
+            s.beginGroup("General");
+            s.setValue("text", text);
+            s.endGroup();
+        }
+        if (rawInFile)
+            QVERIFY(readAll(path()).contains(text.toUtf8()));
+        ZSettings s(path());
+        s.beginGroup("General");
+        QCOMPARE(s.value("text", "fallback"), text);
+        QCOMPARE(s.value("text").as<QString>("fallback"), text);
+    }
+
+    void textDecodesOnlyFromScalars()
+    {
+        ZSettings s;
+        QVERIFY(s.loadFromRaw("map: {a: 1}\nseq: [1, 2]\nnull_key:\nscalar: 12\n"));
+        TestSupport::LogCapture log;
+        QCOMPARE(s.value("missing", "x"), QString("x"));
+        QCOMPARE(s.value("null_key", "x"), QString("x"));
+        QCOMPARE(log.entries().size(), 0); // absent values are normal
+        QCOMPARE(s.value("map", "x"), QString("x"));
+        QCOMPARE(s.value("seq", QStringLiteral("x")), QString("x"));
+        QCOMPARE(s.value("map").as<QString>("x"), QString("x"));
+        QCOMPARE(s.value("missing").as<QString>(QStringLiteral("x")), QString("x"));
+        QCOMPARE(s.value("scalar", "x"), QString("12"));
+        QVERIFY(log.contains(QtWarningMsg, "ZSettings >> key 'map' holds a map, not a text; the default is used"));
+        QVERIFY(log.contains(QtWarningMsg, "ZSettings >> key 'seq' holds a sequence, not a text"));
+    }
+
+    void doublesKeepSeventeenDigits_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.1") << 0.1 << "0.10000000000000001";
+        QTest::newRow("50") << 50.0 << "50";
+        QTest::newRow("-2.5") << -2.5 << "-2.5";
+        QTest::newRow("one third") << 1.0 / 3.0 << "0.33333333333333331";
+        QTest::newRow("6 GHz") << 6.0e9 << "6000000000";
+        QTest::newRow("1e20") << 1.0e20 << "1e+20";
+        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << "4.9406564584124654e-324";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << ".nan";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << ".inf";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "-.inf";
+    }
+    void doublesKeepSeventeenDigits()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        {
+            ZSettings s(path());
+            s.setValue("value", number);
+        }
+        QCOMPARE(readAll(path()), QByteArray("value: ") + text.toUtf8());
+        ZSettings s(path());
+        const double read = s.value("value", 12345.0);
+        if (std::isnan(number))
+            QVERIFY(std::isnan(read));
+        else
+            QCOMPARE(read, number); // exact, not fuzzy
+    }
+
+    void numbersAndBooleansRoundTrip()
+    {
+        {
+            ZSettings s(path());
+            s.beginGroup("Scan");
+            s.setValue("on", true);
+            s.setValue("off", false);
+            s.setValue("int_min", std::numeric_limits<int>::min());
+            s.setValue("uint_max", std::numeric_limits<unsigned int>::max());
+            s.setValue("u16", quint16(65535));
+            s.setValue("i64_min", std::numeric_limits<qint64>::min());
+            s.setValue("u64_max", std::numeric_limits<quint64>::max());
+            s.current_node["direct_u64"] = std::numeric_limits<quint64>::max();
+            s.current_node["direct_bool"] = true;
+            s.setValue("text", "abc");
+            s.setValue("negative", -1);
+            s.endGroup();
+        }
+        const QByteArray file = readAll(path());
+        QVERIFY(file.contains("on: true\n"));
+        QVERIFY(file.contains("off: false\n"));
+        QVERIFY(file.contains("u64_max: 18446744073709551615\n"));
+        QVERIFY(file.contains("u16: 65535\n"));
+
+        ZSettings s(path());
+        s.beginGroup("Scan");
+        QCOMPARE(s.value("on", false), true);
+        QCOMPARE(s.value("off", true), false);
+        QCOMPARE(s.value("int_min", 0), std::numeric_limits<int>::min());
+        QCOMPARE(s.value("uint_max", 0u), std::numeric_limits<unsigned int>::max());
+        QCOMPARE(s.value("u16", quint16(0)), quint16(65535));
+        QCOMPARE(s.value("i64_min", qint64(0)), std::numeric_limits<qint64>::min());
+        QCOMPARE(s.value("u64_max", quint64(0)), std::numeric_limits<quint64>::max());
+        QCOMPARE(s.value("direct_u64").as<quint64>(0), std::numeric_limits<quint64>::max());
+        QCOMPARE(s.value("direct_bool").as<bool>(false), true);
+
+        TestSupport::LogCapture log;
+        QCOMPARE(s.value("text", 7), 7);
+        QCOMPARE(s.value("negative", quint64(9)), quint64(9));
+        QCOMPARE(s.value("text", true), true);
+        QVERIFY(log.contains(QtWarningMsg, "key 'Scan/text' holds the scalar \"abc\", not an integer"));
+        QVERIFY(log.contains(QtWarningMsg, "key 'Scan/negative' holds the scalar \"-1\", not an unsigned integer"));
+        QVERIFY(log.contains(QtWarningMsg, "key 'Scan/text' holds the scalar \"abc\", not a boolean"));
+    }
+
+    void cloneIntoMakesAnIndependentUnboundCopy()
+    {
+        const QByteArray original("General:\n  language: en\nCharts:\n  UL:\n    points: 1\n");
+        QVERIFY(writeAll(path(), original));
+        ZSettings source(path());
+        {
+            ZSettings copy;
+            copy.setValue("stale", 1);
+            source.cloneInto(copy);
+            QVERIFY(!copy.contains("stale"));
+            QVERIFY(copy.fileName().isEmpty());
+
+            copy.beginGroup("Charts");
+            copy.beginGroup("UL");
+            copy.setValue("points", 2);
+            copy.endAllGroups();
+            source.beginGroup("General");
+            source.setValue("added", true);
+            source.endGroup();
+
+            copy.beginGroup("General");
+            QCOMPARE(copy.value("language", ""), QString("en"));
+            QVERIFY(!copy.contains("added"));
+            copy.endGroup();
+
+            source.beginGroup("Charts");
+            source.beginGroup("UL");
+            QCOMPARE(source.value("points", 0), 1);
+            source.endAllGroups();
+
+            // Into a group of the target: only that group takes the copy.
+            ZSettings target;
+            target.setValue("kept", 1);
+            target.beginGroup("Imported");
+            source.beginGroup("General");
+            source.cloneInto(target);
+            source.endGroup();
+            QCOMPARE(target.value("language", ""), QString("en"));
+            target.setValue("more", 1);
+            target.endGroup();
+            QVERIFY(target.contains("kept"));
+            target.beginGroup("Imported");
+            QVERIFY(target.contains("more"));
+        }
+        QCOMPARE(readAll(path()), original); // releasing the copies wrote nothing
+        source.unbindFile();
+    }
+
+    void loadFromRawReplacesTheDocumentAndUnbindsIt()
+    {
+        const QByteArray original("General:\n  language: en\n");
+        QVERIFY(writeAll(path(), original));
+        {
+            ZSettings s(path());
+            s.beginGroup("General");
+            QVERIFY(s.loadFromRaw("stable:\n  windows:\n    x64:\n      version: 2.11.10\n"));
+            QVERIFY(s.fileName().isEmpty());
+            QVERIFY(!s.contains("General")); // back at the new root
+            s.beginGroup("stable");
+            s.beginGroup("windows");
+            s.beginGroup("x64");
+            QCOMPARE(s.value("version", ""), QString("2.11.10"));
+            s.setValue("changed", true);
+        }
+        QCOMPARE(readAll(path()), original);
+    }
+
+    void loadFromRawKeepsTheDocumentOnBadText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unclosed flow") << QByteArray("stable: [1, 2") << "end of sequence";
+        QTest::newRow("html error page") << QByteArray("<html>Not Found</html>") << "instead of a map";
+        QTest::newRow("sequence") << QByteArray("- a\n- b\n") << "a sequence instead of a map";
+        QTest::newRow("deep nesting") << QByteArray(100000, '[') << "";
+    }
+    void loadFromRawKeepsTheDocumentOnBadText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        ZSettings s;
+        s.setFileName(path());
+        s.beginGroup("General");
+        s.setValue("language", "en");
+        TestSupport::LogCapture log;
+        QVERIFY(!s.loadFromRaw(text.toStdString()));
+        QVERIFY(log.contains(QtCriticalMsg, "ZSettings >> got an exception '"));
+        QVERIFY(log.contains(QtCriticalMsg, "' reading raw YAML data.\nPlease, report it to tech. support."));
+        QVERIFY(log.contains(QtCriticalMsg, reason));
+        QCOMPARE(s.fileName(), path());
+        QCOMPARE(s.value("language", ""), QString("en")); // same content, same group
+        s.unbindFile();
+    }
+
+    void releaseWritesTheDocumentBack()
+    {
+        QVERIFY(writeAll(path(), "# a comment\nGeneral:\n    language:   'en'\n"));
+        {
+            TestSupport::LogCapture log;
+            ZSettings s(path());
+            QVERIFY(log.texts().isEmpty());
+        }
+        QCOMPARE(readAll(path()), QByteArray("General:\n  language: en")); // the emitter's form
+
+        {
+            TestSupport::LogCapture log;
+            ZSettings s(path("missing.yaml"));
+            QCOMPARE(s.fileName(), path("missing.yaml"));
+            QVERIFY(s.flush());
+            QVERIFY(log.contains(QtDebugMsg, "ZSettings >> flushing settings at path: " + path("missing.yaml")));
+        }
+        QCOMPARE(readAll(path("missing.yaml")), QByteArray("~"));
+
+        {
+            ZSettings s(path());
+            s.beginGroup("Scan"); // an entered group is written even without keys
+            s.beginGroup("Nested");
+            QVERIFY(s.flush());
+            QVERIFY(s.contains("General")); // a flush returns to the root
+            s.beginGroup("General");
+            s.setValue("language", "ru");
+        }
+        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+
+        {
+            ZSettings s(path());
+            s.beginGroup("General");
+            s.setValue("language", "de");
+            s.unbindFile(); // changes are dropped
+        }
+        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 2); // no stray temporary files
+    }
+
+    void emptyFileNameIsSoftAsserted()
+    {
+        TestSupport::LogCapture log;
+        ZSettings s;
+        s.setFileName(QString());
+        QVERIFY(log.contains(QtWarningMsg, "Z_ASSERT core/managers/stm/ZSettings @ "));
+        QVERIFY(log.contains(QtWarningMsg, "failed expression: !file_name.isEmpty()"));
+        QVERIFY(s.flush()); // still unbound in effect: nothing to write
+    }
+
+    void corruptFilesGiveAUsableDocument_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("setAside");
+        QTest::addColumn<int>("points");
+
+        const QString broken = "reading given profile: %1. This generally means something is wrong";
+        QTest::newRow("empty file") << QByteArray() << "holds no document" << false << -1;
+        QTest::newRow("only a comment") << QByteArray("# nothing\n") << "holds no document" << false << -1;
+        QTest::newRow("binary garbage") << binaryGarbage() << broken << true << -1;
+        QTest::newRow("scalar root") << QByteArray("just some text\n") << "holds the scalar \"just some text\" instead of a map" << true << -1;
+        QTest::newRow("sequence root") << QByteArray("- General\n- Scan\n") << "holds a sequence instead of a map" << true << -1;
+        QTest::newRow("syntax error") << QByteArray("General: [unclosed\nScan:\n  points: 201\n") << broken << true << -1;
+        QTest::newRow("deep nesting") << QByteArray(100000, '{') << broken << true << -1;
+        QTest::newRow("scalar group") << QByteArray("General: 5\nScan:\n  points: 201\n")
+                                      << "group 'General' holds the scalar \"5\" instead of a map" << false << 201;
+        QTest::newRow("sequence group") << QByteArray("General:\n  - a\n  - b\nScan:\n  points: 201\n")
+                                        << "group 'General' holds a sequence instead of a map" << false << 201;
+        QTest::newRow("key of the wrong type") << QByteArray("General:\n  app_ver:\n    major: 2\nScan:\n  points: 201\n")
+                                               << "key 'General/app_ver' holds a map, not a text" << false << 201;
+        QTest::newRow("50 MB file") << hugeProfile(50 * 1024 * 1024) << "the file is too large" << true << -1;
+    }
+    void corruptFilesGiveAUsableDocument()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        QFETCH(bool, setAside);
+        QFETCH(int, points);
+        QVERIFY(writeAll(path(), content));
+        logged = logged.arg(path());
+        {
+            TestSupport::LogCapture log;
+            {
+                ZSettings s(path());
+                QCOMPARE(s.fileName(), path());
+                s.beginGroup("General");
+                QCOMPARE(s.value("app_ver", "none"), QString("none"));
+                s.setValue("language", "en");
+                s.endGroup();
+                s.beginGroup("Scan");
+                QCOMPARE(s.value("points", -1), points);
+            }
+            QVERIFY2(log.contains(logged), qPrintable(log.texts().join("\n")));
+        }
+
+        const QStringList kept = QDir(_dir->path()).entryList({"current.yaml.broken-*"}, QDir::Files);
+        QCOMPARE(kept.size(), setAside ? 1 : 0);
+        if (setAside) {
+            QVERIFY(QRegularExpression("^current\\.yaml\\.broken-\\d{8}-\\d{6}$").match(kept.first()).hasMatch());
+            if (content.size() > 1024 * 1024)
+                QCOMPARE(QFileInfo(_dir->filePath(kept.first())).size(), qint64(content.size()));
+            else
+                QCOMPARE(readAll(_dir->filePath(kept.first())), content);
+        }
+
+        // The rewritten file is a clean profile that kept the write above.
+        TestSupport::LogCapture log;
+        ZSettings s(path());
+        s.beginGroup("General");
+        QCOMPARE(s.value("language", ""), QString("en"));
+        s.endGroup();
+        s.beginGroup("Scan");
+        QCOMPARE(s.value("points", -1), points);
+        QVERIFY2(log.texts(QtWarningMsg).isEmpty(), qPrintable(log.texts().join("\n")));
+        QVERIFY(log.texts(QtCriticalMsg).isEmpty());
+    }
+
+    void secondBrokenFileInTheSameSecondIsKeptToo()
+    {
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(writeAll(path(), "broken: [" + QByteArray::number(i)));
+            ZSettings s(path());
+            s.unbindFile();
+        }
+        QCOMPARE(QDir(_dir->path()).entryList({"current.yaml.broken-*"}, QDir::Files).size(), 2);
+    }
+
+    void brokenFileThatCannotBeMovedIsNeverOverwritten()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind root");
+        const QByteArray content("General: [unclosed\n");
+        QVERIFY(writeAll(path(), content));
+        QVERIFY(QFile::setPermissions(_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(path());
+            QVERIFY(s.fileName().isEmpty());
+            s.beginGroup("General");
+            s.setValue("language", "en");
+        }
+        QFile::setPermissions(_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(log.contains(QtWarningMsg, "broken settings file cannot be moved aside; changes will not be saved"));
+        QCOMPARE(readAll(path()), content);
+    }
+
+    void unreadablePathIsLeftAlone()
+    {
+        QVERIFY(QDir(_dir->path()).mkdir("current.yaml"));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(path());
+            QVERIFY(s.fileName().isEmpty());
+            s.beginGroup("General");
+            s.setValue("language", "en");
+            QCOMPARE(s.value("language", ""), QString("en"));
+        }
+        QVERIFY(log.contains(QtWarningMsg, "settings file cannot be read; changes will not be saved to it: " + path()));
+        QVERIFY(QFileInfo(path()).isDir());
+    }
+
+    void failedWriteIsReportedAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("read-only directory") << "read-only";
+        QTest::newRow("disk full mid-write") << "file size limit";
+        QTest::newRow("missing directory") << "missing";
+    }
+    void failedWriteIsReportedAndKeepsTheFile()
+    {
+        QFETCH(QString, condition);
+        if (condition == "read-only" && geteuid() == 0)
+            QSKIP("permissions do not bind root");
+        const QString dir = _dir->filePath("profiles");
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = condition == "missing" ? dir + "/gone/current.yaml" : dir + "/current.yaml";
+        const QByteArray original("General:\n  language: ru");
+        if (condition != "missing")
+            QVERIFY(writeAll(file, original));
+
+        ZSettings s(file);
+        s.beginGroup("General");
+        s.setValue("language", "en");
+        s.setValue("padding", QString(64 * 1024, 'x')); // beyond the size limit below
+
+        rlimit old_limit{};
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        void (*old_handler)(int) = SIG_DFL;
+        if (condition == "read-only") {
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (condition == "file size limit") {
+            old_handler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = old_limit;
+            limit.rlim_cur = 4096;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        TestSupport::LogCapture log;
+        const bool written = s.flush();
+        if (condition == "read-only") {
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (condition == "file size limit") {
+            setrlimit(RLIMIT_FSIZE, &old_limit);
+            std::signal(SIGXFSZ, old_handler);
+        }
+
+        QVERIFY(!written);
+        QVERIFY(log.contains(QtWarningMsg, "ZSettings >> failed to write settings file: " + file));
+        QVERIFY(log.contains(QtCriticalMsg, "ZSettings >> failed to write settings to given file: " + file
+                                                + ".\nPlease, check its directory and try again."));
+        if (condition == "missing")
+            QVERIFY(!QFileInfo::exists(file));
+        else
+            QCOMPARE(readAll(file), original);
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), condition == "missing" ? 0 : 1);
+        s.unbindFile();
+    }
+};
+
+TESSALY_TEST_CLASS(TestZSettings)
+#include "tst_ZSettings.moc"
