@@ -174,8 +174,7 @@ std::optional<FakeFrame> FakeInstrument::builtInReply(const FakeFrame& request)
         if (_model.bootloader && _update.isStarted()) {
             const bool was_complete = _update.isComplete();
             _update.storeChunk(request.argument, request.payload);
-            std::optional<FakeFrame> ack = makeReply(request);
-            writeReply(*ack);
+            writeReply(makeReply(request)); // acknowledged before the image counts as complete
             if (!was_complete && _update.isComplete())
                 emit signalFirmwareImageComplete();
             return std::nullopt;
