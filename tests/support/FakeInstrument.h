@@ -1,0 +1,141 @@
+#pragma once
+
+#include "FakeDeviceModel.h"
+#include "FakeFirmwareUpdate.h"
+#include "FakeFrame.h"
+#include "FakeFrameCodec.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace TestSupport {
+
+// An instrument's firmware as the host meets it on the wire, without any
+// transport: host bytes go into feed(), the firmware's writes come out of
+// signalReplyWritten (and, for what is written at once, feed's result).
+// Transports (pseudo-terminal, and later an HTTP bridge) only move bytes.
+//
+// Built-in commands: device id, device type (in the reply's fulltype word),
+// firmware version, options (main application only), keep-alive (no reply),
+// reboot to the bootloader, and the bootloader's image transfer. A host
+// frame with a bad CRC is answered with O_RESEND_PACKET_FROM_DEVICE,
+// argument 0; one with a bad header checksum is dropped. Replies echo the
+// request's frame index and argument and carry the device's full type.
+// Commands without a handler are not answered (signalUnhandledCommand).
+//
+// Families add their commands with setCommandHandler(); a handler also
+// replaces a built-in command of the same code.
+class FakeInstrument : public QObject {
+    Q_OBJECT
+public:
+    // Misbehaviours of the next replies (each fault counts down per reply
+    // frame written; several faults may apply to the same reply).
+    enum class Fault {
+        BadCrc,            // CRC-32 inverted
+        BadHeaderChecksum, // checksum word inverted (CRC matches the bytes)
+        Truncated,         // only the first bytes of the frame (truncatedLength)
+        WrongCommand,      // command word replaced by wrongCommand()
+        Silence,           // reply lost; the request still takes effect
+        SplitWrites,       // frame written in pieces, later pieces delayed
+        MergedWrites,      // frame held back and written with the next reply
+        GarbageBefore,     // garbage() written in front of the frame
+    };
+    Q_ENUM(Fault)
+
+    // Returns the reply frame, or nothing for no reply. makeReply() gives a
+    // frame already addressed to the request.
+    using CommandHandler = std::function<std::optional<FakeFrame>(FakeInstrument& device, const FakeFrame& request)>;
+
+    explicit FakeInstrument(const FakeDeviceModel& model = FakeDeviceModel::wbq(), QObject* parent = nullptr);
+    ~FakeInstrument() override;
+
+    const FakeDeviceModel& model() const { return _model; }
+    void setModel(const FakeDeviceModel& model) { _model = model; }
+    void setBootloader(bool bootloader) { _model.bootloader = bootloader; }
+    bool isBootloader() const { return _model.bootloader; }
+    quint16 fulltype() const { return _model.fulltype(); }
+
+    // Host bytes in; returns what the firmware wrote at once (delayed
+    // pieces of split writes come later, through the signal only).
+    QByteArray feed(const QByteArray& host_bytes);
+    // The link went down: forget partial input and unwritten output.
+    void resetLink();
+
+    // Fault injection.
+    void injectFault(Fault fault, int replies = 1);
+    void clearFaults();
+    int faultsLeft(Fault fault) const;
+    // Bytes kept by Truncated; 0 (default) keeps half the frame.
+    void setTruncatedLength(int bytes) { _truncated_length = bytes; }
+    // Piece size and the delay before each later piece of SplitWrites
+    // (defaults 5 bytes, 2 ms).
+    void setSplitWrites(int piece_size, int delay_ms);
+    // Bytes of GarbageBefore (default: a few bytes without a start byte).
+    void setGarbage(const QByteArray& bytes) { _garbage = bytes; }
+    const QByteArray& garbage() const { return _garbage; }
+    // Command code written by WrongCommand (default D_KEEP_ALIVE, which no
+    // real reply carries).
+    void setWrongCommand(quint16 command) { _wrong_command = command; }
+    quint16 wrongCommand() const { return _wrong_command; }
+
+    // Extension point for family commands.
+    void setCommandHandler(quint16 command, CommandHandler handler);
+    void removeCommandHandler(quint16 command);
+    FakeFrame makeReply(const FakeFrame& request, const QByteArray& payload = QByteArray()) const;
+
+    // What the host sent: every well-formed frame, in order.
+    const QVector<FakeFrame>& receivedFrames() const { return _received; }
+    void clearReceivedFrames() { _received.clear(); }
+    const FakeFirmwareUpdate& firmwareUpdate() const { return _update; }
+
+signals:
+    // One write of the firmware to the wire.
+    void signalReplyWritten(const QByteArray& bytes);
+    void signalFrameReceived(const TestSupport::FakeFrame& frame);
+    void signalBadFrame(TestSupport::FakeFrameCodec::Error error);
+    void signalUnhandledCommand(quint16 command);
+    // Restarted into the bootloader after A_REBOOT_TO_UPDATE_MODE (a real
+    // instrument leaves the USB bus for a moment here).
+    void signalRebooted();
+    void signalFirmwareImageComplete();
+
+private:
+    struct PendingWrite {
+        QByteArray bytes;
+        int delayMs = 0;
+    };
+
+    void processFrame(const FakeFrame& request);
+    std::optional<FakeFrame> builtInReply(const FakeFrame& request);
+    void writeReply(FakeFrame reply);
+    void enqueueWrite(const QByteArray& bytes, int delay_ms);
+    void slotDrainWrites();
+    bool consumeFault(Fault fault);
+
+    FakeDeviceModel _model;
+    FakeFrameCodec _decoder;
+    FakeFirmwareUpdate _update;
+    QHash<quint16, CommandHandler> _handlers;
+    QVector<FakeFrame> _received;
+
+    QHash<int, int> _faults_left; // by Fault
+    int _truncated_length = 0;
+    int _split_piece = 5;
+    int _split_delay_ms = 2;
+    QByteArray _garbage;
+    quint16 _wrong_command;
+
+    QByteArray _held;               // replies kept back by MergedWrites
+    QList<PendingWrite> _pending;   // writes waiting behind a delayed piece
+    QTimer _write_timer;
+    QByteArray* _sink = nullptr;    // collects feed()'s immediate output
+};
+
+} // namespace TestSupport
+
+Q_DECLARE_METATYPE(TestSupport::FakeFrameCodec::Error)

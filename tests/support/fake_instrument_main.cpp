@@ -1,0 +1,96 @@
+// A fake instrument on a pseudo-terminal, for trying the application by hand
+// or from scripts: prints the terminal to open and serves until killed.
+
+#include "FakeDeviceModel.h"
+#include "FakeInstrument.h"
+#include "FakeInstrumentPty.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+
+namespace {
+constexpr int REBOOT_DELAY_MS = 300;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fake_instrument"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Serves a fake measurement instrument on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption family_opt(
+        QStringLiteral("family"),
+        QStringLiteral("Device family preset: %1.").arg(FakeDeviceModel::presetNames().join(QStringLiteral(", "))),
+        QStringLiteral("name"), QStringLiteral("wbq"));
+    const QCommandLineOption type_opt(QStringLiteral("type"),
+                                      QStringLiteral("Device type code (decimal or 0x hex), overrides the preset."),
+                                      QStringLiteral("code"));
+    const QCommandLineOption id_opt(QStringLiteral("id"), QStringLiteral("Device id as a-b-c (decimal)."),
+                                    QStringLiteral("id"));
+    const QCommandLineOption fw_opt(QStringLiteral("firmware"), QStringLiteral("Firmware version as x.y.z."),
+                                    QStringLiteral("version"));
+    const QCommandLineOption options_opt(QStringLiteral("options"), QStringLiteral("Options text reported."),
+                                         QStringLiteral("text"));
+    const QCommandLineOption boot_opt(QStringLiteral("bootloader"), QStringLiteral("Start in the bootloader."));
+    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const std::optional<FakeDeviceModel> preset = FakeDeviceModel::preset(parser.value(family_opt));
+    if (!preset) {
+        err << "unknown family: " << parser.value(family_opt) << Qt::endl;
+        return 2;
+    }
+    FakeDeviceModel model = *preset;
+    if (parser.isSet(type_opt)) {
+        bool ok = false;
+        const uint type = parser.value(type_opt).toUInt(&ok, 0);
+        if (!ok || type > 0x0FFF) {
+            err << "bad device type: " << parser.value(type_opt) << Qt::endl;
+            return 2;
+        }
+        model.type = quint16(type);
+    }
+    if (parser.isSet(id_opt) && !model.setIdText(parser.value(id_opt))) {
+        err << "bad device id: " << parser.value(id_opt) << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(fw_opt) && !model.setFirmwareText(parser.value(fw_opt))) {
+        err << "bad firmware version: " << parser.value(fw_opt) << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(options_opt))
+        model.options = parser.value(options_opt);
+    model.bootloader = parser.isSet(boot_opt);
+
+    FakeInstrument instrument(model);
+    FakeInstrumentPty pty(&instrument);
+    QTextStream out(stdout);
+    QObject::connect(&pty, &FakeInstrumentPty::signalPlugged, [&out, &instrument](const QString& path) {
+        const FakeDeviceModel& m = instrument.model();
+        out << "pty: " << path << "  (" << m.family << " type " << m.type << (m.bootloader ? " bootloader" : "")
+            << ", id " << m.idText() << ", firmware " << m.firmwareText() << ")" << Qt::endl;
+    });
+    // Like the real instrument, a restart drops the port and brings up a new
+    // one, a moment after the acknowledgement so that the host can read it.
+    QObject::connect(&instrument, &FakeInstrument::signalRebooted, &pty,
+                     [&pty] { QTimer::singleShot(REBOOT_DELAY_MS, &pty, [&pty] { pty.replug(); }); });
+    QObject::connect(&instrument, &FakeInstrument::signalFirmwareImageComplete, [&out, &instrument] {
+        out << "firmware image received: " << instrument.firmwareUpdate().image().size() << " bytes" << Qt::endl;
+    });
+    if (!pty.open()) {
+        err << "cannot create a pseudo-terminal: " << pty.errorString() << Qt::endl;
+        return 1;
+    }
+    return app.exec();
+}
