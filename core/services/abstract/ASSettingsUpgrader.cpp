@@ -10,5 +10,10 @@ ASSettingsUpgrader::ASSettingsUpgrader(QObject* parent)
 
 ASSettingsUpgrader::~ASSettingsUpgrader() {}
 
+bool ASSettingsUpgrader::upgrade(ZSettings*, const TVersion&)
+{
+    return false;
+}
+
 } // namespace Abstract
 } // namespace ZCore

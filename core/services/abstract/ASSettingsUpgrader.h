@@ -5,6 +5,11 @@
 #include <QObject>
 
 namespace ZCore {
+class ZSettings;
+class TVersion;
+}
+
+namespace ZCore {
 namespace Abstract {
 
 // Settings-upgrader role of a device class: brings a settings profile of an
@@ -14,6 +19,10 @@ class ASSettingsUpgrader : public QObject, public AService {
     Q_OBJECT
 public:
     ~ASSettingsUpgrader() override;
+
+    // Brings the document up to the target version; false when it is refused
+    // (the caller then drops the document).
+    virtual bool upgrade(ZSettings* settings, const TVersion& target);
 
 protected:
     explicit ASSettingsUpgrader(QObject* parent = nullptr);
