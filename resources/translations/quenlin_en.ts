@@ -87,6 +87,10 @@
         <source>settings cannot be written</source>
         <translation>settings cannot be written</translation>
     </message>
+    <message id="ql_err_load_settings_upgrade_module_mismatch">
+        <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
+        <translation>you were trying to upgrade settings of another app module. You must load settings of the same app module</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>missing translation file for language: </translation>
