@@ -3,5 +3,17 @@
 <TS version="2.1" language="en_US">
 <context>
     <name>QObject</name>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Fatal error</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
 </context>
 </TS>
