@@ -51,12 +51,11 @@ Logger::Logger()
 Logger::~Logger()
 {
     // Nothing may reach this object once it is gone (the singleton dies at
-    // exit, and other destructors may still log).
-    if (_handler_installed) {
-        Logger* self = this;
-        g_handler_owner.compare_exchange_strong(self, nullptr);
-        qInstallMessageHandler(_previous_handler);
-    }
+    // exit, and other destructors may still log): the handler taken at
+    // construction comes back, whether init installed ours or not.
+    Logger* self = this;
+    g_handler_owner.compare_exchange_strong(self, nullptr);
+    qInstallMessageHandler(_previous_handler);
 
     QMutexLocker lock(&_mutex);
     _stream.flush();
@@ -104,7 +103,6 @@ bool Logger::init()
 
     g_handler_owner.store(this);
     qInstallMessageHandler(&Logger::messageHandler);
-    _handler_installed = true;
 
     initCleanup();
     return true;
@@ -255,9 +253,16 @@ void Logger::openMessageBox(QtMsgType type, const QString& text) const
         else
             UtilityModules::Dialogs::critical(text, nullptr);
     };
-    // Widgets live on the GUI thread only; a message from any other thread
+    // Widgets live on the GUI thread only: a message from any other thread
     // gets its box there, at the next turn of the event loop.
-    if (QThread::currentThread() == app->thread())
+    // On the GUI thread too, a running event loop gets the box at its next
+    // turn: Qt prints whatever is logged inside a message handler straight to
+    // stderr, so a box opened here would keep the box's own result line and
+    // every message logged while it is open out of the file and the log
+    // window. A fatal box must come before the process ends, and before the
+    // event loop runs nothing would show a posted box.
+    QThread* gui_thread = app->thread();
+    if (QThread::currentThread() == gui_thread && (type == QtFatalMsg || gui_thread->loopLevel() == 0))
         show();
     else
         QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);

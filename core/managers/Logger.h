@@ -84,7 +84,6 @@ private:
     QtMessageHandler _previous_handler;
     bool _primary_instance;
     Limits _limits;
-    bool _handler_installed = false;
 };
 
 } // namespace ZCore
