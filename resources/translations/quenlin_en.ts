@@ -87,6 +87,14 @@
         <source>settings cannot be written</source>
         <translation>settings cannot be written</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Fatal error</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>missing translation file for language: </translation>
@@ -122,6 +130,10 @@ Please, report it to tech. support.</translation>
 Please, try to reinstall it and try again.</source>
         <translation>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>

@@ -87,6 +87,14 @@
         <source>settings cannot be written</source>
         <translation>настройки не могут быть записаны</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Фатальная ошибка</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
@@ -122,6 +130,10 @@ Please, report it to tech. support.</source>
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>
