@@ -1,5 +1,7 @@
 #include "DPParseRFO.h"
 
+#include "DPParseByteList.h"
+
 namespace ZData {
 namespace DP {
 
@@ -13,21 +15,7 @@ QString DPParseRFO::tag() const
 
 DPResult DPParseRFO::parse(const QVector<QStringRef>& values, QVector<qint8>& settings)
 {
-    if (values.isEmpty())
-        return {};
-    settings.clear();
-    QVector<qint8> parsed;
-    parsed.reserve(values.size());
-    for (const QStringRef& value : values) {
-        bool ok = false;
-        const short number = value.toShort(&ok, 10);
-        if (!ok)
-            return {};
-        // Only the low byte is kept: 128..255 read as -128..-1.
-        parsed.append(static_cast<qint8>(static_cast<quint8>(number & 0xFF)));
-    }
-    settings = parsed;
-    return {EDeviceOptions::RF_OUTPUT, true};
+    return DPParseByteList::parse(values, settings, EDeviceOptions::RF_OUTPUT);
 }
 
 } // namespace DP
