@@ -15,6 +15,7 @@
 #include "core/services/abstract/su/DefStTransform_2_6_208.h"
 #include "core/services/abstract/su/DefStTransform_2_7_293.h"
 #include "core/services/khm/su/KHMStTransform_2_9_82.h"
+#include "support/DialogSpy.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
@@ -85,11 +86,6 @@ QStringList tagsOf(const QVector<ZCore::Abstract::SU::AStTransform*>& transforms
     return tags;
 }
 
-QString mismatchText(const QString& upgrader_tag)
-{
-    return upgrader_tag + " >> " + qtTrId("ql_err_load_settings_upgrade_module_mismatch");
-}
-
 const QString kTag_6_208 = "StTransform-2.6.208-2.7.293";
 const QString kTag_7_293 = "StTransform-2.7.293-2.11.10";
 const QString kTag_9_82 = "StTransform-2.9.82-2.11.10";
@@ -118,7 +114,7 @@ private slots:
         // expected: the document afterwards, as YAML.
         // ran: the transforms applied, in order.
         // warning: a fragment of the expected warning; empty means no warning.
-        // mismatch: the module-mismatch message is shown.
+        // mismatch: the module-mismatch box is shown.
         QTest::addColumn<EDeviceClasses>("active");
         QTest::addColumn<EDeviceClasses>("upgrader_of");
         QTest::addColumn<QString>("profile");
@@ -292,6 +288,7 @@ private slots:
         if (!profile.isNull())
             QVERIFY(settings.loadFromRaw(profile.toStdString()));
 
+        TestSupport::DialogSpy dialogs;
         TestSupport::LogCapture log;
         QCOMPARE(upgrader->upgrade(profile.isNull() ? nullptr : &settings, TVersion(target)), ok);
 
@@ -303,7 +300,15 @@ private slots:
             QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
         else
             QVERIFY2(log.contains(QtWarningMsg, warning), qPrintable(warnings.join('\n')));
-        QCOMPARE(log.contains(mismatchText(upgrader->tag())), mismatch);
+        QCOMPARE(dialogs.count(), mismatch ? 1 : 0);
+        if (mismatch) {
+            const TestSupport::DialogSpy::BoxRequest box = dialogs.last();
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QVERIFY(box.modal);
+            QCOMPARE(box.text, qtTrId("ql_err_load_settings_upgrade_module_mismatch"));
+            QVERIFY(log.contains(QtWarningMsg,
+                                 upgrader->tag() + " >> " + qtTrId("ql_err_load_settings_upgrade_module_mismatch")));
+        }
         if (ok && !ran.isEmpty())
             QVERIFY(log.contains(QtInfoMsg, upgrader->tag() +
                                                 " >> successfully upgraded given settings object to version: " +

@@ -4,6 +4,7 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/TVersion.h"
 #include "core/common/ZAssert.h"
+#include "core/common/modules/Dialogs.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/abstract/su/AStTransform.h"
 
@@ -11,20 +12,6 @@
 
 namespace ZCore {
 namespace Abstract {
-
-namespace {
-
-// The only place that tells the user about a profile of another device
-// class.
-// TODO(dialogs): replace the log line by
-//     ZCore::UtilityModules::Dialogs::warning(text, nullptr);
-// once the message boxes are on this branch.
-void showModuleMismatch(const QString& text)
-{
-    qWarning().noquote() << text;
-}
-
-} // namespace
 
 ASSettingsUpgrader::ASSettingsUpgrader(QObject* parent)
     : QObject(parent)
@@ -148,7 +135,8 @@ bool ASSettingsUpgrader::upgrade(ZSettings* settings, const TVersion& target)
                                     .arg(target_transformer->baseVersion().toString(),
                                          target_transformer->targetVersion().toString());
         if (result == SU::AStTransform::ResultModuleMismatch)
-            showModuleMismatch(tag() + " >> " + qtTrId("ql_err_load_settings_upgrade_module_mismatch"));
+            UtilityModules::Dialogs::warning(tag() + " >> " + qtTrId("ql_err_load_settings_upgrade_module_mismatch"),
+                                             nullptr);
         return false;
     }
 
