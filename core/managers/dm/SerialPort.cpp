@@ -40,7 +40,7 @@ void SerialPort::open(const QString& device_id)
         }
         qWarning().noquote() << tag()
                              << ">> tried to open port when it is busy. Waiting for port using auto-reconnect..";
-        return; // auto-reconnect (MConnection::initReconnect(device_id, false)) waits for it
+        return; // TODO hand the id to MConnection::initReconnect(device_id, false) once it exists
     }
     close(true);
     emit signalOpening();
