@@ -12,6 +12,9 @@ struct TLinkTiming {
     static constexpr int UPDATE_REPLY_TIMEOUT_MS = 120000;
     // From a successful serial open until the link reports itself opened.
     static constexpr int SERIAL_SETTLE_MS = 150;
+    // From the end of a start-up that found the reboot flag until the
+    // firmware update starts by itself.
+    static constexpr int SILENT_UPDATE_DELAY_MS = 200;
 
     // 1 in the application.
     static int divisor;

@@ -67,6 +67,24 @@
         <source>Re:</source>
         <translation>Re:</translation>
     </message>
+    <message id="ql_device_firmware_version_update_required">
+        <source>firmware version of connected device is lower than the minimum required one for its module to run properly.
+Please, update firmware version of this device.</source>
+        <translation>firmware version of connected device is lower than the minimum required one for its module to run properly.
+Please, update firmware version of this device.</translation>
+    </message>
+    <message id="ql_device_startup_missing_firmware_version">
+        <source>failed to get firmware version of current device. It'll be disconnected.</source>
+        <translation>failed to get firmware version of current device. It'll be disconnected.</translation>
+    </message>
+    <message id="ql_device_startup_missing_id">
+        <source>failed to get ID of current device. It'll be disconnected.</source>
+        <translation>failed to get ID of current device. It'll be disconnected.</translation>
+    </message>
+    <message id="ql_device_startup_missing_type_or_state">
+        <source>failed to get type or state of current device. It'll be disconnected.</source>
+        <translation>failed to get type or state of current device. It'll be disconnected.</translation>
+    </message>
     <message id="ql_device_state_bootloader">
         <source>Bootloader</source>
         <translation>Bootloader</translation>

@@ -67,6 +67,24 @@
         <source>Re:</source>
         <translation>Реал:</translation>
     </message>
+    <message id="ql_device_firmware_version_update_required">
+        <source>firmware version of connected device is lower than the minimum required one for its module to run properly.
+Please, update firmware version of this device.</source>
+        <translation>версия прошивки подключённого устройства ниже минимально необходимой для правильной работы его модуля.
+Пожалуйста, обновите прошивку этого устройства.</translation>
+    </message>
+    <message id="ql_device_startup_missing_firmware_version">
+        <source>failed to get firmware version of current device. It'll be disconnected.</source>
+        <translation>не удалось получить версию прошивки текущего устройства. Оно будет отключено.</translation>
+    </message>
+    <message id="ql_device_startup_missing_id">
+        <source>failed to get ID of current device. It'll be disconnected.</source>
+        <translation>не удалось получить ID текущего устройства. Оно будет отключено.</translation>
+    </message>
+    <message id="ql_device_startup_missing_type_or_state">
+        <source>failed to get type or state of current device. It'll be disconnected.</source>
+        <translation>не удалось получить тип или состояние текущего устройства. Оно будет отключено.</translation>
+    </message>
     <message id="ql_device_state_bootloader">
         <source>Bootloader</source>
         <translation>Загрузчик</translation>
