@@ -87,6 +87,10 @@
         <source>settings cannot be written</source>
         <translation>настройки не могут быть записаны</translation>
     </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Фатальная ошибка</translation>
+    </message>
     <message id="ql_err_load_settings_file_module_mismatch">
         <source>you were trying to load settings of another app module. You must load settings of the same app module.
 Current app module: %1
@@ -94,6 +98,9 @@ Loaded app module: %2</source>
         <translation>вы пытались загрузить настройки другого модуля программы. Загружать можно только настройки того же модуля.
 Текущий модуль: %1
 Загружаемый модуль: %2</translation>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Критическая ошибка</translation>
     </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
@@ -158,6 +165,10 @@ Please, report it to tech. support.</source>
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>
