@@ -87,6 +87,10 @@
         <source>settings cannot be written</source>
         <translation>settings cannot be written</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Fatal error</translation>
@@ -98,9 +102,6 @@ Loaded app module: %2</source>
         <translation>you were trying to load settings of another app module. You must load settings of the same app module.
 Current app module: %1
 Loaded app module: %2</translation>
-    <message id="ql_err_critical_title">
-        <source>Critical error</source>
-        <translation>Critical error</translation>
     </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>

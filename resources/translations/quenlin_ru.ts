@@ -87,6 +87,10 @@
         <source>settings cannot be written</source>
         <translation>настройки не могут быть записаны</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Фатальная ошибка</translation>
@@ -98,9 +102,6 @@ Loaded app module: %2</source>
         <translation>вы пытались загрузить настройки другого модуля программы. Загружать можно только настройки того же модуля.
 Текущий модуль: %1
 Загружаемый модуль: %2</translation>
-    <message id="ql_err_critical_title">
-        <source>Critical error</source>
-        <translation>Критическая ошибка</translation>
     </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
