@@ -367,7 +367,7 @@ ZSettings* MSettings::openSettingsFile(const QString& path)
     return _settings;
 }
 
-bool MSettings::replaceCurrentWith(const QString& path)
+bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
 {
     if (!Path::isFile(path)) {
         qWarning().noquote() << tag() << ">> given file cannot be used to setup current settings: " + path;
@@ -384,6 +384,8 @@ bool MSettings::replaceCurrentWith(const QString& path)
         QString error;
         if (data.isEmpty())
             error = source.error() == QFileDevice::NoError ? QStringLiteral("empty file") : source.errorString();
+        else if (keep_previous && !keepAside(_current_profile))
+            error = QStringLiteral("the previous file cannot be kept");
         else
             writeFileAtomically(_current_profile, data, error);
         if (!error.isEmpty()) {
@@ -399,10 +401,9 @@ bool MSettings::replaceCurrentWith(const QString& path)
 void MSettings::restoreDefaults()
 {
     qInfo().noquote() << tag() << ">> copying current settings from default..";
-    // The refused current profile may hold everything the user set: it is
-    // kept beside, and when that is impossible it is not replaced.
-    if (keepAside(_current_profile))
-        replaceCurrentWith(_default_profile);
+    // The current profile replaced here was refused or is missing; what is
+    // there may hold everything the user set, so it is kept beside.
+    replaceCurrentWith(_default_profile, true);
     qInfo().noquote() << tag() << ">> restoring current settings..";
     emit signalRestoreCurrentSettings();
 }

@@ -82,7 +82,7 @@ private:
     bool upgrade(ZSettings* settings) const;
     void dropRefused(ZSettings* settings);
     ZSettings* openSettingsFile(const QString& path);
-    bool replaceCurrentWith(const QString& path);
+    bool replaceCurrentWith(const QString& path, bool keep_previous = false);
     void restoreDefaults();
     bool keepAside(const QString& path) const;
     void closeSettings(bool write);
