@@ -103,6 +103,10 @@ Loaded app module: %2</source>
 Current app module: %1
 Loaded app module: %2</translation>
     </message>
+    <message id="ql_err_load_settings_upgrade_module_mismatch">
+        <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
+        <translation>you were trying to upgrade settings of another app module. You must load settings of the same app module</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>missing translation file for language: </translation>

@@ -103,6 +103,10 @@ Loaded app module: %2</source>
 Текущий модуль: %1
 Загружаемый модуль: %2</translation>
     </message>
+    <message id="ql_err_load_settings_upgrade_module_mismatch">
+        <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
+        <translation>вы пытались обновить настройки другого модуля приложения. Необходимо загружать настройки того же модуля приложения</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
