@@ -1,5 +1,6 @@
 #include "MSettings.h"
 
+#include "core/common/AppVersions.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/common/ZConstants.h"
@@ -174,8 +175,7 @@ bool MSettings::saveSettingsToFile(const QString& path)
 
 const TVersion& MSettings::appVersion()
 {
-    static const TVersion the_version(QStringLiteral("2.11.10"));
-    return the_version;
+    return AppVersions::appVersion();
 }
 
 QString MSettings::qtBuildVersionText()

@@ -252,6 +252,9 @@ private slots:
             << profile("2.12.0", "DEFAULT", "ru")
             << "it is not possible to upgrade settings from newer version of software using older software"
             << ".bak" << true << "en" << 0;
+        QTest::newRow("older profile of a device family")
+            << profile("2.6.208", nullptr, "ru") + "Scan:\n  ref_resist_value: 75\n"
+            << "transform failed for given settings object" << ".bak" << true << "en" << 1;
         QTest::newRow("empty file") << QByteArray("") << "settings file holds no document" << "" << true << "en"
                                     << 0;
         QTest::newRow("binary garbage") << QByteArray("\x00\xff{[\x01\x02:\n\t- ]]\xfe", 15)
