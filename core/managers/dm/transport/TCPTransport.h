@@ -88,6 +88,10 @@ public:
     // base64 or hex. False when none is found (the body is then used as is).
     QPair<bool, QByteArray> extractPayload(const QByteArray& body, const QString& content_type) const;
 
+    // The raw wire's request for one payload to that target: request line,
+    // Host, the four standard lines, then the body's type and length.
+    QByteArray rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const;
+
     // "host:port", or a host alone for port 80; nothing when the port is
     // not a number in 1..65535.
     static std::optional<HostPort> hostPort(const QString& name);
@@ -106,7 +110,6 @@ private:
     QNetworkRequest buildRequest() const;
     qint64 startRawRequest(const QByteArray& payload);
     bool writeRawHttpRequest(const QByteArray& payload);
-    QByteArray rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const;
     bool connectSocket(const HostPort& target);
     bool writeSocketBytes(const QByteArray& bytes);
     void sendNextRaw();
