@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 #include <QObject>
 #include <QPair>
@@ -132,3 +133,6 @@ private:
 };
 
 } // namespace TestSupport
+
+// For _data tables of responses.
+Q_DECLARE_METATYPE(TestSupport::LoopbackHttpServer::Response)

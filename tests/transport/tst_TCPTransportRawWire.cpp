@@ -15,8 +15,6 @@ using ZData::Transport::TCPTransport;
 using namespace TransportTestKit;
 using Response = LoopbackHttpServer::Response;
 
-Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
-
 namespace {
 
 const QByteArray DEVICE_ID_PAYLOAD = QByteArray::fromHex("0102030405060708090a0b0c");

@@ -108,10 +108,16 @@ QByteArray decodeHexLenient(const QByteArray& text)
     return out;
 }
 
+// URL-safe base64 first, then standard base64, then hex. A text holding a
+// character of the other base64 alphabet is not tried with this one:
+// skipping "+" and "/" as foreign would shift every later bit and give
+// wrong bytes instead of no bytes.
 QByteArray decodeValue(const QByteArray& text)
 {
-    QByteArray bytes = decodeBase64Lenient(text, true);
-    if (bytes.isEmpty())
+    QByteArray bytes;
+    if (!text.contains('+') && !text.contains('/'))
+        bytes = decodeBase64Lenient(text, true);
+    if (bytes.isEmpty() && !text.contains('-') && !text.contains('_'))
         bytes = decodeBase64Lenient(text, false);
     if (bytes.isEmpty())
         bytes = decodeHexLenient(text);
