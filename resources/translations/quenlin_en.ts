@@ -87,6 +87,18 @@
         <source>settings cannot be written</source>
         <translation>settings cannot be written</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Fatal error</translation>
+    </message>
+    <message id="ql_err_load_settings_upgrade_module_mismatch">
+        <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
+        <translation>you were trying to upgrade settings of another app module. You must load settings of the same app module</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>missing translation file for language: </translation>
@@ -122,6 +134,10 @@ Please, report it to tech. support.</translation>
 Please, try to reinstall it and try again.</source>
         <translation>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>

@@ -87,6 +87,18 @@
         <source>settings cannot be written</source>
         <translation>настройки не могут быть записаны</translation>
     </message>
+    <message id="ql_err_critical_title">
+        <source>Critical error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message id="ql_err_fatal_title">
+        <source>Fatal error</source>
+        <translation>Фатальная ошибка</translation>
+    </message>
+    <message id="ql_err_load_settings_upgrade_module_mismatch">
+        <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
+        <translation>вы пытались обновить настройки другого модуля приложения. Необходимо загружать настройки того же модуля приложения</translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
@@ -122,6 +134,10 @@ Please, report it to tech. support.</source>
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_warning_title">
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>

@@ -3,11 +3,17 @@
 #include "core/services/abstract/AService.h"
 
 #include <QObject>
+#include <QVector>
 
 namespace ZCore {
 class ZSettings;
 class TVersion;
-}
+namespace Abstract {
+namespace SU {
+class AStTransform;
+} // namespace SU
+} // namespace Abstract
+} // namespace ZCore
 
 namespace ZCore {
 namespace Abstract {
@@ -21,11 +27,25 @@ public:
     ~ASSettingsUpgrader() override;
 
     // Brings the document up to the target version; false when it is refused
-    // (the caller then drops the document).
+    // (the caller then drops the document, which may be half transformed).
     virtual bool upgrade(ZSettings* settings, const TVersion& target);
+
+    // Concrete upgraders fill the chain first, then call this one: a chain
+    // that ends at the latest marker is made to end at the running version.
+    void loadResources() override;
+    // Deletes the chain.
+    void unloadResources() override;
+
+    // The chain in upgrade order; owned by the upgrader.
+    const QVector<SU::AStTransform*>& transforms() const;
 
 protected:
     explicit ASSettingsUpgrader(QObject* parent = nullptr);
+
+    // Deletes the current chain and takes ownership of the new one.
+    void setTransforms(const QVector<SU::AStTransform*>& transforms);
+
+    QVector<SU::AStTransform*> _transforms;
 };
 
 } // namespace Abstract

@@ -16,6 +16,7 @@ public:
     ~SJNXSettingsUpgrader() override;
 
     QString tag() const override;
+    void loadResources() override;
 
 private:
     SJNXSettingsUpgrader();

@@ -16,6 +16,7 @@ public:
     ~SWBQSettingsUpgrader() override;
 
     QString tag() const override;
+    void loadResources() override;
 
 private:
     SWBQSettingsUpgrader();

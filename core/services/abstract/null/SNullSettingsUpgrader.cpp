@@ -13,5 +13,10 @@ QString SNullSettingsUpgrader::tag() const
     return the_tag;
 }
 
+bool SNullSettingsUpgrader::upgrade(ZSettings*, const TVersion&)
+{
+    return true;
+}
+
 } // namespace NullImpl
 } // namespace ZCore

@@ -16,6 +16,8 @@ public:
     ~SNullSettingsUpgrader() override;
 
     QString tag() const override;
+    // Every profile is accepted as it is.
+    bool upgrade(ZSettings* settings, const TVersion& target) override;
 
 private:
     SNullSettingsUpgrader();

@@ -16,6 +16,7 @@ public:
     ~SDefSettingsUpgrader() override;
 
     QString tag() const override;
+    void loadResources() override;
 
 private:
     SDefSettingsUpgrader();

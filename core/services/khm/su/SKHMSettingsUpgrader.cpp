@@ -1,9 +1,16 @@
 #include "SKHMSettingsUpgrader.h"
 
+#include "core/services/khm/su/KHMStTransform_2_9_82.h"
+
+#include <QDebug>
+
 namespace ZCore {
 namespace KHM {
 
-SKHMSettingsUpgrader::SKHMSettingsUpgrader() {}
+SKHMSettingsUpgrader::SKHMSettingsUpgrader()
+{
+    ASSettingsUpgrader::unloadResources();
+}
 
 SKHMSettingsUpgrader::~SKHMSettingsUpgrader() {}
 
@@ -11,6 +18,15 @@ QString SKHMSettingsUpgrader::tag() const
 {
     static const QString the_tag = QStringLiteral("SKHMSettingsUpgrader");
     return the_tag;
+}
+
+void SKHMSettingsUpgrader::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZCore::KHM::SKHMSettingsUpgrader::loadResources..";
+    setTransforms({
+        new SU::KHMStTransform_2_9_82(),
+    });
+    ASSettingsUpgrader::loadResources();
 }
 
 } // namespace KHM

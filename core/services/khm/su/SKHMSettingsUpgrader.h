@@ -16,6 +16,7 @@ public:
     ~SKHMSettingsUpgrader() override;
 
     QString tag() const override;
+    void loadResources() override;
 
 private:
     SKHMSettingsUpgrader();

@@ -1,0 +1,10 @@
+#include "TDeviceReply.h"
+
+namespace ZData {
+
+int TDeviceReply::registerMetaType()
+{
+    return qRegisterMetaType<ZData::TDeviceReply>("ZData::TDeviceReply");
+}
+
+} // namespace ZData

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace ZData {
+
+// Delays of the device link in milliseconds. The values are fixed by the
+// instrument protocol. Every timer of the link passes its delay through
+// scaled(), so tests can shorten all of them at once by raising `divisor`;
+// nothing else changes it.
+struct TLinkTiming {
+    static constexpr int DEFAULT_REPLY_TIMEOUT_MS = 10000;
+    static constexpr int LONG_REPLY_TIMEOUT_MS = 15000;
+    static constexpr int UPDATE_REPLY_TIMEOUT_MS = 120000;
+    // From a successful serial open until the link reports itself opened.
+    static constexpr int SERIAL_SETTLE_MS = 150;
+
+    // 1 in the application.
+    static int divisor;
+
+    // The delay a timer is started with: ms / divisor, at least 1 ms once shortened.
+    static int scaled(int ms);
+};
+
+} // namespace ZData

@@ -1,0 +1,138 @@
+#include "SerialPort.h"
+
+#include "core/common/ZAssert.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/TLinkTiming.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QSerialPortInfo>
+
+namespace ZData {
+namespace DM {
+
+SerialPort::SerialPort()
+{
+    _settleTimer.setSingleShot(true);
+    connect(&_settleTimer, &QTimer::timeout, this, &SerialPort::finishOpen);
+}
+
+QString SerialPort::tag() const
+{
+    static const QString the_tag = QStringLiteral("SerialPort");
+    return the_tag;
+}
+
+bool SerialPort::init()
+{
+    qDebug().noquote() << tag() << ">> ZData::DM::SerialPort::init..";
+    connect(&_port, &QSerialPort::readyRead, this, &SerialPort::slotReadData, Qt::UniqueConnection);
+    connect(&_port, &QSerialPort::errorOccurred, this, &SerialPort::slotErrorOccurred, Qt::UniqueConnection);
+    return true;
+}
+
+void SerialPort::open(const QString& device_id)
+{
+    if (QSerialPortInfo(_portName).isBusy()) {
+        if (device_id.isEmpty()) {
+            qWarning().noquote() << tag() << ">> port is busy, but given device id is empty";
+            return;
+        }
+        qWarning().noquote() << tag()
+                             << ">> tried to open port when it is busy. Waiting for port using auto-reconnect..";
+        return; // TODO hand the id to MConnection::initReconnect(device_id, false) once it exists
+    }
+    close(true);
+    emit signalOpening();
+    applySettings();
+    openPort();
+}
+
+void SerialPort::reopen(bool apply_settings)
+{
+    close(true);
+    emit signalOpening();
+    if (apply_settings)
+        applySettings();
+    openPort();
+}
+
+void SerialPort::slotReadData()
+{
+    const QByteArray bytes = _port.readAll();
+    const qint64 bytes_left = _port.bytesAvailable();
+    Z_ASSERT(bytes_left == 0);
+    MDeviceMessage::instance()->receive(bytes);
+}
+
+void SerialPort::openPort()
+{
+    // A failed open is reported through errorOccurred.
+    if (_port.open(QIODevice::ReadWrite))
+        _settleTimer.start(TLinkTiming::scaled(TLinkTiming::SERIAL_SETTLE_MS));
+}
+
+void SerialPort::finishOpen()
+{
+    if (!_port.isOpen())
+        return;
+    _port.clear(QSerialPort::AllDirections);
+    qInfo().noquote() << tag() << ">> opened";
+    TCommandHeader::resetFrameIndex();
+    const QString rule(52, QLatin1Char('='));
+    qInfo().noquote() << rule;
+    qInfo().noquote() << "               Started new session";
+    qInfo().noquote() << rule;
+    emit signalOpened();
+}
+
+void SerialPort::close(bool emit_closing)
+{
+    _settleTimer.stop();
+    if (emit_closing)
+        emit signalClosing();
+    if (!_port.isOpen() || _closing)
+        return;
+    _closing = true;
+    _port.close();
+    _closing = false;
+    qInfo().noquote() << tag() << ">> closed";
+    emit signalClosed();
+}
+
+void SerialPort::applySettings()
+{
+    qInfo().noquote() << tag()
+                      << QStringLiteral(">> updated config: ")
+                             + QStringLiteral("\nPort name: %1\nBaud rate: %2\nData bits: %3\nParity:    %4\n"
+                                              "Stop bits: %5\nFlow:      %6\n")
+                                   .arg(_portName)
+                                   .arg(_baudRate)
+                                   .arg(_dataBits)
+                                   .arg(_parity)
+                                   .arg(_stopBits)
+                                   .arg(_flowControl);
+    _port.setPortName(_portName);
+    _port.setBaudRate(_baudRate, QSerialPort::AllDirections);
+    _port.setDataBits(QSerialPort::DataBits(_dataBits));
+    _port.setParity(QSerialPort::Parity(_parity));
+    _port.setStopBits(QSerialPort::StopBits(_stopBits));
+    _port.setFlowControl(QSerialPort::FlowControl(_flowControl));
+}
+
+void SerialPort::slotErrorOccurred(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError || _closing)
+        return;
+    close(true);
+    const QMetaEnum errors = QMetaEnum::fromType<QSerialPort::SerialPortError>();
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> error: %1\nDetails: %2")
+                                .arg(QString::fromLatin1(errors.valueToKey(_port.error())), _port.errorString());
+    if (error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError
+        || error == QSerialPort::ResourceError || error == QSerialPort::UnknownError)
+        emit signalLost();
+}
+
+} // namespace DM
+} // namespace ZData

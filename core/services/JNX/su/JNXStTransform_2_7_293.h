@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/services/abstract/su/AStTransform.h"
+
+namespace ZCore {
+namespace JNX {
+namespace SU {
+
+// 2.7.293 to the running version: checks the profile is a reflectometer one,
+// records its device class and adds the reference-resistance keys.
+class JNXStTransform_2_7_293 : public ZCore::Abstract::SU::AStTransform {
+public:
+    JNXStTransform_2_7_293();
+    ~JNXStTransform_2_7_293() override;
+
+    qint16 transform(ZSettings* settings) override;
+};
+
+} // namespace SU
+} // namespace JNX
+} // namespace ZCore

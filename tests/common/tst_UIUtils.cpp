@@ -1,0 +1,221 @@
+#include "core/common/modules/UI.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStringListModel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace UI = ZCore::UtilityModules::UI;
+
+class TestUIUtils : public QObject {
+    Q_OBJECT
+private slots:
+    void timeTexts()
+    {
+        QVERIFY(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}_\\d{2}\\.\\d{2}\\.\\d{2}$").match(UI::timestampText()).hasMatch());
+        QVERIFY(QRegularExpression("^\\d{2}\\.\\d{2}\\.\\d{2}$").match(UI::timeText()).hasMatch());
+    }
+
+    void loadStyleSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/style.qss";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString::fromUtf8("QLabel { color: red; } /* \u00e9 */").toUtf8());
+        file.close();
+
+        UI::loadStyleSheet(path);
+        QCOMPARE(qApp->styleSheet(), QString::fromUtf8("QLabel { color: red; } /* \u00e9 */"));
+
+        TestSupport::LogCapture log;
+        UI::loadStyleSheet(dir.path() + "/missing.qss");
+        QCOMPARE(qApp->styleSheet(), QString::fromUtf8("QLabel { color: red; } /* \u00e9 */"));
+        QCOMPARE(log.texts(QtWarningMsg),
+                 QStringList{"Utility::UI >> style from given path cannot be loaded: " + dir.path() + "/missing.qss"});
+        qApp->setStyleSheet(QString());
+    }
+
+    void textColorRules()
+    {
+        QLabel label;
+        label.setStyleSheet(QStringLiteral("font: bold"));
+        UI::setTextColor(&label, QColor(10, 20, 30));
+        QCOMPARE(label.styleSheet(), QStringLiteral("color: rgb(10, 20, 30)"));
+
+        label.setStyleSheet(QString());
+        UI::setTextColorStyle(&label, QColor(4, 5, 6));
+        UI::setTextColorStyle(&label, QColor(1, 2, 3));
+        QCOMPARE(label.styleSheet(), QStringLiteral("color: rgb(1, 2, 3); color: rgb(4, 5, 6); "));
+
+        TestSupport::LogCapture log;
+        UI::setTextColor(nullptr, Qt::red);
+        UI::setTextColorStyle(nullptr, Qt::red);
+        UI::setButtonColor(nullptr, Qt::red);
+        UI::copyPaletteBrush(nullptr, QPalette::Button, &label, QPalette::Window);
+        UI::copyPaletteBrush(&label, QPalette::Button, nullptr, QPalette::Window);
+        QVERIFY(log.entries().isEmpty());
+    }
+
+    void paletteBrushes()
+    {
+        QWidget source;
+        QWidget target;
+        UI::setButtonColor(&source, QColor(1, 2, 3));
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QCOMPARE(source.palette().brush(group, QPalette::Button).color(), QColor(1, 2, 3));
+            QCOMPARE(source.palette().brush(group, QPalette::Button).style(), Qt::SolidPattern);
+        }
+
+        UI::copyPaletteBrush(&source, QPalette::Button, &target, QPalette::Window);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            QCOMPARE(target.palette().brush(group, QPalette::Window).color(), QColor(1, 2, 3));
+    }
+
+    void comboItemEnabled()
+    {
+        QComboBox combo;
+        combo.addItems({"a", "b"});
+        UI::setComboItemEnabled(&combo, 1, false);
+        auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+        QVERIFY(model);
+        QVERIFY(!model->item(1)->isEnabled());
+        QVERIFY(model->item(0)->isEnabled());
+        UI::setComboItemEnabled(&combo, 1, true);
+        QVERIFY(model->item(1)->isEnabled());
+        UI::setComboItemEnabled(&combo, 5, false); // no such row: nothing
+
+        QComboBox other;
+        QStringListModel list_model({"x"});
+        other.setModel(&list_model);
+        UI::setComboItemEnabled(&other, 0, false);
+        QVERIFY(list_model.flags(list_model.index(0)) & Qt::ItemIsEnabled);
+    }
+
+    void prependLabelText()
+    {
+        QLabel label(QStringLiteral("world"));
+        UI::prependLabelText(&label, QStringLiteral("hello "));
+        QCOMPARE(label.text(), QStringLiteral("hello world"));
+
+        TestSupport::LogCapture log;
+        UI::prependLabelText(nullptr, QStringLiteral("x"));
+        QCOMPARE(log.texts(QtWarningMsg),
+                 QStringList{"Z_ASSERT core/common/modules/UI @ 127\nfailed expression: (label) != nullptr"});
+    }
+
+    void drawBorder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QPoint>("on_border");
+        QTest::addColumn<QPoint>("inside");
+        QTest::newRow("1 px") << 1 << QPoint(0, 0) << QPoint(1, 1);
+        QTest::newRow("3 px") << 3 << QPoint(2, 2) << QPoint(5, 5);
+    }
+    void drawBorder()
+    {
+        QFETCH(int, width);
+        QFETCH(QPoint, on_border);
+        QFETCH(QPoint, inside);
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::white);
+        UI::drawBorder(pixmap, width, Qt::red, Qt::MiterJoin);
+        const QImage image = pixmap.toImage();
+        QCOMPARE(image.pixelColor(on_border), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(inside), QColor(Qt::white));
+    }
+
+    void centeredPixmap()
+    {
+        QTemporaryDir dir;
+        QImage dot(2, 2, QImage::Format_RGB32);
+        dot.fill(Qt::blue);
+        const QString path = dir.path() + "/dot.png";
+        QVERIFY(dot.save(path));
+
+        const QImage image = UI::centeredPixmap(path, QSize(5, 7), Qt::white).toImage();
+        QCOMPARE(image.size(), QSize(5, 7));
+        // (5 - 2) / 2 = 1, (7 - 2) / 2 = 2
+        QCOMPARE(image.pixelColor(1, 2), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(2, 3), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(3, 2), QColor(Qt::white));
+    }
+
+    void rotatedPixmap()
+    {
+        QPixmap pixmap(4, 2);
+        pixmap.fill(Qt::green);
+        QCOMPARE(UI::rotatedPixmap(pixmap, 90).size(), QSize(2, 4));
+        QCOMPARE(UI::rotatedPixmap(pixmap, 0).size(), QSize(4, 2));
+        QCOMPARE(UI::rotatedPixmap(pixmap, 180).size(), QSize(4, 2));
+    }
+
+    void widgetAtScreenCenter()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        QWidget widget;
+        widget.resize(201, 101);
+        TestSupport::LogCapture log;
+        UI::setWidgetAtScreenCenter(&widget, nullptr);
+        QCOMPARE(widget.pos(), screen->geometry().center() - QPoint(101, 51));
+        QCOMPARE(log.texts(QtWarningMsg),
+                 QStringList{"Utility::UI >> ZCore::UtilityModules::UI::setWidgetAtScreenCenter.."});
+
+        log.clear();
+        UI::setWidgetAtScreenCenter(nullptr, screen);
+        QVERIFY(log.contains(QtWarningMsg, "Utility::UI >> given widget is nullptr"));
+    }
+
+    void widgetOffScreenIsMovedBack()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QWidget widget;
+        widget.resize(100, 100);
+        widget.move(screen->geometry().topLeft() + QPoint(10, 10));
+        TestSupport::LogCapture log;
+        UI::tryToFixWidgetScreenPos(&widget);
+        QCOMPARE(widget.pos(), screen->geometry().topLeft() + QPoint(10, 10));
+        QVERIFY(log.contains(QtDebugMsg, "Utility::UI >> no need to fix pos of the given widget"));
+
+        widget.move(-50000, -50000);
+        log.clear();
+        UI::tryToFixWidgetScreenPos(&widget);
+        QVERIFY(log.contains(QtWarningMsg, "Utility::UI >> target widget appears to be missing on any screen. "
+                                           "Resetting its postition.."));
+        QCOMPARE(widget.pos(), screen->geometry().center() - QPoint(50, 50));
+    }
+
+    void dialogDeletedWhenFinished()
+    {
+        QPointer<QDialog> dialog = new QDialog;
+        UI::showAndDeleteOnFinish(dialog);
+        QVERIFY(dialog->isVisible());
+        dialog->done(QDialog::Accepted);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog.isNull());
+    }
+
+    void showTemporarilyHidesAgain()
+    {
+        QWidget widget;
+        UI::showTemporarily(&widget, 0);
+        QVERIFY(widget.isVisible());
+        QTRY_VERIFY(!widget.isVisible());
+    }
+};
+
+TESSALY_TEST_CLASS(TestUIUtils)
+#include "tst_UIUtils.moc"
