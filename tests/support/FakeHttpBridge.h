@@ -35,7 +35,7 @@ public:
         JsonBase64,    // {"data":"<base64>"}
         JsonBase64Url, // {"data":"<base64url>"}
         FormBase64Url, // data=<base64url>, application/x-www-form-urlencoded
-        FormHex,       // data=<hex>, application/x-www-form-urlencoded
+        FormHex,       // data=<hex>, form; hex digits are base64 letters too, so readers that try base64 first misread it
         TextForm,      // data=<base64url>, text/plain
     };
 

@@ -1,6 +1,7 @@
 #include "TCPTransport.h"
 
 #include "core/common/ZAssert.h"
+#include "core/managers/TLinkTiming.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,9 +21,7 @@ namespace ZData::Transport {
 
 namespace {
 
-// Fixed pauses of the raw wire.
-constexpr int RESPONSE_GRACE_MS = 250;
-constexpr int RETRY_PAUSE_MS = 30;
+// Blocking waits of the raw wire (the timers are in TLinkTiming).
 constexpr int DISCONNECT_WAIT_MS = 200;
 constexpr int PRE_REQUEST_PAUSE_MS = 10;
 
@@ -611,7 +610,7 @@ qint64 TCPTransport::startRawRequest(const QByteArray& payload)
         _rawInFlight = false;
         return -1;
     }
-    _requestTimer->start(_timeoutMs + RESPONSE_GRACE_MS);
+    _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
     return payload.size();
 }
 
@@ -772,7 +771,7 @@ void TCPTransport::slotHttpRequestTimeout()
         resetRawParser();
         _socket->abort();
         const quint64 generation = _rawGeneration;
-        QTimer::singleShot(RETRY_PAUSE_MS, this, [this, generation] {
+        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS), this, [this, generation] {
             if (generation != _rawGeneration || !_rawInFlight)
                 return;
             if (_lastPayload.isEmpty()) {
@@ -782,7 +781,7 @@ void TCPTransport::slotHttpRequestTimeout()
                 return;
             }
             if (writeRawHttpRequest(_lastPayload)) {
-                _requestTimer->start(_timeoutMs + RESPONSE_GRACE_MS);
+                _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
             } else {
                 _rawInFlight = false;
                 emit signalError(QStringLiteral("Raw HTTP retry send failed"));
