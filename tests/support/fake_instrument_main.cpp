@@ -4,9 +4,11 @@
 #include "FakeDeviceModel.h"
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
+#include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QTextStream>
 #include <QTimer>
 
@@ -15,6 +17,7 @@
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeWbqSweep;
 
 namespace {
 constexpr int REBOOT_DELAY_MS = 300;
@@ -74,8 +77,17 @@ int main(int argc, char** argv)
     model.bootloader = parser.isSet(boot_opt);
 
     FakeInstrument instrument(model);
-    FakeInstrumentPty pty(&instrument);
     QTextStream out(stdout);
+    // The network analyzer sweeps its built-in test circuit.
+    FakeWbqSweep sweep;
+    if (model.family == QLatin1String("wbq")) {
+        sweep.install(&instrument);
+        QObject::connect(&sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
+            out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
+                << Qt::endl;
+        });
+    }
+    FakeInstrumentPty pty(&instrument);
     QObject::connect(&pty, &FakeInstrumentPty::signalPlugged, [&out, &instrument](const QString& path) {
         const FakeDeviceModel& m = instrument.model();
         out << "pty: " << path << "  (" << m.family << " type " << m.type << (m.bootloader ? " bootloader" : "")
