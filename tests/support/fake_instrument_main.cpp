@@ -6,9 +6,11 @@
 #include "FakeHttpBridge.h"
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
+#include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QTextStream>
 #include <QTimer>
 
@@ -18,6 +20,7 @@ using TestSupport::FakeDeviceModel;
 using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeWbqSweep;
 
 namespace {
 constexpr int REBOOT_DELAY_MS = 300;
@@ -99,6 +102,15 @@ int main(int argc, char** argv)
     }
 
     FakeInstrument instrument(model);
+    // The network analyzer sweeps its built-in test circuit.
+    FakeWbqSweep sweep;
+    if (model.family == QLatin1String("wbq")) {
+        sweep.install(&instrument);
+        QObject::connect(&sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
+            out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
+                << Qt::endl;
+        });
+    }
     FakeInstrumentPty pty(&instrument);
     QObject::connect(&pty, &FakeInstrumentPty::signalPlugged, [&out, &instrument](const QString& path) {
         const FakeDeviceModel& m = instrument.model();
