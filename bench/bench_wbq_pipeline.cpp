@@ -66,9 +66,9 @@ static void BM_WBQPipelineDelayResist253x2(benchmark::State& state)
     }
     const int64_t points = int64_t(state.iterations()) * 2 * n;
     state.SetItemsProcessed(points);
-    // Time per point (the counter is the inverse of the point rate).
-    state.counters["ns_per_point"] = benchmark::Counter(double(points) * 1e-9,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time per point: the inverse of the point rate, shown in seconds.
+    state.counters["per_point"] =
+        benchmark::Counter(double(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     ds->setElDelayValue(0);
     ds->setRefResistValue(50);
