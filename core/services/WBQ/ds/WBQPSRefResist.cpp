@@ -20,7 +20,7 @@ WBQPSRefResist::WBQPSRefResist()
 {
     const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
     _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
-    // Both steps need only the data scan; without it they pass points on.
+    // Without the data scan execute() passes the points on unchanged.
     Z_ASSERT_PTR(_wbq_ds);
 }
 
