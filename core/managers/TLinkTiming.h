@@ -12,6 +12,14 @@ struct TLinkTiming {
     static constexpr int UPDATE_REPLY_TIMEOUT_MS = 120000;
     // From a successful serial open until the link reports itself opened.
     static constexpr int SERIAL_SETTLE_MS = 150;
+    // From the TCP transport's opened signal until the TCP link reports itself opened.
+    static constexpr int TCP_SETTLE_MS = 350;
+    // Bytes that came over TCP outside a reception wait this long for one to begin.
+    static constexpr int TCP_PENDING_DELIVERY_MS = 25;
+    // Raw-wire HTTP: grace beyond the time-out for a response, and the pause
+    // before the one retry.
+    static constexpr int HTTP_RESPONSE_GRACE_MS = 250;
+    static constexpr int HTTP_RETRY_PAUSE_MS = 30;
     // From the end of a start-up that found the reboot flag until the
     // firmware update starts by itself.
     static constexpr int SILENT_UPDATE_DELAY_MS = 200;

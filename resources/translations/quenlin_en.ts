@@ -113,6 +113,14 @@ Please, update firmware version of this device.</translation>
         <source>Fatal error</source>
         <translation>Fatal error</translation>
     </message>
+    <message id="ql_err_load_settings_file_module_mismatch">
+        <source>you were trying to load settings of another app module. You must load settings of the same app module.
+Current app module: %1
+Loaded app module: %2</source>
+        <translation>you were trying to load settings of another app module. You must load settings of the same app module.
+Current app module: %1
+Loaded app module: %2</translation>
+    </message>
     <message id="ql_err_load_settings_upgrade_module_mismatch">
         <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
         <translation>you were trying to upgrade settings of another app module. You must load settings of the same app module</translation>
@@ -128,6 +136,34 @@ Please, update firmware version of this device.</translation>
     <message id="ql_err_server_request_timeout">
         <source>Server reply timeout</source>
         <translation>Server reply timeout</translation>
+    </message>
+    <message id="ql_err_settings_cant_create_dirs">
+        <source>failed to create dirs used to save profiles at: %1.
+Please, check this directory and try again.</source>
+        <translation>failed to create dirs used to save profiles at: %1.
+Please, check this directory and try again.</translation>
+    </message>
+    <message id="ql_err_settings_cant_load_manually">
+        <source>given file cannot be loaded manually: </source>
+        <translation>given file cannot be loaded manually: </translation>
+    </message>
+    <message id="ql_err_settings_cant_rewrite_current">
+        <source>you were trying to rewrite 'current' preset, which is forbidden.
+Please, try again and choose different name of the file.</source>
+        <translation>you were trying to rewrite 'current' preset, which is forbidden.
+Please, try again and choose different name of the file.</translation>
+    </message>
+    <message id="ql_err_settings_cant_rewrite_default">
+        <source>you were trying to rewrite 'default' preset, which is forbidden.
+Please, try again and choose different name of the file.</source>
+        <translation>you were trying to rewrite 'default' preset, which is forbidden.
+Please, try again and choose different name of the file.</translation>
+    </message>
+    <message id="ql_err_settings_custom_files_not_allowed">
+        <source>you cannot set profile to use some custom file for its internal use: %1.
+Please, contact support.</source>
+        <translation>you cannot set profile to use some custom file for its internal use: %1.
+Please, contact support.</translation>
     </message>
     <message id="ql_err_settings_failed_flush">
         <source>failed to write settings to given file: %1.

@@ -1,20 +1,26 @@
-// A fake instrument on a pseudo-terminal, for trying the application by hand
-// or from scripts: prints the terminal to open and serves until killed.
+// A fake instrument on a pseudo-terminal (or, with --http, behind the HTTP
+// bridge on 127.0.0.1), for trying the application by hand or from scripts:
+// prints where to connect and serves until killed.
 
 #include "FakeDeviceModel.h"
+#include "FakeHttpBridge.h"
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
+#include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
 
 using TestSupport::FakeDeviceModel;
+using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeWbqSweep;
 
 namespace {
 constexpr int REBOOT_DELAY_MS = 300;
@@ -42,7 +48,10 @@ int main(int argc, char** argv)
     const QCommandLineOption options_opt(QStringLiteral("options"), QStringLiteral("Options text reported."),
                                          QStringLiteral("text"));
     const QCommandLineOption boot_opt(QStringLiteral("bootloader"), QStringLiteral("Start in the bootloader."));
-    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt});
+    const QCommandLineOption http_opt(QStringLiteral("http"),
+                                      QStringLiteral("Serve the HTTP bridge on 127.0.0.1:PORT instead of a terminal."),
+                                      QStringLiteral("port"));
+    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -73,9 +82,36 @@ int main(int argc, char** argv)
         model.options = parser.value(options_opt);
     model.bootloader = parser.isSet(boot_opt);
 
-    FakeInstrument instrument(model);
-    FakeInstrumentPty pty(&instrument);
     QTextStream out(stdout);
+    if (parser.isSet(http_opt)) {
+        bool ok = false;
+        const uint port = parser.value(http_opt).toUInt(&ok, 10);
+        if (!ok || port < 1 || port > 65535) {
+            err << "bad port: " << parser.value(http_opt) << Qt::endl;
+            return 2;
+        }
+        FakeHttpBridge bridge(model);
+        if (!bridge.listen(quint16(port))) {
+            err << "cannot listen on 127.0.0.1:" << port << Qt::endl;
+            return 1;
+        }
+        out << "http: " << bridge.address() << "  (" << model.family << " type " << model.type
+            << (model.bootloader ? " bootloader" : "") << ", id " << model.idText() << ", firmware "
+            << model.firmwareText() << ")" << Qt::endl;
+        return app.exec();
+    }
+
+    FakeInstrument instrument(model);
+    // The network analyzer sweeps its built-in test circuit.
+    FakeWbqSweep sweep;
+    if (model.family == QLatin1String("wbq")) {
+        sweep.install(&instrument);
+        QObject::connect(&sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
+            out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
+                << Qt::endl;
+        });
+    }
+    FakeInstrumentPty pty(&instrument);
     QObject::connect(&pty, &FakeInstrumentPty::signalPlugged, [&out, &instrument](const QString& path) {
         const FakeDeviceModel& m = instrument.model();
         out << "pty: " << path << "  (" << m.family << " type " << m.type << (m.bootloader ? " bootloader" : "")

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/common/IInitializable.h"
+#include "core/common/ISettingsRestorable.h"
+#include "core/common/TSingleton.h"
+#include "core/common/TVersion.h"
+
+#include <QObject>
+#include <QString>
+
+namespace ZCore {
+
+class ZSettings;
+
+// Settings profiles of the device classes: <AppData>/profiles/<CLASS>/ holds
+// "default.yaml", regenerated from the components' defaults whenever the
+// class becomes active, and "current.yaml", the user's state. Components
+// answer the three signals: they write into settings() when defaults are
+// generated or the state is saved, and read a private copy (copyCurrentTo)
+// when the state is restored.
+class MSettings : public QObject,
+                  public TSingleton<MSettings>,
+                  public IInitializable,
+                  public ISettingsRestorable {
+    Q_OBJECT
+    friend class TSingleton<MSettings>;
+
+public:
+    ~MSettings() override;
+
+    QString tag() const override;
+    // Creates the profiles root and follows the device-class switches of
+    // the application configurator.
+    bool init() override;
+
+    // The current document, opened from the current profile when none is
+    // open; null when there is no profile to open. Writers check it.
+    ZSettings* settings();
+    // Copies the open document into target (an empty, unbound document);
+    // false when no document is open.
+    bool copyCurrentTo(ZSettings& target) const;
+
+    void requestImmediateRestore();
+    void requestImmediateSave();
+    // Saves every component into the current profile and closes it.
+    void unloadSettings();
+    // Loads a profile chosen by the user into the active device class.
+    void loadSettingsFileManually(const QString& path);
+    // Exports the current profile; false when refused or not written.
+    bool saveSettingsToFile(const QString& path);
+
+    static const TVersion& appVersion();
+    static QString qtBuildVersionText();
+
+    QString profilesRootPath() const;
+    QString moduleDirPath() const;
+    QString defaultProfilePath() const;
+    QString currentProfilePath() const;
+
+signals:
+    void signalGenerateDefaultSettings();
+    void signalSaveCurrentSettings();
+    void signalRestoreCurrentSettings();
+
+public slots:
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+
+    void slotAppChangingPreset();
+    void slotAppPostChangedPreset();
+
+private:
+    MSettings();
+
+    QString activeClassCode() const;
+    void initModulePaths();
+    void initModuleDirs();
+    void initModuleFiles();
+    void initModuleDefaultProfile();
+    void loadSettingsFile(const QString& path);
+    bool upgrade(ZSettings* settings) const;
+    void dropRefused(ZSettings* settings);
+    ZSettings* openSettingsFile(const QString& path);
+    bool replaceCurrentWith(const QString& path, bool keep_previous = false);
+    void restoreDefaults();
+    bool keepAside(const QString& path) const;
+    void closeSettings(bool write);
+    static bool writeFileAtomically(const QString& path, const QByteArray& data, QString& error);
+
+    const QString _profiles_dir_name = QStringLiteral("profiles");
+    const QString _profile_ext = QStringLiteral("yaml");
+    const QString _default_profile_name = QStringLiteral("default");
+    const QString _current_profile_name = QStringLiteral("current");
+    QString _profiles_root;
+    QString _module_dir;
+    QString _default_profile;
+    QString _current_profile;
+    ZSettings* _settings = nullptr;
+    bool _unloaded = false;
+};
+
+} // namespace ZCore

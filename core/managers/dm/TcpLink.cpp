@@ -1,0 +1,169 @@
+#include "TcpLink.h"
+
+#include "core/common/EStates.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/TCommandHeader.h"
+#include "core/managers/TLinkTiming.h"
+
+#include <QDebug>
+
+namespace ZData {
+namespace DM {
+
+namespace {
+
+constexpr int LINK_TIMEOUT_MS = 20000;
+constexpr int KEEP_ALIVE_INTERVAL_MS = 30000;
+
+bool isReceiving(DMM::EStates state)
+{
+    return state == DMM::EStates::RECEIVE_REPLY || state == DMM::EStates::RECEIVE_BUSY
+           || state == DMM::EStates::RECEIVE_HEADER || state == DMM::EStates::RECEIVE_BODY;
+}
+
+} // namespace
+
+TcpLink::TcpLink()
+{
+    _config.type = 1;
+    _settleTimer.setSingleShot(true);
+    connect(&_settleTimer, &QTimer::timeout, this, &TcpLink::finishOpen);
+    _deliveryTimer.setSingleShot(true);
+    connect(&_deliveryTimer, &QTimer::timeout, this, &TcpLink::deliverPending);
+}
+
+QString TcpLink::tag() const
+{
+    return QStringLiteral("TcpLink[%1]").arg(_config.name);
+}
+
+bool TcpLink::init()
+{
+    if (_initialised)
+        return true;
+    _transport.setParent(this);
+    _transport.init();
+    connect(&_transport, &Transport::TCPTransport::signalDataReady, this, &TcpLink::slotTransportDataReady);
+    connect(&_transport, &Transport::TCPTransport::signalOpening, this, &TcpLink::signalOpening);
+    connect(&_transport, &Transport::TCPTransport::signalOpened, this,
+            [this] { _settleTimer.start(TLinkTiming::scaled(TLinkTiming::TCP_SETTLE_MS)); });
+    connect(&_transport, &Transport::TCPTransport::signalClosing, this, [this] {
+        _settleTimer.stop();
+        dropPending();
+        emit signalClosing();
+    });
+    connect(&_transport, &Transport::TCPTransport::signalClosed, this, [this] {
+        MDeviceMessage::instance()->reset();
+        emit signalClosed();
+    });
+    connect(&_transport, &Transport::TCPTransport::signalError, this, &TcpLink::signalLost);
+    _initialised = true;
+    return true;
+}
+
+void TcpLink::finishOpen()
+{
+    MDeviceMessage::instance()->reset();
+    TCommandHeader::resetFrameIndex();
+    emit signalOpened();
+}
+
+void TcpLink::open(const QString& address)
+{
+    _config.name = address;
+    _config.params.insert(QStringLiteral("endpoint"), QStringLiteral("/"));
+    _config.params.insert(QStringLiteral("timeout"), LINK_TIMEOUT_MS);
+    _config.params.insert(QStringLiteral("keep_alive_interval"), KEEP_ALIVE_INTERVAL_MS);
+    _config.params.insert(QStringLiteral("payload_key"), QStringLiteral("data"));
+    _config.params.insert(QStringLiteral("protocol"), QStringLiteral("http"));
+    _config.params.insert(QStringLiteral("http_wire"), QStringLiteral("raw"));
+    _transport.setConfig(_config);
+    qDebug().noquote() << tag()
+                       << QStringLiteral("[TcpLink] open(): transport timeout(ms)=%1")
+                              .arg(_config.params.value(QStringLiteral("timeout")).toInt());
+    MDeviceMessage::instance()->reset();
+    _transport.open();
+}
+
+bool TcpLink::isOpen() const
+{
+    return _transport.isOpen();
+}
+
+qint64 TcpLink::write(const QByteArray& frame)
+{
+    return _transport.write(frame);
+}
+
+void TcpLink::close()
+{
+    _settleTimer.stop();
+    dropPending();
+    _transport.close();
+}
+
+void TcpLink::setTimeout(int ms)
+{
+    _config.params.insert(QStringLiteral("timeout"), ms);
+    _transport.setTimeout(ms);
+    qDebug().noquote() << tag() << QStringLiteral("[TcpLink] setTimeout: %1 ms").arg(ms);
+}
+
+void TcpLink::dropPending()
+{
+    _deliveryScheduled = false;
+    _deliveryTimer.stop();
+    _pendingRx.clear();
+}
+
+void TcpLink::slotTransportDataReady()
+{
+    const QByteArray bytes = _transport.readAll();
+    if (bytes.isEmpty())
+        return;
+    MDeviceMessage* const receiver = MDeviceMessage::instance();
+
+    if (isReceiving(receiver->state())) {
+        _pendingRx.clear();
+        receiver->receive(bytes);
+        return;
+    }
+
+    if (_deliveryScheduled) {
+        if (_pendingRx.size() + bytes.size() > MAX_PENDING_RX) {
+            qWarning().noquote() << tag() << QStringLiteral("[TcpLink] pendingRx overflow — clearing buffer");
+            _pendingRx.clear();
+        }
+        qInfo().noquote() << tag()
+                          << QStringLiteral("[TcpLink] append pendingRx, bytes=%1 incoming=%2")
+                                 .arg(_pendingRx.size())
+                                 .arg(bytes.size());
+        // A single piece larger than the whole allowance is not held at all.
+        if (bytes.size() <= MAX_PENDING_RX)
+            _pendingRx += bytes;
+        return;
+    }
+
+    // Hold this arrival too: a reply that beat the receiver's arming is
+    // the very bytes the coming reception needs.
+    _pendingRx = bytes.size() <= MAX_PENDING_RX ? bytes : QByteArray();
+    _deliveryScheduled = true;
+    qDebug().noquote() << tag() << QStringLiteral("[TcpLink] scheduling pendingRx delivery");
+    _deliveryTimer.start(TLinkTiming::scaled(TLinkTiming::TCP_PENDING_DELIVERY_MS));
+}
+
+void TcpLink::deliverPending()
+{
+    _deliveryScheduled = false;
+    MDeviceMessage* const receiver = MDeviceMessage::instance();
+    if (isReceiving(receiver->state()) && !_pendingRx.isEmpty()) {
+        qDebug().noquote() << tag()
+                           << QStringLiteral("[TcpLink] delivering pendingRx bytes=%1").arg(_pendingRx.size());
+        const QByteArray bytes = std::exchange(_pendingRx, QByteArray());
+        receiver->receive(bytes);
+    }
+    _pendingRx.clear();
+}
+
+} // namespace DM
+} // namespace ZData

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/common/IInitializable.h"
+#include "core/common/TSingleton.h"
+#include "core/managers/dm/transport/TCPTransport.h"
+#include "core/managers/dm/transport/TTransportConfig.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace ZData {
+namespace DM {
+
+// The instrument over TCP/IP, through the HTTP bridge transport. Presents
+// the serial port's signals so that the device manager treats both alike;
+// reports itself opened a moment after the transport did, and feeds what
+// arrives to the frame receiver. Bytes that arrive while the receiver is
+// not receiving are held back briefly, since an HTTP reply may come before
+// the receiver has been armed for it.
+class TcpLink : public QObject, public ZCore::TSingleton<TcpLink>, public ZCore::IInitializable {
+    Q_OBJECT
+    friend class ZCore::TSingleton<TcpLink>;
+
+public:
+    // Most bytes held back for a reception to begin.
+    static constexpr int MAX_PENDING_RX = 0x80000;
+
+    QString tag() const override;
+    // Acts only the first time.
+    bool init() override;
+
+    // address: "host:port" as the user typed it.
+    void open(const QString& address);
+    bool isOpen() const;
+    qint64 write(const QByteArray& frame);
+    void close();
+    // The reply time-out of the request about to be sent.
+    void setTimeout(int ms);
+
+signals:
+    void signalOpening();
+    void signalOpened();
+    void signalClosing();
+    void signalClosed();
+    void signalLost();
+
+public slots:
+    void slotTransportDataReady();
+
+private:
+    TcpLink();
+    ~TcpLink() override = default;
+
+    void finishOpen();
+    void deliverPending();
+    void dropPending();
+
+    Transport::TCPTransport _transport;
+    Transport::TTransportConfig _config;
+    bool _initialised = false;
+    QByteArray _pendingRx;
+    bool _deliveryScheduled = false;
+    // Stopped by close, so that a link closed meanwhile is never reported
+    // opened by an older open.
+    QTimer _settleTimer;
+    QTimer _deliveryTimer;
+};
+
+} // namespace DM
+} // namespace ZData

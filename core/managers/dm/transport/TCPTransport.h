@@ -1,0 +1,178 @@
+#pragma once
+
+#include "core/managers/dm/transport/ATransport.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QNetworkReply>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class QTcpSocket;
+class QTimer;
+
+namespace ZData::Transport {
+
+// Reaches an instrument over TCP/IP: device frames go out either as a plain
+// TCP byte stream or inside HTTP requests to a bridge that forwards them to
+// the instrument and answers with the instrument's bytes.
+//
+// HTTP has two engines: an own minimal HTTP/1.1 writer and response parser
+// on a socket (the "raw wire", one fresh connection and one request at a
+// time, the rest queued), or the Qt network access manager (GET with the
+// payload as a query item, or POST as raw bytes, JSON, forms or multipart).
+//
+// Connecting, writing and closing the socket wait synchronously and so
+// block the calling (GUI) thread for up to timeout() ms.
+class TCPTransport : public Abstract::ATransport {
+    Q_OBJECT
+public:
+    enum EPostMode {
+        POST_RAW = 0,
+        POST_JSON_BASE64 = 1,
+        POST_FORM_BASE64 = 2,
+        POST_FORM_HEX = 3,
+        POST_MULTIPART = 4,
+    };
+
+    struct HostPort {
+        QString host;
+        quint16 port = 80;
+    };
+
+    // No receive buffer grows past this: a peer that never stops sending
+    // is cut off instead of exhausting memory.
+    static constexpr int MAX_RESPONSE_BYTES = 4 * 1024 * 1024;
+    static constexpr int MAX_RESPONSE_HEAD_BYTES = 64 * 1024;
+
+    explicit TCPTransport(QObject* parent = nullptr);
+    ~TCPTransport() override;
+
+    bool init() override;
+    QString name() const override;
+    void setConfig(const TTransportConfig& config) override;
+    TTransportConfig config() const override;
+    void open() override;
+    void close() override;
+    bool isOpen() const override;
+    qint64 write(const QByteArray& payload) override;
+    QByteArray readAll() override;
+    EState state() const override;
+    QString stateText() const override;
+    bool isAvailable() const override;
+
+    void setTimeout(int ms);
+
+    // The settings in effect (set by setConfig from the config's params).
+    int timeout() const { return _timeoutMs; }
+    int keepAliveInterval() const { return _keepAliveIntervalMs; }
+    QString endpoint() const { return _endpoint; }
+    QString receiveEndpoint() const { return _receiveEndpoint; }
+    QString receiveQuery() const { return _receiveQuery; }
+    bool followUpGet() const { return _followUpGet; }
+    QString payloadKey() const { return _payloadKey; }
+    int postMode() const { return _postMode; }
+    bool isProtocolRaw() const { return _protocolRaw; }
+    bool isHttpGet() const { return _httpGet; }
+    bool isHttpWireRaw() const { return _httpWireRaw; }
+    QList<QPair<QByteArray, QByteArray>> headers() const { return _headers; }
+    QString baseUrl() const { return _baseUrl; }
+
+    // The device bytes inside a reply body: a member of a JSON object or a
+    // form field under one of the payload keys, decoded from base64url,
+    // base64 or hex. False when none is found (the body is then used as is).
+    QPair<bool, QByteArray> extractPayload(const QByteArray& body, const QString& content_type) const;
+
+    // The raw wire's request for one payload to that target: request line,
+    // Host, the four standard lines, then the body's type and length.
+    QByteArray rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const;
+
+    // "host:port", or a host alone for port 80; nothing when the port is
+    // not a number in 1..65535.
+    static std::optional<HostPort> hostPort(const QString& name);
+
+public slots:
+    void slotRequestFinished();
+    void slotRequestError(QNetworkReply::NetworkError code);
+    void slotRequestReadyRead();
+    void slotKeepAlive();
+    void slotSocketReadyRead();
+    void slotSocketError(QAbstractSocket::SocketError error);
+    void slotSocketDisconnected();
+    void slotHttpRequestTimeout();
+
+private:
+    QNetworkRequest buildRequest() const;
+    qint64 startRawRequest(const QByteArray& payload);
+    bool writeRawHttpRequest(const QByteArray& payload);
+    bool connectSocket(const HostPort& target);
+    bool writeSocketBytes(const QByteArray& bytes);
+    void sendNextRaw();
+    void sendFollowUpGet();
+    void watchReply(QNetworkReply* reply);
+    void dropReply(QNetworkReply* reply);
+
+    void parseRawResponseHead(const QByteArray& head);
+    void readChunkedBody();
+    void completeRawResponse();
+    void finishRawRequest();
+    void rawConnectionEnded();
+    void failOversizedResponse();
+    void resetRawParser();
+    void appendRx(const QByteArray& bytes);
+    QByteArray payloadOrBody(const QByteArray& body, const QString& content_type) const;
+    // Empty when the address, endpoints and key are safe to put on the wire.
+    QString unsafeConfigText() const;
+
+    void logDebug(const QString& text) const;
+    void logInfo(const QString& text) const;
+    void logWarning(const QString& text) const;
+
+    QNetworkAccessManager* _manager = nullptr;
+    QNetworkReply* _reply = nullptr;
+    QTimer* _keepAliveTimer = nullptr;
+    QTcpSocket* _socket = nullptr;
+    QString _baseUrl;
+    QString _endpoint = QStringLiteral("/");
+    QString _receiveEndpoint = QStringLiteral("/api/receive");
+    QString _receiveQuery;
+    bool _followUpGet = false;
+    QString _payloadKey = QStringLiteral("data");
+    QByteArray _rxBuffer;
+    int _postMode = POST_RAW;
+    bool _protocolRaw = false;
+    bool _httpGet = false;
+    bool _httpWireRaw = false;
+    int _timeoutMs = 5000;
+    int _keepAliveIntervalMs = 30000;
+    bool _firstChunkPending = false;
+    QList<QByteArray> _rawQueue;
+    bool _rawInFlight = false;
+    QTimer* _requestTimer = nullptr;
+    QByteArray _lastPayload;
+    bool _retried = false;
+    QList<QPair<QByteArray, QByteArray>> _headers;
+    int _phase = 0;
+    int _contentLength = -1;
+    bool _chunked = false;
+    int _chunkRemaining = 0;
+    QByteArray _headBuffer;
+    QByteArray _bodyBuffer;
+    QString _contentType;
+
+    // The de-chunked body, decoded once the last chunk has come.
+    QByteArray _chunkedBody;
+    // Bodies of manager replies, decoded once the reply has finished.
+    QHash<QNetworkReply*, QByteArray> _replyBodies;
+    // Counts raw-wire requests, so that a pending retry of an old request
+    // is not sent after the transport was closed or moved on.
+    quint64 _rawGeneration = 0;
+    bool _rawWriting = false;
+};
+
+} // namespace ZData::Transport

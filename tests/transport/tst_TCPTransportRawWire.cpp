@@ -1,0 +1,359 @@
+#include "TransportTestKit.h"
+#include "core/managers/dm/transport/TCPTransport.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <memory>
+
+using TestSupport::FakeCommands::D_GET_DEVICE_ID;
+using TestSupport::LoopbackHttpServer;
+using ZData::Transport::TCPTransport;
+using namespace TransportTestKit;
+using Response = LoopbackHttpServer::Response;
+
+namespace {
+
+const QByteArray DEVICE_ID_PAYLOAD = QByteArray::fromHex("0102030405060708090a0b0c");
+
+// A server and a transport on the raw wire, with what the transport
+// delivered collected as its user would take it.
+class Rig : public QObject {
+public:
+    explicit Rig(int timeout_ms = 5000, const QVariantMap& extra = {})
+    {
+        QVERIFY(server.listen());
+        QVERIFY(transport.init());
+        QVariantMap params = linkParams(timeout_ms);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            params.insert(it.key(), it.value());
+        transport.setConfig(config(server.address(), params));
+        connect(&transport, &TCPTransport::signalDataReady, this, [this] {
+            ++ready;
+            rx += transport.readAll();
+        });
+        connect(&transport, &TCPTransport::signalError, this, [this](const QString& e) { errors << e; });
+        transport.open();
+        QVERIFY(transport.isOpen());
+        QTRY_COMPARE(server.connectionCount(), 1); // the connection of open() itself
+        server.clearRecords();
+    }
+    // Answers every request with one response.
+    void answer(const Response& response)
+    {
+        server.setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+    }
+
+    LoopbackHttpServer server;
+    TCPTransport transport;
+    QByteArray rx;
+    int ready = 0;
+    QStringList errors;
+};
+
+QByteArray expectedRequest(quint16 port, const QByteArray& frame)
+{
+    return "POST / HTTP/1.1\r\n"
+           "Host: 127.0.0.1:"
+           + QByteArray::number(port)
+           + "\r\n"
+             "User-Agent: Go-http-client/1.1\r\n"
+             "Accept: */*\r\n"
+             "Accept-Encoding: identity\r\n"
+             "Connection: keep-alive\r\n"
+             "Content-Type: application/octet-stream\r\n"
+             "Content-Length: 17\r\n"
+             "\r\n"
+           + frame;
+}
+
+} // namespace
+
+class TestTCPTransportRawWire : public QObject {
+    Q_OBJECT
+private slots:
+    void postsTheFrameWithExactlyTheseBytes()
+    {
+        Rig rig;
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        rig.answer(Response::withLength(200, "application/octet-stream", reply));
+        const QByteArray frame = deviceIdFrame();
+        QCOMPARE(frame.size(), 17);
+
+        QCOMPARE(rig.transport.write(frame), qint64(17));
+        QTRY_COMPARE(rig.ready, 1);
+        QCOMPARE(rig.server.received(), expectedRequest(rig.server.port(), frame));
+        QCOMPARE(rig.server.requests().first().raw, rig.server.received());
+        QCOMPARE(rig.rx, reply);
+        QVERIFY(rig.errors.isEmpty());
+    }
+
+    void requestBytes_data()
+    {
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        // Standard base64 of these bytes is "+/8=", base64url "-_8".
+        const QByteArray std_lines = "User-Agent: Go-http-client/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
+                                     "Connection: keep-alive\r\n";
+        QTest::newRow("port 80 not named") << QVariantMap() << 80 << QByteArray("POST / HTTP/1.1\r\nHost: h\r\n" + std_lines)
+                                           << QByteArray("Content-Type: application/octet-stream\r\nContent-Length: 2\r\n\r\n\xfb\xff");
+        QTest::newRow("port 443 not named") << QVariantMap() << 443 << QByteArray("POST / HTTP/1.1\r\nHost: h\r\n")
+                                            << QByteArray("\r\n\r\n\xfb\xff");
+        QTest::newRow("port 8080 named") << QVariantMap() << 8080 << QByteArray("POST / HTTP/1.1\r\nHost: h:8080\r\n")
+                                         << QByteArray();
+        QTest::newRow("empty endpoint is /") << QVariantMap{{"endpoint", ""}} << 80 << QByteArray("POST / HTTP/1.1\r\n")
+                                             << QByteArray();
+        QTest::newRow("json keeps + and /") << QVariantMap{{"post_mode", "json"}} << 80 << QByteArray("POST / HTTP/1.1\r\n")
+                                            << QByteArray("Content-Type: application/json\r\nContent-Length: 15\r\n\r\n"
+                                                          "{\"data\":\"+/8=\"}");
+        QTest::newRow("form base64url") << QVariantMap{{"post_mode", "form_base64"}} << 80 << QByteArray()
+                                        << QByteArray("Content-Type: application/x-www-form-urlencoded\r\n"
+                                                      "Content-Length: 8\r\n\r\ndata=-_8");
+        QTest::newRow("form hex") << QVariantMap{{"post_mode", "form-hex"}, {"payload_key", "cmd"}} << 80 << QByteArray()
+                                  << QByteArray("Content-Type: application/x-www-form-urlencoded\r\n"
+                                                "Content-Length: 8\r\n\r\ncmd=fbff");
+        QTest::newRow("get base64url") << QVariantMap{{"http_method", "get"}, {"endpoint", "/tx"}} << 80
+                                       << QByteArray("GET /tx?data=-_8 HTTP/1.1\r\nHost: h\r\n" + std_lines + "\r\n")
+                                       << QByteArray("keep-alive\r\n\r\n");
+        QTest::newRow("get takes hex before json") << QVariantMap{{"http_method", "GET"}, {"post_mode", "form_hex"}} << 80
+                                                   << QByteArray("GET /?data=fbff HTTP/1.1\r\n") << QByteArray();
+        QTest::newRow("get ignores multipart") << QVariantMap{{"http_method", "get"}, {"post_mode", "multipart"}} << 80
+                                               << QByteArray("GET /?data=-_8 HTTP/1.1\r\n") << QByteArray();
+    }
+    void requestBytes()
+    {
+        QFETCH(QVariantMap, params);
+        QFETCH(int, port);
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        TCPTransport transport;
+        transport.setConfig(config("h", params));
+        const QByteArray bytes = transport.rawHttpRequestBytes({"h", quint16(port)}, QByteArray::fromHex("fbff"));
+        QVERIFY2(bytes.startsWith(head), bytes.constData());
+        QVERIFY2(bytes.endsWith(tail), bytes.constData());
+    }
+
+    void plainTcpComesBeforeTheRawWire()
+    {
+        Rig rig(5000, {{"protocol", "raw"}, {"post_mode", "json"}});
+        const QByteArray frame = deviceIdFrame();
+        QCOMPARE(rig.transport.write(frame), qint64(17));
+        QTRY_COMPARE(rig.server.received(), frame);
+    }
+
+    void everyFramingYieldsTheSameBytes_data()
+    {
+        QTest::addColumn<Response>("response");
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD); // 29 bytes
+        const QByteArray octet = "application/octet-stream";
+        const QByteArray json = "{\"data\":\"" + reply.toBase64() + "\"}";
+        auto paced = [](Response r) {
+            r.pauseMs = 5;
+            return r;
+        };
+
+        QTest::newRow("length") << Response::withLength(200, octet, reply);
+        QTest::newRow("length, head in two reads") << paced(Response::withLength(200, octet, reply).splitAt({9}));
+        QTest::newRow("length, status 500") << Response::withLength(500, octet, reply);
+        QTest::newRow("length, json in two pieces") << paced(Response::withLength(200, "application/json", json).splitEvery(40));
+        const Response chunked = Response::chunked(200, octet, reply, {5, 3, 1});
+        const int head = chunked.pieces.first().size();
+        QTest::newRow("chunked") << chunked;
+        QTest::newRow("chunked, paced") << paced(chunked);
+        // Cuts inside a size line, between CR and LF, and inside the final chunk.
+        QTest::newRow("chunked, awkward cuts")
+            << paced(Response(chunked).splitAt({head - 1, head + 1, head + 8, head + 9, head + 20, chunked.bytes().size() - 3}));
+        QTest::newRow("chunked, byte by byte") << Response(chunked).splitEvery(1);
+        QTest::newRow("chunked, extensions")
+            << Response::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;name=v\r\n" + reply.left(5) + "\r\n"
+                             + QByteArray::number(reply.size() - 5, 16) + " ; x\r\n" + reply.mid(5) + "\r\n0\r\n\r\n");
+        QTest::newRow("chunked json") << paced(Response::chunked(200, "application/json", json, {7, 30}));
+        QTest::newRow("close") << Response::closeDelimited(200, octet, reply);
+        QTest::newRow("close, paced") << paced(Response::closeDelimited(200, octet, reply).splitEvery(6));
+        QTest::newRow("close, form") << Response::closeDelimited(200, "text/plain", "data=" + reply.toBase64(QByteArray::Base64UrlEncoding));
+    }
+    void everyFramingYieldsTheSameBytes()
+    {
+        QFETCH(Response, response);
+        Rig rig;
+        rig.answer(response);
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+        QTRY_VERIFY(rig.ready >= 1);
+        QCOMPARE(rig.rx, replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD));
+        QCOMPARE(rig.ready, 1);
+        QVERIFY(rig.errors.isEmpty());
+        // The request is done: the next one goes out at once.
+        QCOMPARE(rig.transport.write(deviceIdFrame(1)), qint64(17));
+        QTRY_COMPARE(rig.server.requestCount(), 2);
+    }
+
+    void emptyBodyCompletesAtOnce()
+    {
+        Rig rig;
+        rig.answer(Response::withLength(200, "application/octet-stream", QByteArray()));
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.ready, 1);
+        QVERIFY(rig.rx.isEmpty());
+        rig.transport.write(deviceIdFrame(1));
+        QTRY_COMPARE(rig.ready, 2);
+    }
+
+    void writesDuringARequestQueueUpAndFollowInOrder()
+    {
+        Rig rig;
+        // Answer each request with a reply carrying the request's frame index.
+        rig.server.setHandler([](const LoopbackHttpServer::Request& r) {
+            TestSupport::FakeFrameCodec codec;
+            const auto frames = codec.decode(r.body);
+            TestSupport::FakeFrame reply;
+            reply.command = D_GET_DEVICE_ID;
+            reply.frameIndex = frames.isEmpty() ? 0xFFFF : frames.first().frame.frameIndex;
+            reply.payload = DEVICE_ID_PAYLOAD;
+            return Response::withLength(200, "application/octet-stream", TestSupport::FakeFrameCodec::encode(reply));
+        });
+        QCOMPARE(rig.transport.write(deviceIdFrame(0)), qint64(17));
+        QCOMPARE(rig.transport.write(deviceIdFrame(1)), qint64(17));
+        QCOMPARE(rig.transport.write(deviceIdFrame(2)), qint64(17));
+        QTRY_COMPARE(rig.ready, 3);
+        const auto frames = goodFrames(rig.rx);
+        QCOMPARE(frames.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(int(frames.at(i).frameIndex), i);
+        // A fresh connection for every request.
+        QCOMPARE(rig.server.connectionCount(), 3);
+    }
+
+    void silentServerGetsOneRetryThenTheTransportCloses()
+    {
+        TestSupport::LogCapture log;
+        Rig rig(100);
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        QSignalSpy closing(&rig.transport, &TCPTransport::signalClosing);
+        QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
+        rig.transport.write(deviceIdFrame());
+        rig.transport.write(deviceIdFrame(1)); // queued; dropped on close
+
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+        QCOMPARE(closing.size(), 1);
+        QCOMPARE(rig.transport.state(), TCPTransport::DISCONNECTED);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP timeout: retrying once, payload_bytes=17, payload_preview=aa 08 d0"));
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP timeout: no response, giving up"));
+        const auto requests = rig.server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(1).raw, requests.at(0).raw);
+        QCOMPARE(requests.at(1).connection, requests.at(0).connection + 1);
+        QTest::qWait(400);
+        QCOMPARE(rig.server.requestCount(), 2);
+        QCOMPARE(rig.ready, 0);
+    }
+
+    void retryRecoversFromAnUnreadableResponse()
+    {
+        TestSupport::LogCapture log;
+        Rig rig(100);
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        rig.server.setHandler([count, reply](const LoopbackHttpServer::Request&) {
+            if (++*count == 1)
+                return Response::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n");
+            return Response::withLength(200, "application/octet-stream", reply);
+        });
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, 10000);
+        QCOMPARE(rig.rx, reply);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: invalid chunk size: zz"));
+        QVERIFY(rig.transport.isOpen());
+        QCOMPARE(rig.server.requestCount(), 2);
+    }
+
+    void cutOffChunkedBodyIsNotDelivered()
+    {
+        TestSupport::LogCapture log;
+        Rig rig;
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        rig.answer(Response::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" + reply.left(17)
+                                     + "\r\n5\r\n" + reply.mid(17, 2),
+                                 true));
+        rig.transport.write(deviceIdFrame());
+        QTRY_VERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: chunked body cut off, dropped bytes=19"));
+        QCOMPARE(rig.ready, 0);
+        QVERIFY(rig.rx.isEmpty());
+        QVERIFY(rig.transport.readAll().isEmpty());
+        // The request is over; the next one goes out at once.
+        rig.transport.write(deviceIdFrame(1));
+        QTRY_COMPARE(rig.server.requestCount(), 2);
+    }
+
+    void endlessResponsesAreCutOff_data()
+    {
+        QTest::addColumn<Response>("response");
+        const int cap = TCPTransport::MAX_RESPONSE_BYTES;
+        QTest::newRow("huge length") << Response::raw("HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc");
+        QByteArray endless_head = "HTTP/1.1 200 OK\r\n";
+        while (endless_head.size() <= TCPTransport::MAX_RESPONSE_HEAD_BYTES)
+            endless_head += "X-Filler: 0123456789abcdef0123456789abcdef\r\n";
+        QTest::newRow("head never ends") << Response::raw(endless_head + endless_head).splitEvery(16 * 1024);
+        QTest::newRow("body never ends")
+            << Response::raw("HTTP/1.1 200 OK\r\n\r\n" + QByteArray(cap + 1024, 'x')).splitEvery(256 * 1024);
+        QTest::newRow("chunk too large") << Response::raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                          + QByteArray::number(cap + 1, 16) + "\r\nabc");
+    }
+    void endlessResponsesAreCutOff()
+    {
+        QFETCH(Response, response);
+        Rig rig;
+        rig.answer(response);
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.errors, QStringList{"Response too large"});
+        QVERIFY(rig.rx.isEmpty());
+        QVERIFY(rig.transport.readAll().isEmpty());
+        rig.answer(Response::withLength(200, "application/octet-stream", "ok"));
+        rig.transport.write(deviceIdFrame(1));
+        QTRY_COMPARE(rig.rx, QByteArray("ok"));
+    }
+
+    void multipartIsRefusedOnTheRawWire()
+    {
+        Rig rig(5000, {{"post_mode", "multipart"}});
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(-1));
+        QCOMPARE(rig.errors, QStringList{"Multipart not supported in raw HTTP mode"});
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(-1));
+        QTest::qWait(20);
+        QCOMPARE(rig.server.requestCount(), 0);
+    }
+
+    void serverGoneFailsTheWrite()
+    {
+        Rig rig;
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(-1));
+        QCOMPARE(rig.errors.last(), QString("Connect failed: Connection refused"));
+        // Nothing stays in flight: once the server is back, writes go out.
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+        QTRY_COMPARE(rig.ready, 1);
+    }
+
+    void closeDropsTheRequestInFlight()
+    {
+        Rig rig(100);
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
+        rig.transport.write(deviceIdFrame());
+        rig.transport.write(deviceIdFrame(1));
+        rig.transport.close();
+        QCOMPARE(closed.size(), 1);
+        QTest::qWait(800); // past both expiries: no retry, no second close
+        QCOMPARE(rig.server.requestCount(), 1);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(rig.errors.isEmpty());
+    }
+};
+
+TESSALY_TEST_CLASS(TestTCPTransportRawWire)
+#include "tst_TCPTransportRawWire.moc"

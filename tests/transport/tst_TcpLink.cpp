@@ -1,0 +1,231 @@
+#include "TransportTestKit.h"
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EStates.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/TcpLink.h"
+#include "support/FakeHttpBridge.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+using TestSupport::FakeHttpBridge;
+using TestSupport::LoopbackHttpServer;
+using ZData::EDeviceCommands;
+using ZData::MDeviceMessage;
+using ZData::TCommandHeader;
+using ZData::DM::TcpLink;
+using ZData::DMM::EStates;
+using ZData::Transport::TCPTransport;
+
+namespace {
+
+TcpLink* link()
+{
+    return TcpLink::instance();
+}
+
+MDeviceMessage* receiver()
+{
+    return MDeviceMessage::instance();
+}
+
+TCPTransport* transport()
+{
+    return link()->findChild<TCPTransport*>();
+}
+
+void armReceiver(EDeviceCommands command)
+{
+    receiver()->processState({EStates::RECEIVE_REPLY, {MDeviceMessage::replyTimeoutFor(command)}});
+}
+
+// Builds a request the way the device manager does; arm = the receiver
+// starts waiting for the reply at once.
+QByteArray request(EDeviceCommands command, bool arm)
+{
+    receiver()->setState(EStates::SEND_BUSY);
+    TCommandHeader header(quint16(command), 0xFFFF, 0, 0, 0, 0);
+    QByteArray frame;
+    receiver()->buildFrame(header, QByteArray(), frame, true);
+    if (arm)
+        armReceiver(command);
+    return frame;
+}
+
+} // namespace
+
+class TestTcpLink : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeHttpBridge> _bridge;
+
+    bool openOnBridge()
+    {
+        QSignalSpy opened(link(), &TcpLink::signalOpened);
+        link()->open(_bridge->address());
+        return QTest::qWaitFor([&] { return opened.size() == 1; }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZData::TLinkTiming::divisor = 10;
+        QVERIFY(receiver()->init());
+        QVERIFY(link()->init());
+    }
+    void cleanupTestCase() { ZData::TLinkTiming::divisor = 1; }
+    void init()
+    {
+        _bridge = std::make_unique<FakeHttpBridge>();
+        QVERIFY(_bridge->listen());
+        receiver()->reset();
+    }
+    void cleanup()
+    {
+        link()->close();
+        receiver()->disconnect(this);
+        receiver()->reset();
+        _bridge.reset();
+    }
+
+    void initTwiceConnectsTheTransportOnce()
+    {
+        QVERIFY(link()->init());
+        QSignalSpy opening(link(), &TcpLink::signalOpening);
+        QSignalSpy closing(link(), &TcpLink::signalClosing);
+        QSignalSpy closed(link(), &TcpLink::signalClosed);
+        QVERIFY(openOnBridge());
+        QCOMPARE(opening.size(), 1);
+        link()->close();
+        QCOMPARE(closing.size(), 1);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!link()->isOpen());
+    }
+
+    void opensWithTheLinkConfigurationAfterSettling()
+    {
+        TestSupport::LogCapture log;
+        link()->setTimeout(1234);
+        QCOMPARE(transport()->timeout(), 1234);
+        QVERIFY(log.contains(QtDebugMsg, "[TcpLink] setTimeout: 1234 ms"));
+        for (int i = 0; i < 3; ++i)
+            TCommandHeader::nextFrameIndex();
+
+        QSignalSpy opened(link(), &TcpLink::signalOpened);
+        link()->open(_bridge->address());
+        QVERIFY(link()->isOpen());
+        QCOMPARE(opened.size(), 0); // the transport is open; the link waits
+        QCOMPARE(transport()->timeout(), 20000);
+        QVERIFY(transport()->isHttpWireRaw());
+        QVERIFY(log.contains(QtDebugMsg, "TcpLink[" + _bridge->address() + "] [TcpLink] open(): transport timeout(ms)=20000"));
+        QTRY_COMPARE(opened.size(), 1);
+        TCommandHeader header(quint16(EDeviceCommands::D_GET_DEVICE_ID), 0xFFFF, 0, 0, 0, 0);
+        QByteArray frame;
+        receiver()->buildFrame(header, QByteArray(), frame, false);
+        QCOMPARE(int(header.frameIndex()), 0);
+    }
+
+    void closedBeforeSettlingIsNeverReportedOpened()
+    {
+        QSignalSpy opened(link(), &TcpLink::signalOpened);
+        link()->open(_bridge->address());
+        link()->close();
+        QTest::qWait(100); // past the settling time
+        QCOMPARE(opened.size(), 0);
+    }
+
+    void replyInAReceptionGoesStraightToTheReceiver()
+    {
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        const QByteArray frame = request(EDeviceCommands::D_GET_DEVICE_ID, true);
+        QCOMPARE(link()->write(frame), qint64(17));
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
+        QCOMPARE(receiver()->reply().data.size(), 12);
+        QVERIFY(!log.contains("pendingRx"));
+        QCOMPARE(_bridge->receivedFrames().size(), 1);
+    }
+
+    void replyBeforeTheReceptionIsHeldAndDelivered()
+    {
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        const QByteArray frame = request(EDeviceCommands::D_GET_DEVICE_ID, false);
+        // The reception begins right after the link has held the reply.
+        const auto arm = connect(transport(), &TCPTransport::signalDataReady, this,
+                                 [] { armReceiver(EDeviceCommands::D_GET_DEVICE_ID); });
+        link()->write(frame);
+        QTRY_COMPARE(replies.size(), 1);
+        disconnect(arm);
+        QVERIFY(log.contains(QtDebugMsg, "[TcpLink] scheduling pendingRx delivery"));
+        QVERIFY(log.contains(QtDebugMsg, "[TcpLink] delivering pendingRx bytes=29"));
+        QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
+    }
+
+    void bytesOutsideAnyReceptionAreDropped()
+    {
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, false));
+        QTRY_VERIFY(log.contains(QtDebugMsg, "[TcpLink] scheduling pendingRx delivery"));
+        QTest::qWait(50); // past the delivery
+        armReceiver(EDeviceCommands::D_GET_DEVICE_ID);
+        QTest::qWait(20);
+        QCOMPARE(replies.size(), 0);
+        QVERIFY(!log.contains("delivering pendingRx"));
+    }
+
+    // Two large replies before a reception: the held bytes are cleared
+    // rather than allowed past their limit.
+    void heldBytesAreCappedAtTheirLimit()
+    {
+        TestSupport::LogCapture log;
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        const QByteArray big(300 * 1024, 'x');
+        server.setHandler([big](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Response::withLength(200, "application/octet-stream", big);
+        });
+        QSignalSpy opened(link(), &TcpLink::signalOpened);
+        link()->open(server.address());
+        QTRY_COMPARE(opened.size(), 1);
+        receiver()->setState(EStates::SEND_BUSY);
+
+        // Read both replies without an event-loop turn between them, so the
+        // first one's delivery cannot run meanwhile.
+        auto* socket = transport()->findChild<QTcpSocket*>();
+        QVERIFY(socket);
+        QSignalSpy data(transport(), &TCPTransport::signalDataReady);
+        link()->write(TransportTestKit::deviceIdFrame(0));
+        while (data.size() < 1 && socket->waitForReadyRead(5000)) {
+        }
+        QCOMPARE(data.size(), 1);
+        link()->write(TransportTestKit::deviceIdFrame(1));
+        while (data.size() < 2 && socket->waitForReadyRead(5000)) {
+        }
+        QCOMPARE(data.size(), 2);
+        QVERIFY(log.contains(QtWarningMsg, "[TcpLink] pendingRx overflow — clearing buffer"));
+        QVERIFY(log.contains(QtInfoMsg, "[TcpLink] append pendingRx, bytes=0 incoming=307200"));
+    }
+
+    void transportErrorsAreLost()
+    {
+        QSignalSpy lost(link(), &TcpLink::signalLost);
+        _bridge->server().setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
+        link()->open(_bridge->address());
+        QVERIFY(!lost.isEmpty());
+        QVERIFY(!link()->isOpen());
+    }
+};
+
+TESSALY_TEST_CLASS(TestTcpLink)
+#include "tst_TcpLink.moc"
