@@ -13,10 +13,12 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/services/abstract/ASDeviceParams.h"
 
 #include <QDebug>
 #include <QTextCodec>
+#include <array>
 #include <QTimer>
 #include <QtEndian>
 
@@ -53,6 +55,11 @@ DM::SerialPort* serialPort()
     return DM::SerialPort::instance();
 }
 
+DM::TcpLink* tcpLink()
+{
+    return DM::TcpLink::instance();
+}
+
 } // namespace
 
 MDevice::MDevice() {}
@@ -72,8 +79,8 @@ bool MDevice::init()
             Qt::UniqueConnection);
     connect(serialPort(), &DM::SerialPort::signalOpened, this, &MDevice::slotLinkOpened, Qt::UniqueConnection);
     connect(serialPort(), &DM::SerialPort::signalClosing, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
-    // The TCP link's signalOpened and signalClosing join here, to the same
-    // receivers as the serial port's.
+    connect(tcpLink(), &DM::TcpLink::signalOpened, this, &MDevice::slotLinkOpened, Qt::UniqueConnection);
+    connect(tcpLink(), &DM::TcpLink::signalClosing, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
     connect(MDeviceMessage::instance(), &MDeviceMessage::signalGotReply, this, &MDevice::slotProcessDeviceReply,
             Qt::UniqueConnection);
     connect(MServer::instance(), &MServer::signalGotReply, this, &MDevice::slotProcessServerReply,
@@ -152,17 +159,17 @@ void MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, qu
     receiver->buildFrame(_lastHeader, _lastPayload, frame, true);
 
     const int timeout_ms = MDeviceMessage::replyTimeoutFor(command);
-    if (isTcpOpen())
-        setTcpTimeout(timeout_ms);
+    if (tcpLink()->isOpen())
+        tcpLink()->setTimeout(timeout_ms);
 
     MDeviceMessage::StateRequest request;
     request.state = DMM::EStates::RECEIVE_REPLY;
     request.timeouts = {timeout_ms};
-    if (isTcpOpen()) {
-        // Over HTTP the reply can come back inside the write.
+    if (tcpLink()->isOpen()) {
+        // Armed first: the link holds back replies that find the receiver idle.
         receiver->processState(request);
-        const qint64 written = writeTcp(frame);
-        if (!isTcpOpen() || written < frame.size())
+        const qint64 written = tcpLink()->write(frame);
+        if (!tcpLink()->isOpen() || written < frame.size())
             qWarning().noquote() << tag() << ">> failed to write packet over TCP";
     } else if (serialPort()->isOpen()) {
         serialPort()->port().write(frame);
@@ -186,8 +193,8 @@ void MDevice::sendRequestNoReply(EDeviceCommands command, const QByteArray& payl
     TCommandHeader header(quint16(command), _deviceInfo.fulltype, argument, quint16(payload.size()), 0, 0);
     QByteArray frame;
     MDeviceMessage::instance()->buildFrame(header, payload, frame, false);
-    if (isTcpOpen()) {
-        const qint64 written = writeTcp(frame);
+    if (tcpLink()->isOpen()) {
+        const qint64 written = tcpLink()->write(frame);
         if (written < frame.size())
             qWarning().noquote() << tag() << ">> failed to write packet over TCP (no-reply)";
     } else {
@@ -216,24 +223,9 @@ void MDevice::resendLast()
 
 // ---------------------------------------------------------------- links
 
-// The TCP link is not part of the build yet: these are its only touch points.
-bool MDevice::isTcpOpen() const
-{
-    return false;
-}
-
-qint64 MDevice::writeTcp(const QByteArray&)
-{
-    return -1;
-}
-
-void MDevice::setTcpTimeout(int) {}
-
-void MDevice::closeTcp() {}
-
 bool MDevice::isAnyLinkOpen() const
 {
-    return serialPort()->isOpen() || isTcpOpen();
+    return serialPort()->isOpen() || tcpLink()->isOpen();
 }
 
 void MDevice::slotLinkOpened()
@@ -307,13 +299,13 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
 void MDevice::processDisconnect()
 {
     queue()->clear();
-    if (isTcpOpen())
-        closeTcp();
+    if (tcpLink()->isOpen())
+        tcpLink()->close();
     qWarning().noquote() << tag() << ">> limit of resends is exceeded. Disconnecting..";
     _firmwareImage.clear();
     serialPort()->close(true);
-    if (isTcpOpen())
-        closeTcp();
+    if (tcpLink()->isOpen())
+        tcpLink()->close();
 }
 
 void MDevice::slotProcessDeviceReply()

@@ -120,12 +120,6 @@ private:
     void processServerUpdate();
     void startSilentUpdate();
 
-    // The TCP link's touch points: its open state, its writes, its reply
-    // time-out and its closing. The serial port is used while it is absent.
-    bool isTcpOpen() const;
-    qint64 writeTcp(const QByteArray& frame);
-    void setTcpTimeout(int timeout_ms);
-    void closeTcp();
     bool isAnyLinkOpen() const;
 
     QHash<quint16, TDeviceTypeEntry> _deviceTypes;
