@@ -1,5 +1,8 @@
 #include "SWBQDeviceParams.h"
 
+#include "core/common/modules/OptionKeyHash.h"
+#include "core/managers/dm/dp/DPParseBW.h"
+
 namespace ZData {
 namespace WBQ {
 
@@ -13,11 +16,25 @@ QString SWBQDeviceParams::tag() const
     return the_tag;
 }
 
-void SWBQDeviceParams::clearData() {}
-
-DP::DPResult SWBQDeviceParams::parse(const QStringRef&, const QVector<QStringRef>&)
+void SWBQDeviceParams::clearData()
 {
+    _bandwidths.clear();
+}
+
+DP::DPResult SWBQDeviceParams::parse(const QStringRef& key, const QVector<QStringRef>& values)
+{
+    if (key.isEmpty())
+        return DP::DPResult();
+    // ---- traces block: the bandwidths option ----
+    const quint32 id = ZCore::UtilityModules::Generics::optionKeyHash(key);
+    if (id == static_cast<quint32>(EDeviceOptions::BANDWIDTH))
+        return DP::DPParseBW::parse(values, _bandwidths);
     return DP::DPResult();
+}
+
+const QVector<float>& SWBQDeviceParams::getBandwidths() const
+{
+    return _bandwidths;
 }
 
 } // namespace WBQ

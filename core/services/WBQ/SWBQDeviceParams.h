@@ -19,8 +19,16 @@ public:
     void clearData() override;
     DP::DPResult parse(const QStringRef& key, const QVector<QStringRef>& values) override;
 
+    // ---- Bandwidths, read by the traces ----
+    // In hertz, in the order the instrument lists them.
+    const QVector<float>& getBandwidths() const;
+    // ---- end of the traces block ----
+
 private:
     SWBQDeviceParams();
+
+    // ---- traces block ----
+    QVector<float> _bandwidths;
 };
 
 } // namespace WBQ
