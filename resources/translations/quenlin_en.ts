@@ -91,6 +91,12 @@
         <source>Critical error</source>
         <translation>Critical error</translation>
     </message>
+    <message id="ql_err_failed_manager_init">
+        <source>failed to init: %1.
+Please, contact support.</source>
+        <translation>failed to init: %1.
+Please, contact support.</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Fatal error</translation>

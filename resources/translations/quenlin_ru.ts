@@ -91,6 +91,12 @@
         <source>Critical error</source>
         <translation>Критическая ошибка</translation>
     </message>
+    <message id="ql_err_failed_manager_init">
+        <source>failed to init: %1.
+Please, contact support.</source>
+        <translation>не удалось инициализировать: %1.
+Пожалуйста, обратитесь в поддержку.</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Фатальная ошибка</translation>
