@@ -109,6 +109,12 @@ Please, update firmware version of this device.</translation>
         <source>Critical error</source>
         <translation>Critical error</translation>
     </message>
+    <message id="ql_err_failed_manager_init">
+        <source>failed to init: %1.
+Please, contact support.</source>
+        <translation>failed to init: %1.
+Please, contact support.</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Fatal error</translation>
@@ -188,6 +194,38 @@ Please, report it to tech. support.</translation>
 Please, try to reinstall it and try again.</source>
         <translation>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</translation>
+    </message>
+    <message id="ql_err_trace_cant_create_file">
+        <source>failed to create trace file at: %1.
+Please, check its path and try again.</source>
+        <translation>failed to create trace file at: %1.
+Please, check its path and try again.</translation>
+    </message>
+    <message id="ql_err_trace_cant_open_file">
+        <source>cannot open given file to load trace data: %1.
+Please, check its path and try again.</source>
+        <translation>cannot open given file to load trace data: %1.
+Please, check its path and try again.</translation>
+    </message>
+    <message id="ql_err_trace_no_points">
+        <source>no trace points found in file: %1.
+Please, check the file and try again.</source>
+        <translation>no trace points found in file: %1.
+Please, check the file and try again.</translation>
+    </message>
+    <message id="ql_err_trace_open_unsupported_file_format">
+        <source>cannot load trace using unsupported file format: </source>
+        <translation>cannot load trace using unsupported file format: </translation>
+    </message>
+    <message id="ql_err_trace_save_unsupported_file_format">
+        <source>cannot save trace data using unsupported file format: </source>
+        <translation>cannot save trace data using unsupported file format: </translation>
+    </message>
+    <message id="ql_err_trace_too_many_points">
+        <source>trace file holds more than %2 points: %1.
+A trace holds at most %2 points.</source>
+        <translation>trace file holds more than %2 points: %1.
+A trace holds at most %2 points.</translation>
     </message>
     <message id="ql_err_warning_title">
         <source>Warning</source>

@@ -109,6 +109,12 @@ Please, update firmware version of this device.</source>
         <source>Critical error</source>
         <translation>Критическая ошибка</translation>
     </message>
+    <message id="ql_err_failed_manager_init">
+        <source>failed to init: %1.
+Please, contact support.</source>
+        <translation>не удалось инициализировать: %1.
+Пожалуйста, обратитесь в поддержку.</translation>
+    </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
         <translation>Фатальная ошибка</translation>
@@ -188,6 +194,38 @@ Please, report it to tech. support.</source>
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_cant_create_file">
+        <source>failed to create trace file at: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось создать файл трассы: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_cant_open_file">
+        <source>cannot open given file to load trace data: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось открыть файл для загрузки трассы: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_no_points">
+        <source>no trace points found in file: %1.
+Please, check the file and try again.</source>
+        <translation>в файле не найдено ни одной точки трассы: %1.
+Пожалуйста, проверьте файл и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_open_unsupported_file_format">
+        <source>cannot load trace using unsupported file format: </source>
+        <translation>невозможно загрузить трассу из файла неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_trace_save_unsupported_file_format">
+        <source>cannot save trace data using unsupported file format: </source>
+        <translation>невозможно сохранить трассу в файл неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_trace_too_many_points">
+        <source>trace file holds more than %2 points: %1.
+A trace holds at most %2 points.</source>
+        <translation>файл трассы содержит больше %2 точек: %1.
+Трасса содержит не более %2 точек.</translation>
     </message>
     <message id="ql_err_warning_title">
         <source>Warning</source>
