@@ -63,25 +63,26 @@ float WBQCalibMath::pointFrequency(const TScanGrid& scan, quint32 idx)
     return float(double(idx) * scan.step_hz) + float(scan.start_hz);
 }
 
-std::complex<float> WBQCalibMath::standardAt(const WBQCalibRange& range, const std::complex<float>* entries,
-                                             const TScanGrid& scan, quint32 idx, float freq_hz,
-                                             const QVector<quint64>& band_edges)
+WBQCalibMath::TLookup WBQCalibMath::locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx,
+                                           float freq_hz, const QVector<quint64>& band_edges)
 {
     const quint64 start = range.getStart();
     const quint64 stop = range.getStop();
     const quint64 step = range.getStep();
     const quint32 points = range.getPoints();
     const quint32 last = points - 1;
+    TLookup at;
 
     // Measured on the scan's own grid: the raw entry of the same index.
-    if (start == truncatedHz(scan.start_hz) && stop == truncatedHz(scan.stop_hz) && points == scan.points)
-        return entries[std::min(idx, last)];
-
+    if (start == truncatedHz(scan.start_hz) && stop == truncatedHz(scan.stop_hz) && points == scan.points) {
+        at.lower = std::min(idx, last);
+        return at;
+    }
     if (float(start) < freq_hz && freq_hz < float(stop)) {
         // A grid without cells (one point, or a step truncated to 0) has
         // nothing to interpolate between.
         if (step == 0 || points < 2)
-            return entries[0];
+            return at;
         // The step is truncated to whole hertz, so the grid may end below
         // the stop; the cell index stays where entry k + 1 exists.
         const quint32 last_cell = points - 2;
@@ -91,21 +92,34 @@ std::complex<float> WBQCalibMath::standardAt(const WBQCalibRange& range, const s
         const quint64 cell_hi = cell_lo + step;
         // Never interpolate across a band edge: take the grid point on the
         // same side of the edge (f on the edge counts with the lower one).
-        qint64 side = -1;
-        for (const quint64 edge : band_edges)
-            if (cell_lo <= edge && edge <= cell_hi)
-                side = double(edge) >= double(freq_hz) ? k : k + 1;
-        if (side >= 0)
-            return entries[side];
-        const float w = float(step);
-        const float d = std::min(std::max(freq_hz - float(cell_lo), 0.0f), w);
-        const cf a = entries[k];
-        const cf b = entries[k + 1];
-        return cf((b.real() * d + a.real() * (w - d)) / w, (b.imag() * d + a.imag() * (w - d)) / w);
+        bool edge_in_cell = false;
+        for (const quint64 edge : band_edges) {
+            if (cell_lo <= edge && edge <= cell_hi) {
+                edge_in_cell = true;
+                at.lower = double(edge) >= double(freq_hz) ? k : k + 1;
+            }
+        }
+        if (edge_in_cell)
+            return at;
+        at.lower = k;
+        at.interpolate = true;
+        at.w = float(step);
+        at.d = std::min(std::max(freq_hz - float(cell_lo), 0.0f), at.w);
+        return at;
     }
     if (freq_hz >= float(stop))
-        return entries[last];
-    return entries[0];
+        at.lower = last;
+    return at;
+}
+
+std::complex<float> WBQCalibMath::valueAt(const std::complex<float>* entries, const TLookup& at)
+{
+    const cf a = entries[at.lower];
+    if (!at.interpolate)
+        return a;
+    const cf b = entries[at.lower + 1];
+    return cf((b.real() * at.d + a.real() * (at.w - at.d)) / at.w,
+              (b.imag() * at.d + a.imag() * (at.w - at.d)) / at.w);
 }
 
 void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
@@ -118,9 +132,10 @@ void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint
     const quint32 end = runEnd(points, start_idx, length);
     for (quint32 i = start_idx; i < end; ++i) {
         const float f = pointFrequency(scan, i);
-        const cf o = standardAt(*range, calib.getOpen(), scan, i, f, band_edges);
-        const cf s = standardAt(*range, calib.getShort(), scan, i, f, band_edges);
-        const cf l = standardAt(*range, calib.getLoad(), scan, i, f, band_edges);
+        const TLookup at = locate(*range, scan, i, f, band_edges);
+        const cf o = valueAt(calib.getOpen(), at);
+        const cf s = valueAt(calib.getShort(), at);
+        const cf l = valueAt(calib.getLoad(), at);
         const cf m = points[int(i)].value;
 
         cf ed, es, er;
@@ -166,7 +181,7 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
     const quint32 end = runEnd(points, start_idx, length);
     for (quint32 i = start_idx; i < end; ++i) {
         const float f = pointFrequency(scan, i);
-        const cf t = standardAt(*range, calib.getThrough(), scan, i, f, band_edges);
+        const cf t = valueAt(calib.getThrough(), locate(*range, scan, i, f, band_edges));
         // With a kit the through's own delay is put back.
         cf p(1.0f, 0.0f);
         if (kit != nullptr)

@@ -54,10 +54,19 @@ public:
                                                std::complex<float> o_meas, std::complex<float> l_meas);
 
 private:
+    // Where a point's standards are read on a calibration grid: entry
+    // lower alone, or lower and lower + 1 weighted by d / w.
+    struct TLookup {
+        quint32 lower = 0;
+        bool interpolate = false;
+        float d = 0.0f;
+        float w = 1.0f;
+    };
+
     static float pointFrequency(const TScanGrid& scan, quint32 idx);
-    static std::complex<float> standardAt(const WBQCalibRange& range, const std::complex<float>* entries,
-                                          const TScanGrid& scan, quint32 idx, float freq_hz,
-                                          const QVector<quint64>& band_edges);
+    static TLookup locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx, float freq_hz,
+                          const QVector<quint64>& band_edges);
+    static std::complex<float> valueAt(const std::complex<float>* entries, const TLookup& at);
 };
 
 } // namespace CAL
