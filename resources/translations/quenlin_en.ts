@@ -59,6 +59,14 @@
         <source>Voltage</source>
         <translation>Voltage</translation>
     </message>
+    <message id="ql_calib_loaded_none">
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message id="ql_calib_loaded_slot">
+        <source>slot #</source>
+        <translation>slot #</translation>
+    </message>
     <message id="ql_complex_imag">
         <source>Im:</source>
         <translation>Im:</translation>
@@ -96,6 +104,10 @@ Please, update firmware version of this device.</translation>
     <message id="ql_device_state_undef">
         <source>Undefined</source>
         <translation>Undefined</translation>
+    </message>
+    <message id="ql_err_calib_cant_create_standards_dirs">
+        <source>failed to create dir used to store calibration kit files at: </source>
+        <translation>failed to create dir used to store calibration kit files at: </translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>

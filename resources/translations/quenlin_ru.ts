@@ -59,6 +59,14 @@
         <source>Voltage</source>
         <translation>Напряжение</translation>
     </message>
+    <message id="ql_calib_loaded_none">
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message id="ql_calib_loaded_slot">
+        <source>slot #</source>
+        <translation>слот №</translation>
+    </message>
     <message id="ql_complex_imag">
         <source>Im:</source>
         <translation>Мним.:</translation>
@@ -96,6 +104,10 @@ Please, update firmware version of this device.</source>
     <message id="ql_device_state_undef">
         <source>Undefined</source>
         <translation>Не определено</translation>
+    </message>
+    <message id="ql_err_calib_cant_create_standards_dirs">
+        <source>failed to create dir used to store calibration kit files at: </source>
+        <translation>не удалось создать папку для файлов калибровочных наборов: </translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
