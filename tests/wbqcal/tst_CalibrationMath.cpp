@@ -122,7 +122,7 @@ cf entry(int k)
 void fillThrough(WBQCalibData& calib)
 {
     cf* through = calib.standardArray(WBQCalibData::ARRAY_THROUGH);
-    for (int k = 0; k < ZData::WBQ::MAX_POINTS; ++k)
+    for (int k = 0; k < int(ZData::WBQ::maxScanPoints); ++k)
         through[k] = entry(k);
 }
 

@@ -211,7 +211,7 @@ void WBQCalibData::storeStandardPoints(EWBQCalibrationType standard, const QVect
     const quint32 available = static_cast<quint32>(points.size());
     for (quint32 i = 0; i < count && i < available; ++i) {
         const quint64 target = quint64(start_idx) + i;
-        if (target >= MAX_POINTS)
+        if (target >= maxScanPoints)
             break;
         data_arr[target] = points[int(i)].value;
     }
@@ -225,7 +225,7 @@ void WBQCalibData::parseDevicePart(QDataStream& stream, int start_idx, int count
     // Start and count come from the instrument's exchange.
     if (!Z_ASSERT(start_idx >= 0 && count >= 0))
         return;
-    const int end = std::min(start_idx + count, int(MAX_POINTS));
+    const int end = std::min(start_idx + count, int(maxScanPoints));
     for (int i = start_idx; i < end; ++i) {
         float re = 0.0f;
         float im = 0.0f;
@@ -314,11 +314,11 @@ void WBQCalibData::setPartLimitFromType()
 
 void WBQCalibData::resampleScanReplyArray(const TValue* src, quint32 src_count, TValue* dst, quint32 dst_count)
 {
-    std::fill(dst, dst + MAX_POINTS, TValue());
+    std::fill(dst, dst + maxScanPoints, TValue());
     if (src_count == 0 || dst_count == 0)
         return;
-    const quint32 src_n = std::min<quint32>(src_count, MAX_POINTS);
-    const quint32 dst_n = std::min<quint32>(dst_count, MAX_POINTS);
+    const quint32 src_n = std::min<quint32>(src_count, maxScanPoints);
+    const quint32 dst_n = std::min<quint32>(dst_count, maxScanPoints);
     if (src_n != src_count || dst_n != dst_count)
         qWarning().noquote() << "WBQCalibData::resampleScanReplyArray: clamped src/dst points from"
                              << QStringLiteral("%1/%2").arg(src_count).arg(dst_count) << "to"

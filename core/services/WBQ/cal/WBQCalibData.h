@@ -6,7 +6,7 @@
 #include "WBQCalibVCO.h"
 #include "core/common/TScanPoint.h"
 #include "core/common/TVersion.h"
-#include "core/services/WBQ/WBQLimits.h"
+#include "core/services/WBQ/WBQScanLimits.h"
 
 #include <QString>
 #include <QVector>
@@ -106,7 +106,7 @@ public:
     // The calibration type is left as it is.
     void copyStandardsFrom(const WBQCalibData& source, EWBQCalibrationType type);
 
-    // The arrays of MAX_POINTS entries; null for another index.
+    // The arrays of maxScanPoints entries; null for another index.
     TValue* standardArray(int array_index);
     const TValue* standardArray(int array_index) const;
     const TValue* getOpen() const { return _open; }
@@ -128,10 +128,10 @@ private:
     quint8 _bw_idx = 0;
     qint32 _loaded_slot = -1;
     QString _loaded_file;
-    TValue _open[MAX_POINTS];
-    TValue _short[MAX_POINTS];
-    TValue _load[MAX_POINTS];
-    TValue _through[MAX_POINTS];
+    TValue _open[maxScanPoints];
+    TValue _short[maxScanPoints];
+    TValue _load[maxScanPoints];
+    TValue _through[maxScanPoints];
     QString _description;
 };
 

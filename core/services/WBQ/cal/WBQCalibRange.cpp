@@ -1,6 +1,6 @@
 #include "WBQCalibRange.h"
 
-#include "core/services/WBQ/WBQLimits.h"
+#include "core/services/WBQ/WBQScanLimits.h"
 
 #include <QDebug>
 #include <limits>
@@ -25,11 +25,11 @@ quint64 truncatedHz(double hz)
 
 void WBQCalibRange::setRange(quint64 start_hz, quint64 stop_hz, quint16 points_count)
 {
-    if (points_count > MAX_POINTS) {
+    if (points_count > maxScanPoints) {
         qWarning().noquote() << "WBQCalibRange"
                              << QStringLiteral(">> refused calib range with %1 points (at most %2): %3 .. %4 Hz")
                                     .arg(points_count)
-                                    .arg(MAX_POINTS)
+                                    .arg(maxScanPoints)
                                     .arg(start_hz)
                                     .arg(stop_hz);
         clear();
