@@ -207,6 +207,10 @@ Please, try to reinstall it and try again.</source>
         <translation>translation files cannot be found. Generally it means application is 'broken'.
 Please, try to reinstall it and try again.</translation>
     </message>
+    <message id="ql_err_trace_cant_create_dirs">
+        <source>failed to create dirs used to save traces at: </source>
+        <translation>failed to create dirs used to save traces at: </translation>
+    </message>
     <message id="ql_err_trace_cant_create_file">
         <source>failed to create trace file at: %1.
 Please, check its path and try again.</source>

@@ -207,6 +207,10 @@ Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
     </message>
+    <message id="ql_err_trace_cant_create_dirs">
+        <source>failed to create dirs used to save traces at: </source>
+        <translation>не удалось создать каталоги для хранения трасс: </translation>
+    </message>
     <message id="ql_err_trace_cant_create_file">
         <source>failed to create trace file at: %1.
 Please, check its path and try again.</source>

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/common/ISettingsRestorable.h"
 #include "core/common/TSingleton.h"
+#include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/abstract/ASTraces.h"
+
+#include <QString>
+#include <QVector>
 
 namespace ZData {
 namespace WBQ {
@@ -10,8 +15,17 @@ class SWBQCalibration;
 class SWBQDataScan;
 class SWBQDeviceParams;
 
-// Traces service of the WBQ network analyzer.
+namespace TrM {
+class WBQTraceData;
+class WBQTracesFormatter;
+class WBQTracesStore;
+} // namespace TrM
+
+// Traces service of the WBQ network analyzer: up to six traces beside the
+// live sweep, taken from the current scan or loaded from trace files, and
+// the trace files listed in the settings profile.
 class SWBQTraces : public ZData::Abstract::ASTraces,
+                   public ZCore::ISettingsRestorable,
                    public ZCore::TSingleton<SWBQTraces> {
     Q_OBJECT
     friend class ZCore::TSingleton<SWBQTraces>;
@@ -21,13 +35,49 @@ public:
 
     QString tag() const override;
     void linkServices() override;
+    bool loadConnections() override;
+    bool unloadConnections() override;
+    // The formatter and the store live from loadResources to unloadResources.
+    void loadResources() override;
+    void unloadResources() override;
+
+    // Loads the file into a new trace of the store; false when the file did
+    // not load or the store is full.
+    bool readTraceFile(const QString& path);
+    // Saves the current scan; nothing is stored.
+    bool saveTraceFile(const QString& path);
+    // Stores the current scan of the channel (0 both, 1 S11, 2 S21) as a
+    // memory trace.
+    bool saveScanToMemory(EWBQScanChannels channel);
+    // Saves a stored trace and ties it to the new file.
+    bool saveTraceToFile(TrM::WBQTraceData* trace, const QString& path);
+
+    // Null while the service is unloaded.
+    TrM::WBQTracesStore* getTracesStore() const;
+    // Positions in the profile's list of trace files that did not load at
+    // the last restore.
+    const QVector<qint16>& getIgnoredIndices() const;
+
+public slots:
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+
+signals:
+    void signalRestoringSettings();
+    void signalSavedMemoryFile();
 
 private:
     SWBQTraces();
 
+    bool isRestorablePath(const QString& path) const;
+
     SWBQCalibration* _wbq_calib = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
     SWBQDeviceParams* _wbq_dp = nullptr;
+    TrM::WBQTracesFormatter* _traces_formatter = nullptr;
+    TrM::WBQTracesStore* _traces_store = nullptr;
+    QVector<qint16> _ignored_indices;
 };
 
 } // namespace WBQ
