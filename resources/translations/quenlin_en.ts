@@ -79,6 +79,22 @@
         <source>Undefined</source>
         <translation>Undefined</translation>
     </message>
+    <message id="ql_err_calib_cant_create_device_dir">
+        <source>failed to create dir used to store calibration files for this device at: </source>
+        <translation>failed to create dir used to store calibration files for this device at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_dirs">
+        <source>failed to create dir used to store calibration files at: </source>
+        <translation>failed to create dir used to store calibration files at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_table_file">
+        <source>failed to load calib table file at: </source>
+        <translation>failed to load calib table file at: </translation>
+    </message>
+    <message id="ql_err_calib_unsafe_device_id">
+        <source>device ID cannot name a directory for calibration files: </source>
+        <translation>device ID cannot name a directory for calibration files: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>default settings cannot be written</translation>

@@ -79,6 +79,22 @@
         <source>Undefined</source>
         <translation>Не определено</translation>
     </message>
+    <message id="ql_err_calib_cant_create_device_dir">
+        <source>failed to create dir used to store calibration files for this device at: </source>
+        <translation>не удалось создать папку для хранения файлов калибровки этого устройства: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_dirs">
+        <source>failed to create dir used to store calibration files at: </source>
+        <translation>не удалось создать папку для хранения файлов калибровки: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_table_file">
+        <source>failed to load calib table file at: </source>
+        <translation>не удалось загрузить файл таблицы калибровок: </translation>
+    </message>
+    <message id="ql_err_calib_unsafe_device_id">
+        <source>device ID cannot name a directory for calibration files: </source>
+        <translation>ID устройства нельзя использовать как имя папки для файлов калибровки: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>настройки по умолчанию не могут быть записаны</translation>
