@@ -25,10 +25,16 @@ const QString kDescKey = QStringLiteral("desc");
 const QString kDescText = QStringLiteral("device_id = path of last used calib file");
 constexpr int kMaxDeviceIdLength = 64;
 
-// Outside input goes into log lines escaped, so it cannot fake log lines.
+// Outside input goes into log lines without its control characters, so it
+// cannot fake further log lines.
 QString printable(const QString& text)
 {
-    return QString::fromLatin1(text.left(kMaxDeviceIdLength * 2).toUtf8().toPercentEncoding(" /\\:"));
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    }
+    return shown;
 }
 
 } // namespace
