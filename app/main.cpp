@@ -1,8 +1,38 @@
 #include "core/common/modules/Generics.h"
+#include "core/common/modules/AppInfo.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/configurator/ServicesRepo.h"
 #include "core/managers/Logger.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MLocalization.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MServer.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/lm/TranslateRegistry.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QTimer>
+
+namespace {
+
+// Starts one manager the way the application initializer will: its tag in
+// the log, init(), and a critical line when it fails.
+template <typename Manager>
+void initManager(Manager* manager)
+{
+    qInfo().noquote() << "Tessaly >> Loading " + manager->tag() + "...";
+    if (!manager->init())
+        qCritical().noquote() << ZCore::UtilityModules::Generics::tag()
+                              << ">> " + qtTrId("ql_err_failed_manager_init").arg(manager->tag());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,9 +44,35 @@ int main(int argc, char** argv)
     // The logger comes first so that every later manager logs into the file.
     if (!ZCore::Logger::instance()->init())
         return 1;
+    ZData::TDeviceReply::registerMetaType();
+    qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
+                             + ZCore::UtilityModules::Generics::logAppInfo();
 
-    qInfo().noquote() << ZCore::UtilityModules::Generics::tag()
-                      << ">> app full name: " + QApplication::applicationName() + " ver. "
-                             + QApplication::applicationVersion();
-    return 0;
+    initManager(ZCore::LM::TranslateRegistry::instance());
+    initManager(ZCore::MLocalization::instance());
+    initManager(ZCore::MNotify::instance());
+    initManager(ZData::DM::CommandQueue::instance());
+    ZCore::ServicesRepo::init();
+    initManager(ZCore::AppConfigurator::instance());
+    initManager(ZCore::MSettings::instance());
+    initManager(ZData::MDeviceMessage::instance());
+    initManager(ZData::DM::SerialPort::instance());
+    initManager(ZData::DM::TcpLink::instance());
+    initManager(ZData::MDevice::instance());
+    initManager(ZData::MServer::instance());
+
+    ZCore::MLocalization::instance()->loadDefaultLanguage();
+    qInfo().noquote() << "Tessaly >> Setting default application preset...";
+    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        ZCore::MSettings::instance()->requestImmediateSave();
+    });
+
+    // Until the main window exists there is nothing to show: restore the
+    // profile on the first turn of the loop, then quit.
+    QTimer::singleShot(0, [] {
+        ZCore::MSettings::instance()->requestImmediateRestore();
+        QCoreApplication::quit();
+    });
+    return app.exec();
 }

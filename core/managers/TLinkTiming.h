@@ -20,6 +20,9 @@ struct TLinkTiming {
     // before the one retry.
     static constexpr int HTTP_RESPONSE_GRACE_MS = 250;
     static constexpr int HTTP_RETRY_PAUSE_MS = 30;
+    // From the end of a start-up that found the reboot flag until the
+    // firmware update starts by itself.
+    static constexpr int SILENT_UPDATE_DELAY_MS = 200;
 
     // 1 in the application.
     static int divisor;

@@ -59,6 +59,14 @@
         <source>Voltage</source>
         <translation>Напряжение</translation>
     </message>
+    <message id="ql_calib_loaded_none">
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message id="ql_calib_loaded_slot">
+        <source>slot #</source>
+        <translation>слот №</translation>
+    </message>
     <message id="ql_complex_imag">
         <source>Im:</source>
         <translation>Мним.:</translation>
@@ -66,6 +74,24 @@
     <message id="ql_complex_real">
         <source>Re:</source>
         <translation>Реал:</translation>
+    </message>
+    <message id="ql_device_firmware_version_update_required">
+        <source>firmware version of connected device is lower than the minimum required one for its module to run properly.
+Please, update firmware version of this device.</source>
+        <translation>версия прошивки подключённого устройства ниже минимально необходимой для правильной работы его модуля.
+Пожалуйста, обновите прошивку этого устройства.</translation>
+    </message>
+    <message id="ql_device_startup_missing_firmware_version">
+        <source>failed to get firmware version of current device. It'll be disconnected.</source>
+        <translation>не удалось получить версию прошивки текущего устройства. Оно будет отключено.</translation>
+    </message>
+    <message id="ql_device_startup_missing_id">
+        <source>failed to get ID of current device. It'll be disconnected.</source>
+        <translation>не удалось получить ID текущего устройства. Оно будет отключено.</translation>
+    </message>
+    <message id="ql_device_startup_missing_type_or_state">
+        <source>failed to get type or state of current device. It'll be disconnected.</source>
+        <translation>не удалось получить тип или состояние текущего устройства. Оно будет отключено.</translation>
     </message>
     <message id="ql_device_state_bootloader">
         <source>Bootloader</source>
@@ -87,6 +113,10 @@
         <source>failed to create dir used to store calibration files at: </source>
         <translation>не удалось создать папку для хранения файлов калибровки: </translation>
     </message>
+    <message id="ql_err_calib_cant_create_standards_dirs">
+        <source>failed to create dir used to store calibration kit files at: </source>
+        <translation>не удалось создать папку для файлов калибровочных наборов: </translation>
+    </message>
     <message id="ql_err_calib_cant_create_table_file">
         <source>failed to load calib table file at: </source>
         <translation>не удалось загрузить файл таблицы калибровок: </translation>
@@ -106,6 +136,12 @@
     <message id="ql_err_critical_title">
         <source>Critical error</source>
         <translation>Критическая ошибка</translation>
+    </message>
+    <message id="ql_err_failed_manager_init">
+        <source>failed to init: %1.
+Please, contact support.</source>
+        <translation>не удалось инициализировать: %1.
+Пожалуйста, обратитесь в поддержку.</translation>
     </message>
     <message id="ql_err_fatal_title">
         <source>Fatal error</source>
@@ -186,6 +222,38 @@ Please, report it to tech. support.</source>
 Please, try to reinstall it and try again.</source>
         <translation>файлы переводов не найдены. Как правило, это означает, что приложение «повреждено».
 Пожалуйста, переустановите его и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_cant_create_file">
+        <source>failed to create trace file at: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось создать файл трассы: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_cant_open_file">
+        <source>cannot open given file to load trace data: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось открыть файл для загрузки трассы: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_no_points">
+        <source>no trace points found in file: %1.
+Please, check the file and try again.</source>
+        <translation>в файле не найдено ни одной точки трассы: %1.
+Пожалуйста, проверьте файл и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_open_unsupported_file_format">
+        <source>cannot load trace using unsupported file format: </source>
+        <translation>невозможно загрузить трассу из файла неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_trace_save_unsupported_file_format">
+        <source>cannot save trace data using unsupported file format: </source>
+        <translation>невозможно сохранить трассу в файл неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_trace_too_many_points">
+        <source>trace file holds more than %2 points: %1.
+A trace holds at most %2 points.</source>
+        <translation>файл трассы содержит больше %2 точек: %1.
+Трасса содержит не более %2 точек.</translation>
     </message>
     <message id="ql_err_warning_title">
         <source>Warning</source>

@@ -17,8 +17,13 @@ void TestRegistry::add(const char* name, Factory factory)
 
 int TestRegistry::runAll(int argc, char** argv)
 {
+    // TESSALY_TEST_CLASS=Name runs one class of the area (the arguments are
+    // handed to every class, so they cannot select one).
+    const QByteArray only = qgetenv("TESSALY_TEST_CLASS");
     int failed_classes = 0;
     for (const Entry& entry : _entries) {
+        if (!only.isEmpty() && only != entry.name)
+            continue;
         std::unique_ptr<QObject> test = entry.factory();
         if (QTest::qExec(test.get(), argc, argv) != 0)
             ++failed_classes;

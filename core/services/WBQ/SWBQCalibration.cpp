@@ -26,5 +26,18 @@ void SWBQCalibration::linkServices()
     Z_ASSERT_PTR(_wbq_ds);
 }
 
+// ---- traces block ----
+
+quint8 SWBQCalibration::getBandwidthIdx() const
+{
+    return _bandwidth_idx;
+}
+
+void SWBQCalibration::setBandwidthIdx(quint8 index)
+{
+    _bandwidth_idx = index;
+    emit signalChangedBandwidthIdx(index);
+}
+
 } // namespace WBQ
 } // namespace ZData

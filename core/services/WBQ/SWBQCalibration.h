@@ -20,10 +20,23 @@ public:
     QString tag() const override;
     void linkServices() override;
 
+    // ---- Bandwidth index, read by the traces ----
+    // Position of the chosen bandwidth in the device's list; every scan
+    // request carries it. No range check here.
+    quint8 getBandwidthIdx() const;
+    void setBandwidthIdx(quint8 index);
+
+signals:
+    void signalChangedBandwidthIdx(int new_index);
+    // ---- end of the traces block ----
+
 private:
     SWBQCalibration();
 
     SWBQDataScan* _wbq_ds = nullptr;
+
+    // ---- traces block ----
+    quint8 _bandwidth_idx = 0;
 };
 
 } // namespace WBQ

@@ -1,9 +1,17 @@
 #include "SWBQDeviceParams.h"
 
+#include "core/common/ZAssert.h"
+#include "core/common/modules/OptionKeyHash.h"
+
+#include <QDebug>
+
 namespace ZData {
 namespace WBQ {
 
-SWBQDeviceParams::SWBQDeviceParams() {}
+SWBQDeviceParams::SWBQDeviceParams()
+{
+    SWBQDeviceParams::unloadResources();
+}
 
 SWBQDeviceParams::~SWBQDeviceParams() {}
 
@@ -13,11 +21,53 @@ QString SWBQDeviceParams::tag() const
     return the_tag;
 }
 
-void SWBQDeviceParams::clearData() {}
-
-DP::DPResult SWBQDeviceParams::parse(const QStringRef&, const QVector<QStringRef>&)
+void SWBQDeviceParams::loadResources()
 {
-    return DP::DPResult();
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDeviceParams::loadResources..";
+    _p_sr = std::make_unique<DP::DPParseSR>();
+    _p_pr = std::make_unique<DP::DPParsePR>();
+    _p_bw = std::make_unique<DP::DPParseBW>();
+}
+
+void SWBQDeviceParams::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDeviceParams::unloadResources..";
+    _p_sr.reset();
+    _p_pr.reset();
+    _p_bw.reset();
+    clearData();
+}
+
+void SWBQDeviceParams::clearData()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDeviceParams::clearData..";
+    _scan_range_min.reset();
+    _scan_range_max.reset();
+    _presets_count.reset();
+    _bandwidths.clear();
+}
+
+DP::DPResult SWBQDeviceParams::parse(const QStringRef& key, const QVector<QStringRef>& values)
+{
+    if (key.isEmpty())
+        return DP::DPResult();
+    // Without its parser (preset not loaded) an option cannot be taken.
+    switch (EDeviceOptions(ZCore::UtilityModules::Generics::optionKeyHash(key))) {
+    case EDeviceOptions::BANDWIDTH:
+        if (!Z_ASSERT_PTR(_p_bw))
+            return DP::DPResult();
+        return _p_bw->parse(values, _bandwidths);
+    case EDeviceOptions::PRESETS_COUNT:
+        if (!Z_ASSERT_PTR(_p_pr))
+            return DP::DPResult();
+        return _p_pr->parse(values, _presets_count);
+    case EDeviceOptions::SCAN_RANGE:
+        if (!Z_ASSERT_PTR(_p_sr))
+            return DP::DPResult();
+        return _p_sr->parse(values, _scan_range_min, _scan_range_max);
+    default:
+        return DP::DPResult();
+    }
 }
 
 } // namespace WBQ

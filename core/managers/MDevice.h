@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EDeviceOptions.h"
+#include "core/common/IInitializable.h"
+#include "core/common/TSingleton.h"
+#include "core/managers/TCommandHeader.h"
+#include "core/managers/TDeviceInfo.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/TDeviceTypeEntry.h"
+#include "core/managers/dm/CommandQueueElem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+namespace ZData {
+
+namespace Abstract {
+class ASDeviceParams;
+}
+
+// Manager of the connected instrument. Keeps its record, sends requests over
+// whichever link is open, and is the first consumer of every command that
+// reaches the head of the command queue and of every reply: it carries out
+// its own commands (start-up handshake, resends, disconnect, firmware
+// update) and hands the others on to the update-server client and the
+// active family service.
+class MDevice : public QObject, public ZCore::TSingleton<MDevice>, public ZCore::IInitializable {
+    Q_OBJECT
+    friend class ZCore::TSingleton<MDevice>;
+
+public:
+    QString tag() const override;
+    // Fills the device-type table and connects the queue, the links, the
+    // receiver and the update-server client.
+    bool init() override;
+
+    // The one way a request with an awaited reply reaches a link; the reply
+    // arrives through the receiver and comes back through this object.
+    void sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    // sendRequest with the header's command and argument, without payload.
+    void sendCommand(const TCommandHeader& header);
+    // Writes a frame that expects no answer (keep-alive); the receiver is
+    // left as it is. Nothing happens when no link is open.
+    void sendRequestNoReply(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    // Pushes DISCONNECT urgently.
+    void sendDisconnect();
+    // Sends the last request again, with a new header.
+    void resendLast();
+
+    const TDeviceInfo& deviceInfo() const { return _deviceInfo; }
+    // Overwrites the whole record (the device page sets the reboot flag so).
+    void setDeviceInfo(const TDeviceInfo& device_info);
+    // The table entry of a device type; the default entry for unknown types.
+    const TDeviceTypeEntry& firmwareVersionFor(quint16 device_type) const;
+
+    // Start-up handshake; run on every link opened.
+    void initStartup();
+    void validateStartup();
+    void finishStartup();
+    // "key=v1,v2" parts of an options reply, through the active preset's
+    // device-parameters service.
+    void parseDeviceOptions(const QVector<QStringRef>& parts);
+
+    // Whether an update-server reply with this code completes a running
+    // server command: GET_UPDATE outcomes complete S_GET_UPDATE,
+    // GET_ACTUAL_VERSION completes S_GET_ACTUAL_VERSION, and a request that
+    // failed for good completes either, so the queue never waits forever.
+    static bool isFinishedByServerReply(quint16 command, int reply_code);
+
+signals:
+    void signalStartupFinished();
+    void signalGotDeviceParam(ZData::EDeviceOptions option);
+    void signalFinishedParsingDeviceParams();
+    // A command of nobody in the device manager (server commands, family
+    // commands pushed without callback); its consumer finishes it.
+    void signalExternalPrepareProcessData(ZData::DM::CommandQueueElem* current_process);
+    // A reply to a family's request; the family service finishes the element
+    // (which is null when the queue was empty).
+    void signalExternalProcessDeviceReply(ZData::DM::CommandQueueElem* current_process,
+                                          ZData::TDeviceReply device_reply);
+    void signalFirmwareBinaryMissing();
+    void signalGotActualVersion(QString actual_version);
+    void signalUpdateStarted();
+    void signalStartedErasingFirmware();
+    void signalFinishedErasingFirmware();
+    void signalUpdateProgress(int progress);
+
+public slots:
+    void slotPrepareProcessData(ZData::DM::CommandQueueElem* current_process);
+    void slotProcessDeviceReply();
+    void slotProcessServerReply();
+
+private slots:
+    void slotLinkOpened();
+
+private:
+    MDevice();
+    ~MDevice() override = default;
+
+    void initDeviceTypes();
+    static void finish(DM::CommandQueueElem* element);
+    Abstract::ASDeviceParams* activeDeviceParams() const;
+    void showWarning(const char* text_id) const;
+
+    void processDeviceId(const TDeviceReply& reply);
+    void processDeviceType(const TDeviceReply& reply);
+    void processFirmwareVersion(const TDeviceReply& reply);
+    void processOptions(const TDeviceReply& reply);
+    void processStartupFinished(DM::CommandQueueElem* element);
+    void processDisconnect();
+
+    // Firmware update: the transfer is built on these entry points.
+    void processStartUpdate(DM::CommandQueueElem* element);
+    void sendUpdate(DM::CommandQueueElem* element);
+    void sendUpdateChunk(DM::CommandQueueElem* element);
+    void processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply);
+    void processServerUpdate();
+    void startSilentUpdate();
+
+    bool isAnyLinkOpen() const;
+
+    QHash<quint16, TDeviceTypeEntry> _deviceTypes;
+    TDeviceInfo _deviceInfo;
+    TCommandHeader _lastHeader;
+    QByteArray _lastPayload;
+    // Whether _lastHeader holds a request at all: requests without payload
+    // are resent as well.
+    bool _hasLastRequest = false;
+    QByteArray _firmwareImage;
+    quint16 _chunksCount = 0;
+};
+
+} // namespace ZData

@@ -1,0 +1,246 @@
+#include "WBQCalibMath.h"
+
+#include "WBQCalibData.h"
+#include "WBQCalibKit.h"
+#include "WBQCalibRange.h"
+#include "core/common/ZAssert.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ZData {
+namespace WBQ {
+namespace CAL {
+
+namespace {
+
+using cf = std::complex<float>;
+using cd = std::complex<double>;
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMinusFourPi = -12.566370614359172;
+constexpr double kRefImpedance = 50.0;
+
+// Truncation to whole hertz that stays defined for values out of range.
+quint64 truncatedHz(double hz)
+{
+    if (!(hz > 0.0))
+        return 0;
+    if (hz >= 18446744073709551616.0)
+        return std::numeric_limits<quint64>::max();
+    return static_cast<quint64>(hz);
+}
+
+// End of the run, kept inside the points given.
+quint32 runEnd(const QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
+{
+    const quint64 end = quint64(start_idx) + length;
+    const quint64 size = static_cast<quint64>(points.size());
+    if (!Z_ASSERT(end <= size))
+        return static_cast<quint32>(std::min(end, size));
+    return static_cast<quint32>(end);
+}
+
+// Reflection of an impedance against the reference, turned by the offset
+// delay (there and back).
+cd reflection(const cd& z, double freq_hz, double delay_s)
+{
+    return std::polar(1.0, kMinusFourPi * freq_hz * delay_s) * (z - kRefImpedance) / (z + kRefImpedance);
+}
+
+cd det3(const cd m[3][3])
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+           + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+} // namespace
+
+float WBQCalibMath::pointFrequency(const TScanGrid& scan, quint32 idx)
+{
+    return float(double(idx) * scan.step_hz) + float(scan.start_hz);
+}
+
+WBQCalibMath::TLookup WBQCalibMath::locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx,
+                                           float freq_hz, const QVector<quint64>& band_edges)
+{
+    const quint64 start = range.getStart();
+    const quint64 stop = range.getStop();
+    const quint64 step = range.getStep();
+    const quint32 points = range.getPoints();
+    const quint32 last = points - 1;
+    TLookup at;
+
+    // Measured on the scan's own grid: the raw entry of the same index.
+    if (start == truncatedHz(scan.start_hz) && stop == truncatedHz(scan.stop_hz) && points == scan.points) {
+        at.lower = std::min(idx, last);
+        return at;
+    }
+    if (float(start) < freq_hz && freq_hz < float(stop)) {
+        // A grid without cells (one point, or a step truncated to 0) has
+        // nothing to interpolate between.
+        if (step == 0 || points < 2)
+            return at;
+        // The step is truncated to whole hertz, so the grid may end below
+        // the stop; the cell index stays where entry k + 1 exists.
+        const quint32 last_cell = points - 2;
+        const float cell = (freq_hz - float(start)) / float(step);
+        const quint32 k = cell >= float(last_cell) ? last_cell : static_cast<quint32>(cell);
+        const quint64 cell_lo = start + k * step;
+        const quint64 cell_hi = cell_lo + step;
+        // Never interpolate across a band edge: take the grid point on the
+        // same side of the edge (f on the edge counts with the lower one).
+        bool edge_in_cell = false;
+        for (const quint64 edge : band_edges) {
+            if (cell_lo <= edge && edge <= cell_hi) {
+                edge_in_cell = true;
+                at.lower = double(edge) >= double(freq_hz) ? k : k + 1;
+            }
+        }
+        if (edge_in_cell)
+            return at;
+        at.lower = k;
+        at.interpolate = true;
+        at.w = float(step);
+        at.d = std::min(std::max(freq_hz - float(cell_lo), 0.0f), at.w);
+        return at;
+    }
+    if (freq_hz >= float(stop))
+        at.lower = last;
+    return at;
+}
+
+std::complex<float> WBQCalibMath::valueAt(const std::complex<float>* entries, const TLookup& at)
+{
+    const cf a = entries[at.lower];
+    if (!at.interpolate)
+        return a;
+    const cf b = entries[at.lower + 1];
+    return cf((b.real() * at.d + a.real() * (at.w - at.d)) / at.w,
+              (b.imag() * at.d + a.imag() * (at.w - at.d)) / at.w);
+}
+
+void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                       const TScanGrid& scan, const WBQCalibData& calib,
+                                       const QVector<quint64>& band_edges, const WBQCalibKit* kit)
+{
+    const WBQCalibRange* range = calib.getRange(WBQCalibData::RANGE_S11);
+    if (range == nullptr || range->isEmpty() || length == 0)
+        return;
+    const quint32 end = runEnd(points, start_idx, length);
+    for (quint32 i = start_idx; i < end; ++i) {
+        const float f = pointFrequency(scan, i);
+        const TLookup at = locate(*range, scan, i, f, band_edges);
+        const cf o = valueAt(calib.getOpen(), at);
+        const cf s = valueAt(calib.getShort(), at);
+        const cf l = valueAt(calib.getLoad(), at);
+        const cf m = points[int(i)].value;
+
+        cf ed, es, er;
+        if (kit != nullptr) {
+            const TKitErrorTerms terms = computeKitErrorTerms(*kit, f, s, o, l);
+            ed = cf(terms.ed);
+            es = cf(terms.es);
+            er = es * ed - cf(terms.delta);
+        } else {
+            if (std::abs(o - s) < 1e-6f) {
+                qWarning().noquote() << "SWBQCalibration: open/short S11 values are equal or too close at idx" << i
+                                     << "freq" << f << "S11_8_real:" << o.real() << "S11_8_imag:" << o.imag()
+                                     << "S11_0_real:" << s.real() << "S11_0_imag:" << s.imag()
+                                     << "-> skipping calibration for this point";
+                continue;
+            }
+            ed = l;
+            es = (o + s - 2.0f * l) / (o - s);
+            er = -2.0f * (o - l) * (s - l) / (o - s);
+        }
+
+        const cf denom = es * (m - ed) + er;
+        const cf g = (m - ed) / denom;
+        if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) {
+            qWarning().noquote() << "SWBQCalibration: computed scan_result is non-finite at idx" << i << "freq" << f
+                                 << "denom_real:" << denom.real() << "denom_imag:" << denom.imag()
+                                 << "old_real:" << m.real() << "old_imag:" << m.imag() << "Ed_real:" << ed.real()
+                                 << "Ed_imag:" << ed.imag() << "Es_real:" << es.real() << "Es_imag:" << es.imag()
+                                 << "Er_real:" << er.real() << "Er_imag:" << er.imag();
+            continue;
+        }
+        points[int(i)].value = g;
+    }
+}
+
+void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                       const TScanGrid& scan, const WBQCalibData& calib,
+                                       const QVector<quint64>& band_edges, const WBQCalibKit* kit)
+{
+    const WBQCalibRange* range = calib.getRange(WBQCalibData::RANGE_S21);
+    if (range == nullptr || range->isEmpty() || length == 0)
+        return;
+    const quint32 end = runEnd(points, start_idx, length);
+    for (quint32 i = start_idx; i < end; ++i) {
+        const float f = pointFrequency(scan, i);
+        const cf t = valueAt(calib.getThrough(), locate(*range, scan, i, f, band_edges));
+        // With a kit the through's own delay is put back.
+        cf p(1.0f, 0.0f);
+        if (kit != nullptr)
+            p = cf(std::polar(1.0, -kTwoPi * double(f) * kit->through_delay));
+        const cf q = t / p;
+        if (std::abs(q.real()) < 1e-12f && std::abs(q.imag()) < 1e-12f) {
+            if (i % 128 == 0)
+                qWarning().noquote() << "SWBQCalibration"
+                                     << QStringLiteral(">> applyCalibrationS21: divisor is near-zero at idx: %1, skipping")
+                                            .arg(i);
+            continue;
+        }
+        points[int(i)].value = points[int(i)].value / q;
+    }
+}
+
+WBQCalibMath::TKitErrorTerms WBQCalibMath::computeKitErrorTerms(const WBQCalibKit& kit, float freq_hz,
+                                                                std::complex<float> s_meas,
+                                                                std::complex<float> o_meas,
+                                                                std::complex<float> l_meas)
+{
+    const double f = freq_hz;
+    const double w = kTwoPi * f;
+    const cd j(0.0, 1.0);
+
+    const double ls = kit.short_l0 + kit.short_l1 * f + kit.short_l2 * f * f + kit.short_l3 * f * f * f;
+    const cd g_short = reflection(j * (w * ls), f, kit.short_delay);
+
+    const double co = kit.open_c0 + kit.open_c1 * f + kit.open_c2 * f * f + kit.open_c3 * f * f * f;
+    cd g_open(1.0, 0.0);
+    if (std::abs(w * co) >= 1e-300)
+        g_open = reflection(1.0 / (j * (w * co)), f, kit.open_delay);
+
+    const cd g_load = reflection(cd(kit.load_r, w * kit.load_l), f, kit.load_delay);
+
+    // Ed + (G*m)*Es - G*delta = m for each standard.
+    const cd g[3] = {g_short, g_open, g_load};
+    const cd m[3] = {cd(s_meas), cd(o_meas), cd(l_meas)};
+    cd a[3][3];
+    for (int r = 0; r < 3; ++r) {
+        a[r][0] = 1.0;
+        a[r][1] = g[r] * m[r];
+        a[r][2] = -g[r];
+    }
+    const cd det = det3(a);
+    if (!(std::abs(det) > 1e-300))
+        return {cd(0.0, 0.0), cd(0.0, 0.0), cd(-1.0, 0.0)};
+
+    cd x[3];
+    for (int c = 0; c < 3; ++c) {
+        cd ac[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                ac[r][k] = (k == c) ? m[r] : a[r][k];
+        x[c] = det3(ac) / det;
+    }
+    return {x[0], x[1], x[2]};
+}
+
+} // namespace CAL
+} // namespace WBQ
+} // namespace ZData

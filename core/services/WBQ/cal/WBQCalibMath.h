@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/common/TScanPoint.h"
+
+#include <QVector>
+#include <QtGlobal>
+#include <complex>
+
+namespace ZData {
+namespace WBQ {
+namespace CAL {
+
+class WBQCalibData;
+class WBQCalibKit;
+class WBQCalibRange;
+
+// The corrections of the WBQ calibration step: one-port three-term error
+// correction of S11 points and normalisation of S21 points by the measured
+// through, with ideal standards or the models of a calibration kit. The
+// calibration service calls them with its current calibration, the band
+// edges of the connected model and the kit in use.
+class WBQCalibMath {
+public:
+    // The scan range of the data scan's range slicer.
+    struct TScanGrid {
+        double start_hz = 0.0;
+        double stop_hz = 0.0;
+        double step_hz = 0.0;
+        quint16 points = 0;
+    };
+
+    // Error terms of a kit solution: measured m = Ed + Er*G / (1 - Es*G)
+    // with Er = Ed*Es - delta.
+    struct TKitErrorTerms {
+        std::complex<double> ed;
+        std::complex<double> es;
+        std::complex<double> delta;
+    };
+
+    // Correct points[start_idx .. start_idx + length - 1] in place (values
+    // only). Points whose correction is degenerate keep their measured value.
+    // kit is the kit in use, null for ideal standards.
+    static void applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                    const TScanGrid& scan, const WBQCalibData& calib,
+                                    const QVector<quint64>& band_edges, const WBQCalibKit* kit);
+    static void applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                    const TScanGrid& scan, const WBQCalibData& calib,
+                                    const QVector<quint64>& band_edges, const WBQCalibKit* kit);
+
+    // Solves the three-term model from the measured short, open and load
+    // and the kit's models of them at the frequency. A singular system gives
+    // the identity (Ed 0, Es 0, delta -1).
+    static TKitErrorTerms computeKitErrorTerms(const WBQCalibKit& kit, float freq_hz, std::complex<float> s_meas,
+                                               std::complex<float> o_meas, std::complex<float> l_meas);
+
+private:
+    // Where a point's standards are read on a calibration grid: entry
+    // lower alone, or lower and lower + 1 weighted by d / w.
+    struct TLookup {
+        quint32 lower = 0;
+        bool interpolate = false;
+        float d = 0.0f;
+        float w = 1.0f;
+    };
+
+    static float pointFrequency(const TScanGrid& scan, quint32 idx);
+    static TLookup locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx, float freq_hz,
+                          const QVector<quint64>& band_edges);
+    static std::complex<float> valueAt(const std::complex<float>* entries, const TLookup& at);
+};
+
+} // namespace CAL
+} // namespace WBQ
+} // namespace ZData

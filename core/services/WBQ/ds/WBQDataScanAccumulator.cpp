@@ -1,0 +1,225 @@
+#include "WBQDataScanAccumulator.h"
+
+#include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQScanLimits.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace ZData {
+namespace WBQ {
+namespace DS {
+
+namespace {
+
+std::complex<float> divided(const std::complex<float>& sum, int count)
+{
+    const float divisor = static_cast<float>(count);
+    return std::complex<float>(sum.real() / divisor, sum.imag() / divisor);
+}
+
+} // namespace
+
+WBQDataScanAccumulator::WBQDataScanAccumulator(const WBQRangeSliced* scan_range)
+    : _scan_range(scan_range)
+{
+    Z_ASSERT_PTR(scan_range);
+    resetPasses();
+}
+
+WBQDataScanAccumulator::~WBQDataScanAccumulator() {}
+
+QString WBQDataScanAccumulator::tag() const
+{
+    static const QString the_tag = QStringLiteral("WBQDataScanAccumulator");
+    return the_tag;
+}
+
+void WBQDataScanAccumulator::resetPasses()
+{
+    _passes.resize(MAX_WINDOW_SIZE);
+    for (QVector<std::complex<float>>& pass : _passes)
+        pass.resize(static_cast<int>(maxScanPoints));
+    _last_data.reserve(static_cast<int>(maxScanPoints));
+}
+
+void WBQDataScanAccumulator::addSlice(const QVector<ZData::TScanPoint>& points, quint16 start, quint16 n)
+{
+    // The ring has room for maxScanPoints positions; whatever lies past them
+    // (or past the points actually handed over) is not stored.
+    const int limit = static_cast<int>(maxScanPoints);
+    if (start >= limit) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> slice past the sweep limit dropped: start %1, points %2")
+                                    .arg(start)
+                                    .arg(n);
+        return;
+    }
+    const int count = std::min({static_cast<int>(n), points.size(), limit - start});
+    if (count < n) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> slice cut: start %1, %2 of %3 points stored")
+                                    .arg(start)
+                                    .arg(count)
+                                    .arg(n);
+    }
+    const quint16 stored = static_cast<quint16>(count);
+
+    const int end = start + count;
+    if (_last_data.size() < end)
+        _last_data.resize(end);
+    if (_avg_data.size() < end)
+        _avg_data.resize(end);
+    for (int i = 0; i < count; ++i) {
+        _last_data[start + i] = points[i];
+        _avg_data[start + i] = points[i];
+    }
+
+    if (_time_avg_enabled) {
+        storePass(points, start, stored);
+        if (_pass_count > 0 && _window_size > 1)
+            averagePoints(start, stored);
+        return;
+    }
+    QVector<std::complex<float>>& slot = _passes[0];
+    for (int i = 0; i < count; ++i)
+        slot[start + i] = points[i].value;
+}
+
+const QVector<ZData::TScanPoint>& WBQDataScanAccumulator::getResultData() const
+{
+    if (!_suspended && _time_avg_enabled && _pass_count > 0 && _window_size > 1)
+        return _avg_data;
+    return _last_data;
+}
+
+void WBQDataScanAccumulator::storePass(const QVector<ZData::TScanPoint>& points, quint16 start, quint16 n)
+{
+    QVector<std::complex<float>>& slot = _passes[_current_pass];
+    for (int i = 0; i < n; ++i)
+        slot[start + i] = points[i].value;
+    _filled_points = static_cast<quint16>(start + n);
+
+    const WBQRangeSliced* scan_range = _scan_range.data();
+    if (!Z_ASSERT_PTR(scan_range))
+        return;
+    if (_filled_points < scan_range->getPoints())
+        return;
+
+    // The pass is complete: the next slot becomes current.
+    _filled_points = 0;
+    const quint16 completed_next = _next_pass;
+    _current_pass = completed_next;
+    _next_pass = completed_next < _window_size ? completed_next + 1 : 0;
+    if (_pass_count < completed_next && _pass_count < _window_size)
+        ++_pass_count;
+    if (completed_next >= _window_size) {
+        _current_pass = 0;
+        _next_pass = 1;
+    }
+}
+
+void WBQDataScanAccumulator::averagePoints(quint16 start, quint16 n)
+{
+    for (int b = start; b < start + n; ++b) {
+        std::complex<float> sum;
+        for (int j = 0; j < _pass_count; ++j)
+            sum += _passes[j][b];
+        _avg_data[b].value = divided(sum, _pass_count);
+    }
+}
+
+void WBQDataScanAccumulator::setTimeAvgEnabled(bool enabled)
+{
+    if (enabled == _time_avg_enabled)
+        return;
+    _time_avg_enabled = enabled;
+    if (!enabled)
+        resetAverage();
+}
+
+void WBQDataScanAccumulator::resetAverage()
+{
+    _avg_data.clear();
+    _current_pass = 0;
+    _next_pass = 1;
+    _pass_count = 0;
+    _filled_points = 0;
+}
+
+void WBQDataScanAccumulator::setTimeAvgWindowSize(quint16 window_size)
+{
+    const quint16 w = std::min(std::max(window_size, quint16(1)), MAX_WINDOW_SIZE);
+    if (w == _window_size)
+        return;
+    _window_size = w;
+    _pass_count = std::min(w, _pass_count);
+    // While the ring fills, the pass in flight goes to the uncounted slot
+    // _pass_count and the next one after it; pointing the next pass at that
+    // same slot would drop the pass in flight. Only when a full ring grows
+    // does the pass in flight replace a counted slot, so that the next pass
+    // takes the first new slot.
+    if (_pass_count < w && _current_pass != _pass_count)
+        _next_pass = _pass_count;
+    if (!_time_avg_enabled || _pass_count == 0 || w == 1)
+        return;
+    if (_pass_count == w)
+        recomputeFullWindow();
+    else
+        recomputePartialWindow();
+}
+
+void WBQDataScanAccumulator::setSuspended(bool suspended)
+{
+    _suspended = suspended;
+}
+
+void WBQDataScanAccumulator::clearData()
+{
+    _last_data.clear();
+    _avg_data.clear();
+    _current_pass = 0;
+    _next_pass = 1;
+    _pass_count = 0;
+    _filled_points = 0;
+}
+
+void WBQDataScanAccumulator::alignAverageLength()
+{
+    for (int i = _avg_data.size(); i < _last_data.size(); ++i)
+        _avg_data.append(_last_data[i]);
+}
+
+void WBQDataScanAccumulator::recomputeFullWindow()
+{
+    alignAverageLength();
+    for (int i = 0; i < _last_data.size(); ++i) {
+        std::complex<float> sum;
+        for (int j = 0; j < _window_size; ++j)
+            sum += _passes[j][i];
+        _avg_data[i].value = divided(sum, _window_size);
+    }
+}
+
+void WBQDataScanAccumulator::recomputePartialWindow()
+{
+    alignAverageLength();
+    for (int i = 0; i < _last_data.size(); ++i) {
+        std::complex<float> sum;
+        for (int j = 0; j < _pass_count; ++j)
+            sum += _passes[j][i];
+        int count = _pass_count;
+        if (i < _filled_points && _current_pass == _pass_count) {
+            // The pass being filled holds this position and is not yet among
+            // the counted slots.
+            sum += _passes[_current_pass][i];
+            ++count;
+        }
+        _avg_data[i].value = divided(sum, count);
+    }
+}
+
+} // namespace DS
+} // namespace WBQ
+} // namespace ZData

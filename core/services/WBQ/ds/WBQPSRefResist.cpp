@@ -1,0 +1,54 @@
+#include "WBQPSRefResist.h"
+
+#include "core/common/ZAssert.h"
+#include "core/configurator/AppConfigPreset.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+
+#include <complex>
+
+namespace ZData {
+namespace WBQ {
+namespace DS {
+
+namespace {
+// Impedance of the system the instrument measures against.
+const float SYSTEM_Z0 = 50.0f;
+} // namespace
+
+WBQPSRefResist::WBQPSRefResist()
+{
+    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
+    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    // Without the data scan execute() passes the points on unchanged.
+    Z_ASSERT_PTR(_wbq_ds);
+}
+
+WBQPSRefResist::~WBQPSRefResist() {}
+
+void WBQPSRefResist::execute(QVector<ZData::TScanPoint>& points)
+{
+    if (_wbq_ds == nullptr)
+        return;
+    // With Z = Z0 (1 + G) / (1 - G), (Z - R) / (Z + R) reduces to
+    // ((Z0 - R) + (Z0 + R) G) / ((Z0 + R) + (Z0 - R) G). This form has no
+    // pole at G = 1: an open stays 1 instead of turning into NaN, and values
+    // close to 1 keep their precision. Its own pole lies at |G| = 3 or more
+    // for 25..100 ohms, outside any passive reflection.
+    const float r = float(_wbq_ds->getRefResistValue());
+    const float diff = SYSTEM_Z0 - r;
+    const float sum = SYSTEM_Z0 + r;
+    for (ZData::TScanPoint& point : points) {
+        const std::complex<float> g = point.value;
+        point.value = (diff + sum * g) / (sum + diff * g);
+    }
+}
+
+void WBQPSRefResist::attach(ZData::APipeline<ZData::TScanPoint>* pipeline)
+{
+    _pipeline = pipeline;
+}
+
+} // namespace DS
+} // namespace WBQ
+} // namespace ZData

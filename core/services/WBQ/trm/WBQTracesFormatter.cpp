@@ -1,0 +1,210 @@
+#include "WBQTracesFormatter.h"
+
+#include "core/common/ZAssert.h"
+#include "core/common/ZConstants.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/common/modules/Path.h"
+#include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
+#include "core/services/WBQ/WBQScanLimits.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/WBQ/trm/WBQTraceData.h"
+#include "core/services/WBQ/trm/fill/WBQTracesFillStratS11.h"
+#include "core/services/WBQ/trm/fill/WBQTracesFillStratS21.h"
+#include "core/services/WBQ/trm/formats/WBQTracesFormatStratS11Text.h"
+#include "core/services/WBQ/trm/formats/WBQTracesFormatStratS21Text.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <cmath>
+
+namespace ZData {
+namespace WBQ {
+namespace TrM {
+
+WBQTracesFormatter::WBQTracesFormatter(SWBQCalibration* wbq_calib, SWBQDataScan* wbq_ds,
+                                       SWBQDeviceParams* wbq_dp, SWBQTraces* wbq_traces)
+    : _wbq_calib(wbq_calib)
+    , _wbq_ds(wbq_ds)
+    , _wbq_dp(wbq_dp)
+    , _wbq_traces(wbq_traces)
+{
+    Z_ASSERT_PTR(_wbq_calib);
+    Z_ASSERT_PTR(_wbq_ds);
+    Z_ASSERT_PTR(_wbq_dp);
+    Z_ASSERT_PTR(_wbq_traces);
+
+    using namespace ZCore::Constants;
+    _fill_strats.insert(EXT_TRACE_S1P, new Fill::WBQTracesFillStratS11(1));
+    _fill_strats.insert(EXT_TRACE_S2P, new Fill::WBQTracesFillStratS21());
+    _fill_strats.insert(EXT_TRACE_S21P, new Fill::WBQTracesFillStratS11(2));
+    _format_strats.insert(EXT_TRACE_S1P, new Formats::WBQTracesFormatStratS11Text(1));
+    _format_strats.insert(EXT_TRACE_S2P, new Formats::WBQTracesFormatStratS21Text());
+    _format_strats.insert(EXT_TRACE_S21P, new Formats::WBQTracesFormatStratS11Text(2));
+}
+
+WBQTracesFormatter::~WBQTracesFormatter()
+{
+    qDeleteAll(_fill_strats);
+    qDeleteAll(_format_strats);
+}
+
+QString WBQTracesFormatter::tag() const
+{
+    static const QString the_tag = QStringLiteral("WBQTracesFormatter");
+    return the_tag;
+}
+
+QString WBQTracesFormatter::suffixForChannel(quint16 channel)
+{
+    // Indexed by the scan channel: 0 both, 1 S11, 2 S21.
+    static const QStringList suffixes = {ZCore::Constants::EXT_TRACE_S2P, ZCore::Constants::EXT_TRACE_S1P,
+                                         ZCore::Constants::EXT_TRACE_S21P};
+    return channel < suffixes.size() ? suffixes.at(channel) : QString();
+}
+
+WBQTraceData* WBQTracesFormatter::createTrace(const QString& suffix)
+{
+    IWBQTracesFillStrat* fill_strat = _fill_strats.value(suffix, nullptr);
+    Z_ASSERT_PTR(fill_strat);
+    DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    Z_ASSERT_PTR(scan_range);
+    if (!fill_strat || !scan_range)
+        return nullptr;
+
+    qInfo().noquote() << tag() << ">> creating new trace data..";
+    const int points = static_cast<int>(qMin<quint32>(scan_range->getPoints(), maxScanPoints));
+    auto* trace = new WBQTraceData(scan_range->getStart().hz(), scan_range->getStop().hz(), points);
+    fill_strat->fill(trace);
+    return trace;
+}
+
+WBQTraceData* WBQTracesFormatter::createTraceForChannel(quint16 channel)
+{
+    return createTrace(suffixForChannel(channel));
+}
+
+WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
+{
+    if (!ZCore::UtilityModules::Path::isFile(path)) {
+        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
+        return nullptr;
+    }
+    IWBQTracesFormatStrat* format_strat = findFormatStrategy(path);
+    if (!format_strat) {
+        report(qtTrId("ql_err_trace_open_unsupported_file_format") + path);
+        return nullptr;
+    }
+
+    qInfo().noquote() << tag() << ">> loading trace data from: " + path;
+    WBQTraceData* trace = format_strat->read(&file);
+    // The file is outside input: a text without points, or with more than a
+    // sweep can hold, is no trace.
+    if (!trace || trace->getPoints() <= 0) {
+        delete trace;
+        report(qtTrId("ql_err_trace_no_points").arg(path));
+        return nullptr;
+    }
+    if (trace->getPoints() > int(maxScanPoints)) {
+        delete trace;
+        report(qtTrId("ql_err_trace_too_many_points").arg(path).arg(maxScanPoints));
+        return nullptr;
+    }
+    trace->setFileInfo(file);
+    return trace;
+}
+
+bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
+{
+    // Everything is checked before the file is opened, so that a refused
+    // save leaves an existing file as it was.
+    IWBQTracesFormatStrat* format_strat = findFormatStrategy(path);
+    if (!format_strat) {
+        report(qtTrId("ql_err_trace_save_unsupported_file_format") + path);
+        return false;
+    }
+    if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(_wbq_dp) || !Z_ASSERT_PTR(_wbq_calib) || !Z_ASSERT_PTR(_wbq_ds))
+        return false;
+
+    const QVector<float>& bandwidths = _wbq_dp->getBandwidths();
+    if (bandwidths.isEmpty()) {
+        qWarning().noquote() << tag() << ">> failed to get BW values";
+        return false;
+    }
+    const int bw_idx = _wbq_calib->getBandwidthIdx();
+    if (bw_idx >= bandwidths.size()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> bandwidth index %1 is beyond the %2 known BW values")
+                                    .arg(bw_idx)
+                                    .arg(bandwidths.size());
+        return false;
+    }
+    const float bandwidth = bandwidths.at(bw_idx);
+    if (!(bandwidth >= 0.0f && bandwidth < 2147483648.0f)) {
+        qWarning().noquote() << tag() << ">> invalid BW value: " + QString::number(static_cast<double>(bandwidth));
+        return false;
+    }
+    const float ref_impedance = _wbq_ds->getRefImpedance();
+    const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? static_cast<quint16>(ref_impedance) : 0;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+
+    // What the stamps and the writer change, put back when the file cannot
+    // be completed (the vectors are shared, copying them is cheap).
+    const int old_bandwidth = trace->getBandwidthHz();
+    const quint16 old_ohms = trace->getRefImpedance();
+    QVector<QVector<ZData::TScanPoint>> old_channels;
+    const quint16 channels = trace->getChannels() <= 2 ? trace->getChannels() : 0;
+    for (quint16 ch = 1; ch <= channels; ++ch)
+        old_channels.append(trace->getChannelData(ch));
+
+    trace->setBandwidthHz(static_cast<int>(bandwidth));
+    trace->setRefImpedance(ohms);
+    qInfo().noquote() << tag() << ">> saving trace data to: " + path;
+    format_strat->write(trace, &file);
+    if (!file.commit()) {
+        trace->setBandwidthHz(old_bandwidth);
+        trace->setRefImpedance(old_ohms);
+        for (quint16 ch = 1; ch <= channels; ++ch)
+            trace->getChannelData(ch) = old_channels.at(ch - 1);
+        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+    trace->setFileInfo(QFile(path));
+    return true;
+}
+
+bool WBQTracesFormatter::saveCurrentScan(const QString& path)
+{
+    WBQTraceData* trace = createTrace(QFileInfo(path).suffix());
+    const bool saved = saveTrace(trace, path);
+    delete trace;
+    return saved;
+}
+
+IWBQTracesFormatStrat* WBQTracesFormatter::findFormatStrategy(const QString& path) const
+{
+    return _format_strats.value(QFileInfo(path).suffix(), nullptr);
+}
+
+void WBQTracesFormatter::report(const QString& message) const
+{
+    ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ") + message);
+}
+
+} // namespace TrM
+} // namespace WBQ
+} // namespace ZData

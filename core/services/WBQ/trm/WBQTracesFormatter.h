@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/common/ITaggable.h"
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+namespace ZData {
+namespace WBQ {
+
+class SWBQCalibration;
+class SWBQDataScan;
+class SWBQDeviceParams;
+class SWBQTraces;
+
+namespace TrM {
+
+class IWBQTracesFillStrat;
+class IWBQTracesFormatStrat;
+class WBQTraceData;
+
+// Turns the current scan into a trace, loads trace files and saves traces,
+// choosing the fill and format strategies by the file suffix ("s1p", "s2p",
+// "s21p"). Failures the user must see go to a warning box.
+class WBQTracesFormatter : public ZCore::ITaggable {
+public:
+    // None of the services is owned; each is required.
+    WBQTracesFormatter(SWBQCalibration* wbq_calib, SWBQDataScan* wbq_ds, SWBQDeviceParams* wbq_dp,
+                       SWBQTraces* wbq_traces);
+    ~WBQTracesFormatter() override;
+
+    QString tag() const override;
+
+    // A new trace filled from the current scan, owned by the caller; null
+    // when the suffix has no fill strategy or there is no scan range.
+    WBQTraceData* createTrace(const QString& suffix);
+    // createTrace of the suffix of a scan channel (0 both, 1 S11, 2 S21).
+    WBQTraceData* createTraceForChannel(quint16 channel);
+    // A new trace read from the file, owned by the caller and tied to the
+    // file, or null (reported) when the file is missing, unreadable, of an
+    // unknown kind, holds no point or more points than a sweep can.
+    WBQTraceData* loadTrace(const QString& path);
+    // Stamps the current bandwidth and reference impedance on the trace and
+    // writes it. Everything is checked before the file is touched and the
+    // file is replaced only by a complete write: a refused or failed save
+    // leaves both the file and the trace as they were.
+    bool saveTrace(WBQTraceData* trace, const QString& path);
+    bool saveCurrentScan(const QString& path);
+    IWBQTracesFormatStrat* findFormatStrategy(const QString& path) const;
+
+    // The file suffix of a scan channel; empty for an unknown channel.
+    static QString suffixForChannel(quint16 channel);
+
+private:
+    void report(const QString& message) const;
+
+    SWBQCalibration* _wbq_calib;
+    SWBQDataScan* _wbq_ds;
+    SWBQDeviceParams* _wbq_dp;
+    SWBQTraces* _wbq_traces;
+    QHash<QString, IWBQTracesFillStrat*> _fill_strats;
+    QHash<QString, IWBQTracesFormatStrat*> _format_strats;
+};
+
+} // namespace TrM
+} // namespace WBQ
+} // namespace ZData
