@@ -103,6 +103,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(rootDir()));
         WBQCalibStore store;
         QVERIFY(QFileInfo(rootDir()).isDir());
+        QCOMPARE(store.getRootDir(), rootDir());
         QVERIFY(!store.calibTable());
         QVERIFY(!QFileInfo::exists(tablePath()));
 

@@ -165,6 +165,11 @@ bool WBQCalibStore::setLastUsedCalibFile(const QString& deviceId, const QString&
     return tableIsBound() && _calib_table->flush();
 }
 
+QString WBQCalibStore::getRootDir() const
+{
+    return _root_dir;
+}
+
 QString WBQCalibStore::getCalibDir() const
 {
     return _device_dir;

@@ -54,6 +54,9 @@ public:
     // there is no table, or the table file could not be written.
     bool setLastUsedCalibFile(const QString& deviceId, const QString& path);
 
+    // "<app data>/calibs/<class code>"; the kit holder keeps its standards
+    // directory inside it.
+    QString getRootDir() const;
     QString getCalibDir() const;
     QString getAutosaveFile() const;
 
