@@ -105,9 +105,81 @@ Please, update firmware version of this device.</translation>
         <source>Undefined</source>
         <translation>Undefined</translation>
     </message>
+    <message id="ql_err_calib_cant_create_device_dir">
+        <source>failed to create dir used to store calibration files for this device at: </source>
+        <translation>failed to create dir used to store calibration files for this device at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_dirs">
+        <source>failed to create dir used to store calibration files at: </source>
+        <translation>failed to create dir used to store calibration files at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_file">
+        <source>failed to create calib file at: %1.
+Please, check its path and try again.</source>
+        <translation>failed to create calib file at: %1.
+Please, check its path and try again.</translation>
+    </message>
     <message id="ql_err_calib_cant_create_standards_dirs">
         <source>failed to create dir used to store calibration kit files at: </source>
         <translation>failed to create dir used to store calibration kit files at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_table_file">
+        <source>failed to load calib table file at: </source>
+        <translation>failed to load calib table file at: </translation>
+    </message>
+    <message id="ql_err_calib_cant_open_file">
+        <source>cannot open given file to load calibration data: %1.
+Please, check its path and try again.</source>
+        <translation>cannot open given file to load calibration data: %1.
+Please, check its path and try again.</translation>
+    </message>
+    <message id="ql_err_calib_file_truncated">
+        <source>calib file ends before all of its data. This calib file cannot be loaded.</source>
+        <translation>calib file ends before all of its data. This calib file cannot be loaded.</translation>
+    </message>
+    <message id="ql_err_calib_open_unsupported_file_format">
+        <source>cannot load calib data using unsupported file format: </source>
+        <translation>cannot load calib data using unsupported file format: </translation>
+    </message>
+    <message id="ql_err_calib_save_unsupported_file_format">
+        <source>cannot save calib data using unsupported file format: </source>
+        <translation>cannot save calib data using unsupported file format: </translation>
+    </message>
+    <message id="ql_err_calib_too_many_points">
+        <source>wrong points count. This calib file cannot be loaded:
+File points: %1
+Maximum points: %2</source>
+        <translation>wrong points count. This calib file cannot be loaded:
+File points: %1
+Maximum points: %2</translation>
+    </message>
+    <message id="ql_err_calib_unsafe_device_id">
+        <source>device ID cannot name a directory for calibration files: </source>
+        <translation>device ID cannot name a directory for calibration files: </translation>
+    </message>
+    <message id="ql_err_calib_wrong_device">
+        <source>given calibration file cannot be loaded because it was saved for another device (device ID mismatch):
+Device ID: %1
+File device ID: %2</source>
+        <translation>given calibration file cannot be loaded because it was saved for another device (device ID mismatch):
+Device ID: %1
+File device ID: %2</translation>
+    </message>
+    <message id="ql_err_calib_wrong_format">
+        <source>wrong file format. This calib file cannot be loaded:
+Target format: %1
+File format: %2</source>
+        <translation>wrong file format. This calib file cannot be loaded:
+Target format: %1
+File format: %2</translation>
+    </message>
+    <message id="ql_err_calib_wrong_module">
+        <source>wrong file module. This calib file cannot be loaded:
+Target module: %1
+File module: %2</source>
+        <translation>wrong file module. This calib file cannot be loaded:
+Target module: %1
+File module: %2</translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>

@@ -105,9 +105,81 @@ Please, update firmware version of this device.</source>
         <source>Undefined</source>
         <translation>Не определено</translation>
     </message>
+    <message id="ql_err_calib_cant_create_device_dir">
+        <source>failed to create dir used to store calibration files for this device at: </source>
+        <translation>не удалось создать папку для хранения файлов калибровки этого устройства: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_dirs">
+        <source>failed to create dir used to store calibration files at: </source>
+        <translation>не удалось создать папку для хранения файлов калибровки: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_file">
+        <source>failed to create calib file at: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось создать файл калибровки: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
     <message id="ql_err_calib_cant_create_standards_dirs">
         <source>failed to create dir used to store calibration kit files at: </source>
         <translation>не удалось создать папку для файлов калибровочных наборов: </translation>
+    </message>
+    <message id="ql_err_calib_cant_create_table_file">
+        <source>failed to load calib table file at: </source>
+        <translation>не удалось загрузить файл таблицы калибровок: </translation>
+    </message>
+    <message id="ql_err_calib_cant_open_file">
+        <source>cannot open given file to load calibration data: %1.
+Please, check its path and try again.</source>
+        <translation>не удалось открыть файл для загрузки калибровки: %1.
+Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_calib_file_truncated">
+        <source>calib file ends before all of its data. This calib file cannot be loaded.</source>
+        <translation>файл калибровки заканчивается раньше, чем его данные. Этот файл калибровки не может быть загружен.</translation>
+    </message>
+    <message id="ql_err_calib_open_unsupported_file_format">
+        <source>cannot load calib data using unsupported file format: </source>
+        <translation>невозможно загрузить калибровку из файла неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_calib_save_unsupported_file_format">
+        <source>cannot save calib data using unsupported file format: </source>
+        <translation>невозможно сохранить калибровку в неподдерживаемом формате файла: </translation>
+    </message>
+    <message id="ql_err_calib_too_many_points">
+        <source>wrong points count. This calib file cannot be loaded:
+File points: %1
+Maximum points: %2</source>
+        <translation>неверное число точек. Этот файл калибровки не может быть загружен:
+Точек в файле: %1
+Наибольшее число точек: %2</translation>
+    </message>
+    <message id="ql_err_calib_unsafe_device_id">
+        <source>device ID cannot name a directory for calibration files: </source>
+        <translation>ID устройства нельзя использовать как имя папки для файлов калибровки: </translation>
+    </message>
+    <message id="ql_err_calib_wrong_device">
+        <source>given calibration file cannot be loaded because it was saved for another device (device ID mismatch):
+Device ID: %1
+File device ID: %2</source>
+        <translation>файл калибровки не может быть загружен, так как он сохранён для другого устройства (ID устройства не совпадает):
+ID устройства: %1
+ID устройства в файле: %2</translation>
+    </message>
+    <message id="ql_err_calib_wrong_format">
+        <source>wrong file format. This calib file cannot be loaded:
+Target format: %1
+File format: %2</source>
+        <translation>неверный формат файла. Этот файл калибровки не может быть загружен:
+Ожидаемый формат: %1
+Формат файла: %2</translation>
+    </message>
+    <message id="ql_err_calib_wrong_module">
+        <source>wrong file module. This calib file cannot be loaded:
+Target module: %1
+File module: %2</source>
+        <translation>неверный модуль файла. Этот файл калибровки не может быть загружен:
+Ожидаемый модуль: %1
+Модуль файла: %2</translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>

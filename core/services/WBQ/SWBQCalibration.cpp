@@ -39,5 +39,17 @@ void SWBQCalibration::setBandwidthIdx(quint8 index)
     emit signalChangedBandwidthIdx(index);
 }
 
+// ---- calibration files block ----
+
+CAL::WBQCalibData* SWBQCalibration::getCalibData() const
+{
+    return _calib_data;
+}
+
+CAL::WBQCalibAdjust* SWBQCalibration::getCalibAdjust() const
+{
+    return _calib_adjust;
+}
+
 } // namespace WBQ
 } // namespace ZData

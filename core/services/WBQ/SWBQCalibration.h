@@ -8,6 +8,11 @@ namespace WBQ {
 
 class SWBQDataScan;
 
+namespace CAL {
+class WBQCalibAdjust;
+class WBQCalibData;
+} // namespace CAL
+
 // Calibration service of the WBQ network analyzer.
 class SWBQCalibration : public ZData::Abstract::ASCalibration,
                         public ZCore::TSingleton<SWBQCalibration> {
@@ -30,6 +35,14 @@ signals:
     void signalChangedBandwidthIdx(int new_index);
     // ---- end of the traces block ----
 
+public:
+    // ---- calibration files block ----
+    // The current calibration and the kit holder, which the file formatter
+    // saves; null until the service has loaded its resources.
+    CAL::WBQCalibData* getCalibData() const;
+    CAL::WBQCalibAdjust* getCalibAdjust() const;
+    // ---- end of the calibration files block ----
+
 private:
     SWBQCalibration();
 
@@ -37,6 +50,10 @@ private:
 
     // ---- traces block ----
     quint8 _bandwidth_idx = 0;
+
+    // ---- calibration files block ----
+    CAL::WBQCalibData* _calib_data = nullptr;
+    CAL::WBQCalibAdjust* _calib_adjust = nullptr;
 };
 
 } // namespace WBQ
