@@ -39,7 +39,7 @@ void WBQCalibBinLayout::writeFixedBlock(QDataStream& stream, const WBQCalibData&
     writeRange(stream, calib_data.getRange(WBQCalibData::RANGE_S21));
 
     // Every record is written, whatever the ranges' point counts.
-    for (int i = 0; i < MAX_POINTS; ++i) {
+    for (int i = 0; i < int(maxScanPoints); ++i) {
         codec.writePoint(stream, calib_data.getOpen()[i]);
         codec.writePoint(stream, calib_data.getShort()[i]);
         codec.writePoint(stream, calib_data.getLoad()[i]);
@@ -64,10 +64,10 @@ bool WBQCalibBinLayout::readFixedBlock(QDataStream& stream, WBQCalibData& calib_
         qint64 stop = 0;
         qint16 points = 0;
         stream >> start >> stop >> points;
-        // The arrays hold MAX_POINTS entries and the corrections index them
+        // The arrays hold maxScanPoints entries and the corrections index them
         // by the grid; a larger grid is no calibration of this system.
-        if (quint16(points) > MAX_POINTS) {
-            report(tag, qtTrId("ql_err_calib_too_many_points").arg(quint16(points)).arg(MAX_POINTS));
+        if (quint16(points) > maxScanPoints) {
+            report(tag, qtTrId("ql_err_calib_too_many_points").arg(quint16(points)).arg(maxScanPoints));
             return false;
         }
         WBQCalibRange* range = calib_data.getRange(channel);
@@ -81,7 +81,7 @@ bool WBQCalibBinLayout::readFixedBlock(QDataStream& stream, WBQCalibData& calib_
                         calib_data.standardArray(WBQCalibData::ARRAY_SHORT),
                         calib_data.standardArray(WBQCalibData::ARRAY_LOAD),
                         calib_data.standardArray(WBQCalibData::ARRAY_THROUGH)};
-    for (int i = 0; i < MAX_POINTS; ++i) {
+    for (int i = 0; i < int(maxScanPoints); ++i) {
         for (TValue* array : arrays)
             codec.readPoint(stream, array[i]);
     }

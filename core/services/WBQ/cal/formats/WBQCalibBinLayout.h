@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/WBQ/WBQLimits.h"
+#include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/cal/WBQCalibVCO.h"
 
 #include <QDataStream>
@@ -25,7 +25,7 @@ class WBQCalibBinLayout {
 public:
     // 2 + 2 x 18 + 32000 + 6514 bytes.
     static constexpr qint64 FIXED_BLOCK_BYTES =
-        2 + 2 * (8 + 8 + 2) + qint64(MAX_POINTS) * 4 * 8 + qint64(WBQCalibVCO::POINTS_CAPACITY) * 2;
+        2 + 2 * (8 + 8 + 2) + qint64(maxScanPoints) * 4 * 8 + qint64(WBQCalibVCO::POINTS_CAPACITY) * 2;
 
     // Little-endian, 4-byte floats.
     static void setUpStream(QDataStream& stream);
