@@ -97,6 +97,18 @@ Please, update firmware version of this device.</translation>
         <source>Undefined</source>
         <translation>Undefined</translation>
     </message>
+    <message id="ql_err_autoreconnect_cannot_init">
+        <source>can't init auto-reconnect: last used device ID is undefined.
+Please, connect it manually later</source>
+        <translation>can't init auto-reconnect: last used device ID is undefined.
+Please, connect it manually later</translation>
+    </message>
+    <message id="ql_err_autoreconnect_failed">
+        <source>couldn't auto-reconnect to device.
+Please, connect it manually later.</source>
+        <translation>couldn't auto-reconnect to device.
+Please, connect it manually later.</translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>default settings cannot be written</translation>
