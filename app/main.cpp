@@ -3,7 +3,9 @@
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
 #include "core/managers/Logger.h"
+#include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
+#include "core/managers/MDeviceID.h"
 #include "core/managers/MDeviceMessage.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MNotify.h"
@@ -58,7 +60,9 @@ int main(int argc, char** argv)
     initManager(ZData::MDeviceMessage::instance());
     initManager(ZData::DM::SerialPort::instance());
     initManager(ZData::DM::TcpLink::instance());
+    initManager(ZData::MConnection::instance());
     initManager(ZData::MDevice::instance());
+    initManager(ZData::MDeviceID::instance());
     initManager(ZData::MServer::instance());
 
     ZCore::MLocalization::instance()->loadDefaultLanguage();

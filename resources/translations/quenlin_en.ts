@@ -105,6 +105,18 @@ Please, update firmware version of this device.</translation>
         <source>Undefined</source>
         <translation>Undefined</translation>
     </message>
+    <message id="ql_err_autoreconnect_cannot_init">
+        <source>can't init auto-reconnect: last used device ID is undefined.
+Please, connect it manually later</source>
+        <translation>can't init auto-reconnect: last used device ID is undefined.
+Please, connect it manually later</translation>
+    </message>
+    <message id="ql_err_autoreconnect_failed">
+        <source>couldn't auto-reconnect to device.
+Please, connect it manually later.</source>
+        <translation>couldn't auto-reconnect to device.
+Please, connect it manually later.</translation>
+    </message>
     <message id="ql_err_calib_cant_create_device_dir">
         <source>failed to create dir used to store calibration files for this device at: </source>
         <translation>failed to create dir used to store calibration files for this device at: </translation>

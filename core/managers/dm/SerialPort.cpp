@@ -1,12 +1,13 @@
 #include "SerialPort.h"
 
 #include "core/common/ZAssert.h"
+#include "core/managers/MConnection.h"
 #include "core/managers/MDeviceMessage.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dmi/ISerialPortLister.h"
 
 #include <QDebug>
 #include <QMetaEnum>
-#include <QSerialPortInfo>
 
 namespace ZData {
 namespace DM {
@@ -19,8 +20,7 @@ SerialPort::SerialPort()
 
 QString SerialPort::tag() const
 {
-    static const QString the_tag = QStringLiteral("SerialPort");
-    return the_tag;
+    return QStringLiteral("SerialPort");
 }
 
 bool SerialPort::init()
@@ -33,14 +33,14 @@ bool SerialPort::init()
 
 void SerialPort::open(const QString& device_id)
 {
-    if (QSerialPortInfo(_portName).isBusy()) {
+    if (DMI::ISerialPortLister::current()->isBusy(_portName)) {
         if (device_id.isEmpty()) {
             qWarning().noquote() << tag() << ">> port is busy, but given device id is empty";
             return;
         }
         qWarning().noquote() << tag()
                              << ">> tried to open port when it is busy. Waiting for port using auto-reconnect..";
-        return; // TODO hand the id to MConnection::initReconnect(device_id, false) once it exists
+        return MConnection::instance()->initReconnect(device_id, false);
     }
     close(true);
     emit signalOpening();
