@@ -231,6 +231,7 @@ bool MDevice::isAnyLinkOpen() const
 void MDevice::slotLinkOpened()
 {
     _deviceInfo.reset();
+    _firmwareVersionAnswered = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
         device_params->clearData();
     initStartup();
@@ -468,6 +469,7 @@ void MDevice::processDeviceType(const TDeviceReply& reply)
 
 void MDevice::processFirmwareVersion(const TDeviceReply& reply)
 {
+    _firmwareVersionAnswered = true;
     if (reply.data.size() < ID_AND_VERSION_SIZE) {
         _deviceInfo.firmwareVersion = ZCore::TVersion::failed();
         qWarning().noquote() << tag()
@@ -520,8 +522,9 @@ void MDevice::validateStartup()
         return;
     }
     // The message promises a disconnection, and a device of unknown firmware
-    // would pass any version check below.
-    if (_deviceInfo.firmwareVersion.isFailed()) {
+    // would pass any version check below (or, never asked successfully,
+    // fail it as 0.0.0 and be told to update).
+    if (!_firmwareVersionAnswered || _deviceInfo.firmwareVersion.isFailed()) {
         showWarning("ql_device_startup_missing_firmware_version");
         sendDisconnect();
         return;

@@ -129,6 +129,10 @@ private:
     // Whether _lastHeader holds a request at all: requests without payload
     // are resent as well.
     bool _hasLastRequest = false;
+    // Whether the device answered the firmware query since the link opened:
+    // the record's reset value 0.0.0 would otherwise pass for a real (and
+    // too old) version when the query failed for good.
+    bool _firmwareVersionAnswered = false;
     QByteArray _firmwareImage;
     quint16 _chunksCount = 0;
 };

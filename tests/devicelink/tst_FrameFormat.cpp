@@ -115,6 +115,104 @@ private slots:
         QCOMPARE(results[0].frame.payload, payload);
     }
 
+    // The writer and the fake instrument's codec, written apart from each
+    // other, must put the very same bytes on the wire.
+    void writerMatchesTheFakeCodec_data()
+    {
+        QTest::addColumn<quint16>("command");
+        QTest::addColumn<quint16>("fulltype");
+        QTest::addColumn<quint16>("argument");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("frameIndex"); // the index the frame carries
+        QTest::addColumn<bool>("valid");     // the header passes its own check
+
+        const auto command = [](EDeviceCommands c) { return quint16(c); };
+        QByteArray scan_request = QByteArray::fromHex("0305");
+        for (quint64 hz : {1000000ull, 2500000000ull, 8800000000ull, 0xAAAAAAAAull, 4400000000ull}) {
+            for (int shift = 0; shift < 64; shift += 8)
+                scan_request.append(char((hz >> shift) & 0xFF));
+        }
+        QByteArray chunk(512, '\0');
+        for (int i = 0; i < chunk.size(); ++i)
+            chunk[i] = char(i % 3 == 0 ? 0xAA : i & 0xFF);
+        QByteArray scan_reply(4096, '\0');
+        for (int i = 0; i < scan_reply.size(); ++i)
+            scan_reply[i] = char((i * 31 + 7) & 0xFF);
+
+        QTest::newRow("first after opening: device id") << command(EDeviceCommands::D_GET_DEVICE_ID) << quint16(0xFFFF)
+                                                        << quint16(0) << QByteArray() << 0 << true;
+        QTest::newRow("device type") << command(EDeviceCommands::D_GET_DEVICE_TYPE) << quint16(0xFFFF) << quint16(0)
+                                     << QByteArray() << 2 << true;
+        QTest::newRow("firmware version, known type") << command(EDeviceCommands::D_GET_FIRMWARE_VERSION)
+                                                      << quint16(100) << quint16(0) << QByteArray() << 4 << true;
+        QTest::newRow("keep-alive") << command(EDeviceCommands::D_KEEP_ALIVE) << quint16(23) << quint16(0)
+                                    << QByteArray() << 7 << true;
+        QTest::newRow("scan request, S21") << command(EDeviceCommands::DA_GET_SCAN_DATA) << quint16(23) << quint16(2)
+                                           << scan_request << 10 << true;
+        QTest::newRow("scan reply 4 KiB") << command(EDeviceCommands::DA_GET_SCAN_DATA) << quint16(100) << quint16(0)
+                                          << scan_reply << 11 << true;
+        QTest::newRow("calibration slot") << command(EDeviceCommands::F_READ_CALIB_DATA) << quint16(8) << quint16(3)
+                                          << QByteArray::fromHex("0100000020000000") << 300 << true;
+        QTest::newRow("init update") << command(EDeviceCommands::B_INIT_UPDATE) << quint16(0x1064) << quint16(3)
+                                     << QByteArray::fromHex("01050000") << 0x7FFF << true;
+        QTest::newRow("bootloader chunk with start bytes") << command(EDeviceCommands::B_SEND_MAINAPP_CHUNK)
+                                                           << quint16(0x1064) << quint16(41) << chunk << 0x8000 << true;
+        QTest::newRow("last index before the wrap") << command(EDeviceCommands::D_GET_DEVICE_ID) << quint16(140)
+                                                    << quint16(0) << QByteArray() << 0xFFFF << true;
+        // Five-word sums at the edges of the single fold (the payload
+        // length is one of the five words).
+        QTest::newRow("sum 0x2FFFD folds to 0xFFFF") << quint16(0xFFFF) << quint16(0xFFFF) << quint16(0xFFFF)
+                                                     << QByteArray() << 0 << true;
+        QTest::newRow("sum 0x1FFFF, fold overflows") << quint16(0xFFFF) << quint16(0xFFFF) << quint16(1)
+                                                     << QByteArray() << 0 << false;
+        QTest::newRow("sum 0x2FFFE, fold overflows") << quint16(0xFFFF) << quint16(0xFFFF) << quint16(0xFFFF)
+                                                     << QByteArray() << 1 << false;
+        QTest::newRow("sum 0x3FFFF, fold overflows") << quint16(0xFFFF) << quint16(0xFFFF) << quint16(0xFFFF)
+                                                     << QByteArray(3, '\xAA') << 0xFFFF << false;
+    }
+    void writerMatchesTheFakeCodec()
+    {
+        QFETCH(quint16, command);
+        QFETCH(quint16, fulltype);
+        QFETCH(quint16, argument);
+        QFETCH(QByteArray, payload);
+        QFETCH(int, frameIndex);
+        QFETCH(bool, valid);
+
+        // As after a port has opened, then frameIndex frames written.
+        TCommandHeader::resetFrameIndex();
+        for (int i = 0; i < frameIndex; ++i)
+            TCommandHeader::nextFrameIndex();
+        TCommandHeader h(command, fulltype, argument, quint16(payload.size()), 0, 0);
+        QByteArray frame;
+        const quint16 size = MDeviceMessage::instance()->buildFrame(h, payload, frame, false);
+
+        TestSupport::FakeFrame fake;
+        fake.command = command;
+        fake.frameIndex = quint16(frameIndex);
+        fake.fulltype = fulltype;
+        fake.argument = argument;
+        fake.payload = payload;
+        const QByteArray expected = FakeFrameCodec::encode(fake);
+        QCOMPARE(frame.size(), expected.size());
+        QCOMPARE(frame.toHex(' '), expected.toHex(' '));
+        QCOMPARE(int(size), expected.size());
+        QCOMPARE(h.frameIndex(), quint16(frameIndex));
+
+        QCOMPARE(h.isChecksumValid(), valid);
+        FakeFrameCodec codec;
+        const auto results = codec.decode(frame);
+        QVERIFY(!results.isEmpty());
+        if (valid) {
+            QCOMPARE(results.size(), 1);
+            QCOMPARE(results[0].error, FakeFrameCodec::Error::None);
+            QVERIFY(results[0].frame == fake);
+        } else {
+            // The instrument refuses such a header as well.
+            QCOMPARE(results[0].error, FakeFrameCodec::Error::HeaderChecksum);
+        }
+    }
+
     void knownEmptyFrameBytes()
     {
         // D_GET_DEVICE_TYPE, unknown full type, argument 0, index 0:
