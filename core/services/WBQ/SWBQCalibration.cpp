@@ -39,5 +39,17 @@ void SWBQCalibration::setBandwidthIdx(quint8 index)
     emit signalChangedBandwidthIdx(index);
 }
 
+// ---- calibration state block ----
+
+qint32 SWBQCalibration::getCalibState() const
+{
+    return _calib_state;
+}
+
+void SWBQCalibration::setCalibState(qint32 state)
+{
+    _calib_state = state;
+}
+
 } // namespace WBQ
 } // namespace ZData

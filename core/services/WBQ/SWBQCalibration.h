@@ -30,6 +30,16 @@ signals:
     void signalChangedBandwidthIdx(int new_index);
     // ---- end of the traces block ----
 
+    // ---- Calibration state, read by the data scan ----
+public:
+    // 0 idle, 2 success, 3 failed (serial port closed). 1 and 4 are
+    // reserved (1: a calibration in progress); the data scan refuses to
+    // request data in 1, 3 and 4 unless a calibration drives the sweep.
+    qint32 getCalibState() const;
+    // Until the calibration operations exist, their outcome is set here.
+    void setCalibState(qint32 state);
+    // ---- end of the calibration state block ----
+
 private:
     SWBQCalibration();
 
@@ -37,6 +47,8 @@ private:
 
     // ---- traces block ----
     quint8 _bandwidth_idx = 0;
+    // ---- calibration state block ----
+    qint32 _calib_state = 0;
 };
 
 } // namespace WBQ
