@@ -115,9 +115,12 @@ SWBQDataScan::SWBQDataScan()
 
 SWBQDataScan::~SWBQDataScan()
 {
-    // The objects in the vectors are deleted by unloadResources.
-    _processors.clear();
-    _accumulators.clear();
+    // What a preset still loaded at exit owns; quietly, as the managers it
+    // would log or signal to may be gone by now.
+    qDeleteAll(_processors);
+    qDeleteAll(_accumulators);
+    delete _channel_counter;
+    delete _scan_range;
 }
 
 QString SWBQDataScan::tag() const
