@@ -462,13 +462,14 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
 
-    QByteArray payload;
-    payload.reserve(2 + 8 * n);
-    QDataStream stream(&payload, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream << qint8(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0) << qint8(quint8(n));
-    for (const quint64 hz : slice)
-        stream << qint64(hz);
+    // Bandwidth index and point count (one byte each), then the
+    // frequencies as little-endian 64-bit hertz.
+    QByteArray payload(2 + 8 * n, Qt::Uninitialized);
+    char* out = payload.data();
+    out[0] = char(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0);
+    out[1] = char(quint8(n));
+    for (int k = 0; k < n; ++k)
+        qToLittleEndian<qint64>(qint64(slice.at(k)), out + 2 + 8 * k);
 
     is_expecting = true;
     was_sent = true;
