@@ -51,5 +51,17 @@ CAL::WBQCalibAdjust* SWBQCalibration::getCalibAdjust() const
     return _calib_adjust;
 }
 
+// ---- calibration state block ----
+
+qint32 SWBQCalibration::getCalibState() const
+{
+    return _calib_state;
+}
+
+void SWBQCalibration::setCalibState(qint32 state)
+{
+    _calib_state = state;
+}
+
 } // namespace WBQ
 } // namespace ZData

@@ -42,6 +42,15 @@ public:
     CAL::WBQCalibData* getCalibData() const;
     CAL::WBQCalibAdjust* getCalibAdjust() const;
     // ---- end of the calibration files block ----
+    // ---- Calibration state, read by the data scan ----
+public:
+    // 0 idle, 2 success, 3 failed (serial port closed). 1 and 4 are
+    // reserved (1: a calibration in progress); the data scan refuses to
+    // request data in 1, 3 and 4 unless a calibration drives the sweep.
+    qint32 getCalibState() const;
+    // Until the calibration operations exist, their outcome is set here.
+    void setCalibState(qint32 state);
+    // ---- end of the calibration state block ----
 
 private:
     SWBQCalibration();
@@ -54,6 +63,8 @@ private:
     // ---- calibration files block ----
     CAL::WBQCalibData* _calib_data = nullptr;
     CAL::WBQCalibAdjust* _calib_adjust = nullptr;
+    // ---- calibration state block ----
+    qint32 _calib_state = 0;
 };
 
 } // namespace WBQ

@@ -1,25 +1,39 @@
 #pragma once
 
+#include "core/common/EDeviceOptions.h"
+#include "core/common/ISettingsRestorable.h"
+#include "core/common/TFrequency.h"
 #include "core/common/TScanPoint.h"
 #include "core/common/TSingleton.h"
+#include "core/managers/TCommandHeader.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/abstract/ASDataScan.h"
 
-#include <QtGlobal>
+#include <QMetaObject>
 #include <QVector>
+#include <QtGlobal>
 
 namespace ZData {
+namespace DM {
+class CommandQueueElem;
+}
 namespace WBQ {
 
 class SWBQCalibration;
 class SWBQDeviceParams;
 namespace DS {
+class WBQDataScanAccumulator;
+class WBQDataScanProcessor;
 class WBQRangeSliced;
+class WBQScanChannelCounter;
 }
 
 // Data scan of the WBQ network analyzer.
 class SWBQDataScan : public ZData::Abstract::ASDataScan,
-                     public ZCore::TSingleton<SWBQDataScan> {
+                     public ZCore::TSingleton<SWBQDataScan>,
+                     public ZCore::ISettingsRestorable {
     Q_OBJECT
     friend class ZCore::TSingleton<SWBQDataScan>;
 
@@ -65,11 +79,11 @@ public:
     bool isElDelayApplied() const;
     bool isRefResistApplied() const;
 
-    // Clamp and store only; reprocessing and the change signals belong to
-    // the sweep.
+    // Clamp and store, reprocess the sweep and emit the change signal.
     void setElDelayValue(qint32 picoseconds);
     void setRefResistValue(quint16 ohms);
-    // Sets or clears one bit of the flag word.
+    // Sets or clears one bit of the flag word, rebuilds both pipelines and
+    // emits signalChangedPostProcess; the points are not reprocessed.
     void setPostProcess(EWBQScanPP bit, bool enabled);
 
 private:
@@ -79,8 +93,122 @@ private:
     // ---- end of post-processing block ----
     // ---- traces block ----
     DS::WBQRangeSliced* _scan_range = nullptr;
-    // Processed points of S11 and S21; the sweep loop fills them.
-    QVector<QVector<ZData::TScanPoint>> _processed = QVector<QVector<ZData::TScanPoint>>(2);
+    // ---- end of the traces block ----
+
+    // ---- Sweep loop, settings, CW mode and calibration hand-over ----
+public:
+    // No channel: before the first restore and after unloadResources.
+    static constexpr quint16 NO_CHANNEL = 65535;
+
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+    bool loadConnections() override;
+    bool unloadConnections() override;
+
+    quint16 getActiveScanChannel() const { return _active_channel; }
+    DS::WBQScanChannelCounter* getScanChannelCounter() const { return _channel_counter; }
+    bool isRangeDataReady() const;
+    // Processed points of the channel (clamped to 1..2).
+    quint32 getPointsCount(quint16 channel) const;
+    bool hasScanPoint(quint16 channel, quint32 index) const;
+    // The point at the index clamped to the processed points; a zero point
+    // when there are none.
+    ZData::TScanPoint getScanPoint(quint16 channel, quint32 index) const;
+    bool isTimeAvgEnabled() const;
+    quint16 getTimeAvgWindowSize() const;
+    bool isUseCWMode() const { return _use_cw_mode; }
+    const ZCore::TFrequency* getCWModeValue() const { return &_cw_mode_value; }
+
+    // Runs the pipelines of the scanned channels over their accumulated
+    // points; with mark_ready the charts may draw them.
+    void processScanData(bool mark_ready);
+    // Applies a change between two slices: the handlers of
+    // signalFinishedIteration run with the scan paused at the first slice.
+    void restartScan();
+
+    void setElDelayApplied(bool enabled);
+    void setRefResistApplied(bool enabled);
+    void setTimeAvgEnabled(bool enabled);
+    void setTimeAvgWindowSize(quint16 passes);
+
+    void setUseCWMode(bool enabled);
+    void setCWModeValue(double hz);
+    // Set by the calibration service while it drives the sweep.
+    void setIsCalibrationScanActive(bool active);
+    void setPipelinesActive(bool active);
+
+signals:
+    void signalProcessedScanRange();
+    void signalParsedScanChannelData(ZData::WBQ::EWBQScanChannels target_channel, quint32 start_idx,
+                                     quint16 slice_length);
+    void signalProcessedScanChannelData(ZData::WBQ::EWBQScanChannels target_channel);
+    void signalChangedActiveScanChannel(ZData::WBQ::EWBQScanChannels new_channel);
+    void signalClearedBuffersData();
+    void signalChangedPostProcess(ZData::WBQ::EWBQScanPP changing_pp, bool is_enabled);
+    void signalChangedElDelayValue();
+    void signalChangedRefResistValue();
+    void signalReportScanProgress(quint16 job_percent);
+    void signalChangedUseCWMode(bool cw_mode_enabled);
+    void signalCWModeEnabledSent();
+
+public slots:
+    void slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply);
+    void slotGotDeviceParams(ZData::EDeviceOptions option);
+    void slotStartedCalibration();
+    void slotFinishedCalibration();
+    void slotProcessScanRange();
+    void slotProcessDataScan(ZData::TDeviceReply device_reply);
+    void slotPostDeviceStartup();
+    void slotSerialPortClosed();
+    void slotRewind();
+    void slotSystemStop();
+    void slotClearBuffersData();
+    // Channels above 2 count as S21.
+    void setActiveScanChannel(ZData::WBQ::EWBQScanChannels channel);
+
+private:
+    void enqueueRequestScan();
+    void requestDataScan(const ZData::TCommandHeader& header);
+    void requestSetGeneratorMode(const ZData::TCommandHeader& header);
+    void pushGeneratorModeCommand();
+    void disconnectCWHandlers();
+    void disconnectAll();
+    // Finishes the queued command whose builder cannot send anything, so
+    // the queue does not wait for a reply that never comes.
+    void abandonQueuedCommand();
+    // Checks the reply against the slice asked for: the reason to drop it,
+    // or an empty text and the number of points it holds.
+    QString checkReplyPayload(const QByteArray& data, int& points) const;
+    void dropReplyAndRequestAgain(const QString& reason);
+    void parseSliceOneChannel(quint16 channel, const char* values, quint32 start, int slice_length);
+    void parseSliceBothChannels(const char* values, quint32 start, int slice_length);
+    void checkTerminationConditions();
+    bool hasResources() const;
+    const DS::WBQDataScanProcessor* processorOf(quint16 channel) const;
+    QString flagsText() const;
+
+    quint16 _active_channel = NO_CHANNEL;
+    DS::WBQScanChannelCounter* _channel_counter = nullptr;
+    QVector<DS::WBQDataScanAccumulator*> _accumulators;
+    QVector<DS::WBQDataScanProcessor*> _processors;
+    bool _use_cw_mode = false;
+    bool _cw_enabled_pending = false;
+    ZCore::TFrequency _cw_mode_value{0.0};
+    quint16 _slice_counter = 0;
+    bool _calib_scan_active = false;
+    bool _calib_state_reported = false;
+    bool is_expecting = false;
+    bool _cw_mode_active = false;
+    bool was_sent = false;
+    bool was_replied = false;
+    QVector<QMetaObject::Connection> _connections;
+    // One-shot handlers of a pending switch into CW mode.
+    QMetaObject::Connection _cw_on_preparing;
+    QMetaObject::Connection _cw_on_finished;
+    // Reused for every slice.
+    QVector<ZData::TScanPoint> _slice_points[2];
+    // ---- end of the sweep loop block ----
 };
 
 } // namespace WBQ

@@ -1,0 +1,109 @@
+#include "core/configurator/AppConfigurator.h"
+#include "core/configurator/ServicesRepo.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/services/WBQ/EWBQScanPP.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/WBQScanLimits.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+
+#include <QDataStream>
+#include <QLoggingCategory>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using ZData::WBQ::SWBQDataScan;
+
+constexpr int SLICE = 253; // both channels of the two-port models
+
+void ensureServices()
+{
+    static const bool ready = [] {
+        // No link is open here: the request after each slice is built and
+        // then refused with warnings that would only cost console time.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+        ZCore::ServicesRepo::init();
+        ZCore::AppConfigurator::instance()->init();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        return true;
+    }();
+    (void)ready;
+}
+
+// A reply of the instrument to one slice of both channels.
+ZData::TDeviceReply bothChannelsReply(int n)
+{
+    ZData::TDeviceReply reply;
+    reply.header = ZData::TCommandHeader(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), 100, 0, 0, 0, 0);
+    QDataStream stream(&reply.data, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    stream << float(n) << 0.0f;
+    for (int k = 0; k < n; ++k) {
+        const float x = float(k) / float(n);
+        stream << 0.8f * x - 0.4f << 0.3f - 0.2f * x << 0.5f - 0.1f * x << -0.3f * x;
+    }
+    return reply;
+}
+
+} // namespace
+
+// One 253-point reply of both channels from its payload bytes to the
+// processed-data signal: checks, parsing, accumulation, both pipelines over
+// the accumulated sweep (759 points, three slices), progress, and the
+// request of the next slice. The argument is the post-processing flag word:
+// 0 as in the default profile, 6 with electrical delay and reference
+// resistance.
+static void BM_WBQScanReply253x2(benchmark::State& state)
+{
+    const quint16 post_process = quint16(state.range(0));
+    ensureServices();
+    SWBQDataScan* ds = SWBQDataScan::instance();
+    ZData::WBQ::updateScanPacketLimits(100);
+    ds->setActiveScanChannel(ZData::WBQ::EWBQScanChannels::BOTH);
+    ZData::WBQ::DS::WBQRangeSliced* range = ds->getRangeSliced();
+    range->setStart(ZCore::TFrequency(1e9), false);
+    range->setStop(ZCore::TFrequency(3e9), false);
+    range->setPoints(3 * SLICE, true);
+    ds->setElDelayValue(1234);
+    ds->setRefResistValue(75);
+    ds->setPostProcess(ZData::WBQ::EWBQScanPP::EL_DELAY, post_process & quint16(ZData::WBQ::EWBQScanPP::EL_DELAY));
+    ds->setPostProcess(ZData::WBQ::EWBQScanPP::REF_RESIST,
+                       post_process & quint16(ZData::WBQ::EWBQScanPP::REF_RESIST));
+
+    int processed = 0;
+    const QMetaObject::Connection counter = QObject::connect(
+        ds, &SWBQDataScan::signalProcessedScanChannelData, [&processed] { ++processed; });
+
+    ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
+    queue->clear();
+    // The benchmark runs this function more than once: start each run from
+    // the first slice with no request out.
+    ds->slotResetScan();
+    // The first request: the sweep then waits for its reply.
+    ds->setIsPaused(false, false);
+    const ZData::TDeviceReply reply = bothChannelsReply(SLICE);
+    for (auto _ : state) {
+        ds->slotProcessDeviceReply(nullptr, reply);
+        // Nothing answers the requests here: the queue is emptied so that
+        // the next request is built at once, as after a real reply.
+        state.PauseTiming();
+        queue->clear();
+        state.ResumeTiming();
+    }
+    if (processed != int(state.iterations()))
+        state.SkipWithError("a reply was not processed");
+
+    const int64_t points = int64_t(state.iterations()) * 2 * SLICE;
+    state.SetItemsProcessed(points);
+    // Time per point: the inverse of the point rate, shown in seconds.
+    state.counters["per_point"] =
+        benchmark::Counter(double(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+
+    QObject::disconnect(counter);
+    ds->setIsPaused(true, false);
+    queue->clear();
+}
+BENCHMARK(BM_WBQScanReply253x2)->Arg(0)->Arg(6);
