@@ -8,6 +8,11 @@ namespace WBQ {
 
 class SWBQDataScan;
 
+namespace CAL {
+class WBQCalibData;
+class WBQCalibTransfer;
+} // namespace CAL
+
 // Calibration service of the WBQ network analyzer.
 class SWBQCalibration : public ZData::Abstract::ASCalibration,
                         public ZCore::TSingleton<SWBQCalibration> {
@@ -30,6 +35,18 @@ signals:
     void signalChangedBandwidthIdx(int new_index);
     // ---- end of the traces block ----
 
+public:
+    // ---- Calibration transfer block ----
+    // The current and the factory calibration, and the reading of the
+    // instrument's calibration slots into them. They exist while the WBQ
+    // preset is loaded (null otherwise).
+    void loadResources() override;
+    void unloadResources() override;
+    CAL::WBQCalibData* getCalibData() const;
+    CAL::WBQCalibData* getFactoryCalibData() const;
+    CAL::WBQCalibTransfer* getCalibTransfer() const;
+    // ---- end of the calibration transfer block ----
+
 private:
     SWBQCalibration();
 
@@ -37,6 +54,11 @@ private:
 
     // ---- traces block ----
     quint8 _bandwidth_idx = 0;
+
+    // ---- calibration transfer block (owned) ----
+    CAL::WBQCalibTransfer* _calib_transfer = nullptr;
+    CAL::WBQCalibData* _calib_data = nullptr;
+    CAL::WBQCalibData* _factory_calib_data = nullptr;
 };
 
 } // namespace WBQ
