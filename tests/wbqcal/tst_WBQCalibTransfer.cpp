@@ -249,7 +249,10 @@ class TestWBQCalibTransfer : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 100;
+        // Settle 15 ms, reply time-outs of 1 s: no test here waits for a
+        // time-out, and a loaded machine must not run into one (the resend's
+        // second answer would then end the read).
+        TLinkTiming::divisor = 10;
         TDeviceReply::registerMetaType();
         _english = std::make_unique<QTranslator>();
         QVERIFY(_english->load(QStringLiteral(":/translation/quenlin_en.qm")));
