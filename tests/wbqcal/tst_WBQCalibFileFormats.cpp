@@ -1,4 +1,5 @@
 #include "configurator/ServicesSetup.h"
+#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
@@ -464,6 +465,8 @@ private slots:
     // The service has no current calibration before it loads its resources.
     void saveWithoutCurrentCalibration()
     {
+        // Other classes of this area load the WBQ preset; unload it.
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
         QVERIFY(!ZData::WBQ::SWBQCalibration::instance()->getCalibData());
         QVERIFY(writeAll(path("x.cbinx"), "previous content"));
         TestSupport::LogCapture log;

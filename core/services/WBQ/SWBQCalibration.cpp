@@ -4,13 +4,23 @@
 #include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/WBQCalibTransfer.h"
+
+#include <QDebug>
 
 namespace ZData {
 namespace WBQ {
 
 SWBQCalibration::SWBQCalibration() {}
 
-SWBQCalibration::~SWBQCalibration() {}
+SWBQCalibration::~SWBQCalibration()
+{
+    // A preset still loaded at exit leaves its resources here.
+    delete _calib_transfer;
+    delete _calib_data;
+    delete _factory_calib_data;
+}
 
 QString SWBQCalibration::tag() const
 {
@@ -40,6 +50,27 @@ void SWBQCalibration::setBandwidthIdx(quint8 index)
 }
 
 // ---- calibration files block ----
+// ---- calibration transfer block ----
+
+void SWBQCalibration::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::loadResources..";
+    _calib_transfer = new CAL::WBQCalibTransfer(this);
+    _calib_data = new CAL::WBQCalibData();
+    _factory_calib_data = new CAL::WBQCalibData();
+}
+
+void SWBQCalibration::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::unloadResources..";
+    // The transfer first: it reads into the two calibrations.
+    delete _calib_transfer;
+    _calib_transfer = nullptr;
+    delete _calib_data;
+    _calib_data = nullptr;
+    delete _factory_calib_data;
+    _factory_calib_data = nullptr;
+}
 
 CAL::WBQCalibData* SWBQCalibration::getCalibData() const
 {
@@ -61,6 +92,16 @@ qint32 SWBQCalibration::getCalibState() const
 void SWBQCalibration::setCalibState(qint32 state)
 {
     _calib_state = state;
+}
+
+CAL::WBQCalibData* SWBQCalibration::getFactoryCalibData() const
+{
+    return _factory_calib_data;
+}
+
+CAL::WBQCalibTransfer* SWBQCalibration::getCalibTransfer() const
+{
+    return _calib_transfer;
 }
 
 } // namespace WBQ

@@ -11,6 +11,7 @@ class SWBQDataScan;
 namespace CAL {
 class WBQCalibAdjust;
 class WBQCalibData;
+class WBQCalibTransfer;
 } // namespace CAL
 
 // Calibration service of the WBQ network analyzer.
@@ -51,6 +52,15 @@ public:
     // Until the calibration operations exist, their outcome is set here.
     void setCalibState(qint32 state);
     // ---- end of the calibration state block ----
+    // ---- Calibration transfer block ----
+    // The current and the factory calibration, and the reading of the
+    // instrument's calibration slots into them. They exist while the WBQ
+    // preset is loaded (null otherwise).
+    void loadResources() override;
+    void unloadResources() override;
+    CAL::WBQCalibData* getFactoryCalibData() const;
+    CAL::WBQCalibTransfer* getCalibTransfer() const;
+    // ---- end of the calibration transfer block ----
 
 private:
     SWBQCalibration();
@@ -65,6 +75,9 @@ private:
     CAL::WBQCalibAdjust* _calib_adjust = nullptr;
     // ---- calibration state block ----
     qint32 _calib_state = 0;
+    // ---- calibration transfer block (owned) ----
+    CAL::WBQCalibTransfer* _calib_transfer = nullptr;
+    CAL::WBQCalibData* _factory_calib_data = nullptr;
 };
 
 } // namespace WBQ
