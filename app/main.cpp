@@ -1,3 +1,4 @@
+#include "app/TLaunchOptions.h"
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/AppInfo.h"
 #include "core/configurator/AppConfigurator.h"
@@ -18,8 +19,11 @@
 #include "core/managers/lm/TranslateRegistry.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDebug>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -34,11 +38,39 @@ void initManager(Manager* manager)
                               << ">> " + qtTrId("ql_err_failed_manager_init").arg(manager->tag());
 }
 
+// The four switches of the command line. Help and unknown switches end the
+// process inside the parser.
+std::unique_ptr<ZApp::TLaunchOptions> parseLaunchOptions(const QApplication& app)
+{
+    using ZApp::TLaunchOptions;
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({
+        {TLaunchOptions::FORCE_HTTP,
+         QStringLiteral("Forces app to use HTTP instead of HTTPS during communications with server.")},
+        {TLaunchOptions::IGNORE_SINGLE_INSTANCE,
+         QStringLiteral("Ignores single instance restriction (lock file is ignored), disables local server used "
+                        "for communication between instances.")},
+        {TLaunchOptions::FORCE_FIRMWARE_UPDATE,
+         QStringLiteral("Ignores firmware version check of any connected device against an actual one from server.")},
+        {TLaunchOptions::USE_DEV_UPDATES, QStringLiteral("Sets app updater's channel to dev (pre-releases)")},
+    });
+    parser.process(app);
+
+    auto options = std::make_unique<TLaunchOptions>();
+    options->force_http = parser.isSet(TLaunchOptions::FORCE_HTTP);
+    options->ignore_single_instance = parser.isSet(TLaunchOptions::IGNORE_SINGLE_INSTANCE);
+    options->force_firmware_update = parser.isSet(TLaunchOptions::FORCE_FIRMWARE_UPDATE);
+    options->use_dev_updates = parser.isSet(TLaunchOptions::USE_DEV_UPDATES);
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const std::unique_ptr<ZApp::TLaunchOptions> launch_options = parseLaunchOptions(app);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral("2.11.10"));
     QApplication::setOrganizationName(QStringLiteral("Dornick"));
@@ -63,6 +95,7 @@ int main(int argc, char** argv)
     initManager(ZData::MConnection::instance());
     initManager(ZData::MDevice::instance());
     initManager(ZData::MDeviceID::instance());
+    ZData::MServer::instance()->setLaunchOptions(launch_options.get());
     initManager(ZData::MServer::instance());
 
     ZCore::MLocalization::instance()->loadDefaultLanguage();

@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QTextCodec>
 #include <array>
+#include <QPointer>
 #include <QTimer>
 #include <QtEndian>
 
@@ -359,32 +360,25 @@ void MDevice::slotProcessDeviceReply()
     }
 }
 
-bool MDevice::isFinishedByServerReply(quint16 command, int reply_code)
+bool MDevice::isFinishedByServerReply(quint16 command, int reply_code, int request_code)
 {
+    using C = EDeviceCommands;
     using S = EServerCommands;
-    const bool get_update = command == quint16(EDeviceCommands::S_GET_UPDATE);
-    const bool get_version = command == quint16(EDeviceCommands::S_GET_ACTUAL_VERSION);
-    switch (S(reply_code)) {
-    case S::E_UPDATE_NOT_AVAILABLE:
-    case S::E_BIN_NOT_FOUND:
-    case S::GET_UPDATE:
-        return get_update;
-    case S::GET_ACTUAL_VERSION:
-        return get_version;
-    // Failures the client gives up on, or the server's own refusals: no
-    // other reply will come for the running request.
-    case S::E_UNKNOWN:
-    case S::E_SIGNATURE:
-    case S::E_EMPTY_DATA:
-    case S::E_UNKOWN_PROGRAM_TYPE:
-    case S::E_LOST_CONNECTION:
-    case S::E_REQUEST_TIMEOUT:
-        return get_update || get_version;
-    case S::UNDEFINED:
-    case S::SEND_ACTUAL_VERSION:
+    S own_request = S::UNDEFINED;
+    switch (C(command)) {
+    case C::S_GET_UPDATE:
+        own_request = S::GET_UPDATE;
         break;
+    case C::S_GET_ACTUAL_VERSION:
+        own_request = S::GET_ACTUAL_VERSION;
+        break;
+    case C::S_UPDATE_ACTUAL_VERSION:
+        own_request = S::SEND_ACTUAL_VERSION;
+        break;
+    default:
+        return false;
     }
-    return false;
+    return request_code == int(own_request) && reply_code != int(S::UNDEFINED);
 }
 
 void MDevice::slotProcessServerReply()
@@ -411,7 +405,8 @@ void MDevice::slotProcessServerReply()
     if (queue()->isEmpty())
         return;
     DM::CommandQueueElem* head = queue()->head();
-    if (!head->isServerCommand() || !isFinishedByServerReply(head->header().command(), code))
+    if (!head->isServerCommand()
+        || !isFinishedByServerReply(head->header().command(), code, server->lastRequestCommand()))
         return;
     qDebug().noquote() << tag()
                        << "slotProcessServerReply: finishing server CQ cmd: " + commandText(head->header().command());
@@ -586,32 +581,114 @@ void MDevice::processStartupFinished(DM::CommandQueueElem* element)
 
 // ---------------------------------------------------------------- firmware update
 
-// The transfer itself is not built yet. Its queue elements are finished
-// right away so that nothing waits behind them; its replies and the
-// server's image are not acted on.
+void MDevice::startSilentUpdate()
+{
+    qInfo().noquote() << tag() << ">> Starting silent update process...";
+    queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+}
 
 void MDevice::processStartUpdate(DM::CommandQueueElem* element)
 {
+    if (_deviceInfo.state == EDeviceStates::BOOTLOADER) {
+        emit signalUpdateStarted();
+        queue()->pushServerCommand(EDeviceCommands::S_GET_UPDATE, false);
+    } else {
+        qWarning().noquote() << tag() << ">> tried to start update process but device is not in the bootloader mode";
+    }
     finish(element);
+}
+
+bool MDevice::isFirmwareImageUsable() const
+{
+    if (_firmwareImage.isEmpty()) {
+        qWarning().noquote() << tag() << ">> firmware image is empty";
+        return false;
+    }
+    if (_firmwareImage.size() > MAX_FIRMWARE_IMAGE_SIZE) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> firmware image of %1 bytes is larger than %2 bytes")
+                                    .arg(_firmwareImage.size())
+                                    .arg(MAX_FIRMWARE_IMAGE_SIZE);
+        return false;
+    }
+    return true;
+}
+
+// A firmware reply of the update server (code GET_UPDATE).
+void MDevice::processServerUpdate()
+{
+    MServer* server = MServer::instance();
+    qInfo().noquote() << tag() << "<==" << server->tag() << ">> got update";
+    _firmwareImage = server->updateFile();
+    if (!isFirmwareImageUsable()) {
+        _firmwareImage.clear();
+        emit signalFirmwareBinaryMissing();
+        return;
+    }
+    // Only the update's own chain goes on to the transfer; an image that
+    // arrives otherwise is only kept.
+    if (!queue()->isEmpty() && queue()->head()->header().command() == quint16(EDeviceCommands::S_GET_UPDATE))
+        queue()->pushBare(EDeviceCommands::B_INIT_UPDATE, false);
 }
 
 void MDevice::sendUpdate(DM::CommandQueueElem* element)
 {
-    finish(element);
+    qInfo().noquote() << tag() << ">> ZData::MDevice::sendUpdate";
+    if (!isFirmwareImageUsable()) {
+        finish(element);
+        return;
+    }
+    _chunksCount = quint16((_firmwareImage.size() + UPDATE_CHUNK_SIZE - 1) / UPDATE_CHUNK_SIZE);
+    QByteArray payload(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(quint32(_firmwareImage.size()), payload.data());
+    sendRequest(EDeviceCommands::B_INIT_UPDATE, payload, _chunksCount);
+    qInfo().noquote() << tag() << ">> erasing current firmware..";
+    emit signalStartedErasingFirmware();
 }
 
 void MDevice::sendUpdateChunk(DM::CommandQueueElem* element)
 {
-    finish(element);
+    const quint16 index = element->header().argument();
+    const QByteArray chunk = _firmwareImage.mid(int(index) * UPDATE_CHUNK_SIZE, UPDATE_CHUNK_SIZE);
+    if (index >= _chunksCount || chunk.isEmpty()) {
+        qWarning().noquote() << tag() << QStringLiteral(">> no firmware chunk %1 to send").arg(index);
+        finish(element);
+        return;
+    }
+    qDebug().noquote() << tag() << QStringLiteral(">> sendUpdateChunk: idx=%1, size=%2").arg(index).arg(chunk.size());
+    sendRequest(EDeviceCommands::B_SEND_MAINAPP_CHUNK, chunk, index);
+    emit signalUpdateProgress(int(double(index + 1) / double(_chunksCount) * 100.0));
 }
 
-void MDevice::processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply&)
+void MDevice::processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply)
 {
-    finish(element);
+    if (reply.header.command() == quint16(EDeviceCommands::B_INIT_UPDATE)) {
+        qWarning().noquote() << tag() << ">> finished erasing current firmware";
+        emit signalFinishedErasingFirmware();
+        qDebug().noquote() << tag() << QStringLiteral(">> sending update of [ %1 ] chunks..").arg(_chunksCount);
+        for (quint16 index = 0; index < _chunksCount; ++index) {
+            queue()->pushHeader(TCommandHeader(quint16(EDeviceCommands::B_SEND_MAINAPP_CHUNK), _deviceInfo.fulltype,
+                                               index, 0, 0, 0),
+                                false);
+        }
+        queue()->pushServerCommand(EDeviceCommands::S_CLEAR_UPDATE_CACHE, false);
+        queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), 0, false);
+        finish(element);
+        return;
+    }
+
+    // A chunk acknowledged.
+    if (!tcpLink()->isOpen()) {
+        finish(element);
+        return;
+    }
+    // Over TCP a little later, out of the link's own reply handling; the
+    // element may be gone by then (link closed, queue emptied).
+    QPointer<DM::CommandQueueElem> guarded(element);
+    QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::UPDATE_CHUNK_FINISH_TCP_MS), this, [guarded] {
+        if (guarded)
+            emit guarded->signalFinishedWork(true);
+    });
 }
-
-void MDevice::processServerUpdate() {}
-
-void MDevice::startSilentUpdate() {}
 
 } // namespace ZData

@@ -64,11 +64,16 @@ public:
     // device-parameters service.
     void parseDeviceOptions(const QVector<QStringRef>& parts);
 
-    // Whether an update-server reply with this code completes a running
-    // server command: GET_UPDATE outcomes complete S_GET_UPDATE,
-    // GET_ACTUAL_VERSION completes S_GET_ACTUAL_VERSION, and a request that
-    // failed for good completes either, so the queue never waits forever.
-    static bool isFinishedByServerReply(quint16 command, int reply_code);
+    // Whether an update-server reply completes a running server command:
+    // the one reply to the command's own request does, whatever its code
+    // (success, server error, or failed for good), so the queue never waits
+    // forever; a reply to another request never does.
+    static bool isFinishedByServerReply(quint16 command, int reply_code, int request_code);
+
+    // Firmware transfer: chunk size, and the largest image whose chunk count
+    // fits the 16-bit argument of the erase request.
+    static constexpr int UPDATE_CHUNK_SIZE = 512;
+    static constexpr qint64 MAX_FIRMWARE_IMAGE_SIZE = qint64(0xFFFF) * UPDATE_CHUNK_SIZE;
 
 signals:
     void signalStartupFinished();
@@ -119,6 +124,8 @@ private:
     void processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply);
     void processServerUpdate();
     void startSilentUpdate();
+    // Refuses (with a warning) an image that cannot be written.
+    bool isFirmwareImageUsable() const;
 
     bool isAnyLinkOpen() const;
 

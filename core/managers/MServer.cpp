@@ -1,11 +1,45 @@
 #include "MServer.h"
 
+#include "app/TLaunchOptions.h"
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EServerCommands.h"
+#include "core/common/EnumPrinter.h"
+#include "core/common/TServerHost.h"
 #include "core/common/TVersion.h"
+#include "core/common/ZAssert.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/CommandQueueElem.h"
+#include "core/managers/sm/TNetworkReplyTimeout.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QStringList>
+#include <QTimer>
 
 namespace ZData {
+
+namespace {
+
+constexpr int MAX_RETRIES = 2;          // three attempts in all
+constexpr int REPLY_MARKER_SIZE = 8;    // "#Error: "; "#OK:" is looked for within these bytes
+constexpr int SUCCESS_PAYLOAD_AT = 5;   // "#OK:" and one separator
+constexpr int UPDATE_PREFIX_SIZE = 2;   // skipped in front of the firmware image
+constexpr int LOGGED_REPLY_BYTES = 100;
+
+QString printed(int code)
+{
+    return ZCore::EnumPrinter<EServerCommands>::toString(EServerCommands(code));
+}
+
+void finish(DM::CommandQueueElem* element)
+{
+    emit element->signalFinishedWork(true);
+}
+
+} // namespace
 
 MServer::MServer() {}
 
@@ -17,22 +51,59 @@ QString MServer::tag() const
     return the_tag;
 }
 
+void MServer::setLaunchOptions(const ZApp::TLaunchOptions* launch_options)
+{
+    _launch_options = launch_options;
+}
+
 bool MServer::init()
 {
-    qDebug().noquote() << tag() << " >> ZData::MServer::init..";
+    qDebug().noquote() << tag() << ">> ZData::MServer::init..";
+    _base_url = QUrl(QStringLiteral("https://%1/android/").arg(ZCore::TServerHost::host()));
+    applyLaunchOptions();
+    initUrls();
+    if (!_network_manager) {
+        // Goes with the application object: its network thread must end
+        // before the TLS library is torn down at exit.
+        _network_manager = new QNetworkAccessManager(QCoreApplication::instance());
+        connect(_network_manager, &QNetworkAccessManager::sslErrors, this, &MServer::slotProcessSslErrors);
+    }
+    connect(MDevice::instance(), &MDevice::signalExternalPrepareProcessData, this, &MServer::slotPrepareProcessData,
+            Qt::UniqueConnection);
     return true;
 }
 
-// The requests are not posted yet: the device manager gets no reply.
-void MServer::requestActualVersion() {}
+void MServer::applyLaunchOptions()
+{
+    const ZApp::TLaunchOptions* launch_options = _launch_options;
+    if (!Z_ASSERT_PTR(launch_options))
+        return;
+    // Only the scheme: the host is left as the deployment named it.
+    if (launch_options->force_http)
+        _base_url.setScheme(QStringLiteral("http"));
+}
 
-void MServer::requestUpdate() {}
+void MServer::initUrls()
+{
+    _update_url = _base_url.resolved(QUrl(QStringLiteral("update.php")));
+    QUrl bug_report_base = _base_url;
+    bug_report_base.setScheme(QStringLiteral("http"));
+    _bug_report_url = bug_report_base.resolved(QUrl(QStringLiteral("bugreport.php")));
+}
 
-void MServer::sendActualVersion(const ZCore::TVersion&) {}
+QString MServer::bugReportUrl() const
+{
+    return _bug_report_url.toString();
+}
 
 int MServer::lastCommand() const
 {
     return _last_command;
+}
+
+int MServer::lastRequestCommand() const
+{
+    return _last_request_command;
 }
 
 const QString& MServer::lastMessage() const
@@ -45,6 +116,269 @@ const QByteArray& MServer::updateFile() const
     return _update_file;
 }
 
-void MServer::slotPrepareProcessData(DM::CommandQueueElem*) {}
+// ---------------------------------------------------------------- requests
+
+// Each value is percent-encoded in full, so that no character of it can
+// end the field or be read as a space.
+void MServer::addField(QUrlQuery& query, const QString& name, const QString& value)
+{
+    query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+}
+
+void MServer::requestActualVersion()
+{
+    qDebug().noquote() << tag() << ">> ZData::MServer::requestActualVersion..";
+    TRequest request;
+    request.command = int(EServerCommands::GET_ACTUAL_VERSION);
+    request.url = _update_url;
+    addField(request.query, QStringLiteral("device_number"), MDevice::instance()->deviceInfo().id);
+    post(request);
+}
+
+void MServer::requestUpdate()
+{
+    qDebug().noquote() << tag() << ">> ZData::MServer::requestUpdate..";
+    const TDeviceInfo& info = MDevice::instance()->deviceInfo();
+    TRequest request;
+    request.command = int(EServerCommands::GET_UPDATE);
+    request.url = _update_url;
+    addField(request.query, QStringLiteral("device_number"), info.id);
+    addField(request.query, QStringLiteral("device_type"), QString::number(info.type));
+    addField(request.query, QStringLiteral("program_type"), QStringLiteral("1"));
+    addField(request.query, QStringLiteral("memory_area"), QStringLiteral("0"));
+    post(request);
+}
+
+void MServer::sendActualVersion(const ZCore::TVersion& version)
+{
+    qDebug().noquote() << tag() << ">> ZData::MServer::sendActualVersion..";
+    TRequest request;
+    request.command = int(EServerCommands::SEND_ACTUAL_VERSION);
+    request.url = _update_url;
+    addField(request.query, QStringLiteral("device_number"), MDevice::instance()->deviceInfo().id);
+    addField(request.query, QStringLiteral("device_soft_version"), version.toString());
+    post(request);
+}
+
+void MServer::post(const TRequest& request)
+{
+    _last_message.clear();
+    if (!Z_ASSERT_PTR(_network_manager))
+        return;
+
+    QNetworkRequest net_request(request.url);
+    net_request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = _network_manager->post(net_request, request.query.toString(QUrl::FullyEncoded).toUtf8());
+    _requests.insert(reply, request);
+    // A reply that goes away unhandled must not leave its record behind
+    // for a later reply at the same address.
+    connect(reply, &QObject::destroyed, this, [this, reply] { _requests.remove(reply); });
+    connect(reply, &QNetworkReply::finished, this, &MServer::slotProcessReply);
+    connect(reply, &QNetworkReply::errorOccurred, this, &MServer::slotProcessReplyError);
+    new SM::TNetworkReplyTimeout(reply, TLinkTiming::scaled(TLinkTiming::SERVER_REPLY_TIMEOUT_MS),
+                                 SM::TNetworkReplyTimeout::ACTION_ABORT);
+    emit signalSentRequest();
+}
+
+// ---------------------------------------------------------------- replies
+
+void MServer::slotProcessReply()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!Z_ASSERT_PTR(reply))
+        return;
+    const auto it = _requests.constFind(reply);
+    const int request_command = it != _requests.constEnd() ? it.value().command : -1;
+    _requests.remove(reply);
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return; // handled by the error path already
+
+    TReply handled;
+    handled.command = request_command;
+    handled.request_command = request_command;
+    handled.body = reply->readAll();
+    extractReplyData(handled);
+    // Handled on a later turn, with this reply's own state: another reply
+    // may be extracted in between.
+    QMetaObject::invokeMethod(
+        this, [this, handled] { handleReply(handled); }, Qt::QueuedConnection);
+}
+
+void MServer::extractReplyData(TReply& reply) const
+{
+    // An empty body keeps the request's code and has no message.
+    if (reply.body.isEmpty())
+        return;
+    const QString marker = QString::fromUtf8(reply.body.left(REPLY_MARKER_SIZE));
+    reply.message = marker;
+    qDebug().noquote() << tag()
+                       << ">> extractReplyData: _last_command=" + printed(reply.command)
+                              + ", _last_reply first 100 bytes=" + QString::fromUtf8(reply.body.left(LOGGED_REPLY_BYTES));
+    if (marker.contains(QLatin1String("#OK:"), Qt::CaseInsensitive)) {
+        reply.message = QString::fromUtf8(reply.body.mid(SUCCESS_PAYLOAD_AT));
+        qDebug().noquote() << tag() << ">> extractReplyData: SUCCESS, _last_message length="
+                                              + QString::number(reply.message.size());
+        return;
+    }
+    bool ok = false;
+    const int code = reply.body.mid(REPLY_MARKER_SIZE).trimmed().toInt(&ok, 10);
+    reply.command = ok ? code : int(EServerCommands::E_UNKNOWN);
+    qDebug().noquote() << tag() << ">> extractReplyData: ERROR, new _last_command=" + printed(reply.command);
+    reply.message.clear();
+}
+
+void MServer::handleReply(const TReply& reply)
+{
+    _last_command = reply.command;
+    _last_request_command = reply.request_command;
+    _last_reply = reply.body;
+    _last_message = reply.message;
+    handleServerCommand();
+    emit signalGotReply();
+}
+
+void MServer::handleServerCommand()
+{
+    using S = EServerCommands;
+    switch (S(_last_command)) {
+    case S::E_UPDATE_NOT_AVAILABLE:
+        emit signalDisabledUpdate();
+        qWarning().noquote() << tag() << ">> error text: " + printed(_last_command);
+        return;
+    case S::E_UNKNOWN:
+    case S::E_SIGNATURE:
+    case S::E_EMPTY_DATA:
+    case S::E_UNKOWN_PROGRAM_TYPE:
+    case S::E_BIN_NOT_FOUND:
+    case S::E_LOST_CONNECTION:
+        qWarning().noquote() << tag() << ">> error text: " + printed(_last_command);
+        return;
+    case S::GET_UPDATE:
+        if (_last_message.size() <= UPDATE_PREFIX_SIZE) {
+            // Emptied, not kept: an image cached for another device must
+            // never be taken for this device's.
+            _update_file.clear();
+            qWarning().noquote() << tag() << "<< requestUpdate: failed to get update files";
+            return;
+        }
+        _last_reply = QByteArray::fromBase64(_last_message.mid(UPDATE_PREFIX_SIZE).toUtf8());
+        _update_file = _last_reply;
+        qDebug().noquote() << tag() << "<< requestUpdate: got update files: " + QString::number(_update_file.size());
+        _last_message.clear();
+        return;
+    case S::GET_ACTUAL_VERSION:
+        if (_last_message.isEmpty())
+            qWarning().noquote() << tag() << ">> requestActualVersion: failed to get actual version";
+        else
+            qDebug().noquote() << tag() << ">> requestActualVersion: " + _last_message;
+        return;
+    case S::UNDEFINED:
+    case S::E_REQUEST_TIMEOUT:
+    case S::SEND_ACTUAL_VERSION:
+        break;
+    }
+    qDebug().noquote() << tag() << ">> nothing to do with reply: " + printed(_last_command);
+}
+
+void MServer::slotProcessReplyError(QNetworkReply::NetworkError error)
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    bool known = false;
+    TRequest request;
+    if (reply) {
+        qWarning().noquote() << tag() << ">> error text: " + reply->errorString();
+        const auto it = _requests.constFind(reply);
+        if (it != _requests.constEnd()) {
+            known = true;
+            request = it.value();
+        }
+        _requests.remove(reply);
+        reply->deleteLater();
+    } else {
+        qWarning().noquote() << tag() << ">> failed to get reply, but qt_error_string says: " + qt_error_string(error);
+    }
+    _last_reply.clear();
+    _last_message.clear();
+    // Without its request there is nothing to retry and nobody to answer.
+    if (!known)
+        return;
+
+    if (request.retry_count >= MAX_RETRIES) {
+        _last_command = int(error == QNetworkReply::OperationCanceledError ? EServerCommands::E_REQUEST_TIMEOUT
+                                                                           : EServerCommands::E_LOST_CONNECTION);
+        _last_request_command = request.command;
+        emit signalGotReply();
+        qWarning().noquote() << tag() << ">> " + qtTrId("ql_err_server_reply").arg(printed(_last_command));
+        return;
+    }
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> retrying request, attempt %1 of 3 after 5 seconds...")
+                                .arg(request.retry_count + 2);
+    ++request.retry_count;
+    QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::SERVER_RETRY_DELAY_MS), this,
+                       [this, request] { post(request); });
+}
+
+void MServer::slotProcessSslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
+{
+    Q_UNUSED(reply)
+    QStringList texts;
+    for (const QSslError& ssl_error : errors)
+        texts << ssl_error.errorString();
+    // Never ignored, an expired certificate included: the attempt fails
+    // through the error path like any other network error.
+    qWarning().noquote() << tag() << ">> got following SSL errors: " + texts.join(QStringLiteral("; "));
+}
+
+// ---------------------------------------------------------------- queue commands
+
+void MServer::slotPrepareProcessData(DM::CommandQueueElem* current_process)
+{
+    if (!Z_ASSERT_PTR(current_process))
+        return;
+    using C = EDeviceCommands;
+    const quint16 command = current_process->header().command();
+    switch (C(command)) {
+    case C::S_GET_ACTUAL_VERSION: {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        const bool accessible =
+            _network_manager && _network_manager->networkAccessible() == QNetworkAccessManager::Accessible;
+        QT_WARNING_POP
+        if (accessible) {
+            requestActualVersion(); // the device manager finishes it on the reply
+        } else {
+            qWarning().noquote() << tag() << ">> no network, skipping server request";
+            finish(current_process);
+        }
+        return;
+    }
+    case C::S_GET_UPDATE:
+        requestUpdate(); // the device manager finishes it on the reply
+        return;
+    case C::S_CLEAR_UPDATE_CACHE:
+        _last_reply.clear();
+        _last_message.clear();
+        _update_file.clear();
+        qWarning().noquote() << tag() << ">> cleared update cache";
+        finish(current_process);
+        return;
+    case C::S_UPDATE_ACTUAL_VERSION: {
+        const TDeviceInfo& info = MDevice::instance()->deviceInfo();
+        if (info.state == EDeviceStates::MAINAPP) {
+            sendActualVersion(info.firmwareVersion); // the device manager finishes it on the reply
+        } else {
+            qWarning().noquote() << tag()
+                                 << ">> device is NOT in 'app' state => nothing to do with command: "
+                                        + ZCore::EnumPrinter<EDeviceCommands>::toString(C(command));
+            finish(current_process);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
 
 } // namespace ZData

@@ -2,8 +2,9 @@
 
 namespace ZData {
 
-// Delays of the device link in milliseconds. The values are fixed by the
-// instrument protocol. Every timer of the link passes its delay through
+// Delays of the device link and of the update-server client in
+// milliseconds. The values are fixed by the instrument protocol and the
+// server's expectations. Every such timer passes its delay through
 // scaled(), so tests can shorten all of them at once by raising `divisor`;
 // nothing else changes it.
 struct TLinkTiming {
@@ -23,6 +24,12 @@ struct TLinkTiming {
     // From the end of a start-up that found the reboot flag until the
     // firmware update starts by itself.
     static constexpr int SILENT_UPDATE_DELAY_MS = 200;
+    // Over TCP a firmware chunk's element finishes this long after its reply.
+    static constexpr int UPDATE_CHUNK_FINISH_TCP_MS = 20;
+    // Update server: pause before each retry of a failed request, and the
+    // silence after which a request is aborted.
+    static constexpr int SERVER_RETRY_DELAY_MS = 5000;
+    static constexpr int SERVER_REPLY_TIMEOUT_MS = 10000;
 
     // 1 in the application.
     static int divisor;

@@ -239,6 +239,12 @@ Loaded app module: %2</translation>
         <source>Lost internet connection</source>
         <translation>Lost internet connection</translation>
     </message>
+    <message id="ql_err_server_reply">
+        <source>server has encountered an error: %1.
+Please, try again later.</source>
+        <translation>server has encountered an error: %1.
+Please, try again later.</translation>
+    </message>
     <message id="ql_err_server_request_timeout">
         <source>Server reply timeout</source>
         <translation>Server reply timeout</translation>

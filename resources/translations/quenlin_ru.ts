@@ -239,6 +239,12 @@ Loaded app module: %2</source>
         <source>Lost internet connection</source>
         <translation>Потеряно подключение к интернету</translation>
     </message>
+    <message id="ql_err_server_reply">
+        <source>server has encountered an error: %1.
+Please, try again later.</source>
+        <translation>на сервере произошла ошибка: %1.
+Пожалуйста, повторите попытку позже.</translation>
+    </message>
     <message id="ql_err_server_request_timeout">
         <source>Server reply timeout</source>
         <translation>Превышено время ожидания ответа сервера</translation>

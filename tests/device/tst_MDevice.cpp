@@ -639,31 +639,49 @@ private slots:
     {
         QTest::addColumn<quint16>("command");
         QTest::addColumn<int>("reply_code");
+        QTest::addColumn<int>("request_code");
         QTest::addColumn<bool>("finishes");
 
         const quint16 update = code(EDeviceCommands::S_GET_UPDATE);
         const quint16 version = code(EDeviceCommands::S_GET_ACTUAL_VERSION);
+        const quint16 report = code(EDeviceCommands::S_UPDATE_ACTUAL_VERSION);
         const quint16 clear = code(EDeviceCommands::S_CLEAR_UPDATE_CACHE);
-        QTest::newRow("update not available") << update << int(EServerCommands::E_UPDATE_NOT_AVAILABLE) << true;
-        QTest::newRow("binary not found") << update << int(EServerCommands::E_BIN_NOT_FOUND) << true;
-        QTest::newRow("got update") << update << int(EServerCommands::GET_UPDATE) << true;
-        QTest::newRow("version reply, update running") << update << int(EServerCommands::GET_ACTUAL_VERSION) << false;
-        QTest::newRow("got version") << version << int(EServerCommands::GET_ACTUAL_VERSION) << true;
-        QTest::newRow("update reply, version running") << version << int(EServerCommands::GET_UPDATE) << false;
-        QTest::newRow("sent version, update running") << update << int(EServerCommands::SEND_ACTUAL_VERSION) << false;
-        QTest::newRow("no reply yet") << version << int(EServerCommands::UNDEFINED) << false;
+        const int get_update = int(EServerCommands::GET_UPDATE);
+        const int get_version = int(EServerCommands::GET_ACTUAL_VERSION);
+        const int send_version = int(EServerCommands::SEND_ACTUAL_VERSION);
+        QTest::newRow("update not available")
+            << update << int(EServerCommands::E_UPDATE_NOT_AVAILABLE) << get_update << true;
+        QTest::newRow("binary not found") << update << int(EServerCommands::E_BIN_NOT_FOUND) << get_update << true;
+        QTest::newRow("got update") << update << get_update << get_update << true;
+        QTest::newRow("version reply, update running") << update << get_version << get_version << false;
+        QTest::newRow("got version") << version << get_version << get_version << true;
+        QTest::newRow("update reply, version running") << version << get_update << get_update << false;
+        QTest::newRow("sent version, update running") << update << send_version << send_version << false;
+        QTest::newRow("no reply yet") << version << int(EServerCommands::UNDEFINED) << -1 << false;
         // Requests that failed for good: nothing else would finish them.
-        QTest::newRow("lost connection, version") << version << int(EServerCommands::E_LOST_CONNECTION) << true;
-        QTest::newRow("time-out, update") << update << int(EServerCommands::E_REQUEST_TIMEOUT) << true;
-        QTest::newRow("server error, update") << update << int(EServerCommands::E_SIGNATURE) << true;
-        QTest::newRow("time-out, cache clearing") << clear << int(EServerCommands::E_REQUEST_TIMEOUT) << false;
+        QTest::newRow("lost connection, version")
+            << version << int(EServerCommands::E_LOST_CONNECTION) << get_version << true;
+        QTest::newRow("time-out, update") << update << int(EServerCommands::E_REQUEST_TIMEOUT) << get_update << true;
+        QTest::newRow("server error, update") << update << int(EServerCommands::E_SIGNATURE) << get_update << true;
+        QTest::newRow("unknown server error, version") << version << 42 << get_version << true;
+        QTest::newRow("time-out, cache clearing")
+            << clear << int(EServerCommands::E_REQUEST_TIMEOUT) << get_update << false;
+        // The failure of another request in flight leaves the running one alone.
+        QTest::newRow("lost version report, update running")
+            << update << int(EServerCommands::E_LOST_CONNECTION) << send_version << false;
+        QTest::newRow("time-out of an update, version running")
+            << version << int(EServerCommands::E_REQUEST_TIMEOUT) << get_update << false;
+        QTest::newRow("version reported") << report << send_version << send_version << true;
+        QTest::newRow("version report lost") << report << int(EServerCommands::E_LOST_CONNECTION) << send_version
+                                             << true;
     }
     void serverRepliesFinishTheirCommand()
     {
         QFETCH(quint16, command);
         QFETCH(int, reply_code);
+        QFETCH(int, request_code);
         QFETCH(bool, finishes);
-        QCOMPARE(MDevice::isFinishedByServerReply(command, reply_code), finishes);
+        QCOMPARE(MDevice::isFinishedByServerReply(command, reply_code, request_code), finishes);
     }
 };
 

@@ -1,0 +1,430 @@
+#include "app/TLaunchOptions.h"
+#include "configurator/ServicesSetup.h"
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EServerCommands.h"
+#include "core/common/TServerHost.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MServer.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "support/DialogSpy.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeHttpBridge.h"
+#include "support/FakeInstrument.h"
+#include "support/FakeInstrumentPty.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+#include <memory>
+
+using ZData::EDeviceClasses;
+using ZData::EDeviceCommands;
+using ZData::EServerCommands;
+using ZData::MDevice;
+using ZData::MDeviceMessage;
+using ZData::MServer;
+using ZData::TDeviceInfo;
+using ZData::TLinkTiming;
+using ZData::DM::CommandQueue;
+using ZData::DM::SerialPort;
+using ZData::DM::TcpLink;
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeFrame;
+using TestSupport::FakeHttpBridge;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+using TestSupport::LoopbackHttpServer;
+using Response = TestSupport::LoopbackHttpServer::Response;
+
+namespace {
+
+constexpr int WAIT_MS = 20000;
+
+MDevice* device()
+{
+    return MDevice::instance();
+}
+
+CommandQueue* queue()
+{
+    return CommandQueue::instance();
+}
+
+SerialPort* link()
+{
+    return SerialPort::instance();
+}
+
+TcpLink* tcp()
+{
+    return TcpLink::instance();
+}
+
+quint16 code(EDeviceCommands command)
+{
+    return quint16(command);
+}
+
+QByteArray image(int size, char seed)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        out[i] = char(seed + i * 13 + (i >> 8));
+    return out;
+}
+
+QByteArray updateReply(const QByteArray& firmware)
+{
+    return "#OK: xx" + firmware.toBase64();
+}
+
+FakeDeviceModel bootloaderModel()
+{
+    FakeDeviceModel model = FakeDeviceModel::wbq();
+    model.bootloader = true;
+    return model;
+}
+
+bool isTransferFrame(const FakeFrame& frame)
+{
+    return frame.command == code(EDeviceCommands::B_INIT_UPDATE)
+           || frame.command == code(EDeviceCommands::B_SEND_MAINAPP_CHUNK);
+}
+
+} // namespace
+
+// The firmware update from the server's image into a fake bootloader.
+class TestFirmwareUpdate : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LoopbackHttpServer> _http;
+    ZApp::TLaunchOptions _options;
+    FakeInstrument* _instrument = nullptr;
+    FakeInstrumentPty* _pty = nullptr;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    QObject* _listener = nullptr;
+    // What the device manager announced, in order.
+    QStringList _events;
+
+    // The server hands out this image for every firmware request.
+    void serveImage(const QByteArray& firmware)
+    {
+        const QByteArray update = updateReply(firmware);
+        _http->setHandler([update](const LoopbackHttpServer::Request& request) {
+            QByteArray body = "#OK: 2.0.0";
+            if (request.body.contains("device_type="))
+                body = update;
+            else if (request.body.contains("device_soft_version="))
+                body = "#OK: ";
+            return Response::withLength(200, "text/plain", body);
+        });
+    }
+
+    bool plug(const FakeDeviceModel& model)
+    {
+        _instrument = new FakeInstrument(model, this);
+        _pty = new FakeInstrumentPty(_instrument, this);
+        if (!_pty->open())
+            return false;
+        link()->setPortName(_pty->slavePath());
+        return true;
+    }
+
+    bool startUp()
+    {
+        QSignalSpy finished(device(), &MDevice::signalStartupFinished);
+        link()->open(QString());
+        return finished.wait(WAIT_MS);
+    }
+
+    QVector<FakeFrame> transferFrames(const QVector<FakeFrame>& frames) const
+    {
+        QVector<FakeFrame> out;
+        for (const FakeFrame& frame : frames) {
+            if (isTransferFrame(frame))
+                out.append(frame);
+        }
+        return out;
+    }
+
+    int updateRequests() const
+    {
+        int count = 0;
+        for (const LoopbackHttpServer::Request& request : _http->requests())
+            count += request.body.contains("device_type=") ? 1 : 0;
+        return count;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TLinkTiming::divisor = 10; // server retries 500 ms apart, reply time-outs 1 s and more
+        ZData::TDeviceReply::registerMetaType();
+        TestSupport::ensureServicesInitialized();
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY(MDeviceMessage::instance()->init());
+        QVERIFY(link()->init());
+        QVERIFY(tcp()->init());
+        QVERIFY(queue()->init());
+        QVERIFY(device()->init());
+    }
+    void cleanupTestCase()
+    {
+        TLinkTiming::divisor = 1;
+        ZCore::TServerHost::setHost(QString());
+    }
+
+    void init()
+    {
+        MDeviceMessage::instance()->reset();
+        queue()->clear();
+        device()->setDeviceInfo(TDeviceInfo());
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _http = std::make_unique<LoopbackHttpServer>();
+        QVERIFY(_http->listen());
+        serveImage(image(1025, 5));
+        ZCore::TServerHost::setHost(_http->address());
+        _options.force_http = true;
+        MServer::instance()->setLaunchOptions(&_options);
+        QVERIFY(MServer::instance()->init());
+
+        _events.clear();
+        _listener = new QObject(this);
+        connect(device(), &MDevice::signalUpdateStarted, _listener, [this] { _events << "started"; });
+        connect(device(), &MDevice::signalStartedErasingFirmware, _listener, [this] { _events << "erasing"; });
+        connect(device(), &MDevice::signalFinishedErasingFirmware, _listener, [this] { _events << "erased"; });
+        connect(device(), &MDevice::signalUpdateProgress, _listener,
+                [this](int progress) { _events << QStringLiteral("progress %1").arg(progress); });
+        connect(device(), &MDevice::signalFirmwareBinaryMissing, _listener, [this] { _events << "missing"; });
+        // Opening a port closes it first: only an open link counts.
+        connect(link(), &SerialPort::signalClosing, _listener, [this] {
+            if (link()->isOpen())
+                _events << "closing";
+        });
+        connect(tcp(), &TcpLink::signalClosing, _listener, [this] {
+            if (tcp()->isOpen())
+                _events << "closing";
+        });
+    }
+    void cleanup()
+    {
+        delete _listener;
+        _listener = nullptr;
+        link()->close(true);
+        tcp()->close();
+        queue()->clear();
+        MDeviceMessage::instance()->reset();
+        _dialogs.reset();
+        delete _pty;
+        delete _instrument;
+        _pty = nullptr;
+        _instrument = nullptr;
+        _http.reset();
+    }
+
+    void updateWritesTheImage_data()
+    {
+        QTest::addColumn<bool>("over_tcp");
+        QTest::newRow("serial port") << false;
+        QTest::newRow("TCP link") << true;
+    }
+    void updateWritesTheImage()
+    {
+        QFETCH(bool, over_tcp);
+        const FakeDeviceModel model = bootloaderModel();
+        const QByteArray firmware = image(1025, 5);
+
+        std::unique_ptr<FakeHttpBridge> bridge;
+        std::unique_ptr<QSignalSpy> closed;
+        if (over_tcp) {
+            bridge = std::make_unique<FakeHttpBridge>(model);
+            QVERIFY(bridge->listen());
+            QSignalSpy finished(device(), &MDevice::signalStartupFinished);
+            tcp()->open(bridge->address());
+            QVERIFY(finished.wait(WAIT_MS));
+            closed = std::make_unique<QSignalSpy>(tcp(), &TcpLink::signalClosed);
+        } else {
+            QVERIFY(plug(model));
+            QVERIFY(startUp());
+            _instrument->clearReceivedFrames();
+            closed = std::make_unique<QSignalSpy>(link(), &SerialPort::signalClosed);
+        }
+        TestSupport::LogCapture log;
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QVERIFY(closed->wait(WAIT_MS));
+
+        QVector<FakeFrame> frames;
+        QByteArray written;
+        bool complete = false;
+        if (over_tcp) {
+            frames = transferFrames(bridge->receivedFrames());
+            bridge->withInstrument([&](FakeInstrument& instrument) {
+                written = instrument.firmwareUpdate().image();
+                complete = instrument.firmwareUpdate().isComplete();
+            });
+        } else {
+            frames = transferFrames(_instrument->receivedFrames());
+            written = _instrument->firmwareUpdate().image();
+            complete = _instrument->firmwareUpdate().isComplete();
+        }
+
+        // Erase with the size and the chunk count, then 512, 512 and 1 bytes.
+        QCOMPARE(frames.size(), 4);
+        QCOMPARE(frames[0].command, code(EDeviceCommands::B_INIT_UPDATE));
+        QCOMPARE(frames[0].argument, quint16(3));
+        QCOMPARE(frames[0].payload.size(), 4);
+        QCOMPARE(qFromLittleEndian<quint32>(frames[0].payload.constData()), quint32(1025));
+        const int sizes[] = {512, 512, 1};
+        for (int i = 0; i < 3; ++i) {
+            const FakeFrame& chunk = frames[i + 1];
+            QCOMPARE(chunk.command, code(EDeviceCommands::B_SEND_MAINAPP_CHUNK));
+            QCOMPARE(chunk.argument, quint16(i));
+            QCOMPARE(chunk.fulltype, model.fulltype());
+            QCOMPARE(chunk.payload, firmware.mid(i * 512, sizes[i]));
+        }
+        QVERIFY(complete);
+        QCOMPARE(written, firmware);
+
+        QCOMPARE(_events, (QStringList{"started", "erasing", "erased", "progress 33", "progress 66", "progress 100",
+                                       "closing"}));
+        // The cache is cleared after the last chunk, then the device goes.
+        const QStringList lines = log.texts();
+        const int last_chunk = lines.indexOf("MDevice >> sendUpdateChunk: idx=2, size=1");
+        const int cleared = lines.indexOf("MServer >> cleared update cache");
+        const int disconnect = lines.indexOf("MDevice >> limit of resends is exceeded. Disconnecting..");
+        QVERIFY(last_chunk >= 0 && last_chunk < cleared && cleared < disconnect);
+        QVERIFY(MServer::instance()->updateFile().isEmpty());
+        QVERIFY(log.contains(QtInfoMsg, "MDevice <== MServer >> got update"));
+        QVERIFY(log.contains(QtInfoMsg, "MDevice >> ZData::MDevice::sendUpdate"));
+        QVERIFY(log.contains(QtInfoMsg, "MDevice >> erasing current firmware.."));
+        QVERIFY(log.contains(QtWarningMsg, "MDevice >> finished erasing current firmware"));
+        QVERIFY(log.contains(QtDebugMsg, "MDevice >> sending update of [ 3 ] chunks.."));
+        QVERIFY(queue()->isEmpty());
+
+        // The image was asked for this device.
+        bool asked = false;
+        for (const LoopbackHttpServer::Request& request : _http->requests()) {
+            asked |= request.body == "device_number=" + model.idText().toLatin1()
+                                         + "&device_type=100&program_type=1&memory_area=0";
+        }
+        QVERIFY(asked);
+    }
+
+    // A device sent to its bootloader for an update starts it by itself
+    // once it is back.
+    void silentUpdateAfterTheReboot()
+    {
+        const FakeDeviceModel model = bootloaderModel();
+        QVERIFY(plug(model));
+        TDeviceInfo flagged;
+        flagged.id = model.idText();
+        flagged.rebootFlag = 1;
+        device()->setDeviceInfo(flagged);
+
+        TestSupport::LogCapture log;
+        QSignalSpy closed(link(), &SerialPort::signalClosed);
+        link()->open(QString());
+        QVERIFY(closed.wait(WAIT_MS));
+        QVERIFY(log.contains(QtInfoMsg, "MDevice >> Starting silent update process..."));
+        QVERIFY(_instrument->firmwareUpdate().isComplete());
+        QCOMPARE(_instrument->firmwareUpdate().image(), image(1025, 5));
+        QCOMPARE(_events.first(), QStringLiteral("started"));
+        QCOMPARE(_events.last(), QStringLiteral("closing"));
+    }
+
+    void startOutsideTheBootloaderIsRefused()
+    {
+        QVERIFY(plug(FakeDeviceModel::wbq()));
+        QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
+        QVERIFY(startUp());
+        // The start-up itself asks for an image: it is kept, not written.
+        QVERIFY(QTest::qWaitFor([&] { return replies.size() >= 3; }, WAIT_MS));
+        QCOMPARE(updateRequests(), 1);
+
+        TestSupport::LogCapture log;
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QVERIFY(queue()->isEmpty());
+        QVERIFY(log.contains(QtWarningMsg,
+                             "MDevice >> tried to start update process but device is not in the bootloader mode"));
+        QTest::qWait(50);
+        QVERIFY(_events.isEmpty());
+        QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
+        QCOMPARE(updateRequests(), 1);
+    }
+
+    // An image the server does not really give, or one that cannot be
+    // written, never reaches the device; neither does the one cached
+    // before from another reply.
+    void refusedImagesNeverReachTheDevice_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("warning");
+
+        const QString empty = QStringLiteral("MDevice >> firmware image is empty");
+        QTest::newRow("binary not found") << QByteArray("#Error: 6") << false << true << QString();
+        QTest::newRow("short reply") << QByteArray("#OK: x") << false << true << empty;
+        QTest::newRow("prefix only") << QByteArray("#OK: xx") << false << true << empty;
+        QTest::newRow("empty image") << QByteArray("#OK: xx====") << false << true << empty;
+        const int too_large = int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + 1;
+        QTest::newRow("too large") << updateReply(image(too_large, 9)) << false << true
+                                   << QStringLiteral("MDevice >> firmware image of %1 bytes is larger than %2 bytes")
+                                          .arg(too_large)
+                                          .arg(MDevice::MAX_FIRMWARE_IMAGE_SIZE);
+        QTest::newRow("update not available") << QByteArray("#Error: 5") << false << false << QString();
+        QTest::newRow("server unreachable") << QByteArray() << true << false << QString();
+    }
+    void refusedImagesNeverReachTheDevice()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, refuse);
+        QFETCH(bool, missing);
+        QFETCH(QString, warning);
+
+        QVERIFY(plug(bootloaderModel()));
+        QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
+        QVERIFY(startUp());
+        QVERIFY(replies.wait(WAIT_MS)); // the start-up's version request
+        // An image arrives outside the update's own chain: kept, not written.
+        MServer::instance()->requestUpdate();
+        QVERIFY(replies.wait(WAIT_MS));
+        QVERIFY(!MServer::instance()->updateFile().isEmpty());
+        QVERIFY(queue()->isEmpty());
+
+        if (refuse) {
+            _http->setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
+        } else {
+            // Built here and sent in pieces: a large answer keeps data
+            // flowing, or the reply watchdog would end it.
+            Response response = Response::withLength(200, "text/plain", reply);
+            response.splitEvery(1 << 20);
+            _http->setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+        }
+        TestSupport::LogCapture log;
+        replies.clear();
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QVERIFY(replies.wait(WAIT_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
+        QTest::qWait(50);
+
+        const QStringList expected = missing ? QStringList{"started", "missing"} : QStringList{"started"};
+        QCOMPARE(_events, expected);
+        if (!warning.isEmpty())
+            QVERIFY2(log.contains(QtWarningMsg, warning), qPrintable(warning));
+        QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
+        QVERIFY(!_instrument->firmwareUpdate().isStarted());
+        QVERIFY(link()->isOpen());
+    }
+};
+
+TESSALY_TEST_CLASS(TestFirmwareUpdate)
+#include "tst_FirmwareUpdate.moc"
