@@ -1,5 +1,8 @@
 #include "MDevice.h"
 
+#include "core/managers/MConnection.h"
+#include "core/managers/MDeviceID.h"
+
 #include "core/common/EServerCommands.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
@@ -644,6 +647,11 @@ void MDevice::sendUpdate(DM::CommandQueueElem* element)
     sendRequest(EDeviceCommands::B_INIT_UPDATE, payload, _chunksCount);
     qInfo().noquote() << tag() << ">> erasing current firmware..";
     emit signalStartedErasingFirmware();
+    // The device reboots into its new firmware at the end: neither the
+    // reconnect nor a probe may grab the port meanwhile.
+    MConnection::instance()->setAutoReconnectAllowed(false);
+    qInfo().noquote() << tag() << ">> stopping device ID scanning during update...";
+    MDeviceID::instance()->stopScanning();
 }
 
 void MDevice::sendUpdateChunk(DM::CommandQueueElem* element)

@@ -5,6 +5,8 @@
 #include "core/common/TServerHost.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
+#include "core/managers/MDeviceID.h"
+#include "core/managers/MConnection.h"
 #include "core/managers/MDeviceMessage.h"
 #include "core/managers/MServer.h"
 #include "core/managers/TLinkTiming.h"
@@ -308,6 +310,11 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "MDevice >> finished erasing current firmware"));
         QVERIFY(log.contains(QtDebugMsg, "MDevice >> sending update of [ 3 ] chunks.."));
         QVERIFY(queue()->isEmpty());
+        // From the erase on, nothing may reopen or probe the rebooting device.
+        QVERIFY(log.contains(QtInfoMsg, "MDevice >> stopping device ID scanning during update..."));
+        QVERIFY(!ZData::MConnection::instance()->isAutoReconnectAllowed());
+        QVERIFY(!ZData::MDeviceID::instance()->isScanning());
+        ZData::MConnection::instance()->setAutoReconnectAllowed(true);
 
         // The image was asked for this device.
         bool asked = false;
