@@ -7,8 +7,11 @@ BUILD="${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}"
 
 "$ROOT/scripts/deps.sh"
 
+# Line tables (-g1) are all the sanitizers need for their stack traces, and
+# keep the build quick on small CI machines.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DTESSALY_SANITIZE=ON \
     -DTESSALY_BUILD_TESTS=ON
 # AUTOMOC misses files that a re-glob adds to an existing build; make it

@@ -3,7 +3,6 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/modules/Crc32.h"
 #include "core/managers/TLinkTiming.h"
-#include "core/managers/dm/SerialPort.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -46,8 +45,6 @@ bool MDeviceMessage::init()
     _replyTimer.setInterval(TLinkTiming::DEFAULT_REPLY_TIMEOUT_MS);
     _replyTimer.setSingleShot(true);
     connect(&_replyTimer, &QTimer::timeout, this, &MDeviceMessage::slotTimerReply, Qt::UniqueConnection);
-    connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, &_replyTimer, QOverload<>::of(&QTimer::stop),
-            Qt::UniqueConnection);
     return true;
 }
 
@@ -217,6 +214,11 @@ void MDeviceMessage::receive(const QByteArray& bytes)
     _reply.data = _rxBuffer.mid(start + HEADER_SIZE, length);
     _rxCrc = _rxBuffer.mid(start + HEADER_SIZE + length, CRC_SIZE);
     setState(S::RECEIVE_BODY);
+}
+
+void MDeviceMessage::slotLinkClosed()
+{
+    _replyTimer.stop();
 }
 
 void MDeviceMessage::slotTimerReply()

@@ -70,6 +70,8 @@ signals:
 
 public slots:
     void slotTimerReply();
+    // A closed link answers nothing more: the awaited reply will not come.
+    void slotLinkClosed();
 
 private:
     MDeviceMessage();

@@ -87,6 +87,7 @@ private slots:
     {
         ZData::TLinkTiming::divisor = 1000;
         QVERIFY(receiver()->init());
+        QVERIFY(ZData::DM::SerialPort::instance()->init());
     }
     void cleanupTestCase() { ZData::TLinkTiming::divisor = 1; }
     void init()

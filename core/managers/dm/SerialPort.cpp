@@ -28,6 +28,10 @@ bool SerialPort::init()
     qDebug().noquote() << tag() << ">> ZData::DM::SerialPort::init..";
     connect(&_port, &QSerialPort::readyRead, this, &SerialPort::slotReadData, Qt::UniqueConnection);
     connect(&_port, &QSerialPort::errorOccurred, this, &SerialPort::slotErrorOccurred, Qt::UniqueConnection);
+    // Made here rather than by the receiver, so the receiver builds without
+    // the port (the fuzz target takes the receiver alone).
+    connect(this, &SerialPort::signalClosed, MDeviceMessage::instance(), &MDeviceMessage::slotLinkClosed,
+            Qt::UniqueConnection);
     return true;
 }
 
