@@ -497,5 +497,9 @@ A trace holds at most %2 points.</translation>
         <source>V</source>
         <translation>V</translation>
     </message>
+    <message id="ql_warn_calib_invalid_factory_used">
+        <source>The calibration data are not valid: the factory calibration is used instead.</source>
+        <translation>The calibration data are not valid: the factory calibration is used instead.</translation>
+    </message>
 </context>
 </TS>

@@ -497,5 +497,9 @@ A trace holds at most %2 points.</source>
         <source>V</source>
         <translation>В</translation>
     </message>
+    <message id="ql_warn_calib_invalid_factory_used">
+        <source>The calibration data are not valid: the factory calibration is used instead.</source>
+        <translation>Данные калибровки недействительны: вместо них используется заводская калибровка.</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/ds/WBQDataScanProcessor.h"
+#include "core/services/WBQ/ds/WBQPSCalibration.h"
 #include "core/services/WBQ/ds/WBQPSElDelay.h"
 #include "core/services/WBQ/ds/WBQPSRefResist.h"
 #include "core/services/WBQ/ds/WBQScanPipeline.h"
@@ -16,6 +17,7 @@
 using ZData::TScanPoint;
 using ZData::WBQ::SWBQDataScan;
 using ZData::WBQ::DS::WBQDataScanProcessor;
+using ZData::WBQ::DS::WBQPSCalibration;
 using ZData::WBQ::DS::WBQPSElDelay;
 using ZData::WBQ::DS::WBQPSRefResist;
 using ZData::WBQ::DS::WBQScanPipeline;
@@ -88,6 +90,8 @@ QStringList stepKinds(const WBQScanPipeline& pipeline)
             kinds << "delay";
         else if (dynamic_cast<WBQPSRefResist*>(step))
             kinds << "resist";
+        else if (dynamic_cast<WBQPSCalibration*>(step))
+            kinds << "calibration";
         else
             kinds << "other";
     }
@@ -266,15 +270,14 @@ private slots:
     {
         QTest::addColumn<int>("flags");
         QTest::addColumn<QStringList>("kinds");
-        // The calibration bit builds no step until the calibration step exists.
         QTest::newRow("none") << 0 << QStringList{};
-        QTest::newRow("calibration") << 1 << QStringList{};
+        QTest::newRow("calibration") << 1 << QStringList{"calibration"};
         QTest::newRow("delay") << 2 << QStringList{"delay"};
-        QTest::newRow("calibration, delay") << 3 << QStringList{"delay"};
+        QTest::newRow("calibration, delay") << 3 << QStringList{"calibration", "delay"};
         QTest::newRow("resist") << 4 << QStringList{"resist"};
-        QTest::newRow("calibration, resist") << 5 << QStringList{"resist"};
+        QTest::newRow("calibration, resist") << 5 << QStringList{"calibration", "resist"};
         QTest::newRow("delay, resist") << 6 << QStringList{"delay", "resist"};
-        QTest::newRow("all") << 7 << QStringList{"delay", "resist"};
+        QTest::newRow("all") << 7 << QStringList{"calibration", "delay", "resist"};
         QTest::newRow("unknown bits ignored") << (0xFFF8 | 4) << QStringList{"resist"};
     }
     void createFromFlags()
@@ -293,7 +296,7 @@ private slots:
         WBQScanPipelineBuilder builder;
         builder.addRefResistStep().addElDelayStep().addCalibrationStep();
         std::unique_ptr<WBQScanPipeline> pipeline(builder.getResult());
-        QCOMPARE(stepKinds(*pipeline), (QStringList{"resist", "delay"}));
+        QCOMPARE(stepKinds(*pipeline), (QStringList{"resist", "delay", "calibration"}));
     }
 
     void builderHandsTheProductOver()

@@ -4,10 +4,27 @@
 #include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/services/WBQ/cal/EWBQCalibrationType.h"
+#include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/WBQCalibFormatter.h"
+#include "core/services/WBQ/cal/WBQCalibStore.h"
+#include "core/services/WBQ/cal/WBQCalibMath.h"
+#include "core/services/WBQ/cal/WBQCalibRange.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+
+#include "core/managers/MDevice.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/SerialPort.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <memory>
 #include <QDebug>
+#include <cmath>
 
 namespace ZData {
 namespace WBQ {
@@ -17,6 +34,9 @@ SWBQCalibration::SWBQCalibration() {}
 SWBQCalibration::~SWBQCalibration()
 {
     // A preset still loaded at exit leaves its resources here.
+    delete _calib_adjust;
+    delete _calib_formatter;
+    delete _calib_store;
     delete _calib_transfer;
     delete _calib_data;
     delete _factory_calib_data;
@@ -46,6 +66,8 @@ quint8 SWBQCalibration::getBandwidthIdx() const
 void SWBQCalibration::setBandwidthIdx(quint8 index)
 {
     _bandwidth_idx = index;
+    if (_calib_data)
+        _calib_data->setBandwidthIdx(index);
     emit signalChangedBandwidthIdx(index);
 }
 
@@ -55,7 +77,10 @@ void SWBQCalibration::setBandwidthIdx(quint8 index)
 void SWBQCalibration::loadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::loadResources..";
+    _calib_formatter = new CAL::WBQCalibFormatter(this, _wbq_ds);
+    _calib_store = new CAL::WBQCalibStore();
     _calib_transfer = new CAL::WBQCalibTransfer(this);
+    _calib_adjust = new CAL::WBQCalibAdjust(this, _calib_store->getRootDir());
     _calib_data = new CAL::WBQCalibData();
     _factory_calib_data = new CAL::WBQCalibData();
 }
@@ -63,13 +88,21 @@ void SWBQCalibration::loadResources()
 void SWBQCalibration::unloadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::unloadResources..";
-    // The transfer first: it reads into the two calibrations.
+    delete _calib_adjust;
+    _calib_adjust = nullptr;
+    delete _calib_formatter;
+    _calib_formatter = nullptr;
+    delete _calib_store;
+    _calib_store = nullptr;
+    // The transfer before the calibrations it reads into.
     delete _calib_transfer;
     _calib_transfer = nullptr;
     delete _calib_data;
     _calib_data = nullptr;
     delete _factory_calib_data;
     _factory_calib_data = nullptr;
+    _calibrating_type = 0;
+    _band_edges.clear();
 }
 
 CAL::WBQCalibData* SWBQCalibration::getCalibData() const
@@ -102,6 +135,490 @@ CAL::WBQCalibData* SWBQCalibration::getFactoryCalibData() const
 CAL::WBQCalibTransfer* SWBQCalibration::getCalibTransfer() const
 {
     return _calib_transfer;
+}
+
+// ---- corrections and validation block ----
+
+namespace {
+
+CAL::WBQCalibMath::TScanGrid scanGrid(const DS::WBQRangeSliced& scan_range)
+{
+    CAL::WBQCalibMath::TScanGrid grid;
+    grid.start_hz = scan_range.getStart().hz();
+    grid.stop_hz = scan_range.getStop().hz();
+    grid.step_hz = scan_range.getStep().hz();
+    grid.points = quint16(qMin<quint32>(scan_range.getPoints(), 0xFFFF));
+    return grid;
+}
+
+} // namespace
+
+void SWBQCalibration::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
+{
+    if (_calib_data == nullptr || length == 0)
+        return;
+    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range))
+        return;
+    const CAL::WBQCalibKit* kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
+    CAL::WBQCalibMath::applyCalibrationS11(points, start_idx, length, scanGrid(*scan_range), *_calib_data,
+                                           _band_edges, kit);
+}
+
+void SWBQCalibration::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
+{
+    if (_calib_data == nullptr || length == 0)
+        return;
+    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range))
+        return;
+    const CAL::WBQCalibKit* kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
+    CAL::WBQCalibMath::applyCalibrationS21(points, start_idx, length, scanGrid(*scan_range), *_calib_data,
+                                           _band_edges, kit);
+}
+
+QVector<quint64> SWBQCalibration::bandEdgesForDeviceType(int device_type)
+{
+    switch (device_type) {
+    case 23: // VNA_FQ
+        return {2500000ULL, 140000000ULL, 2000000000ULL, 4400000000ULL, 4500000000ULL,
+                6500000000ULL, 8000000000ULL, 8400000000ULL, 8800000000ULL};
+    case 100: // VNA_WBQ1
+    case 107: // VNA_WBQ1_M
+        return {3000000ULL, 100000000ULL, 6200000000ULL};
+    default:
+        return {};
+    }
+}
+
+const QVector<quint64>& SWBQCalibration::getBandEdges() const
+{
+    return _band_edges;
+}
+
+void SWBQCalibration::setBandEdges(const QVector<quint64>& band_edges)
+{
+    _band_edges = band_edges;
+}
+
+bool SWBQCalibration::isCalibDataValid() const
+{
+    if (_calib_data == nullptr)
+        return true;
+    // Range 0 carries open, short and load; range 1 the through.
+    for (quint16 range_idx = 0; range_idx < 2; ++range_idx) {
+        const CAL::WBQCalibRange* range = _calib_data->getRange(range_idx);
+        if (range == nullptr || range->getPoints() == 0)
+            return false;
+        const quint16 count = range->getPoints();
+        const CAL::WBQCalibData::TValue* arrays[3] = {nullptr, nullptr, nullptr};
+        if (range_idx == 0) {
+            arrays[0] = _calib_data->getOpen();
+            arrays[1] = _calib_data->getShort();
+            arrays[2] = _calib_data->getLoad();
+        } else {
+            arrays[0] = _calib_data->getThrough();
+        }
+        for (const CAL::WBQCalibData::TValue* values : arrays) {
+            if (values == nullptr)
+                continue;
+            for (quint16 i = 0; i < count; ++i) {
+                if (!std::isfinite(values[i].real()) || !std::isfinite(values[i].imag()))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void SWBQCalibration::finishCalibration()
+{
+    qInfo().noquote() << tag() << ">> [TRACE] finishCalibration called at" << QDateTime::currentMSecsSinceEpoch();
+    qDebug().noquote() << tag() << ">> finishCalibration: initial state=" << _calib_state;
+    // 3 (port closed) and the reserved 4 leave the calibration as it is.
+    if (_calib_state == 3 || _calib_state == 4) {
+        qWarning().noquote() << tag() << ">> finishCalibration called but calibration state is" << _calib_state;
+    } else if (isCalibDataValid()) {
+        _calib_state = 2;
+        qInfo().noquote() << tag() << ">> [CalibrationState] => Success";
+    } else {
+        qWarning().noquote() << tag()
+                             << ">> calibration data validation failed \u2014 falling back to factory calibration";
+        if (_factory_calib_data) {
+            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
+            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+            _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
+        }
+        _calib_state = 2;
+        qInfo().noquote() << tag() << ">> [CalibrationState] => Success (factory fallback)";
+        // The sweep goes on with other standards than the user chose: say so.
+        ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_warn_calib_invalid_factory_used"));
+    }
+    slotRangeUpdated();
+    qInfo().noquote() << tag() << ">> emitting signalFinishedCalibration";
+    emit signalFinishedCalibration();
+    qInfo().noquote() << tag() << ">> [TRACE] finishCalibration finished at" << QDateTime::currentMSecsSinceEpoch();
+}
+
+void SWBQCalibration::slotRangeUpdated()
+{
+    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    if (Z_ASSERT_PTR(scan_range) && _calib_data)
+        _calib_data->updateMatchStates(scan_range);
+    emit signalUpdatedRangeMatches();
+}
+
+void SWBQCalibration::slotSerialPortClosed()
+{
+    if (_calib_transfer)
+        _calib_transfer->setPreset(0);
+    if (_calib_data)
+        _calib_data->resetAll();
+    if (_factory_calib_data)
+        _factory_calib_data->resetAll();
+    qWarning().noquote() << tag() << ">> [CalibrationState] => Failed (SerialPortClosed)";
+    _calib_state = 3;
+    if (_wbq_ds)
+        _wbq_ds->setIsCalibrationScanActive(false);
+}
+
+// ---- calibration sources and measured standards block ----
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+quint16 rangeForStandard(quint8 standard)
+{
+    return standard > 7 ? CAL::WBQCalibData::RANGE_S21 : CAL::WBQCalibData::RANGE_S11;
+}
+
+QString channelText(quint16 channel)
+{
+    return ZCore::EnumPrinter<EWBQScanChannels>::toString(EWBQScanChannels(channel));
+}
+
+QString typeText(quint8 type)
+{
+    return ZCore::EnumPrinter<EWBQCalibrationType>::toString(EWBQCalibrationType(type));
+}
+
+} // namespace
+
+CAL::WBQCalibStore* SWBQCalibration::getCalibStore() const
+{
+    return _calib_store;
+}
+
+CAL::WBQCalibFormatter* SWBQCalibration::getCalibFormatter() const
+{
+    return _calib_formatter;
+}
+
+QString SWBQCalibration::deviceId()
+{
+    return ZData::MDevice::instance()->deviceInfo().id;
+}
+
+void SWBQCalibration::slotChangingAppPreset()
+{
+    disconnect(_range_connection);
+}
+
+void SWBQCalibration::slotPostChangedAppPreset()
+{
+    DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    disconnect(_range_connection);
+    if (Z_ASSERT_PTR(scan_range))
+        _range_connection =
+            connect(scan_range, &DS::WBQRangeSliced::signalUpdated, this, &SWBQCalibration::slotRangeUpdated);
+}
+
+void SWBQCalibration::useFactoryStandards()
+{
+    if (_calib_data == nullptr || _factory_calib_data == nullptr)
+        return;
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+}
+
+// -- measuring standards --
+
+void SWBQCalibration::setupCalibration(quint8 standard)
+{
+    emit signalStartedCalibration();
+    _calibrating_type = qBound<quint8>(1, standard, 8);
+    if (_wbq_ds) {
+        _channel_before_calib = _wbq_ds->getActiveScanChannel();
+        qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
+                           << channelText(_channel_before_calib);
+    }
+    if (_calib_data) {
+        // Standards not measured yet start from the factory values.
+        if (_calib_data->getCalibrationType() == EWBQCalibrationType::FACTORY)
+            useFactoryStandards();
+        _calib_data->clearLoadedFrom();
+    }
+    startCalibration();
+    qWarning().noquote() << tag() << "[TRACE] setupCalibration finished at " + QString::number(nowMs());
+}
+
+void SWBQCalibration::startCalibration()
+{
+    qWarning().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::startCalibration..";
+    if (_wbq_ds == nullptr || _calib_data == nullptr)
+        return;
+    _wbq_ds->setIsCalibrationScanActive(true);
+    const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
+    if (Z_ASSERT_PTR(scan_range)) {
+        CAL::WBQCalibRange* range = _calib_data->getRange(rangeForStandard(_calibrating_type));
+        // The arrays hold maxScanPoints; the slicer keeps its count within.
+        if (range)
+            range->setRange(quint64(scan_range->getStart().hz()), quint64(scan_range->getStop().hz()),
+                            quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)));
+    }
+    _calib_data->addCalibrationType(EWBQCalibrationType(_calibrating_type));
+    disconnect(_parsed_connection);
+    _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, this,
+                                 &SWBQCalibration::slotParsedScanChannelData);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this, once] {
+        disconnect(*once);
+        slotProcessedLastSlice();
+    });
+    _wbq_ds->setIsPaused(false, false);
+}
+
+void SWBQCalibration::slotParsedScanChannelData(EWBQScanChannels target_channel_, quint32 start_idx,
+                                                quint16 length)
+{
+    qDebug().noquote() << tag()
+                       << ">> [TRACE] slotParsedScanChannelData called at " + QString::number(nowMs())
+                              + " for channel " + channelText(quint16(target_channel_)) + ", start_idx "
+                              + QString::number(start_idx) + ", length " + QString::number(length);
+    if (_wbq_ds == nullptr || _calib_data == nullptr || _calibrating_type == 0)
+        return;
+    const quint16 channel = _calibrating_type == quint8(EWBQCalibrationType::THROUGH)
+        ? quint16(EWBQScanChannels::S21)
+        : quint16(EWBQScanChannels::S11);
+    QVector<ZData::TScanPoint> points;
+    _wbq_ds->copyAccumulatedPoints(channel, start_idx, length, points);
+    _calib_data->storeStandardPoints(EWBQCalibrationType(_calibrating_type), points, start_idx,
+                                     quint16(points.size()));
+    qDebug().noquote() << tag() << ">> [TRACE] slotParsedScanChannelData finished at " + QString::number(nowMs());
+}
+
+void SWBQCalibration::slotProcessedLastSlice()
+{
+    qInfo().noquote() << tag() << ">> [TRACE] slotProcessedLastSlice called at " + QString::number(nowMs());
+    disconnect(_parsed_connection);
+    if (_wbq_ds) {
+        _wbq_ds->setIsCalibrationScanActive(false);
+        _wbq_ds->setIsPaused(true, true);
+        qWarning().noquote() << tag() << ">> [TRACE] restoring active channel to " + channelText(_channel_before_calib);
+        _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    }
+    qInfo().noquote() << tag() << ">> finished calibrating: " + typeText(_calibrating_type);
+    autoSaveCalibration();
+    emit signalFinishedCalibType(_calibrating_type);
+    _calibrating_type = 0;
+    finishCalibration();
+    qInfo().noquote() << tag() << ">> [TRACE] slotProcessedLastSlice finished at " + QString::number(nowMs());
+}
+
+void SWBQCalibration::autoSaveCalibration()
+{
+    if (_calib_data == nullptr || _calib_store == nullptr || _calib_formatter == nullptr
+        || !_calib_data->isCompleteForSave())
+        return;
+    qWarning().noquote() << tag() << ">> auto saving calibration data..";
+    const QString path = _calib_store->getAutosaveFile();
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save calibration file";
+        return;
+    }
+    if (_calib_formatter->save(path))
+        updateLastUsedCalibFile(path);
+}
+
+// -- calibration sources --
+
+void SWBQCalibration::updateLastUsedCalibFile(const QString& path)
+{
+    if (_calib_store)
+        _calib_store->setLastUsedCalibFile(deviceId(), path);
+}
+
+void SWBQCalibration::readCalibrationFile(const QString& path)
+{
+    qDebug().noquote() << tag()
+                       << ">> [TRACE] readCalibrationFile called at " + QString::number(nowMs()) + " with path: " + path;
+    _discared_last_used_calib_file = true;
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot read calibration file";
+        return;
+    }
+    if (_calib_formatter == nullptr || _wbq_ds == nullptr)
+        return;
+    CAL::WBQCalibData* loaded = _calib_formatter->load(path);
+    if (loaded == nullptr)
+        return;
+    _discared_last_used_calib_file = false;
+    // Owned by the handler until it runs; a preset unloaded before that
+    // takes the handler and the loaded calibration with it.
+    auto pending = std::make_shared<std::unique_ptr<CAL::WBQCalibData>>(loaded);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this, once, pending] {
+        disconnect(*once);
+        if (!pending->get())
+            return;
+        delete _calib_data;
+        _calib_data = pending->release();
+        // The kit goes through the kit holder: only a bare name inside its
+        // standards directory is taken from a file's description.
+        if (_calib_adjust)
+            _calib_adjust->loadLocalKitFile(_calib_data->getDescription());
+        _calib_state = 0;
+        qDebug().noquote() << tag() << ">> readCalibrationFile: loaded calibration file, resetting state to Idle";
+        finishCalibration();
+    });
+    _wbq_ds->restartScan();
+    updateLastUsedCalibFile(path);
+    qDebug().noquote() << tag() << ">> [TRACE] readCalibrationFile finished at " + QString::number(nowMs());
+}
+
+void SWBQCalibration::saveCalibrationFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save calibration file";
+        return;
+    }
+    if (_calib_formatter && _calib_formatter->save(path))
+        updateLastUsedCalibFile(path);
+}
+
+void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
+{
+    qWarning().noquote() << tag() << ">> resetting channel [ " + typeText(quint8(type)) + " ] to factory data..";
+    if (_calib_data) {
+        if (_factory_calib_data)
+            _calib_data->copyStandardsFrom(*_factory_calib_data, type);
+        _calib_data->removeCalibrationType(type);
+        _calib_data->clearLoadedFrom();
+    }
+    qInfo().noquote() << tag() << "[CalibrationState] => Idle (removeCalibration)";
+    _calib_state = 0;
+    finishCalibration();
+}
+
+void SWBQCalibration::resetCalibration()
+{
+    qWarning().noquote() << tag() << ">> reverting to the factory calibration..";
+    if (_calib_data) {
+        useFactoryStandards();
+        _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
+        _calib_data->clearLoadedFrom();
+    }
+    updateLastUsedCalibFile(QString());
+    qInfo().noquote() << tag() << "[CalibrationState] => Idle (resetCalibration)";
+    _calib_state = 0;
+    finishCalibration();
+}
+
+void SWBQCalibration::restoreLastUsedCalibFile()
+{
+    qDebug().noquote() << tag() << ">> [TRACE] restoreLastUsedCalibFile called at " + QString::number(nowMs());
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::restoreLastUsedCalibFile..";
+    // The preset may have gone while a retry waited.
+    if (_calib_data == nullptr)
+        return;
+    const QString path = _calib_store ? _calib_store->lastUsedCalibFile(deviceId()) : QString();
+    qDebug().noquote() << tag() << ">> last_calib_file:" << path << "attempt:"
+                       << QString("%1/%2").arg(_restore_attempt + 1).arg(_restore_max_attempts);
+    if (path.isEmpty()) {
+        qInfo().noquote() << tag()
+                          << ">> no last used calibration file configured \u2014 using factory calibration";
+        if (_factory_calib_data) {
+            useFactoryStandards();
+            _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
+        }
+        _last_used_restore_done = true;
+        _discared_last_used_calib_file = false;
+        _calib_state = 0;
+        _restore_attempt = 0;
+        qDebug().noquote() << tag() << ">> restoreLastUsedCalibFile: applying factory calibration, resetting state to Idle";
+        finishCalibration();
+        return;
+    }
+    _last_used_restore_done = true;
+    readCalibrationFile(path);
+    qDebug().noquote() << tag() << ">> _discared_last_used_calib_file:" << _discared_last_used_calib_file;
+    if (!_discared_last_used_calib_file) {
+        qDebug().noquote() << tag() << ">> file loaded successfully, waiting for signalFinishedIteration";
+        _restore_attempt = 0;
+        return;
+    }
+    ++_restore_attempt;
+    if (_restore_attempt < _restore_max_attempts) {
+        qWarning().noquote() << tag() << ">> failed to restore last used calib file, scheduling retry";
+        QTimer::singleShot(ZData::TLinkTiming::scaled(_restore_retry_ms), this,
+                           &SWBQCalibration::restoreLastUsedCalibFile);
+        return;
+    }
+    qWarning().noquote() << tag() << "[CalibrationState] => Failed (restoreLastUsedCalibFile)";
+    qDebug().noquote() << tag() << ">> file not loaded after" << _restore_attempt << "attempts, calling finishCalibration";
+    updateLastUsedCalibFile(QString());
+    _restore_attempt = 0;
+    finishCalibration();
+    qDebug().noquote() << tag() << ">> [TRACE] restoreLastUsedCalibFile finished at " + QString::number(nowMs());
+}
+
+// -- connection sequence --
+
+void SWBQCalibration::slotPostDeviceStartup()
+{
+    if (_calib_store)
+        _calib_store->loadTable();
+    _last_used_restore_done = false;
+    _discared_last_used_calib_file = false;
+    _restore_attempt = 0;
+    const ZData::TDeviceInfo& info = ZData::MDevice::instance()->deviceInfo();
+    _band_edges = bandEdgesForDeviceType(int(info.type));
+    if (!_band_edges.isEmpty())
+        qDebug().noquote() << tag() << ">> SWBQCalibration::slotPostDeviceStartup: device_type=" << info.type;
+}
+
+void SWBQCalibration::slotScanProcessedScanRange()
+{
+    if (_calib_transfer)
+        _calib_transfer->initRequestFactoryCalibData();
+    if (_calib_store && !_calib_store->setDevice(deviceId()))
+        qWarning().noquote() << tag() << ">> failed to create calib device dir: " + _calib_store->getCalibDir();
+}
+
+void SWBQCalibration::slotInitRequestCalibData()
+{
+    if (_calib_data)
+        _calib_data->resetAll();
+    emit signalStartedCalibration();
+}
+
+void SWBQCalibration::slotFinishedRequestCalibData()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::slotFinishedRequestCalibData..";
+    if (_calib_data && _calib_data->getCalibrationType() == EWBQCalibrationType::FACTORY)
+        useFactoryStandards();
+    if (!_last_used_restore_done) {
+        qDebug().noquote() << tag() << ">> calling restoreLastUsedCalibFile";
+        restoreLastUsedCalibFile();
+        return;
+    }
+    qDebug().noquote() << tag() << ">> calling finishCalibration directly";
+    finishCalibration();
+    qDebug().noquote() << tag() << ">> [TRACE] slotFinishedRequestCalibData finished at " + QString::number(nowMs());
 }
 
 } // namespace WBQ

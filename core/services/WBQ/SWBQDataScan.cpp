@@ -285,6 +285,22 @@ void SWBQDataScan::copyProcessedPoints(quint16 channel, quint32 start_idx, quint
     out = points.mid(static_cast<int>(start_idx), static_cast<int>(count));
 }
 
+// ---- calibration measurement ----
+
+void SWBQDataScan::copyAccumulatedPoints(quint16 channel, quint32 start_idx, quint32 n,
+                                         QVector<ZData::TScanPoint>& out) const
+{
+    out.clear();
+    const int index = qBound(1, int(channel), 2) - 1;
+    if (index >= _accumulators.size() || _accumulators[index] == nullptr)
+        return;
+    const QVector<ZData::TScanPoint>& points = _accumulators[index]->getResultData();
+    if (n == 0 || start_idx >= static_cast<quint32>(points.size()))
+        return;
+    const quint32 count = qMin(n, static_cast<quint32>(points.size()) - start_idx);
+    out = points.mid(static_cast<int>(start_idx), static_cast<int>(count));
+}
+
 float SWBQDataScan::getRefImpedance() const
 {
     return isRefResistApplied() ? static_cast<float>(_ref_resist_value) : 50.0f;

@@ -58,6 +58,11 @@ public:
     // (clamped to 1..2) from start_idx on.
     void copyProcessedPoints(quint16 channel, quint32 start_idx, quint32 n,
                              QVector<ZData::TScanPoint>& out) const;
+    // ---- calibration measurement: raw points before the pipelines ----
+    // Empties out, then copies up to n accumulated points of the channel
+    // (clamped to 1..2) from start_idx on.
+    void copyAccumulatedPoints(quint16 channel, quint32 start_idx, quint32 n,
+                               QVector<ZData::TScanPoint>& out) const;
     // The reference resistance while its processing step is on, else 50 ohms.
     float getRefImpedance() const;
     // ---- end of the traces block ----

@@ -2,6 +2,7 @@
 
 #include "core/common/ZAssert.h"
 #include "core/services/WBQ/EWBQScanPP.h"
+#include "core/services/WBQ/ds/WBQPSCalibration.h"
 #include "core/services/WBQ/ds/WBQPSElDelay.h"
 #include "core/services/WBQ/ds/WBQPSRefResist.h"
 
@@ -25,9 +26,7 @@ WBQScanPipelineBuilder& WBQScanPipelineBuilder::add()
 
 WBQScanPipelineBuilder& WBQScanPipelineBuilder::addCalibrationStep()
 {
-    // The calibration step comes with the calibration corrections; until
-    // then the calibration switch adds no step.
-    return *this;
+    return add<WBQPSCalibration>();
 }
 
 WBQScanPipelineBuilder& WBQScanPipelineBuilder::addElDelayStep()
