@@ -40,7 +40,14 @@ void WBQPSRefResist::execute(QVector<ZData::TScanPoint>& points)
     const float sum = SYSTEM_Z0 + r;
     for (ZData::TScanPoint& point : points) {
         const std::complex<float> g = point.value;
-        point.value = (diff + sum * g) / (sum + diff * g);
+        const std::complex<float> num = diff + sum * g;
+        const std::complex<float> den = sum + diff * g;
+        // Written out: the library's complex division guards against
+        // overflow and infinities at several times the cost, and the
+        // denominator here stays well away from both.
+        const float norm = den.real() * den.real() + den.imag() * den.imag();
+        point.value = std::complex<float>((num.real() * den.real() + num.imag() * den.imag()) / norm,
+                                          (num.imag() * den.real() - num.real() * den.imag()) / norm);
     }
 }
 
