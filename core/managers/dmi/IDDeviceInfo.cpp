@@ -1,6 +1,9 @@
 #include "IDDeviceInfo.h"
 
 #include "core/common/EnumPrinter.h"
+#include "core/managers/MDevice.h"
+
+#include <QtEndian>
 
 namespace ZData {
 namespace DMI {
@@ -19,6 +22,33 @@ void IDDeviceInfo::setFulltype(quint16 fulltype)
 {
     type = fulltype & TYPE_MASK;
     state = (fulltype & BOOTLOADER_BITS) != 0 ? EDeviceStates::BOOTLOADER : EDeviceStates::MAINAPP;
+}
+
+namespace {
+
+quint32 numberAt(const QByteArray& payload, int index)
+{
+    return qFromLittleEndian<quint32>(payload.constData() + 4 * index);
+}
+
+} // namespace
+
+bool IDDeviceInfo::readIdReply(quint16 fulltype, const QByteArray& payload)
+{
+    if (payload.size() < ID_AND_VERSION_SIZE)
+        return false;
+    id = QStringLiteral("%1-%2-%3").arg(numberAt(payload, 0)).arg(numberAt(payload, 1)).arg(numberAt(payload, 2));
+    setFulltype(fulltype);
+    deviceClass = MDevice::instance()->firmwareVersionFor(type).deviceClass;
+    return true;
+}
+
+bool IDDeviceInfo::readFirmwareReply(const QByteArray& payload)
+{
+    if (payload.size() < ID_AND_VERSION_SIZE)
+        return false;
+    firmwareVersion = ZCore::TVersion(numberAt(payload, 0), numberAt(payload, 1), numberAt(payload, 2));
+    return true;
 }
 
 QString IDDeviceInfo::toString() const

@@ -4,6 +4,7 @@
 #include "core/common/EDeviceStates.h"
 #include "core/common/TVersion.h"
 
+#include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -33,6 +34,14 @@ struct IDDeviceInfo {
     void reset();
     void setFulltype(quint16 fulltype);
     QString toString() const;
+
+    // The device id and firmware replies both carry three unsigned 32-bit
+    // little-endian numbers; a shorter payload is refused (false, record
+    // unchanged). The id reply also sets the type, state and class from the
+    // reply's fulltype.
+    static constexpr int ID_AND_VERSION_SIZE = 12;
+    bool readIdReply(quint16 fulltype, const QByteArray& payload);
+    bool readFirmwareReply(const QByteArray& payload);
 
     // Makes the record usable in signals under the name
     // "ZData::DMI::IDDeviceInfo".

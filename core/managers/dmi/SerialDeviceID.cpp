@@ -18,13 +18,6 @@ namespace {
 constexpr char FRAME_START = char(0xAA);
 constexpr int HEADER_SIZE = 13;         // start byte and six words
 constexpr int FRAME_OVERHEAD = 17;      // header and CRC-32
-constexpr int ID_AND_VERSION_SIZE = 12; // three unsigned 32-bit numbers
-
-quint32 numberAt(const QByteArray& payload, int index)
-{
-    return qFromLittleEndian<quint32>(payload.constData() + 4 * index);
-}
-
 } // namespace
 
 SerialDeviceID::SerialDeviceID(int index)
@@ -165,29 +158,22 @@ void SerialDeviceID::parseReply(const QByteArray& bytes)
 bool SerialDeviceID::processReplyID(const TCommandHeader& header, const QByteArray& payload)
 {
     qDebug().noquote() << tag() << ">> ZData::DMI::SerialDeviceID::processReplyID..";
-    if (payload.size() < ID_AND_VERSION_SIZE) {
+    if (!_device_info->readIdReply(header.fulltype(), payload)) {
         qWarning().noquote() << tag() << ">> failed to process device id: not enough data";
         finish(E_SHORT_DEVICE_ID);
         return false;
     }
-    _device_info->id = QStringLiteral("%1-%2-%3")
-                           .arg(numberAt(payload, 0))
-                           .arg(numberAt(payload, 1))
-                           .arg(numberAt(payload, 2));
-    _device_info->setFulltype(header.fulltype());
-    _device_info->deviceClass = MDevice::instance()->firmwareVersionFor(_device_info->type).deviceClass;
     return true;
 }
 
 bool SerialDeviceID::processReplyFWVersion(const TCommandHeader&, const QByteArray& payload)
 {
     qDebug().noquote() << tag() << ">> ZData::DMI::SerialDeviceID::processReplyFWVersion..";
-    if (payload.size() < ID_AND_VERSION_SIZE) {
+    if (!_device_info->readFirmwareReply(payload)) {
         qWarning().noquote() << tag() << ">> failed to process device firmware version: not enough data";
         finish(E_SHORT_FIRMWARE_VERSION);
         return false;
     }
-    _device_info->firmwareVersion = ZCore::TVersion(numberAt(payload, 0), numberAt(payload, 1), numberAt(payload, 2));
     return true;
 }
 

@@ -18,13 +18,6 @@ constexpr char FRAME_START = char(0xAA);
 constexpr int HEADER_SIZE = 13;         // start byte and six words
 constexpr int FRAME_OVERHEAD = 17;      // header and CRC-32
 constexpr int CRC_SIZE = 4;
-constexpr int ID_AND_VERSION_SIZE = 12; // three unsigned 32-bit numbers
-
-quint32 numberAt(const QByteArray& payload, int index)
-{
-    return qFromLittleEndian<quint32>(payload.constData() + 4 * index);
-}
-
 } // namespace
 
 TCPDeviceID::TCPDeviceID(QObject* parent)
@@ -170,17 +163,11 @@ bool TCPDeviceID::processReplyID(const TCommandHeader& header, const QByteArray&
     if (header.command() != quint16(EDeviceCommands::D_GET_DEVICE_ID) || !_device_info)
         return false;
     qDebug().noquote() << tag() << ">> ZData::DMI::TCPDeviceID::processReplyID..";
-    if (payload.size() < ID_AND_VERSION_SIZE) {
+    if (!_device_info->readIdReply(header.fulltype(), payload)) {
         qWarning().noquote() << tag() << ">> failed to process device id: not enough data";
         finish(E_SHORT_DEVICE_ID);
         return false;
     }
-    _device_info->id = QStringLiteral("%1-%2-%3")
-                           .arg(numberAt(payload, 0))
-                           .arg(numberAt(payload, 1))
-                           .arg(numberAt(payload, 2));
-    _device_info->setFulltype(header.fulltype());
-    _device_info->deviceClass = MDevice::instance()->firmwareVersionFor(_device_info->type).deviceClass;
     _device_info->seen = 1;
     qInfo().noquote() << tag() << ">> Identified TCP device:" << _device_info->toString();
     return true;
@@ -188,12 +175,11 @@ bool TCPDeviceID::processReplyID(const TCommandHeader& header, const QByteArray&
 
 bool TCPDeviceID::processReplyFWVersion(const TCommandHeader&, const QByteArray& payload)
 {
-    if (payload.size() < ID_AND_VERSION_SIZE) {
+    if (!_device_info->readFirmwareReply(payload)) {
         qWarning().noquote() << tag() << ">> failed to process device firmware version: not enough data";
         finish(E_SHORT_FIRMWARE_VERSION);
         return false;
     }
-    _device_info->firmwareVersion = ZCore::TVersion(numberAt(payload, 0), numberAt(payload, 1), numberAt(payload, 2));
     return true;
 }
 
