@@ -8,6 +8,7 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
+#include "support/WbqFamilyStartup.h"
 #include "support/DeviceManagersSetup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeCommands.h"
@@ -186,6 +187,7 @@ private slots:
         QVERIFY(plug(FakeDeviceModel::wbq(), true));
         QVERIFY(startUp());
         QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::VNA_WBQ);
+        QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
         QVERIFY(queue()->isEmpty());
 
         // Idle with a family: frames come, never faster than the interval.

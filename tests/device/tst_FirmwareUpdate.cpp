@@ -13,6 +13,7 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
+#include "support/WbqFamilyStartup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
@@ -355,6 +356,7 @@ private slots:
         // The start-up itself asks for an image: it is kept, not written.
         QVERIFY(QTest::qWaitFor([&] { return replies.size() >= 3; }, WAIT_MS));
         QCOMPARE(updateRequests(), 1);
+        QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
 
         TestSupport::LogCapture log;
         queue()->pushBare(EDeviceCommands::START_UPDATE, false);

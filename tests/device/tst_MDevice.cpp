@@ -12,6 +12,7 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/khm/SKHMDeviceParams.h"
+#include "support/WbqFamilyStartup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
@@ -247,15 +248,20 @@ private slots:
             QVERIFY2(log.contains(QtWarningMsg, "MDevice >> failed to parse device param: " + text), qPrintable(text));
         QCOMPARE(log.count(">> failed to parse device param: "), failed.size());
         QCOMPARE(_dialogs->count(), 0);
+        // The network analyzer's family goes on with its own work.
+        if (device_class == EDeviceClasses::VNA_WBQ)
+            QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
         QVERIFY(queue()->isEmpty());
 
         // One request at a time, each advancing the frame index by two; the
         // device's full type is known from the third request on.
-        const QVector<FakeFrame>& frames = _instrument->receivedFrames();
-        QCOMPARE(sentCommands(),
+        const QVector<FakeFrame> frames = _instrument->receivedFrames().mid(0, 4);
+        QCOMPARE(sentCommands().mid(0, 4),
                  (QVector<quint16>{code(EDeviceCommands::D_GET_DEVICE_ID), code(EDeviceCommands::D_GET_DEVICE_TYPE),
                                    code(EDeviceCommands::D_GET_FIRMWARE_VERSION),
                                    code(EDeviceCommands::D_GET_OPTIONS)}));
+        if (device_class != EDeviceClasses::VNA_WBQ)
+            QCOMPARE(sentCommands().size(), 4);
         const quint16 fulltypes[] = {0xFFFF, 0xFFFF, model.type, model.type};
         for (int i = 0; i < frames.size(); ++i) {
             QCOMPARE(frames[i].frameIndex, quint16(2 * i));
@@ -549,6 +555,7 @@ private slots:
     {
         QVERIFY(plug(FakeDeviceModel::wbq()));
         QVERIFY(startUp());
+        QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
         _instrument->clearReceivedFrames();
         const quint16 index = TCommandHeader::currentFrameIndex();
         const quint16 awaited = receiver()->awaitedCommand();
@@ -570,6 +577,7 @@ private slots:
     {
         QVERIFY(plug(FakeDeviceModel::wbq()));
         QVERIFY(startUp());
+        QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
         _instrument->clearReceivedFrames();
         _instrument->setCommandHandler(code(EDeviceCommands::DA_GET_SCAN_DATA),
                                        [](FakeInstrument& instrument, const FakeFrame& request) {

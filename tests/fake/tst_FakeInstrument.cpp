@@ -113,13 +113,16 @@ private slots:
         QTest::newRow("update init in the application") << false << Cmd::B_INIT_UPDATE << true;
         QTest::newRow("chunk before update init") << true << Cmd::B_SEND_MAINAPP_CHUNK << true;
         QTest::newRow("sweep without a family handler") << false << Cmd::DA_GET_SCAN_DATA << true;
+        QTest::newRow("calibration read without a family handler") << false << Cmd::F_READ_CALIB_RANGE << true;
     }
     void leavesSomeCommandsUnanswered()
     {
         QFETCH(bool, bootloader);
         QFETCH(quint16, command);
         QFETCH(bool, unhandled);
-        FakeInstrument fake(smallModel());
+        FakeDeviceModel model = smallModel();
+        model.family = QStringLiteral("khm"); // no built-in family handlers
+        FakeInstrument fake(model);
         fake.setBootloader(bootloader);
         QSignalSpy spy(&fake, &FakeInstrument::signalUnhandledCommand);
         QSignalSpy writes(&fake, &FakeInstrument::signalReplyWritten);

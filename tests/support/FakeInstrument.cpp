@@ -1,6 +1,8 @@
 #include "FakeInstrument.h"
 
 #include "FakeCommands.h"
+#include "FakeWbqCalibSlots.h"
+#include "FakeWbqSweep.h"
 
 namespace TestSupport {
 
@@ -35,6 +37,13 @@ FakeInstrument::FakeInstrument(const FakeDeviceModel& model, QObject* parent)
     qRegisterMetaType<TestSupport::FakeFrameCodec::Error>();
     _write_timer.setSingleShot(true);
     connect(&_write_timer, &QTimer::timeout, this, &FakeInstrument::slotDrainWrites);
+    if (_model.family == QLatin1String("wbq")) {
+        _wbq_sweep = std::make_unique<FakeWbqSweep>();
+        _wbq_sweep->install(this);
+        _wbq_calib_slots = std::make_unique<FakeWbqCalibSlots>();
+        _wbq_calib_slots->setSlot(0, FakeWbqCalibSlots::Slot::full());
+        _wbq_calib_slots->install(this);
+    }
 }
 
 FakeInstrument::~FakeInstrument() = default;

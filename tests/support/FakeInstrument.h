@@ -11,9 +11,13 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace TestSupport {
+
+class FakeWbqCalibSlots;
+class FakeWbqSweep;
 
 // An instrument's firmware as the host meets it on the wire, without any
 // transport: host bytes go into feed(), the firmware's writes come out of
@@ -29,7 +33,9 @@ namespace TestSupport {
 // Commands without a handler are not answered (signalUnhandledCommand).
 //
 // Families add their commands with setCommandHandler(); a handler also
-// replaces a built-in command of the same code.
+// replaces a built-in command of the same code. A WBQ instrument answers
+// like its firmware from the start: it sweeps the known circuit and holds a
+// factory calibration (ideal standards, identity error box) in slot 0.
 class FakeInstrument : public QObject {
     Q_OBJECT
 public:
@@ -93,6 +99,10 @@ public:
     void clearReceivedFrames() { _received.clear(); }
     const FakeFirmwareUpdate& firmwareUpdate() const { return _update; }
 
+    // The built-in family parts; null for other families.
+    FakeWbqSweep* wbqSweep() const { return _wbq_sweep.get(); }
+    FakeWbqCalibSlots* wbqCalibSlots() const { return _wbq_calib_slots.get(); }
+
 signals:
     // One write of the firmware to the wire.
     void signalReplyWritten(const QByteArray& bytes);
@@ -134,6 +144,10 @@ private:
     QList<PendingWrite> _pending;   // writes waiting behind a delayed piece
     QTimer _write_timer;
     QByteArray* _sink = nullptr;    // collects feed()'s immediate output
+
+    // Last: they remove their handlers when destroyed.
+    std::unique_ptr<FakeWbqSweep> _wbq_sweep;
+    std::unique_ptr<FakeWbqCalibSlots> _wbq_calib_slots;
 };
 
 } // namespace TestSupport

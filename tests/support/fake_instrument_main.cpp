@@ -103,10 +103,8 @@ int main(int argc, char** argv)
 
     FakeInstrument instrument(model);
     // The network analyzer sweeps its built-in test circuit.
-    FakeWbqSweep sweep;
-    if (model.family == QLatin1String("wbq")) {
-        sweep.install(&instrument);
-        QObject::connect(&sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
+    if (FakeWbqSweep* sweep = instrument.wbqSweep()) {
+        QObject::connect(sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
             out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
                 << Qt::endl;
         });

@@ -18,6 +18,7 @@
 #include "support/FakeWbqCalibSlots.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QPointer>
 #include <QCoreApplication>
@@ -176,19 +177,20 @@ class TestWBQCalibTransfer : public QObject {
 
     FakeInstrument* _instrument = nullptr;
     FakeInstrumentPty* _pty = nullptr;
-    std::unique_ptr<FakeWbqCalibSlots> _slots;
+    FakeWbqCalibSlots* _slots = nullptr; // the instrument's own
     std::unique_ptr<DialogSpy> _dialogs;
     QObject* _listener = nullptr;
     QPointer<WBQCalibTransfer> _transfer;
     std::unique_ptr<QTranslator> _english;
 
     // Plugs a WBQ instrument in and runs the start-up: the WBQ preset is
-    // loaded, and with it the calibration service's transfer.
+    // loaded, and with it the calibration service's transfer. The service
+    // reads the factory calibration and starts the sweep; once that is
+    // paused, the service is unhooked so the transfer is tested alone.
     bool connectInstrument()
     {
         _instrument = new FakeInstrument(FakeDeviceModel::wbq(), this);
-        _slots = std::make_unique<FakeWbqCalibSlots>();
-        _slots->install(_instrument);
+        _slots = _instrument->wbqCalibSlots();
         _pty = new FakeInstrumentPty(_instrument, this);
         if (!_pty->open())
             return false;
@@ -198,8 +200,10 @@ class TestWBQCalibTransfer : public QObject {
         if (!finished.wait(WAIT_MS))
             return false;
         _transfer = service()->getCalibTransfer();
-        if (!_transfer)
+        if (!_transfer || !TestSupport::pauseWbqSweepAfterStartup(WAIT_MS))
             return false;
+        service()->unloadConnections();
+        _slots->clearRequests();
         // The calibration service's answer to a starting read.
         connect(_transfer, &WBQCalibTransfer::signalInitRequestCalibData, _listener, [] {
             if (WBQCalibData* data = service()->getCalibData())
@@ -290,7 +294,7 @@ private slots:
         delete _listener;
         _listener = nullptr;
         _dialogs.reset();
-        _slots.reset();
+        _slots = nullptr;
         delete _pty;
         delete _instrument;
         _pty = nullptr;
@@ -537,7 +541,7 @@ private slots:
     {
         _slots->setSlot(USER_SLOT, measuredSlot(Slot::full(1000), 1.0));
         const QString spoiled = fca1(USER_SLOT, 0, 508, {1}).first();
-        connect(_slots.get(), &FakeWbqCalibSlots::signalRequestServed, _listener,
+        connect(_slots, &FakeWbqCalibSlots::signalRequestServed, _listener,
                 [this, spoiled](const FakeWbqCalibSlots::Request& request) {
                     if (request.toString() == spoiled && _slots->requestTexts().count(spoiled) == 1)
                         _instrument->injectFault(FakeInstrument::Fault::WrongCommand);

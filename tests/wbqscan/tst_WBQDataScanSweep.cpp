@@ -20,6 +20,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,14 @@ class TestWBQDataScanSweep : public QObject {
         link()->setPortName(_pty->slavePath());
         QSignalSpy finished(MDevice::instance(), &MDevice::signalStartupFinished);
         link()->open(QString());
-        return finished.wait(WAIT_MS);
+        if (!finished.wait(WAIT_MS) || !TestSupport::pauseWbqSweepAfterStartup(WAIT_MS))
+            return false;
+        // The sweep started after the factory calibration was read: every
+        // test begins at the first slice with nothing measured.
+        ds()->slotRewind();
+        ds()->slotClearBuffersData();
+        _instrument->clearReceivedFrames();
+        return true;
     }
 
     // Every scan command the instrument received, decoded.

@@ -16,12 +16,15 @@
 
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 
+#include "core/common/EnumPrinter.h"
+#include "core/common/ESettingsGroups.h"
 #include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/SerialPort.h"
 
 #include <QDateTime>
-#include <QTimer>
 #include <memory>
 #include <QDebug>
 #include <cmath>
@@ -29,17 +32,16 @@
 namespace ZData {
 namespace WBQ {
 
-SWBQCalibration::SWBQCalibration() {}
+SWBQCalibration::SWBQCalibration()
+{
+    _restore_timer.setSingleShot(true);
+    connect(&_restore_timer, &QTimer::timeout, this, &SWBQCalibration::restoreLastUsedCalibFile);
+}
 
 SWBQCalibration::~SWBQCalibration()
 {
     // A preset still loaded at exit leaves its resources here.
-    delete _calib_adjust;
-    delete _calib_formatter;
-    delete _calib_store;
-    delete _calib_transfer;
-    delete _calib_data;
-    delete _factory_calib_data;
+    unloadResources();
 }
 
 QString SWBQCalibration::tag() const
@@ -50,33 +52,59 @@ QString SWBQCalibration::tag() const
 
 void SWBQCalibration::linkServices()
 {
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::linkServices..";
     const ZCore::AppConfigPreset* preset =
         ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
     _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
     Z_ASSERT_PTR(_wbq_ds);
 }
 
-// ---- traces block ----
-
-quint8 SWBQCalibration::getBandwidthIdx() const
+bool SWBQCalibration::loadConnections()
 {
-    return _bandwidth_idx;
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::loadConnections..";
+    // A second load must not double every handler.
+    unloadConnections();
+    if (_calib_transfer) {
+        _connections << connect(_calib_transfer, &CAL::WBQCalibTransfer::signalInitRequestCalibData, this,
+                                &SWBQCalibration::slotInitRequestCalibData);
+        _connections << connect(_calib_transfer, &CAL::WBQCalibTransfer::signalFinishedRequestCalibData, this,
+                                &SWBQCalibration::slotFinishedRequestCalibData);
+    }
+    _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
+                            &SWBQCalibration::slotPostDeviceStartup);
+    if (_wbq_ds)
+        _connections << connect(_wbq_ds, &SWBQDataScan::signalProcessedScanRange, this,
+                                &SWBQCalibration::slotScanProcessedScanRange);
+    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SWBQCalibration::slotSerialPortClosed);
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                            &SWBQCalibration::generateDefaultSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
+                            &SWBQCalibration::saveSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SWBQCalibration::restoreSettings);
+    ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
+    _connections << connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
+                            &SWBQCalibration::slotChangingAppPreset);
+    _connections << connect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
+                            &SWBQCalibration::slotPostChangedAppPreset);
+    return true;
 }
 
-void SWBQCalibration::setBandwidthIdx(quint8 index)
+bool SWBQCalibration::unloadConnections()
 {
-    _bandwidth_idx = index;
-    if (_calib_data)
-        _calib_data->setBandwidthIdx(index);
-    emit signalChangedBandwidthIdx(index);
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::unloadConnections..";
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+    return true;
 }
-
-// ---- calibration files block ----
-// ---- calibration transfer block ----
 
 void SWBQCalibration::loadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::loadResources..";
+    unloadResources();
     _calib_formatter = new CAL::WBQCalibFormatter(this, _wbq_ds);
     _calib_store = new CAL::WBQCalibStore();
     _calib_transfer = new CAL::WBQCalibTransfer(this);
@@ -88,6 +116,11 @@ void SWBQCalibration::loadResources()
 void SWBQCalibration::unloadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::unloadResources..";
+    // Pending work refers to the objects deleted here.
+    _restore_timer.stop();
+    disconnect(_parsed_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_file_connection);
     delete _calib_adjust;
     _calib_adjust = nullptr;
     delete _calib_formatter;
@@ -105,6 +138,80 @@ void SWBQCalibration::unloadResources()
     _band_edges.clear();
 }
 
+// ---- settings ----
+
+namespace {
+
+const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
+
+QString calibrationGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration);
+}
+
+} // namespace
+
+void SWBQCalibration::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::generateDefaultSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
+        return;
+    }
+    settings->beginGroup(calibrationGroup());
+    settings->setValue(KEY_BANDWIDTH_IDX, 0);
+    settings->endGroup();
+}
+
+void SWBQCalibration::saveSettings()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::saveSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
+        return;
+    }
+    settings->beginGroup(calibrationGroup());
+    settings->setValue(KEY_BANDWIDTH_IDX, int(_bandwidth_idx));
+    settings->endGroup();
+}
+
+void SWBQCalibration::restoreSettings()
+{
+    qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    settings.beginGroup(calibrationGroup());
+    const int stored = settings.value(KEY_BANDWIDTH_IDX, 0);
+    settings.endGroup();
+    // The index travels as one byte; anything else in the profile is no
+    // position in the device's list.
+    if (stored < 0 || stored > 255)
+        qWarning().noquote() << tag() << ">> bandwidth_idx out of range in settings: " + QString::number(stored);
+    setBandwidthIdx(quint8(stored >= 0 && stored <= 255 ? stored : 0));
+}
+
+// ---- bandwidth ----
+
+quint8 SWBQCalibration::getBandwidthIdx() const
+{
+    return _bandwidth_idx;
+}
+
+void SWBQCalibration::setBandwidthIdx(quint8 index)
+{
+    _bandwidth_idx = index;
+    if (_calib_data)
+        _calib_data->setBandwidthIdx(index);
+    emit signalChangedBandwidthIdx(index);
+}
+
+// ---- owned objects and the state word ----
+
 CAL::WBQCalibData* SWBQCalibration::getCalibData() const
 {
     return _calib_data;
@@ -114,8 +221,6 @@ CAL::WBQCalibAdjust* SWBQCalibration::getCalibAdjust() const
 {
     return _calib_adjust;
 }
-
-// ---- calibration state block ----
 
 qint32 SWBQCalibration::getCalibState() const
 {
@@ -137,7 +242,7 @@ CAL::WBQCalibTransfer* SWBQCalibration::getCalibTransfer() const
     return _calib_transfer;
 }
 
-// ---- corrections and validation block ----
+// ---- corrections and validation ----
 
 namespace {
 
@@ -196,11 +301,6 @@ const QVector<quint64>& SWBQCalibration::getBandEdges() const
     return _band_edges;
 }
 
-void SWBQCalibration::setBandEdges(const QVector<quint64>& band_edges)
-{
-    _band_edges = band_edges;
-}
-
 bool SWBQCalibration::isCalibDataValid() const
 {
     if (_calib_data == nullptr)
@@ -236,10 +336,10 @@ void SWBQCalibration::finishCalibration()
     qInfo().noquote() << tag() << ">> [TRACE] finishCalibration called at" << QDateTime::currentMSecsSinceEpoch();
     qDebug().noquote() << tag() << ">> finishCalibration: initial state=" << _calib_state;
     // 3 (port closed) and the reserved 4 leave the calibration as it is.
-    if (_calib_state == 3 || _calib_state == 4) {
+    if (_calib_state == STATE_FAILED || _calib_state == 4) {
         qWarning().noquote() << tag() << ">> finishCalibration called but calibration state is" << _calib_state;
     } else if (isCalibDataValid()) {
-        _calib_state = 2;
+        _calib_state = STATE_SUCCESS;
         qInfo().noquote() << tag() << ">> [CalibrationState] => Success";
     } else {
         qWarning().noquote() << tag()
@@ -249,7 +349,7 @@ void SWBQCalibration::finishCalibration()
             _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
             _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
         }
-        _calib_state = 2;
+        _calib_state = STATE_SUCCESS;
         qInfo().noquote() << tag() << ">> [CalibrationState] => Success (factory fallback)";
         // The sweep goes on with other standards than the user chose: say so.
         ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_warn_calib_invalid_factory_used"));
@@ -276,13 +376,14 @@ void SWBQCalibration::slotSerialPortClosed()
         _calib_data->resetAll();
     if (_factory_calib_data)
         _factory_calib_data->resetAll();
+    _restore_timer.stop();
     qWarning().noquote() << tag() << ">> [CalibrationState] => Failed (SerialPortClosed)";
-    _calib_state = 3;
+    _calib_state = STATE_FAILED;
     if (_wbq_ds)
         _wbq_ds->setIsCalibrationScanActive(false);
 }
 
-// ---- calibration sources and measured standards block ----
+// ---- calibration sources and measured standards ----
 
 namespace {
 
@@ -384,9 +485,11 @@ void SWBQCalibration::startCalibration()
     disconnect(_parsed_connection);
     _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, this,
                                  &SWBQCalibration::slotParsedScanChannelData);
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this, once] {
-        disconnect(*once);
+    // One handler however often a measurement is set up before its sweep
+    // ends: a second one would finish the next measurement early.
+    disconnect(_last_slice_connection);
+    _last_slice_connection = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this] {
+        disconnect(_last_slice_connection);
         slotProcessedLastSlice();
     });
     _wbq_ds->setIsPaused(false, false);
@@ -469,10 +572,11 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
     _discared_last_used_calib_file = false;
     // Owned by the handler until it runs; a preset unloaded before that
     // takes the handler and the loaded calibration with it.
+    // Only the newest file read before the iteration ends is taken.
     auto pending = std::make_shared<std::unique_ptr<CAL::WBQCalibData>>(loaded);
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this, once, pending] {
-        disconnect(*once);
+    disconnect(_file_connection);
+    _file_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this, pending] {
+        disconnect(_file_connection);
         if (!pending->get())
             return;
         delete _calib_data;
@@ -481,7 +585,7 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
         // standards directory is taken from a file's description.
         if (_calib_adjust)
             _calib_adjust->loadLocalKitFile(_calib_data->getDescription());
-        _calib_state = 0;
+        _calib_state = STATE_IDLE;
         qDebug().noquote() << tag() << ">> readCalibrationFile: loaded calibration file, resetting state to Idle";
         finishCalibration();
     });
@@ -510,7 +614,7 @@ void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
         _calib_data->clearLoadedFrom();
     }
     qInfo().noquote() << tag() << "[CalibrationState] => Idle (removeCalibration)";
-    _calib_state = 0;
+    _calib_state = STATE_IDLE;
     finishCalibration();
 }
 
@@ -524,7 +628,7 @@ void SWBQCalibration::resetCalibration()
     }
     updateLastUsedCalibFile(QString());
     qInfo().noquote() << tag() << "[CalibrationState] => Idle (resetCalibration)";
-    _calib_state = 0;
+    _calib_state = STATE_IDLE;
     finishCalibration();
 }
 
@@ -547,7 +651,7 @@ void SWBQCalibration::restoreLastUsedCalibFile()
         }
         _last_used_restore_done = true;
         _discared_last_used_calib_file = false;
-        _calib_state = 0;
+        _calib_state = STATE_IDLE;
         _restore_attempt = 0;
         qDebug().noquote() << tag() << ">> restoreLastUsedCalibFile: applying factory calibration, resetting state to Idle";
         finishCalibration();
@@ -564,8 +668,7 @@ void SWBQCalibration::restoreLastUsedCalibFile()
     ++_restore_attempt;
     if (_restore_attempt < _restore_max_attempts) {
         qWarning().noquote() << tag() << ">> failed to restore last used calib file, scheduling retry";
-        QTimer::singleShot(ZData::TLinkTiming::scaled(_restore_retry_ms), this,
-                           &SWBQCalibration::restoreLastUsedCalibFile);
+        _restore_timer.start(ZData::TLinkTiming::scaled(_restore_retry_ms));
         return;
     }
     qWarning().noquote() << tag() << "[CalibrationState] => Failed (restoreLastUsedCalibFile)";
@@ -585,10 +688,12 @@ void SWBQCalibration::slotPostDeviceStartup()
     _last_used_restore_done = false;
     _discared_last_used_calib_file = false;
     _restore_attempt = 0;
-    const ZData::TDeviceInfo& info = ZData::MDevice::instance()->deviceInfo();
-    _band_edges = bandEdgesForDeviceType(int(info.type));
+    _restore_timer.stop();
+    const quint16 device_type = ZData::MDevice::instance()->deviceInfo().type;
+    _band_edges = bandEdgesForDeviceType(device_type);
     if (!_band_edges.isEmpty())
-        qDebug().noquote() << tag() << ">> SWBQCalibration::slotPostDeviceStartup: device_type=" << info.type;
+        qDebug().noquote() << tag() << ">> SWBQCalibration::slotPostDeviceStartup: device_type="
+                           << ZCore::EnumPrinter<void>::modelDisplayName(device_type);
 }
 
 void SWBQCalibration::slotScanProcessedScanRange()
