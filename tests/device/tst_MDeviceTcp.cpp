@@ -117,7 +117,7 @@ private slots:
         // Each request hands its reply time-out to the link first.
         const QString timeouts = QStringLiteral("TcpLink[%1] [TcpLink] setTimeout: %2 ms");
         QCOMPARE(log.count(timeouts.arg(_bridge->address()).arg(15000)), 1);
-        QCOMPARE(log.count(timeouts.arg(_bridge->address()).arg(QString())), _bridge->receivedFrames().size());
+        QCOMPARE(log.count(QStringLiteral("TcpLink[%1] [TcpLink] setTimeout: ").arg(_bridge->address())), _bridge->receivedFrames().size());
         // Armed before writing: no reply ever found the receiver idle.
         QVERIFY(!log.contains("pendingRx"));
         QVERIFY(!log.contains(QtWarningMsg, "MDevice >>"));
