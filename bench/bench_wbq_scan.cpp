@@ -3,20 +3,34 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/common/TScanPoint.h"
 #include "core/services/WBQ/EWBQScanPP.h"
+#include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/WBQScanLimits.h"
+#include "core/services/WBQ/cal/EWBQCalibrationType.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/WBQCalibRange.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 
 #include <QDataStream>
 #include <QLoggingCategory>
+#include <QVector>
 #include <benchmark/benchmark.h>
+#include <complex>
 
 namespace {
 
+using ZData::WBQ::EWBQCalibrationType;
+using ZData::WBQ::SWBQCalibration;
 using ZData::WBQ::SWBQDataScan;
+using ZData::WBQ::CAL::WBQCalibData;
+using Complex = std::complex<float>;
 
 constexpr int SLICE = 253; // both channels of the two-port models
+constexpr quint64 START_HZ = 1000000000ULL;
+constexpr quint64 STOP_HZ = 3000000000ULL;
+constexpr int POINTS = 3 * SLICE;
 
 void ensureServices()
 {
@@ -48,6 +62,40 @@ ZData::TDeviceReply bothChannelsReply(int n)
     return reply;
 }
 
+// Standards as an instrument behind a visible error box would measure them
+// (measured = Ed + Er G / (1 - Es G)): the correction then has real work on
+// every point instead of an identity.
+Complex throughBox(Complex g)
+{
+    const Complex ed(0.08f, -0.03f);
+    const Complex es(0.15f, 0.05f);
+    const Complex er(0.85f, -0.2f);
+    return ed + er * g / (Complex(1.0f) - es * g);
+}
+
+// A full calibration on the benchmark's own scan grid, taken into use.
+void fillCalibration()
+{
+    SWBQCalibration* service = SWBQCalibration::instance();
+    WBQCalibData* data = service->getCalibData();
+    data->getRange(WBQCalibData::RANGE_S11)->setRange(START_HZ, STOP_HZ, quint16(POINTS));
+    data->getRange(WBQCalibData::RANGE_S21)->setRange(START_HZ, STOP_HZ, quint16(POINTS));
+    QVector<ZData::TScanPoint> open(POINTS), shrt(POINTS), load(POINTS), thru(POINTS);
+    const Complex through = std::polar(0.5f, -0.5235988f); // 0.5 at -30 degrees
+    for (int i = 0; i < POINTS; ++i) {
+        open[i].value = throughBox(Complex(1.0f));
+        shrt[i].value = throughBox(Complex(-1.0f));
+        load[i].value = throughBox(Complex(0.0f));
+        thru[i].value = through;
+    }
+    data->storeStandardPoints(EWBQCalibrationType::OPEN, open, 0, quint16(POINTS));
+    data->storeStandardPoints(EWBQCalibrationType::SHORT, shrt, 0, quint16(POINTS));
+    data->storeStandardPoints(EWBQCalibrationType::LOAD, load, 0, quint16(POINTS));
+    data->storeStandardPoints(EWBQCalibrationType::THROUGH, thru, 0, quint16(POINTS));
+    data->setCalibrationType(EWBQCalibrationType::FULL);
+    service->setCalibState(SWBQCalibration::STATE_SUCCESS);
+}
+
 } // namespace
 
 // One 253-point reply of both channels from its payload bytes to the
@@ -55,7 +103,9 @@ ZData::TDeviceReply bothChannelsReply(int n)
 // the accumulated sweep (759 points, three slices), progress, and the
 // request of the next slice. The argument is the post-processing flag word:
 // 0 as in the default profile, 6 with electrical delay and reference
-// resistance.
+// resistance, 1 with the calibration alone (a full calibration on the scan
+// grid: S11 three-term correction, S21 divided by the through) and 7 with
+// all three.
 static void BM_WBQScanReply253x2(benchmark::State& state)
 {
     const quint16 post_process = quint16(state.range(0));
@@ -64,11 +114,14 @@ static void BM_WBQScanReply253x2(benchmark::State& state)
     ZData::WBQ::updateScanPacketLimits(100);
     ds->setActiveScanChannel(ZData::WBQ::EWBQScanChannels::BOTH);
     ZData::WBQ::DS::WBQRangeSliced* range = ds->getRangeSliced();
-    range->setStart(ZCore::TFrequency(1e9), false);
-    range->setStop(ZCore::TFrequency(3e9), false);
-    range->setPoints(3 * SLICE, true);
+    range->setStart(ZCore::TFrequency(double(START_HZ)), false);
+    range->setStop(ZCore::TFrequency(double(STOP_HZ)), false);
+    range->setPoints(POINTS, true);
+    fillCalibration();
     ds->setElDelayValue(1234);
     ds->setRefResistValue(75);
+    ds->setPostProcess(ZData::WBQ::EWBQScanPP::CALIBRATION,
+                       post_process & quint16(ZData::WBQ::EWBQScanPP::CALIBRATION));
     ds->setPostProcess(ZData::WBQ::EWBQScanPP::EL_DELAY, post_process & quint16(ZData::WBQ::EWBQScanPP::EL_DELAY));
     ds->setPostProcess(ZData::WBQ::EWBQScanPP::REF_RESIST,
                        post_process & quint16(ZData::WBQ::EWBQScanPP::REF_RESIST));
@@ -106,4 +159,4 @@ static void BM_WBQScanReply253x2(benchmark::State& state)
     ds->setIsPaused(true, false);
     queue->clear();
 }
-BENCHMARK(BM_WBQScanReply253x2)->Arg(0)->Arg(6);
+BENCHMARK(BM_WBQScanReply253x2)->Arg(0)->Arg(6)->Arg(1)->Arg(7);

@@ -121,6 +121,7 @@ void SWBQCalibration::unloadResources()
     disconnect(_parsed_connection);
     disconnect(_last_slice_connection);
     disconnect(_file_connection);
+    disconnect(_restart_connection);
     delete _calib_adjust;
     _calib_adjust = nullptr;
     delete _calib_formatter;
@@ -473,6 +474,15 @@ void SWBQCalibration::startCalibration()
     if (_wbq_ds == nullptr || _calib_data == nullptr)
         return;
     _wbq_ds->setIsCalibrationScanActive(true);
+    // The standard is read from its own channel: one the sweep does not
+    // carry would leave the array as it was. The user's channel comes back
+    // at the end.
+    const quint16 standard_channel = _calibrating_type == quint8(EWBQCalibrationType::THROUGH)
+        ? quint16(EWBQScanChannels::S21)
+        : quint16(EWBQScanChannels::S11);
+    const quint16 active = _wbq_ds->getActiveScanChannel();
+    if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
+        _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
     const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
     if (Z_ASSERT_PTR(scan_range)) {
         CAL::WBQCalibRange* range = _calib_data->getRange(rangeForStandard(_calibrating_type));
@@ -482,17 +492,24 @@ void SWBQCalibration::startCalibration()
                             quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)));
     }
     _calib_data->addCalibrationType(EWBQCalibrationType(_calibrating_type));
+    // The standard takes one whole sweep: a sweep under way is stopped after
+    // its slice in flight and the measurement starts at the first slice.
+    // Collecting earlier would keep points of the old sweep, and its last
+    // slice would end the measurement early.
     disconnect(_parsed_connection);
-    _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, this,
-                                 &SWBQCalibration::slotParsedScanChannelData);
-    // One handler however often a measurement is set up before its sweep
-    // ends: a second one would finish the next measurement early.
     disconnect(_last_slice_connection);
-    _last_slice_connection = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this] {
-        disconnect(_last_slice_connection);
-        slotProcessedLastSlice();
+    disconnect(_restart_connection);
+    _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
+        disconnect(_restart_connection);
+        _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, this,
+                                     &SWBQCalibration::slotParsedScanChannelData);
+        _last_slice_connection = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this] {
+            disconnect(_last_slice_connection);
+            slotProcessedLastSlice();
+        });
+        _wbq_ds->setIsPaused(false, false);
     });
-    _wbq_ds->setIsPaused(false, false);
+    _wbq_ds->restartScan();
 }
 
 void SWBQCalibration::slotParsedScanChannelData(EWBQScanChannels target_channel_, quint32 start_idx,
@@ -675,6 +692,10 @@ void SWBQCalibration::restoreLastUsedCalibFile()
     qDebug().noquote() << tag() << ">> file not loaded after" << _restore_attempt << "attempts, calling finishCalibration";
     updateLastUsedCalibFile(QString());
     _restore_attempt = 0;
+    // The factory-based calibration is taken into use as when no file is
+    // recorded; a Failed word left by a closed port would otherwise keep the
+    // sweep paused for the whole connection.
+    _calib_state = STATE_IDLE;
     finishCalibration();
     qDebug().noquote() << tag() << ">> [TRACE] restoreLastUsedCalibFile finished at " + QString::number(nowMs());
 }

@@ -150,6 +150,7 @@ private:
     QMetaObject::Connection _last_slice_connection;
     QMetaObject::Connection _range_connection;
     QMetaObject::Connection _file_connection;
+    QMetaObject::Connection _restart_connection;
     // Retries of restoreLastUsedCalibFile; stopped when the link changes so
     // a retry never runs into the next connection's sequence.
     QTimer _restore_timer;

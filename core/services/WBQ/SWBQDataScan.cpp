@@ -385,6 +385,9 @@ bool SWBQDataScan::loadConnections()
                                 &SWBQDataScan::slotFinishedCalibration);
     }
     _connections << connect(device, &MDevice::signalStartupFinished, this, &SWBQDataScan::slotPostDeviceStartup);
+    // An emptied queue (a closing link clears it) holds no scan command.
+    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
+                            [this] { _scan_request_queued = false; });
     _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
                             &SWBQDataScan::slotSerialPortClosed);
     if (_scan_range)
@@ -441,7 +444,15 @@ void SWBQDataScan::enqueueRequestScan()
         qWarning().noquote() << tag() << ">> no active channel or no device started, skipping enqueue";
         return;
     }
+    // A request still waiting in the queue has not set was_sent yet: a
+    // second one would advance the slicer twice, and the replies would be
+    // read against the wrong slices.
+    if (_scan_request_queued) {
+        qDebug().noquote() << tag() << ">> scan request already queued";
+        return;
+    }
     if (was_replied || !was_sent) {
+        _scan_request_queued = true;
         DM::CommandQueue::instance()->pushCommand(
             EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
             false);
@@ -463,6 +474,7 @@ void SWBQDataScan::abandonQueuedCommand()
 
 void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 {
+    _scan_request_queued = false;
     // The service may have been unloaded while the command waited.
     if (!_scan_range || _active_channel > quint16(EWBQScanChannels::S21)) {
         qWarning().noquote() << tag() << ">> requestDataScan: no range or no active channel, request dropped";

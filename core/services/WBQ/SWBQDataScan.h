@@ -206,6 +206,8 @@ private:
     bool is_expecting = false;
     bool _cw_mode_active = false;
     bool was_sent = false;
+    // A scan command is in the queue and its request not built yet.
+    bool _scan_request_queued = false;
     bool was_replied = false;
     QVector<QMetaObject::Connection> _connections;
     // One-shot handlers of a pending switch into CW mode.

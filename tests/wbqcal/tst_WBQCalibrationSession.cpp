@@ -1,0 +1,603 @@
+#include "configurator/ServicesSetup.h"
+#include "core/common/EnumPrinter.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/cal/EWBQCalibrationType.h"
+#include "core/services/WBQ/cal/WBQCalibAdjust.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/WBQCalibKit.h"
+#include "core/services/WBQ/cal/WBQCalibRange.h"
+#include "core/services/WBQ/cal/WBQCalibStore.h"
+#include "core/services/WBQ/cal/WBQCalibTransfer.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DialogSpy.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeInstrument.h"
+#include "support/FakeInstrumentPty.h"
+#include "support/FakeWbqCalibSlots.h"
+#include "support/FakeWbqSweep.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+
+using ZCore::AppConfigurator;
+using ZData::EDeviceClasses;
+using ZData::MDevice;
+using ZData::TLinkTiming;
+using ZData::TScanPoint;
+using ZData::DM::CommandQueue;
+using ZData::DM::SerialPort;
+using ZData::WBQ::EWBQCalibrationType;
+using ZData::WBQ::EWBQScanChannels;
+using ZData::WBQ::SWBQCalibration;
+using ZData::WBQ::SWBQDataScan;
+using ZData::WBQ::CAL::WBQCalibData;
+using ZData::WBQ::CAL::WBQCalibKit;
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeWbqCalibSlots;
+using TestSupport::FakeWbqSweep;
+using Circuit = TestSupport::FakeWbqSweep::Circuit;
+
+namespace {
+
+constexpr int WAIT_MS = 20000;
+constexpr int DIVISOR = 4; // restore retries 500 ms apart, reply time-outs 2.5 s
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+SWBQCalibration* calib()
+{
+    return SWBQCalibration::instance();
+}
+
+SWBQDataScan* ds()
+{
+    return SWBQDataScan::instance();
+}
+
+SerialPort* link()
+{
+    return SerialPort::instance();
+}
+
+CommandQueue* queue()
+{
+    return CommandQueue::instance();
+}
+
+// The standards the user connects to port 1, each behind an optional
+// offset line, and the network measured afterwards.
+// An open without fringe capacitance has no reactance to speak of.
+Circuit openStandard(double delay = 0.0, double fringe_capacitance = 0.0)
+{
+    Circuit c;
+    c.resistance = 0.0;
+    c.inductance = 0.0;
+    c.capacitance = fringe_capacitance;
+    c.lineDelay = delay;
+    return c;
+}
+
+Circuit shortStandard(double delay = 0.0)
+{
+    Circuit c;
+    c.resistance = 0.0;
+    c.inductance = 0.0;
+    c.capacitance = INF;
+    c.lineDelay = delay;
+    return c;
+}
+
+Circuit loadStandard()
+{
+    Circuit c;
+    c.resistance = 50.0;
+    c.inductance = 0.0;
+    c.capacitance = INF;
+    return c;
+}
+
+// A series R-L-C behind a short line; the through path of a cable and an
+// attenuator that differs from the through standard.
+Circuit dut()
+{
+    Circuit c;
+    c.resistance = 22.0;
+    c.inductance = 4e-9;
+    c.capacitance = 3e-12;
+    c.lineDelay = 30e-12;
+    c.throughGainDb = -10.0;
+    c.throughDelay = 2.5e-9;
+    return c;
+}
+
+FakeWbqSweep::ErrorBox visibleErrorBox()
+{
+    FakeWbqSweep::ErrorBox box;
+    box.directivity = {0.08, -0.03};
+    box.sourceMatch = {0.15, 0.05};
+    box.reflectionTracking = {0.85, -0.2};
+    return box;
+}
+
+} // namespace
+
+class TestWBQCalibrationSession : public QObject {
+    Q_OBJECT
+
+    FakeInstrument* _instrument = nullptr;
+    FakeInstrumentPty* _pty = nullptr;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+
+    FakeWbqSweep* sweep() const { return _instrument->wbqSweep(); }
+    FakeWbqCalibSlots* calibSlots() const { return _instrument->wbqCalibSlots(); }
+    QString deviceId() const { return MDevice::instance()->deviceInfo().id; }
+
+    // Plugs the instrument in and waits for the connection sequence: the
+    // factory calibration read, the restore of the last used file and the
+    // sweep resumed with the calibration in use.
+    bool connectInstrument()
+    {
+        if (!_instrument) {
+            _instrument = new FakeInstrument(FakeDeviceModel::wbq(), this);
+            _pty = new FakeInstrumentPty(_instrument, this);
+            if (!_pty->open())
+                return false;
+        }
+        link()->setPortName(_pty->slavePath());
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        link()->open(QString());
+        return QTest::qWaitFor([&finished] { return !finished.isEmpty() && !ds()->isPaused(); }, WAIT_MS);
+    }
+
+    void disconnectInstrument()
+    {
+        link()->close(true);
+        queue()->clear();
+        ZData::MDeviceMessage::instance()->reset();
+    }
+
+    bool pauseSweep()
+    {
+        ds()->setIsPaused(true, true);
+        return QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS);
+    }
+
+    // Measures one standard the way the calibration page does; true once
+    // the measurement has ended and the calibration is in use.
+    bool measure(quint8 standard, const Circuit& connected)
+    {
+        if (!pauseSweep())
+            return false;
+        sweep()->setCircuit(connected);
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->setupCalibration(standard);
+        return finished.wait(WAIT_MS) && calib()->getCalibState() == SWBQCalibration::STATE_SUCCESS;
+    }
+
+    // One whole sweep of the connected circuit from its first slice.
+    bool sweepOnce(const Circuit& connected)
+    {
+        if (!pauseSweep())
+            return false;
+        sweep()->setCircuit(connected);
+        ds()->slotRewind();
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        ds()->setIsPaused(false, true);
+        return last.wait(WAIT_MS) && pauseSweep();
+    }
+
+    // Largest distance of the processed points of a channel from the truth.
+    double worstError(quint16 channel, const std::function<std::complex<double>(double)>& truth) const
+    {
+        const quint32 points = ds()->getPointsCount(channel);
+        double worst = points == 0 ? INF : 0.0;
+        for (quint32 k = 0; k < points; ++k) {
+            const TScanPoint p = ds()->getScanPoint(channel, k);
+            const std::complex<double> got(p.value.real(), p.value.imag());
+            worst = std::max(worst, std::abs(got - truth(double(p.frequency))));
+        }
+        return worst;
+    }
+
+    QString autosavePath() const
+    {
+        return QDir(calib()->getCalibStore()->getRootDir()).filePath(deviceId() + "/autosave.cbinx");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TLinkTiming::divisor = DIVISOR;
+        ZData::TDeviceReply::registerMetaType();
+        qRegisterMetaType<EWBQScanChannels>();
+        TestSupport::ensureServicesInitialized();
+        QVERIFY(ZCore::MSettings::instance()->init());
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY(ZData::MDeviceMessage::instance()->init());
+        QVERIFY(link()->init());
+        QVERIFY(queue()->init());
+        QVERIFY(MDevice::instance()->init());
+    }
+    void cleanupTestCase()
+    {
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        TLinkTiming::divisor = 1;
+    }
+
+    void init()
+    {
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        QVERIFY(connectInstrument());
+    }
+
+    void cleanup()
+    {
+        disconnectInstrument();
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        // Every test starts from the default profile and no calibration files.
+        const QString code = ZCore::EnumPrinter<EDeviceClasses>::toString(EDeviceClasses::VNA_WBQ);
+        QFile::remove(QDir(ZCore::MSettings::instance()->profilesRootPath()).filePath(code + "/current.yaml"));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/calibs").removeRecursively();
+        _dialogs.reset();
+        delete _pty;
+        delete _instrument;
+        _pty = nullptr;
+        _instrument = nullptr;
+    }
+
+    // --- the connection sequence ---
+
+    void connectionWithoutLastUsedFileTakesTheFactoryCalibration()
+    {
+        QCOMPARE(calibSlots()->requestTexts().value(0), QStringLiteral("FCA0 slot=0"));
+        QVERIFY(calibSlots()->refusedCount() == 0);
+        const WBQCalibData* data = calib()->getCalibData();
+        const WBQCalibData* factory = calib()->getFactoryCalibData();
+        QCOMPARE(factory->getCalibrationType(), EWBQCalibrationType::FULL);
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        QCOMPARE(data->getRange(WBQCalibData::RANGE_S11)->getPoints(), quint16(1000));
+        for (int i = 0; i < 1000; i += 111) {
+            QCOMPARE(data->getOpen()[i], factory->getOpen()[i]);
+            QCOMPARE(data->getThrough()[i], factory->getThrough()[i]);
+        }
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(!ds()->isPaused());
+        // The model's band edges are known, the device has its directory.
+        QCOMPARE(calib()->getBandEdges(), SWBQCalibration::bandEdgesForDeviceType(100));
+        QVERIFY(QFileInfo(calib()->getCalibStore()->getCalibDir()).isDir());
+        QCOMPARE(_dialogs->count(), 0);
+    }
+
+    // The factory calibration of this instrument is ideal: the sweep shows
+    // the circuit itself.
+    void factoryCalibrationCorrectsTheSweep()
+    {
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        QVERIFY(worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); }) < 1e-5);
+    }
+
+    void lastUsedFileIsRestoredOnTheNextConnection()
+    {
+        QVERIFY(pauseSweep());
+        WBQCalibData* data = calib()->getCalibData();
+        QVector<TScanPoint> load(1000, TScanPoint{0, {0.01f, 0.02f}});
+        data->storeStandardPoints(EWBQCalibrationType::LOAD, load, 0, 1000);
+        data->setCalibrationType(EWBQCalibrationType::BASIC);
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("bench.cbinx");
+        calib()->saveCalibrationFile(path);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), path);
+
+        disconnectInstrument();
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_FAILED);
+        TestSupport::LogCapture log;
+        QVERIFY(connectInstrument());
+        QVERIFY(!log.contains("no last used calibration file configured"));
+        QVERIFY(log.contains(QtDebugMsg, "file loaded successfully, waiting for signalFinishedIteration"));
+        data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::BASIC);
+        QCOMPARE(data->getLoad()[500], WBQCalibData::TValue(0.01f, 0.02f));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(!ds()->isPaused());
+    }
+
+    // A deleted last used file is tried three times, the retries apart,
+    // and then dropped; the sweep goes on with the factory calibration, also
+    // after a closed port had failed the calibration.
+    void deletedLastUsedFileIsDroppedAfterThreeAttempts()
+    {
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("gone.cbinx");
+        calib()->saveCalibrationFile(path);
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), path);
+        disconnectInstrument();
+        QVERIFY(QFile::remove(path));
+
+        TestSupport::LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(connectInstrument());
+        QVERIFY(clock.elapsed() >= 2 * 2000 / DIVISOR);
+        QCOMPARE(log.count(">> failed to restore last used calib file, scheduling retry"), 2);
+        QCOMPARE(log.count("[CalibrationState] => Failed (restoreLastUsedCalibFile)"), 1);
+        QCOMPARE(log.count("attempt: 3/3"), 1);
+        QCOMPARE(_dialogs->count(), 3); // each failed read tells the user
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), QString());
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(!ds()->isPaused());
+    }
+
+    // A slot read from the calibration page after the connection goes
+    // straight to finishCalibration.
+    void userSlotReadFinishesWithoutRestore()
+    {
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        TestSupport::LogCapture log;
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->getCalibTransfer()->setPreset(2);
+        calib()->getCalibTransfer()->initRequestCalibData();
+        QVERIFY(finished.wait(WAIT_MS));
+        QVERIFY(log.contains(QtDebugMsg, ">> calling finishCalibration directly"));
+        QVERIFY(!log.contains("calling restoreLastUsedCalibFile"));
+        QCOMPARE(calib()->getCalibData()->getLoadedSlot(), 2);
+        QCOMPARE(calib()->getCalibData()->getRange(WBQCalibData::RANGE_S11)->getPoints(), quint16(500));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+    }
+
+    // --- measuring standards ---
+
+    // Open, short and load measured through the instrument's error box take
+    // the box out again: the swept network shows its true S11.
+    void measuredStandardsRemoveTheErrorBox()
+    {
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::BOTH);
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        const QString autosave = autosavePath();
+
+        QVERIFY(measure(0, openStandard())); // 0 measures the open
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::OPEN);
+        QVERIFY(!QFileInfo::exists(autosave));
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(measure(2, shortStandard()));
+        QVERIFY(!QFileInfo::exists(autosave));
+        QVERIFY(measure(4, loadStandard()));
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::BASIC);
+        QCOMPARE(types.size(), 3);
+        QCOMPARE(types[0][0].toInt(), 1);
+        QCOMPARE(types[2][0].toInt(), 4);
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::BOTH));
+
+        // The whole grid was measured: 1000 points from the scan range.
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getRange(WBQCalibData::RANGE_S11)->getPoints(), quint16(1000));
+        const std::complex<double> raw_load = FakeWbqSweep::errorBoxed(visibleErrorBox(), 0.0);
+        for (int i : {0, 253, 999})
+            QVERIFY(std::abs(std::complex<double>(data->getLoad()[i].real(), data->getLoad()[i].imag()) - raw_load)
+                    < 1e-6);
+
+        // The complete calibration was saved and recorded for the device.
+        QVERIFY(QFileInfo(autosave).isFile());
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), autosave);
+
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        QVERIFY(worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); }) < 1e-4);
+    }
+
+    // Standards with offset delays: with their kit in use the corrections
+    // take the kit's models, and the network comes out true again.
+    void kitModelStandards()
+    {
+        const double open_delay = 25e-12;
+        const double open_capacitance = 40e-15;
+        const double short_delay = 18e-12;
+        WBQCalibKit kit;
+        kit.open_c0 = open_capacitance;
+        kit.open_delay = open_delay;
+        kit.short_delay = short_delay;
+        kit.load_r = 50.0;
+        const QString kit_path = QDir(calib()->getCalibAdjust()->getStandardsDir()).filePath("offset.yaml");
+        QVERIFY(kit.writeToFile(kit_path));
+        QVERIFY(calib()->getCalibAdjust()->loadCalibKitFile(kit_path));
+
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        QVERIFY(measure(1, openStandard(open_delay, open_capacitance)));
+        QVERIFY(measure(2, shortStandard(short_delay)));
+        QVERIFY(measure(4, loadStandard()));
+
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        const auto truth = [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); };
+        QVERIFY(worstError(1, truth) < 1e-4);
+        // Without the kit the offsets are taken for the error box.
+        QVERIFY(calib()->getCalibAdjust()->loadCalibKitFile(QString()) == false);
+        QVERIFY(sweepOnce(dut()));
+        QVERIFY(worstError(1, truth) > 1e-2);
+    }
+
+    // A through measured alone is complete: it is autosaved, and the swept
+    // path is shown relative to it.
+    void throughRemovesTheThroughResponse()
+    {
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        Circuit cables;
+        cables.throughGainDb = -3.0;
+        cables.throughDelay = 1.2e-9;
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QVERIFY(measure(9, cables)); // 9 measures the through
+        QCOMPARE(types.value(0).value(0).toInt(), 8);
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::THROUGH);
+        QVERIFY(QFileInfo(autosavePath()).isFile());
+        // The user's channel is back, though the through needed S21.
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S11));
+
+        ds()->setActiveScanChannel(EWBQScanChannels::S21);
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        QVERIFY(worstError(2, [&c, &cables](double hz) {
+                    return FakeWbqSweep::circuitS21(c, hz) / FakeWbqSweep::circuitS21(cables, hz);
+                }) < 1e-4);
+    }
+
+    // A measurement asked for in the middle of a sweep starts over at the
+    // first slice and fills the whole array.
+    void measurementDuringASweepTakesAWholeSweep()
+    {
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        sweep()->setErrorBox(visibleErrorBox());
+        sweep()->setCircuit(loadStandard());
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        QVERIFY(QTest::qWaitFor([&parsed] { return parsed.size() >= 2; }, WAIT_MS));
+        QVERIFY(!ds()->isPaused());
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        parsed.clear();
+        calib()->setupCalibration(4);
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(types.size(), 1);
+        // Slices of the measurement: from 0 up to the last one.
+        QVector<quint32> starts;
+        for (const QList<QVariant>& args : parsed)
+            starts << args.at(1).toUInt();
+        QVERIFY(starts.size() >= 4);
+        const int first = starts.lastIndexOf(0u);
+        QVERIFY(first >= 0 && first <= 1); // at most the slice in flight before it
+        QCOMPARE(starts.mid(first, 4), (QVector<quint32>{0, 255, 510, 765}));
+        // Every point holds the load as measured, none the factory's.
+        const WBQCalibData* data = calib()->getCalibData();
+        const std::complex<double> raw_load = visibleErrorBox().directivity;
+        for (int i = 0; i < 1000; ++i) {
+            const std::complex<double> got(data->getLoad()[i].real(), data->getLoad()[i].imag());
+            QVERIFY2(std::abs(got - raw_load) < 1e-6, qPrintable(QString::number(i)));
+        }
+    }
+
+    // --- sources chosen by the user ---
+
+    void removeThroughKeepsTheMeasuredReflection()
+    {
+        QVERIFY(measure(4, loadStandard()));
+        QVERIFY(measure(8, Circuit()));
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType(quint8(EWBQCalibrationType::LOAD) | quint8(EWBQCalibrationType::THROUGH)));
+        const WBQCalibData::TValue measured_load = data->getLoad()[10];
+        const WBQCalibData::TValue measured_through = data->getThrough()[10];
+        QVERIFY(measured_through != calib()->getFactoryCalibData()->getThrough()[10]);
+
+        TestSupport::LogCapture log;
+        calib()->removeCalibration(EWBQCalibrationType::THROUGH);
+        QVERIFY(log.contains(QtWarningMsg, ">> resetting channel [ EWBQCalibrationType::THROUGH ] to factory data.."));
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::LOAD);
+        QCOMPARE(data->getLoad()[10], measured_load);
+        QCOMPARE(data->getThrough()[10], calib()->getFactoryCalibData()->getThrough()[10]);
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+    }
+
+    void resetReturnsToTheFactoryForTheNextConnection()
+    {
+        QVERIFY(measure(8, Circuit()));
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), autosavePath());
+
+        calib()->resetCalibration();
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        QCOMPARE(calib()->getCalibData()->getThrough()[10], calib()->getFactoryCalibData()->getThrough()[10]);
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), QString());
+
+        disconnectInstrument();
+        TestSupport::LogCapture log;
+        QVERIFY(connectInstrument());
+        QVERIFY(log.contains(QtInfoMsg, "no last used calibration file configured"));
+    }
+
+    // A file read while the sweep runs is taken after the slice in flight,
+    // and the sweep starts over with it.
+    void fileReadDuringASweepIsTakenBetweenSlices()
+    {
+        QVERIFY(pauseSweep());
+        calib()->getCalibData()->setDescription(QString());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("other.cbinx");
+        calib()->saveCalibrationFile(path);
+        ds()->setIsPaused(false, true);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        QVERIFY(parsed.wait(WAIT_MS));
+
+        const WBQCalibData* before = calib()->getCalibData();
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->readCalibrationFile(path);
+        QCOMPARE(calib()->getCalibData(), before); // not yet
+        QVERIFY(finished.wait(WAIT_MS));
+        QVERIFY(calib()->getCalibData() != before);
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        parsed.clear();
+        QVERIFY(parsed.wait(WAIT_MS));
+        QCOMPARE(parsed.first().at(1).toUInt(), 0u);
+    }
+
+    // --- the profile ---
+
+    void bandwidthIndexFromTheProfile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("index") << "3" << 3;
+        QTest::newRow("missing") << QString() << 0;
+        QTest::newRow("not a number") << "wide" << 0;
+        QTest::newRow("too large for a byte") << "300" << 0;
+        QTest::newRow("negative") << "-1" << 0;
+    }
+    void bandwidthIndexFromTheProfile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(QStringLiteral("Calibration"));
+        if (stored.isNull())
+            settings->remove(QStringLiteral("bandwidth_idx"));
+        else
+            settings->setValue(QStringLiteral("bandwidth_idx"), stored);
+        settings->endGroup();
+        calib()->setBandwidthIdx(7);
+        QSignalSpy changed(calib(), &SWBQCalibration::signalChangedBandwidthIdx);
+        calib()->restoreSettings();
+        QCOMPARE(int(calib()->getBandwidthIdx()), expected);
+        QCOMPARE(int(calib()->getCalibData()->getBandwidthIdx()), expected);
+        QCOMPARE(changed.size(), 1);
+
+        calib()->setBandwidthIdx(5);
+        calib()->saveSettings();
+        settings->beginGroup(QStringLiteral("Calibration"));
+        QCOMPARE(settings->value(QStringLiteral("bandwidth_idx"), -1), 5);
+        settings->endGroup();
+    }
+};
+
+TESSALY_TEST_CLASS(TestWBQCalibrationSession)
+#include "tst_WBQCalibrationSession.moc"
