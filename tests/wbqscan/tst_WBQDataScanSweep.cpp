@@ -662,6 +662,31 @@ private slots:
         QCOMPARE(parsed.last().at(1).toUInt(), 510u);
     }
 
+    // Resuming after a calibration asks for data twice (the resume and the
+    // explicit request); while another command holds the queue both arrive
+    // before the first request is built, and only one may go out.
+    void resumeBehindABusyQueueSendsOneRequest()
+    {
+        QVERIFY(plugAndStart());
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        calib()->setCalibState(2);
+        TestSupport::LogCapture log;
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        pauseAfterSlices(4);
+        CommandQueue::instance()->pushBare(ZData::EDeviceCommands::D_GET_DEVICE_ID, false);
+        QVERIFY(!CommandQueue::instance()->isEmpty());
+        emit calib()->signalFinishedCalibration();
+        QTRY_VERIFY_WITH_TIMEOUT(isIdle(), WAIT_MS);
+
+        QVERIFY(!log.contains("dropping scan reply"));
+        QVector<quint32> starts;
+        for (const QList<QVariant>& args : parsed)
+            starts << args.at(1).toUInt();
+        QCOMPARE(starts, (QVector<quint32>{0, 255, 510, 765}));
+        QCOMPARE(scanRequests().size(), 4);
+        checkSweepMatchesCircuit(1, 1000);
+    }
+
     // Closing the port pauses, rewinds and ends CW mode.
     void serialPortClosed()
     {
