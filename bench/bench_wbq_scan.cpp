@@ -1,9 +1,9 @@
+#include "core/common/TScanPoint.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
 #include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
-#include "core/common/TScanPoint.h"
 #include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
@@ -65,12 +65,14 @@ ZData::TDeviceReply bothChannelsReply(int n)
 // Standards as an instrument behind a visible error box would measure them
 // (measured = Ed + Er G / (1 - Es G)): the correction then has real work on
 // every point instead of an identity.
+const Complex kEd(0.08f, -0.03f);
+const Complex kEs(0.15f, 0.05f);
+const Complex kEr(0.85f, -0.2f);
+const Complex kThrough = std::polar(0.5f, -0.5235988f); // 0.5 at -30 degrees
+
 Complex throughBox(Complex g)
 {
-    const Complex ed(0.08f, -0.03f);
-    const Complex es(0.15f, 0.05f);
-    const Complex er(0.85f, -0.2f);
-    return ed + er * g / (Complex(1.0f) - es * g);
+    return kEd + kEr * g / (Complex(1.0f) - kEs * g);
 }
 
 // A full calibration on the benchmark's own scan grid, taken into use.
@@ -81,12 +83,11 @@ void fillCalibration()
     data->getRange(WBQCalibData::RANGE_S11)->setRange(START_HZ, STOP_HZ, quint16(POINTS));
     data->getRange(WBQCalibData::RANGE_S21)->setRange(START_HZ, STOP_HZ, quint16(POINTS));
     QVector<ZData::TScanPoint> open(POINTS), shrt(POINTS), load(POINTS), thru(POINTS);
-    const Complex through = std::polar(0.5f, -0.5235988f); // 0.5 at -30 degrees
     for (int i = 0; i < POINTS; ++i) {
         open[i].value = throughBox(Complex(1.0f));
         shrt[i].value = throughBox(Complex(-1.0f));
         load[i].value = throughBox(Complex(0.0f));
-        thru[i].value = through;
+        thru[i].value = kThrough;
     }
     data->storeStandardPoints(EWBQCalibrationType::OPEN, open, 0, quint16(POINTS));
     data->storeStandardPoints(EWBQCalibrationType::SHORT, shrt, 0, quint16(POINTS));
@@ -94,6 +95,28 @@ void fillCalibration()
     data->storeStandardPoints(EWBQCalibrationType::THROUGH, thru, 0, quint16(POINTS));
     data->setCalibrationType(EWBQCalibrationType::FULL);
     service->setCalibState(SWBQCalibration::STATE_SUCCESS);
+}
+
+// The processed points are the raw ones taken out of the error box (S11)
+// and divided by the through (S21): a calibration that silently fell back
+// to passing points on would make the timing meaningless.
+bool calibrationApplied(const SWBQDataScan* ds)
+{
+    QVector<ZData::TScanPoint> raw, processed;
+    for (quint16 channel = 1; channel <= 2; ++channel) {
+        ds->copyAccumulatedPoints(channel, 0, POINTS, raw);
+        ds->copyProcessedPoints(channel, 0, POINTS, processed);
+        // A short run has not filled the whole sweep yet.
+        if (raw.isEmpty() || processed.size() != raw.size())
+            return false;
+        for (int i = 0; i < raw.size(); ++i) {
+            const Complex m = raw[i].value;
+            const Complex expected = channel == 1 ? (m - kEd) / (kEr + kEs * (m - kEd)) : m / kThrough;
+            if (std::abs(processed[i].value - expected) > 1e-4f)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -148,6 +171,8 @@ static void BM_WBQScanReply253x2(benchmark::State& state)
     }
     if (processed != int(state.iterations()))
         state.SkipWithError("a reply was not processed");
+    else if (post_process == quint16(ZData::WBQ::EWBQScanPP::CALIBRATION) && !calibrationApplied(ds))
+        state.SkipWithError("the calibration was not applied");
 
     const int64_t points = int64_t(state.iterations()) * 2 * SLICE;
     state.SetItemsProcessed(points);

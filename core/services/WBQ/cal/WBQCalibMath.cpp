@@ -56,6 +56,15 @@ cd det3(const cd m[3][3])
            + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
+// Plain a / b: the Annex G handling of infinities in __divsc3 costs more
+// than the correction itself; a zero or non-finite divisor still ends in a
+// non-finite result that the callers test for.
+inline cf divide(const cf& a, const cf& b)
+{
+    const float r = 1.0f / (b.real() * b.real() + b.imag() * b.imag());
+    return cf((a.real() * b.real() + a.imag() * b.imag()) * r, (a.imag() * b.real() - a.real() * b.imag()) * r);
+}
+
 } // namespace
 
 float WBQCalibMath::pointFrequency(const TScanGrid& scan, quint32 idx)
@@ -112,7 +121,7 @@ WBQCalibMath::TLookup WBQCalibMath::locate(const WBQCalibRange& range, const TSc
     return at;
 }
 
-std::complex<float> WBQCalibMath::valueAt(const std::complex<float>* entries, const TLookup& at)
+inline std::complex<float> WBQCalibMath::valueAt(const std::complex<float>* entries, const TLookup& at)
 {
     const cf a = entries[at.lower];
     if (!at.interpolate)
@@ -145,7 +154,8 @@ void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint
             es = cf(terms.es);
             er = es * ed - cf(terms.delta);
         } else {
-            if (std::abs(o - s) < 1e-6f) {
+            const cf os = o - s;
+            if (std::norm(os) < 1e-12f) {
                 qWarning().noquote() << "SWBQCalibration: open/short S11 values are equal or too close at idx" << i
                                      << "freq" << f << "S11_8_real:" << o.real() << "S11_8_imag:" << o.imag()
                                      << "S11_0_real:" << s.real() << "S11_0_imag:" << s.imag()
@@ -153,12 +163,13 @@ void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint
                 continue;
             }
             ed = l;
-            es = (o + s - 2.0f * l) / (o - s);
-            er = -2.0f * (o - l) * (s - l) / (o - s);
+            const cf inv = divide(cf(1.0f), os);
+            es = (o + s - 2.0f * l) * inv;
+            er = -2.0f * (o - l) * (s - l) * inv;
         }
 
         const cf denom = es * (m - ed) + er;
-        const cf g = (m - ed) / denom;
+        const cf g = divide(m - ed, denom);
         if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) {
             qWarning().noquote() << "SWBQCalibration: computed scan_result is non-finite at idx" << i << "freq" << f
                                  << "denom_real:" << denom.real() << "denom_imag:" << denom.imag()
@@ -183,10 +194,9 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
         const float f = pointFrequency(scan, i);
         const cf t = valueAt(calib.getThrough(), locate(*range, scan, i, f, band_edges));
         // With a kit the through's own delay is put back.
-        cf p(1.0f, 0.0f);
+        cf q = t;
         if (kit != nullptr)
-            p = cf(std::polar(1.0, -kTwoPi * double(f) * kit->through_delay));
-        const cf q = t / p;
+            q = divide(t, cf(std::polar(1.0, -kTwoPi * double(f) * kit->through_delay)));
         if (std::abs(q.real()) < 1e-12f && std::abs(q.imag()) < 1e-12f) {
             if (i % 128 == 0)
                 qWarning().noquote() << "SWBQCalibration"
@@ -194,7 +204,7 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
                                             .arg(i);
             continue;
         }
-        points[int(i)].value = points[int(i)].value / q;
+        points[int(i)].value = divide(points[int(i)].value, q);
     }
 }
 
