@@ -499,6 +499,26 @@ private slots:
         }
     }
 
+    // A measurement cut by a closed port is gone with its connection: the
+    // next one sweeps on and measures nothing.
+    void measurementCutByAClosedPortEndsWithIt()
+    {
+        QVERIFY(pauseSweep());
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        calib()->setupCalibration(1);
+        QVERIFY(parsed.wait(WAIT_MS));
+        disconnectInstrument();
+
+        QVERIFY(connectInstrument());
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QVERIFY(QTest::qWaitFor([&last] { return last.size() >= 2; }, WAIT_MS));
+        QVERIFY(!ds()->isPaused());
+        QCOMPARE(types.size(), 0);
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        QVERIFY(!QFileInfo::exists(autosavePath()));
+    }
+
     // --- sources chosen by the user ---
 
     void removeThroughKeepsTheMeasuredReflection()

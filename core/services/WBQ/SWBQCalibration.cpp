@@ -117,11 +117,7 @@ void SWBQCalibration::unloadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::unloadResources..";
     // Pending work refers to the objects deleted here.
-    _restore_timer.stop();
-    disconnect(_parsed_connection);
-    disconnect(_last_slice_connection);
-    disconnect(_file_connection);
-    disconnect(_restart_connection);
+    cancelPendingWork();
     delete _calib_adjust;
     _calib_adjust = nullptr;
     delete _calib_formatter;
@@ -135,8 +131,17 @@ void SWBQCalibration::unloadResources()
     _calib_data = nullptr;
     delete _factory_calib_data;
     _factory_calib_data = nullptr;
-    _calibrating_type = 0;
     _band_edges.clear();
+}
+
+void SWBQCalibration::cancelPendingWork()
+{
+    _restore_timer.stop();
+    disconnect(_parsed_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_file_connection);
+    disconnect(_restart_connection);
+    _calibrating_type = 0;
 }
 
 // ---- settings ----
@@ -377,7 +382,9 @@ void SWBQCalibration::slotSerialPortClosed()
         _calib_data->resetAll();
     if (_factory_calib_data)
         _factory_calib_data->resetAll();
-    _restore_timer.stop();
+    // A measurement, file or retry of this connection must not run into
+    // the next one.
+    cancelPendingWork();
     qWarning().noquote() << tag() << ">> [CalibrationState] => Failed (SerialPortClosed)";
     _calib_state = STATE_FAILED;
     if (_wbq_ds)

@@ -122,6 +122,8 @@ private:
 
     void startCalibration();
     void autoSaveCalibration();
+    // Drops measurements, file reads and restore retries still waiting.
+    void cancelPendingWork();
     bool isCalibDataValid() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();

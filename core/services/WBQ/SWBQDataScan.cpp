@@ -759,6 +759,8 @@ void SWBQDataScan::slotSerialPortClosed()
         _scan_range->rewind(true);
     _use_cw_mode = false;
     disconnectCWHandlers();
+    // A restart asked for on this connection would pause the next one.
+    disconnect(_restart_on_preparing);
     emit signalChangedUseCWMode(false);
     _cw_mode_active = false;
     _calib_scan_active = false;
@@ -904,9 +906,9 @@ void SWBQDataScan::restartScan()
         emit signalFinishedIteration();
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &SWBQDataScan::signalPreparingNextIteration, this, [this, connection] {
-        disconnect(*connection);
+    disconnect(_restart_on_preparing);
+    _restart_on_preparing = connect(this, &SWBQDataScan::signalPreparingNextIteration, this, [this] {
+        disconnect(_restart_on_preparing);
         slotRewind();
     });
 }

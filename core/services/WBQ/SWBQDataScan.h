@@ -213,6 +213,8 @@ private:
     // One-shot handlers of a pending switch into CW mode.
     QMetaObject::Connection _cw_on_preparing;
     QMetaObject::Connection _cw_on_finished;
+    // Pending rewind of restartScan, after the slice in flight.
+    QMetaObject::Connection _restart_on_preparing;
     // Reused for every slice.
     QVector<ZData::TScanPoint> _slice_points[2];
     // ---- end of the sweep loop block ----
