@@ -8,7 +8,6 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
-#include "support/WbqFamilyStartup.h"
 #include "support/DeviceManagersSetup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeCommands.h"
@@ -19,6 +18,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -13,7 +13,6 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
-#include "support/WbqFamilyStartup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
@@ -22,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -12,13 +12,13 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/khm/SKHMDeviceParams.h"
-#include "support/WbqFamilyStartup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -7,13 +7,13 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
-#include "support/WbqFamilyStartup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +151,20 @@ private slots:
         QVERIFY(!CommandQueue::instance()->isEmpty());
         tcp()->close();
         QVERIFY(CommandQueue::instance()->isEmpty());
+    }
+
+    // The network analyzer's services end the connection as over a serial
+    // port: calibration failed until the next one, sweep paused.
+    void closingTheTcpLinkEndsTheFamilysSweep()
+    {
+        QVERIFY(startUp());
+        QVERIFY(QTest::qWaitFor([] { return !ZData::WBQ::SWBQDataScan::instance()->isPaused(); }, WAIT_MS));
+        QSignalSpy closed(tcp(), &TcpLink::signalClosed);
+        tcp()->close();
+        QVERIFY(closed.size() == 1 || closed.wait(WAIT_MS));
+        QCOMPARE(ZData::WBQ::SWBQCalibration::instance()->getCalibState(),
+                 ZData::WBQ::SWBQCalibration::STATE_FAILED);
+        QVERIFY(ZData::WBQ::SWBQDataScan::instance()->isPaused());
     }
 };
 

@@ -519,6 +519,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(autosavePath()));
     }
 
+    // Setting up another standard while one is measured abandons the first:
+    // it keeps no partial sweep, and the user's channel comes back.
+    void secondMeasurementAbandonsTheFirst()
+    {
+        QVERIFY(pauseSweep());
+        ds()->setActiveScanChannel(EWBQScanChannels::S21);
+        sweep()->setErrorBox(visibleErrorBox());
+        sweep()->setCircuit(loadStandard());
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->setupCalibration(1);
+        calib()->setupCalibration(4);
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(types.size(), 1);
+        QCOMPARE(types[0][0].toInt(), 4);
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::LOAD);
+        for (int i : {0, 500, 999})
+            QCOMPARE(data->getOpen()[i], calib()->getFactoryCalibData()->getOpen()[i]);
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
+    }
+
     // --- sources chosen by the user ---
 
     void removeThroughKeepsTheMeasuredReflection()
@@ -576,6 +598,28 @@ private slots:
         QVERIFY(calib()->getCalibData() != before);
         QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
         parsed.clear();
+        QVERIFY(parsed.wait(WAIT_MS));
+        QCOMPARE(parsed.first().at(1).toUInt(), 0u);
+    }
+
+    // Running but refused every request (a failed calibration), the sweep
+    // has no slice in flight: a file read is taken at once and ends the
+    // block.
+    void fileReadWhileRequestsAreBlockedIsTakenAtOnce()
+    {
+        QVERIFY(pauseSweep());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("blocked.cbinx");
+        calib()->saveCalibrationFile(path);
+        calib()->setCalibState(SWBQCalibration::STATE_FAILED);
+        ds()->setIsPaused(false, true);
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(queue()->isEmpty());
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        calib()->readCalibrationFile(path);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(parsed.wait(WAIT_MS));
         QCOMPARE(parsed.first().at(1).toUInt(), 0u);
     }

@@ -23,6 +23,7 @@
 #include "core/managers/stm/ZSettings.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 
 #include <QDateTime>
 #include <memory>
@@ -76,6 +77,9 @@ bool SWBQCalibration::loadConnections()
         _connections << connect(_wbq_ds, &SWBQDataScan::signalProcessedScanRange, this,
                                 &SWBQCalibration::slotScanProcessedScanRange);
     _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SWBQCalibration::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
                             &SWBQCalibration::slotSerialPortClosed);
     ZCore::MSettings* settings = ZCore::MSettings::instance();
     _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
@@ -459,8 +463,18 @@ void SWBQCalibration::useFactoryStandards()
 void SWBQCalibration::setupCalibration(quint8 standard)
 {
     emit signalStartedCalibration();
+    // A measurement still running is abandoned: its standard goes back to
+    // the factory values rather than keep a partial sweep, and the channel
+    // to come back to stays the user's.
+    const bool abandoning = _calibrating_type != 0;
+    if (abandoning && _calib_data) {
+        const EWBQCalibrationType abandoned = EWBQCalibrationType(_calibrating_type);
+        if (_factory_calib_data)
+            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned);
+        _calib_data->removeCalibrationType(abandoned);
+    }
     _calibrating_type = qBound<quint8>(1, standard, 8);
-    if (_wbq_ds) {
+    if (_wbq_ds && !abandoning) {
         _channel_before_calib = _wbq_ds->getActiveScanChannel();
         qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
                            << channelText(_channel_before_calib);

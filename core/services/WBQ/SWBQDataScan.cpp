@@ -12,6 +12,7 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
@@ -389,6 +390,9 @@ bool SWBQDataScan::loadConnections()
     _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
                             [this] { _scan_request_queued = false; });
     _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SWBQDataScan::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
                             &SWBQDataScan::slotSerialPortClosed);
     if (_scan_range)
         _connections << connect(_scan_range, &DS::WBQRangeSliced::signalUpdated, this,
@@ -901,7 +905,9 @@ void SWBQDataScan::restoreSettings()
 
 void SWBQDataScan::restartScan()
 {
-    if (isPaused()) {
+    // Running with no request out or queued (a state that blocks requests)
+    // there is no slice in flight to wait for.
+    if (isPaused() || (!was_sent && !_scan_request_queued)) {
         slotRewind();
         emit signalFinishedIteration();
         return;
