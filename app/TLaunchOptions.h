@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ZConstants.h"
+
 #include <QLatin1String>
 
 namespace ZApp {
@@ -8,10 +10,10 @@ namespace ZApp {
 // never change the record. The option names are shared by the parser and
 // every reader.
 struct TLaunchOptions {
-    static constexpr QLatin1String FORCE_HTTP{"force_http"};
-    static constexpr QLatin1String IGNORE_SINGLE_INSTANCE{"ignore_single_instance"};
-    static constexpr QLatin1String FORCE_FIRMWARE_UPDATE{"force_firmware_update"};
-    static constexpr QLatin1String USE_DEV_UPDATES{"use_dev_updates"};
+    static constexpr QLatin1String FORCE_HTTP = ZCore::Constants::latin1("force_http");
+    static constexpr QLatin1String IGNORE_SINGLE_INSTANCE = ZCore::Constants::latin1("ignore_single_instance");
+    static constexpr QLatin1String FORCE_FIRMWARE_UPDATE = ZCore::Constants::latin1("force_firmware_update");
+    static constexpr QLatin1String USE_DEV_UPDATES = ZCore::Constants::latin1("use_dev_updates");
 
     // The update server is reached over plain http instead of https.
     bool force_http = false;

@@ -2,6 +2,7 @@
 
 #include "core/common/IComponentSettings.h"
 #include "core/common/ITaggable.h"
+#include "core/common/ZConstants.h"
 
 #include <QLatin1String>
 #include <QObject>
@@ -22,8 +23,8 @@ public:
     static constexpr int MAX_TRACES = 6;
     // Keys inside the "Traces" group: the array of files and, per entry,
     // the file's absolute path.
-    static constexpr QLatin1String KEY_LOADED{"loaded"};
-    static constexpr QLatin1String KEY_PATH{"path"};
+    static constexpr QLatin1String KEY_LOADED = ZCore::Constants::latin1("loaded");
+    static constexpr QLatin1String KEY_PATH = ZCore::Constants::latin1("path");
 
     explicit WBQTracesStore(QObject* parent = nullptr);
     // Deletes every trace.
