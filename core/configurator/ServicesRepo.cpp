@@ -1,28 +1,16 @@
 #include "ServicesRepo.h"
 
 #include "core/common/ZAssert.h"
-#include "core/services/JNX/SJNXCalibration.h"
-#include "core/services/JNX/SJNXDataScan.h"
-#include "core/services/JNX/SJNXDeviceParams.h"
-#include "core/services/JNX/SJNXTraces.h"
-#include "core/services/JNX/su/SJNXSettingsUpgrader.h"
-#include "core/services/WBQ/SWBQCalibration.h"
-#include "core/services/WBQ/SWBQDataScan.h"
-#include "core/services/WBQ/SWBQDeviceParams.h"
-#include "core/services/WBQ/SWBQTraces.h"
-#include "core/services/WBQ/su/SWBQSettingsUpgrader.h"
-#include "core/services/abstract/null/SNullCalibration.h"
-#include "core/services/abstract/null/SNullDataScan.h"
-#include "core/services/abstract/null/SNullDeviceParams.h"
-#include "core/services/abstract/null/SNullSettingsUpgrader.h"
-#include "core/services/abstract/null/SNullTraces.h"
-#include "core/services/abstract/su/SDefSettingsUpgrader.h"
-#include "core/services/fqtest/SFQTDataScan.h"
-#include "core/services/khm/SKHMCalibration.h"
-#include "core/services/khm/SKHMDataScan.h"
-#include "core/services/khm/SKHMDeviceParams.h"
-#include "core/services/khm/SKHMTraces.h"
-#include "core/services/khm/su/SKHMSettingsUpgrader.h"
+#include "core/services/JNX/JNXServices.h"
+#include "core/services/WBQ/WBQServices.h"
+#include "core/services/abstract/ASCalibration.h"
+#include "core/services/abstract/ASDataScan.h"
+#include "core/services/abstract/ASDeviceParams.h"
+#include "core/services/abstract/ASSettingsUpgrader.h"
+#include "core/services/abstract/ASTraces.h"
+#include "core/services/abstract/null/NullServices.h"
+#include "core/services/fqtest/FQTServices.h"
+#include "core/services/khm/KHMServices.h"
 
 #include <QDebug>
 
@@ -74,39 +62,30 @@ void ServicesRepo::init()
     _su_list.reserve(count);
     _tr_list.reserve(count);
 
-    // Taking an entry constructs its singleton, so the order below is also
-    // the order in which the services come into existence. Rows are the
-    // classes DEFAULT, VNA_JNX, VNA_WBQ, VNA_FQ_TEST, KHM, MYB.
-    _cb_list << ZData::NullImpl::SNullCalibration::instance()
-             << ZData::JNX::SJNXCalibration::instance()
-             << ZData::WBQ::SWBQCalibration::instance()
-             << ZData::NullImpl::SNullCalibration::instance()
-             << ZData::KHM::SKHMCalibration::instance()
-             << ZData::NullImpl::SNullCalibration::instance();
-    _ds_list << ZData::NullImpl::SNullDataScan::instance()
-             << ZData::JNX::SJNXDataScan::instance()
-             << ZData::WBQ::SWBQDataScan::instance()
-             << ZData::FQT::SFQTDataScan::instance()
-             << ZData::KHM::SKHMDataScan::instance()
-             << ZData::NullImpl::SNullDataScan::instance();
-    _dp_list << ZData::NullImpl::SNullDeviceParams::instance()
-             << ZData::JNX::SJNXDeviceParams::instance()
-             << ZData::WBQ::SWBQDeviceParams::instance()
-             << ZData::NullImpl::SNullDeviceParams::instance()
-             << ZData::KHM::SKHMDeviceParams::instance()
-             << ZData::NullImpl::SNullDeviceParams::instance();
-    _su_list << ZCore::Default::SDefSettingsUpgrader::instance()
-             << ZCore::JNX::SJNXSettingsUpgrader::instance()
-             << ZCore::WBQ::SWBQSettingsUpgrader::instance()
-             << ZCore::NullImpl::SNullSettingsUpgrader::instance()
-             << ZCore::KHM::SKHMSettingsUpgrader::instance()
-             << ZCore::Default::SDefSettingsUpgrader::instance();
-    _tr_list << ZData::NullImpl::SNullTraces::instance()
-             << ZData::JNX::SJNXTraces::instance()
-             << ZData::WBQ::SWBQTraces::instance()
-             << ZData::NullImpl::SNullTraces::instance()
-             << ZData::KHM::SKHMTraces::instance()
-             << ZData::NullImpl::SNullTraces::instance();
+    // Each family names its own services; this table only places the
+    // families in class order: DEFAULT, VNA_JNX, VNA_WBQ, VNA_FQ_TEST, KHM,
+    // MYB. Taking an entry constructs its singleton, and the lists are
+    // filled role by role, so that is the order in which the services come
+    // into existence.
+    const TClassServices rows[] = {
+        ZData::NullImpl::defaultClassServices(),
+        ZData::JNX::classServices(),
+        ZData::WBQ::classServices(),
+        ZData::FQT::classServices(),
+        ZData::KHM::classServices(),
+        ZData::NullImpl::defaultClassServices(),
+    };
+    static_assert(sizeof(rows) / sizeof(rows[0]) == size_t(EDeviceClasses::_COUNT), "one row per device class");
+    for (const TClassServices& row : rows)
+        _cb_list << row.calibration();
+    for (const TClassServices& row : rows)
+        _ds_list << row.data_scan();
+    for (const TClassServices& row : rows)
+        _dp_list << row.device_params();
+    for (const TClassServices& row : rows)
+        _su_list << row.settings_upgrader();
+    for (const TClassServices& row : rows)
+        _tr_list << row.traces();
 
     Z_ASSERT(_cb_list.length() == quint32( EDeviceClasses::_COUNT ));
     Z_ASSERT(_ds_list.length() == quint32( EDeviceClasses::_COUNT ));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/EDeviceClasses.h"
+#include "core/configurator/TClassServices.h"
 
 #include <QList>
 

@@ -1,17 +1,17 @@
 #include "SWBQCalibration.h"
 
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
+#include "core/common/modules/Dialogs.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
-#include "core/common/modules/Dialogs.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/cal/EWBQCalibrationType.h"
 #include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibFormatter.h"
-#include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibMath.h"
 #include "core/services/WBQ/cal/WBQCalibRange.h"
+#include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -54,9 +54,7 @@ QString SWBQCalibration::tag() const
 void SWBQCalibration::linkServices()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::linkServices..";
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    _wbq_ds = Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
 }
 

@@ -5,8 +5,6 @@
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/CommandQueue.h"
@@ -17,6 +15,7 @@
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/WBQScanLimits.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQDataScanAccumulator.h"
 #include "core/services/WBQ/ds/WBQDataScanProcessor.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -132,11 +131,9 @@ QString SWBQDataScan::tag() const
 
 void SWBQDataScan::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_calib = preset ? qobject_cast<SWBQCalibration*>(preset->calibration()) : nullptr;
+    _wbq_calib = Services::calibration();
     Z_ASSERT_PTR(_wbq_calib);
-    _wbq_dp = preset ? qobject_cast<SWBQDeviceParams*>(preset->deviceParams()) : nullptr;
+    _wbq_dp = Services::deviceParams();
     Z_ASSERT_PTR(_wbq_dp);
 }
 

@@ -2,13 +2,12 @@
 
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesFormatter.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
@@ -48,13 +47,11 @@ QString SWBQTraces::tag() const
 
 void SWBQTraces::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_calib = preset ? qobject_cast<SWBQCalibration*>(preset->calibration()) : nullptr;
+    _wbq_calib = Services::calibration();
     Z_ASSERT_PTR(_wbq_calib);
-    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    _wbq_ds = Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
-    _wbq_dp = preset ? qobject_cast<SWBQDeviceParams*>(preset->deviceParams()) : nullptr;
+    _wbq_dp = Services::deviceParams();
     Z_ASSERT_PTR(_wbq_dp);
 }
 

@@ -1,10 +1,9 @@
 #include "WBQPSCalibration.h"
 
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQScanPipeline.h"
 
 namespace ZData {
@@ -13,8 +12,7 @@ namespace DS {
 
 WBQPSCalibration::WBQPSCalibration()
 {
-    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_calib = preset ? qobject_cast<SWBQCalibration*>(preset->calibration()) : nullptr;
+    _wbq_calib = Services::calibration();
     // Without the calibration service execute() passes the points on
     // unchanged: the sweep goes on uncorrected rather than stopping.
     Z_ASSERT_PTR(_wbq_calib);

@@ -1,9 +1,8 @@
 #include "WBQPSElDelay.h"
 
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/WBQServices.h"
 
 #include <cmath>
 
@@ -17,8 +16,7 @@ const float TWO_PI = 6.2831855f;
 
 WBQPSElDelay::WBQPSElDelay()
 {
-    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    _wbq_ds = Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
 }
 

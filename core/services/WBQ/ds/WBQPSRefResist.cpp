@@ -1,9 +1,8 @@
 #include "WBQPSRefResist.h"
 
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/WBQServices.h"
 
 #include <complex>
 
@@ -18,8 +17,7 @@ const float SYSTEM_Z0 = 50.0f;
 
 WBQPSRefResist::WBQPSRefResist()
 {
-    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    _wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    _wbq_ds = Services::dataScan();
     // Without the data scan execute() passes the points on unchanged.
     Z_ASSERT_PTR(_wbq_ds);
 }

@@ -2,9 +2,8 @@
 
 #include "WBQTracesFillStratS11.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 
@@ -19,8 +18,7 @@ WBQTracesFillStratS21::~WBQTracesFillStratS21() {}
 
 void WBQTracesFillStratS21::fill(WBQTraceData* trace)
 {
-    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_WBQ);
-    SWBQDataScan* wbq_ds = preset ? qobject_cast<SWBQDataScan*>(preset->dataScan()) : nullptr;
+    SWBQDataScan* wbq_ds = Services::dataScan();
     Z_ASSERT_PTR(wbq_ds);
     DS::WBQRangeSliced* scan_range = wbq_ds ? wbq_ds->getRangeSliced() : nullptr;
     Z_ASSERT_PTR(scan_range);
