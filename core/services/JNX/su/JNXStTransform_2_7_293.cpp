@@ -1,10 +1,6 @@
 #include "JNXStTransform_2_7_293.h"
 
-#include "core/common/AppVersions.h"
-#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/managers/stm/ZSettings.h"
 
 #include <QDebug>
 
@@ -13,7 +9,7 @@ namespace JNX {
 namespace SU {
 
 JNXStTransform_2_7_293::JNXStTransform_2_7_293()
-    : AStTransform(AppVersions::v2_7_293(), AppVersions::latest())
+    : AVnaStTransform_2_7_293(false)
 {
 }
 
@@ -22,41 +18,12 @@ JNXStTransform_2_7_293::~JNXStTransform_2_7_293() {}
 qint16 JNXStTransform_2_7_293::transform(ZSettings* settings)
 {
     qDebug().noquote() << tag() << ">> ZCore::JNX::SU::JNXStTransform_2_7_293::transform..";
-    const qint16 result = AStTransform::transform(settings);
-    if (result != ResultDone)
-        return result;
+    return transformProfile(settings);
+}
 
-    settings->endAllGroups();
-    if (!settings->contains(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::Scan)))
-        return ResultModuleMismatch;
-
-    const QString ul = EnumPrinter<ZCommon::EChartArrangeCorners>::toString(ZCommon::EChartArrangeCorners::UL);
-    settings->beginGroup(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::Charts));
-    if (!settings->contains(ul)) {
-        settings->endAllGroups();
-        Z_ASSERT(false);
-        return ResultModuleMismatch;
-    }
-    settings->beginGroup(ul);
-    const bool has_scan_channel = settings->contains(QStringLiteral("scan_channel"));
-    settings->endAllGroups();
-    // Only the two-port chart views write a scan channel.
-    if (has_scan_channel)
-        return ResultModuleMismatch;
-
-    settings->beginGroup(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::General));
-    settings->setValue(QStringLiteral("app_module"),
-                       EnumPrinter<ZData::EDeviceClasses>::toString(AppConfigurator::instance()->activeDeviceClass()));
-    settings->endGroup();
-
-    // Reference resistance came with this version; values already there stay.
-    settings->beginGroup(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::Scan));
-    if (!settings->contains(QStringLiteral("ref_resist_value")))
-        settings->setValue(QStringLiteral("ref_resist_value"), 50);
-    if (!settings->contains(QStringLiteral("ref_resist_enabled")))
-        settings->setValue(QStringLiteral("ref_resist_enabled"), false);
-    settings->endGroup();
-    return ResultDone;
+void JNXStTransform_2_7_293::reportMissingChart()
+{
+    Z_ASSERT(false);
 }
 
 } // namespace SU
