@@ -1,6 +1,5 @@
 #include "SerialDeviceID.h"
 
-#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MDeviceMessage.h"
@@ -21,7 +20,8 @@ constexpr int FRAME_OVERHEAD = 17;      // header and CRC-32
 } // namespace
 
 SerialDeviceID::SerialDeviceID(int index)
-    : _index(index)
+    : ADeviceIDProbe({IDENTIFIED, E_SHORT_DEVICE_ID, E_SHORT_FIRMWARE_VERSION})
+    , _index(index)
     , _device_info(std::make_unique<IDDeviceInfo>())
 {
     qRegisterMetaType<ZData::DMI::SerialDeviceID::EResult>();
@@ -139,42 +139,17 @@ void SerialDeviceID::parseReply(const QByteArray& bytes)
         return;
     }
 
-    const EDeviceCommands command = EDeviceCommands(header.command());
-    if (command == EDeviceCommands::D_GET_FIRMWARE_VERSION && !_device_info->id.isEmpty()) {
-        if (processReplyFWVersion(header, payload)) {
-            _device_info->seen = 1;
-            finish(IDENTIFIED);
-        }
-    } else if (command == EDeviceCommands::D_GET_DEVICE_ID) {
-        // The time-out started by start() covers both replies.
-        if (processReplyID(header, payload))
-            sendCommand(EDeviceCommands::D_GET_FIRMWARE_VERSION);
-    } else {
-        // A version before any id would identify nobody: not asked for yet.
-        qWarning().noquote() << tag() << ">> ignored command: " + ZCore::EnumPrinter<EDeviceCommands>::toString(command);
-    }
+    takeReply(header, payload);
 }
 
-bool SerialDeviceID::processReplyID(const TCommandHeader& header, const QByteArray& payload)
+IDDeviceInfo& SerialDeviceID::info()
 {
-    qDebug().noquote() << tag() << ">> ZData::DMI::SerialDeviceID::processReplyID..";
-    if (!_device_info->readIdReply(header.fulltype(), payload)) {
-        qWarning().noquote() << tag() << ">> failed to process device id: not enough data";
-        finish(E_SHORT_DEVICE_ID);
-        return false;
-    }
-    return true;
+    return *_device_info;
 }
 
-bool SerialDeviceID::processReplyFWVersion(const TCommandHeader&, const QByteArray& payload)
+void SerialDeviceID::finishWith(quint16 result)
 {
-    qDebug().noquote() << tag() << ">> ZData::DMI::SerialDeviceID::processReplyFWVersion..";
-    if (!_device_info->readFirmwareReply(payload)) {
-        qWarning().noquote() << tag() << ">> failed to process device firmware version: not enough data";
-        finish(E_SHORT_FIRMWARE_VERSION);
-        return false;
-    }
-    return true;
+    finish(EResult(result));
 }
 
 void SerialDeviceID::slotProcessError(QSerialPort::SerialPortError error)

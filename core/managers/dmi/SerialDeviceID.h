@@ -2,9 +2,9 @@
 
 #include "core/common/EDeviceCommands.h"
 #include "core/common/IObjectPoolItem.h"
-#include "core/common/ITaggable.h"
 #include "core/managers/TCommandHeader.h"
 #include "core/managers/dm/TPortSettings.h"
+#include "core/managers/dmi/ADeviceIDProbe.h"
 #include "core/managers/dmi/IDDeviceInfo.h"
 
 #include <QByteArray>
@@ -21,7 +21,7 @@ namespace DMI {
 // D_GET_DEVICE_ID and then D_GET_FIRMWARE_VERSION, checks every reply frame
 // itself and reports exactly one result per start. Everything the port
 // delivers is outside input. Pooled by the identification manager.
-class SerialDeviceID : public QObject, public ZCore::ITaggable, public ZCore::IObjectPoolItem {
+class SerialDeviceID : public ADeviceIDProbe, public ZCore::IObjectPoolItem {
     Q_OBJECT
 
 public:
@@ -65,10 +65,10 @@ public slots:
     void slotTimerFinishTimeout();
 
 private:
-    void sendCommand(EDeviceCommands command);
+    IDDeviceInfo& info() override;
+    void sendCommand(EDeviceCommands command) override;
+    void finishWith(quint16 result) override;
     void parseReply(const QByteArray& bytes);
-    bool processReplyID(const TCommandHeader& header, const QByteArray& payload);
-    bool processReplyFWVersion(const TCommandHeader& header, const QByteArray& payload);
     void finish(EResult result);
 
     const int _index;

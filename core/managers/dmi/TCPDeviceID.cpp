@@ -1,6 +1,5 @@
 #include "TCPDeviceID.h"
 
-#include "core/common/EnumPrinter.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MDeviceMessage.h"
 #include "core/managers/TLinkTiming.h"
@@ -21,7 +20,7 @@ constexpr int CRC_SIZE = 4;
 } // namespace
 
 TCPDeviceID::TCPDeviceID(QObject* parent)
-    : QObject(parent)
+    : ADeviceIDProbe({IDENTIFIED, E_SHORT_DEVICE_ID, E_SHORT_FIRMWARE_VERSION}, parent)
     , _device_info(std::make_unique<IDDeviceInfo>())
 {
     qRegisterMetaType<ZData::DMI::TCPDeviceID::EResult>();
@@ -141,46 +140,24 @@ void TCPDeviceID::parse(const QByteArray& bytes)
         // Taken out first: answering may deliver more bytes at once.
         _rxBuffer.remove(0, frame_size);
 
-        const EDeviceCommands command = EDeviceCommands(header.command());
-        if (command == EDeviceCommands::D_GET_FIRMWARE_VERSION && !_device_info->id.isEmpty()) {
-            if (processReplyFWVersion(header, payload)) {
-                _device_info->seen = 1;
-                finish(IDENTIFIED);
-            }
-        } else if (command == EDeviceCommands::D_GET_DEVICE_ID) {
-            if (processReplyID(header, payload))
-                sendCommand(EDeviceCommands::D_GET_FIRMWARE_VERSION);
-        } else {
-            // A version before any id would identify nobody: not asked for yet.
-            qWarning().noquote() << tag()
-                                 << ">> ignored command: " + ZCore::EnumPrinter<EDeviceCommands>::toString(command);
-        }
+        takeReply(header, payload);
     }
 }
 
-bool TCPDeviceID::processReplyID(const TCommandHeader& header, const QByteArray& payload)
+IDDeviceInfo& TCPDeviceID::info()
 {
-    if (header.command() != quint16(EDeviceCommands::D_GET_DEVICE_ID) || !_device_info)
-        return false;
-    qDebug().noquote() << tag() << ">> ZData::DMI::TCPDeviceID::processReplyID..";
-    if (!_device_info->readIdReply(header.fulltype(), payload)) {
-        qWarning().noquote() << tag() << ">> failed to process device id: not enough data";
-        finish(E_SHORT_DEVICE_ID);
-        return false;
-    }
+    return *_device_info;
+}
+
+void TCPDeviceID::finishWith(quint16 result)
+{
+    finish(EResult(result));
+}
+
+void TCPDeviceID::onReadDeviceId()
+{
     _device_info->seen = 1;
     qInfo().noquote() << tag() << ">> Identified TCP device:" << _device_info->toString();
-    return true;
-}
-
-bool TCPDeviceID::processReplyFWVersion(const TCommandHeader&, const QByteArray& payload)
-{
-    if (!_device_info->readFirmwareReply(payload)) {
-        qWarning().noquote() << tag() << ">> failed to process device firmware version: not enough data";
-        finish(E_SHORT_FIRMWARE_VERSION);
-        return false;
-    }
-    return true;
 }
 
 void TCPDeviceID::slotTimerFinishTimeout()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/common/EDeviceCommands.h"
-#include "core/common/ITaggable.h"
 #include "core/managers/TCommandHeader.h"
+#include "core/managers/dmi/ADeviceIDProbe.h"
 #include "core/managers/dmi/IDDeviceInfo.h"
 
 #include <QByteArray>
@@ -24,7 +24,7 @@ namespace DMI {
 // frames from the byte stream and reports one result. Malformed bytes are
 // skipped one at a time. The transport is the caller's; the probe closes it
 // when it finishes.
-class TCPDeviceID : public QObject, public ZCore::ITaggable {
+class TCPDeviceID : public ADeviceIDProbe {
     Q_OBJECT
 
 public:
@@ -67,9 +67,10 @@ public slots:
 
 private:
     void parse(const QByteArray& bytes);
-    bool processReplyID(const TCommandHeader& header, const QByteArray& payload);
-    bool processReplyFWVersion(const TCommandHeader& header, const QByteArray& payload);
-    void sendCommand(EDeviceCommands command);
+    IDDeviceInfo& info() override;
+    void sendCommand(EDeviceCommands command) override;
+    void finishWith(quint16 result) override;
+    void onReadDeviceId() override;
     void finish(EResult result);
 
     QTimer _timer;
