@@ -544,7 +544,7 @@ private slots:
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS library");
 
-        const QSslCertificate ca(QByteArray(TlsTestCertificates::CA_CERTIFICATE));
+        const QSslCertificate ca{QByteArray(TlsTestCertificates::CA_CERTIFICATE)};
         const QSslKey key(QByteArray(TlsTestCertificates::SERVER_KEY), QSsl::Ec);
         const QSslCertificate certificate(QByteArray(expired ? TlsTestCertificates::SERVER_CERTIFICATE_EXPIRED
                                                              : TlsTestCertificates::SERVER_CERTIFICATE_VALID));
