@@ -60,13 +60,7 @@ bool ASSettingsUpgrader::upgrade(ZSettings* settings, const TVersion& target)
         return false;
     }
 
-    settings->endAllGroups();
-    settings->beginGroup(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::General));
-    const YAML::Node app_ver_node = settings->value(QStringLiteral("app_ver"));
-    const QString app_ver_text =
-        app_ver_node.IsScalar() ? QString::fromStdString(app_ver_node.Scalar()) : QString();
-    settings->endGroup();
-
+    const QString app_ver_text = profileVersionText(settings);
     if (app_ver_text.isEmpty()) {
         qWarning().noquote()
             << tag()
@@ -96,9 +90,32 @@ bool ASSettingsUpgrader::upgrade(ZSettings* settings, const TVersion& target)
         return false;
     }
 
-    qInfo().noquote() << tag() << ">> computing range of transforms for given settings object..";
     int start = -1;
     int end = -1;
+    if (!findTransformRange(version, target, start, end))
+        return false;
+    if (!runTransforms(settings, start, end))
+        return false;
+
+    qInfo().noquote() << tag() << ">> successfully upgraded given settings object to version: " + target.toString();
+    return true;
+}
+
+QString ASSettingsUpgrader::profileVersionText(ZSettings* settings)
+{
+    settings->endAllGroups();
+    settings->beginGroup(EnumPrinter<ESettingsGroups>::toString(ESettingsGroups::General));
+    const YAML::Node app_ver_node = settings->value(QStringLiteral("app_ver"));
+    settings->endGroup();
+    return app_ver_node.IsScalar() ? QString::fromStdString(app_ver_node.Scalar()) : QString();
+}
+
+bool ASSettingsUpgrader::findTransformRange(const TVersion& version, const TVersion& target, int& start,
+                                            int& end) const
+{
+    qInfo().noquote() << tag() << ">> computing range of transforms for given settings object..";
+    start = -1;
+    end = -1;
     for (int idx = 0; idx < _transforms.size(); ++idx) {
         SU::AStTransform* target_transformer = _transforms.at(idx);
         if (!Z_ASSERT_PTR(target_transformer))
@@ -121,7 +138,11 @@ bool ASSettingsUpgrader::upgrade(ZSettings* settings, const TVersion& target)
                                     target.toString();
         return false;
     }
+    return true;
+}
 
+bool ASSettingsUpgrader::runTransforms(ZSettings* settings, int start, int end)
+{
     for (int idx = start; idx <= end; ++idx) {
         SU::AStTransform* target_transformer = _transforms.at(idx);
         if (!Z_ASSERT_PTR(target_transformer))
@@ -139,8 +160,6 @@ bool ASSettingsUpgrader::upgrade(ZSettings* settings, const TVersion& target)
                                              nullptr);
         return false;
     }
-
-    qInfo().noquote() << tag() << ">> successfully upgraded given settings object to version: " + target.toString();
     return true;
 }
 

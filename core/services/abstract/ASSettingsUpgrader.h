@@ -46,6 +46,14 @@ protected:
     void setTransforms(const QVector<SU::AStTransform*>& transforms);
 
     QVector<SU::AStTransform*> _transforms;
+
+private:
+    // General/app_ver of the document, or empty; leaves it at its root.
+    static QString profileVersionText(ZSettings* settings);
+    // The first and last step of the chain from version to target.
+    bool findTransformRange(const TVersion& version, const TVersion& target, int& start, int& end) const;
+    // Runs the steps in order; the first refusal stops the upgrade.
+    bool runTransforms(ZSettings* settings, int start, int end);
 };
 
 } // namespace Abstract
