@@ -78,6 +78,9 @@ int main(int argc, char** argv)
     // The logger comes first so that every later manager logs into the file.
     if (!ZCore::Logger::instance()->init())
         return 1;
+    // No single-instance guard yet: every process started without the
+    // switch that ignores it is the primary one.
+    ZCore::Logger::instance()->setPrimaryInstance(!launch_options->ignore_single_instance);
     ZData::TDeviceReply::registerMetaType();
     qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
                              + ZCore::UtilityModules::Generics::logAppInfo();
