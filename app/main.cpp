@@ -104,9 +104,9 @@ int main(int argc, char** argv)
     ZCore::MLocalization::instance()->loadDefaultLanguage();
     qInfo().noquote() << "Tessaly >> Setting default application preset...";
     ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        ZCore::MSettings::instance()->requestImmediateSave();
-    });
+    // Everything is written while the loop still runs: the managers are
+    // statics, destroyed after the YAML library's own.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ZCore::MSettings::instance()->shutDown(); });
 
     // Until the main window exists there is nothing to show: restore the
     // profile on the first turn of the loop, then quit.

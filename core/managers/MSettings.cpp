@@ -37,8 +37,10 @@ MSettings::MSettings() {}
 
 MSettings::~MSettings()
 {
-    // A document still open at exit holds the state of the running session.
-    closeSettings(true);
+    // Destroyed with the other statics, after the YAML library's own may be
+    // gone, so the emitter can no longer be trusted: shutDown has written
+    // the session's state, and what is still open here is dropped.
+    closeSettings(false);
 }
 
 QString MSettings::tag() const
@@ -104,6 +106,14 @@ void MSettings::requestImmediateSave()
     emit signalSaveCurrentSettings();
     if (_settings && !_settings->flush())
         qWarning().noquote() << tag() << ">> current settings cannot be written to: " + _settings->fileName();
+}
+
+void MSettings::shutDown()
+{
+    requestImmediateSave();
+    // Written just above, unless the profile was unloaded before; then only
+    // a document opened since is still to be written.
+    closeSettings(_unloaded);
 }
 
 void MSettings::unloadSettings()

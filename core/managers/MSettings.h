@@ -42,6 +42,10 @@ public:
 
     void requestImmediateRestore();
     void requestImmediateSave();
+    // Saves every component into the current profile and closes it; run by
+    // the application when its event loop ends (aboutToQuit), since nothing
+    // is written once the loop has returned.
+    void shutDown();
     // Saves every component into the current profile and closes it.
     void unloadSettings();
     // Loads a profile chosen by the user into the active device class.

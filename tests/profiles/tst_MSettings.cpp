@@ -545,6 +545,31 @@ private slots:
         }
     }
 
+    void shutDownWritesAndClosesTheProfile()
+    {
+        switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());
+        QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+        QSignalSpy saved(MSettings::instance(), &MSettings::signalSaveCurrentSettings);
+
+        MSettings::instance()->shutDown();
+
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(text(generalOf(currentPath()), "language"), QStringLiteral("ru"));
+        ZSettings copy;
+        QVERIFY(!MSettings::instance()->copyCurrentTo(copy)); // closed
+
+        // After an unload, only a document opened since is written.
+        QVERIFY(MSettings::instance()->settings());
+        MSettings::instance()->unloadSettings();
+        MSettings::instance()->settings()->beginGroup("General");
+        MSettings::instance()->settings()->setValue("language", "en");
+        MSettings::instance()->settings()->endGroup();
+        MSettings::instance()->shutDown();
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(text(generalOf(currentPath()), "language"), QStringLiteral("en"));
+        QVERIFY(!MSettings::instance()->copyCurrentTo(copy));
+    }
+
     void shutDownSavesOnce()
     {
         switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());

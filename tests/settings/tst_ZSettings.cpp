@@ -187,6 +187,20 @@ private slots:
         QTest::newRow("comment-like") << QStringLiteral("# not a comment") << false;
         QTest::newRow("quotes") << QStringLiteral("it's \"quoted\"") << false;
         QTest::newRow("windows path") << QStringLiteral("C:\\Users\\Пользователь\\traces") << false;
+        QTest::newRow("hash") << QStringLiteral("#x") << false;
+        QTest::newRow("leading dash") << QStringLiteral("-x") << false;
+        QTest::newRow("dash and blank") << QStringLiteral("- item") << false;
+        QTest::newRow("open brace") << QStringLiteral("{") << false;
+        QTest::newRow("open bracket") << QStringLiteral("[1, 2") << false;
+        QTest::newRow("alias-like") << QStringLiteral("*anchor") << false;
+        QTest::newRow("tag-like") << QStringLiteral("!!int 5") << false;
+        QTest::newRow("block indicator") << QStringLiteral("|") << false;
+        QTest::newRow("single quote") << QStringLiteral("'") << false;
+        QTest::newRow("trailing colon") << QStringLiteral("note:") << false;
+        QTest::newRow("trailing line break") << QStringLiteral("text\n") << false;
+        QTest::newRow("tab inside") << QStringLiteral("a\tb") << false;
+        QTest::newRow("note of the language key")
+            << QStringLiteral("application currently supports following languages: ru, en") << false;
     }
     void textRoundTripsThroughTheFile()
     {
