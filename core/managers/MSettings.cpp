@@ -190,7 +190,7 @@ const TVersion& MSettings::appVersion()
 
 QString MSettings::qtBuildVersionText()
 {
-    return QStringLiteral("%1.%2.%3").arg(5).arg(15).arg(0);
+    return AppVersions::qtBuildVersionText();
 }
 
 QString MSettings::profilesRootPath() const

@@ -1,5 +1,6 @@
 #include "configurator/ServicesSetup.h"
 #include "core/common/EnumPrinter.h"
+#include "core/common/modules/AppInfo.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
@@ -187,7 +188,10 @@ private slots:
     void versionTexts()
     {
         QCOMPARE(MSettings::appVersion().toString(), QStringLiteral("2.11.10"));
-        QCOMPARE(MSettings::qtBuildVersionText(), QStringLiteral("5.15.0"));
+        // The version built against, as the start-up banner shows it.
+        QCOMPARE(MSettings::qtBuildVersionText(), QStringLiteral(QT_VERSION_STR));
+        QVERIFY(ZCore::UtilityModules::Generics::logAppInfo().split('\n').contains(
+            "Qt version: " + MSettings::qtBuildVersionText()));
     }
 
     void switchSavesOldClassAndLoadsNewOne()
