@@ -448,6 +448,60 @@ private slots:
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 2); // no stray temporary files
     }
 
+    // Documents that load, but whose text as written would not.
+    void flushRefusesTextThatDoesNotReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        // Written escaped, four characters each, past the 1024 characters a
+        // plain key may take.
+        QTest::newRow("long key of control characters")
+            << QByteArray("General:\n  language: en\n") + QByteArray(400, '\x01') + "k: v\n";
+        // The byte-order mark of UTF-8 is dropped on reading; written out,
+        // FE FF is read as the mark of UTF-16.
+        QTest::newRow("first key starting with FE FF")
+            << QByteArray("\xEF\xBB\xBF\xFE\xFFkey: v\nGeneral:\n  language: en\n");
+    }
+    void flushRefusesTextThatDoesNotReadBack()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(writeAll(path(), content));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(path());
+            QCOMPARE(s.fileName(), path());
+            QVERIFY(s.contains("General"));
+            QCOMPARE(s.current_node.size(), std::size_t(2));
+            s.beginGroup("General");
+            s.setValue("language", "ru");
+            s.endGroup();
+
+            QVERIFY(!s.flush());
+            s.unbindFile();
+        }
+        QVERIFY2(log.contains(QtWarningMsg, "ZSettings >> failed to write settings file: " + path()
+                                                + " (the text to write does not read back the same"),
+                 qPrintable(log.texts().join('\n')));
+        QVERIFY(log.contains(QtCriticalMsg, "ZSettings >> failed to write settings to given file: " + path()));
+        QCOMPARE(readAll(path()), content);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"current.yaml"});
+    }
+
+    void aliasesAndCyclesStillWrite()
+    {
+        // A node shared through an alias, and one that holds itself.
+        QVERIFY(writeAll(path(), "a: &x {k: 1}\nb: *x\nc: &y [1, *y]\n"));
+        {
+            ZSettings s(path());
+            s.setValue("d", 2);
+            QVERIFY(s.flush());
+        }
+        ZSettings s(path());
+        QCOMPARE(s.value("d", 0), 2);
+        s.beginGroup("b");
+        QCOMPARE(s.value("k", 0), 1);
+        s.unbindFile();
+    }
+
     void emptyFileNameIsSoftAsserted()
     {
         TestSupport::LogCapture log;

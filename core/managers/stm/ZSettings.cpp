@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <vector>
 
 namespace ZCore {
 
@@ -46,6 +47,71 @@ YAML::Node materialized(const YAML::Node& node)
         return YAML::Node(YAML::NodeType::Null);
     return node;
 }
+
+// Whether two trees hold the same: the same kinds, scalar texts, map entries
+// in the same order and sequence items. Styles and tags are not compared:
+// the file does not keep every one of them as it was.
+class SameTree {
+public:
+    explicit SameTree(qint64 budget)
+        : _budget(budget)
+    {
+    }
+
+    bool operator()(const YAML::Node& a, const YAML::Node& b)
+    {
+        // Aliases may share a node many times over or form a cycle; a tree
+        // too costly to walk is not taken as the same.
+        if (--_budget < 0)
+            return false;
+        for (size_t i = 0; i < _left.size(); ++i) {
+            if (a.is(_left[i]))
+                return b.is(_right[i]);
+        }
+        if (a.Type() != b.Type())
+            return false;
+        switch (a.Type()) {
+        case YAML::NodeType::Scalar:
+            return a.Scalar() == b.Scalar();
+        case YAML::NodeType::Map:
+        case YAML::NodeType::Sequence:
+            return sameEntries(a, b);
+        case YAML::NodeType::Null:
+        case YAML::NodeType::Undefined:
+            break;
+        }
+        return true;
+    }
+
+private:
+    bool sameEntries(const YAML::Node& a, const YAML::Node& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        _left.push_back(a);
+        _right.push_back(b);
+        bool same = true;
+        const bool map = a.IsMap();
+        auto ib = b.begin();
+        for (auto ia = a.begin(); same && ia != a.end(); ++ia) {
+            if (ib == b.end())
+                same = false;
+            else if (map)
+                same = (*this)(ia->first, ib->first) && (*this)(ia->second, ib->second);
+            else
+                same = (*this)(*ia, *ib);
+            if (same)
+                ++ib;
+        }
+        _left.pop_back();
+        _right.pop_back();
+        return same;
+    }
+
+    qint64 _budget;
+    std::vector<YAML::Node> _left;
+    std::vector<YAML::Node> _right;
+};
 
 } // namespace
 
@@ -282,6 +348,10 @@ bool ZSettings::flush()
     bool written = false;
     if (!emitter.good()) {
         error = QString::fromStdString(emitter.GetLastError());
+    } else if (!readsBackTheSame(emitter, _groups.front(), error)) {
+        // A file that does not load back would be set aside, with all it
+        // holds, on the next start.
+        error = QStringLiteral("the text to write does not read back the same (%1)").arg(error);
     } else {
         // The file is replaced only once every byte is on disk, so a failed
         // write leaves the previous content in place.
@@ -435,6 +505,24 @@ void ZSettings::setAsideBroken(const QString& file_path, const QString& problem)
     qWarning().noquote() << tag()
                          << QStringLiteral(">> broken settings file kept as: %1; starting with empty settings").arg(kept);
     _file_name = file_path;
+}
+
+bool ZSettings::readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node& root, QString& problem)
+{
+    YAML::Node read;
+    if (!parse(std::string(emitter.c_str(), emitter.size()), read, problem))
+        return false;
+    try {
+        // Every node takes at least one character of the text, unless
+        // aliases repeat it.
+        SameTree same(static_cast<qint64>(emitter.size()) + 64);
+        if (same(root, read))
+            return true;
+        problem = QStringLiteral("it reads as another document");
+    } catch (const YAML::Exception& error) {
+        problem = QString::fromStdString(error.what());
+    }
+    return false;
 }
 
 bool ZSettings::parse(const std::string& text, YAML::Node& root, QString& problem)

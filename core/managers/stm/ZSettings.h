@@ -92,8 +92,9 @@ public:
     bool loadFromRaw(const std::string& text);
 
     // Writes the whole document to its file (returning to the root first).
-    // True when unbound or written; false, logged, when the write failed, in
-    // which case the file keeps its previous content.
+    // True when unbound or written; false, logged, when the write failed or
+    // the text to write would not read back as this document, in which case
+    // the file keeps its previous content.
     bool flush();
 
     // The top of the group stack; callers may read and assign typed values
@@ -112,6 +113,7 @@ private:
     void readFile(const QString& file_path);
     void setAsideBroken(const QString& file_path, const QString& problem);
     static bool parse(const std::string& text, YAML::Node& root, QString& problem);
+    static bool readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node& root, QString& problem);
 
     template <typename T>
     static constexpr const char* typeName()
