@@ -107,19 +107,15 @@ private slots:
         s.endAllGroups();
         QVERIFY(s.contains("top"));
 
+        // Groups only entered (UR, Scan/Nested) are not part of the document.
         QCOMPARE(emitted(s.current_node),
                  QByteArray("General:\n"
                             "  language: en\n"
                             "  Charts:\n"
                             "    UL:\n"
                             "      visible: true\n"
-                            "    UR:\n"
-                            "      {}\n"
                             "  after: 2\n"
-                            "top: x\n"
-                            "Scan:\n"
-                            "  Nested:\n"
-                            "    {}"));
+                            "top: x"));
     }
 
     void arraysAreMapsKeyedByIndex()
@@ -161,11 +157,11 @@ private slots:
         QCOMPARE(copy.beginReadArray("loaded"), 1);
         copy.endArray();
 
-        // A missing array reads as empty and is created.
+        // A missing array reads as empty and is not added.
         QCOMPARE(copy.beginReadArray("missing"), 0);
         QVERIFY(copy.isEmpty());
         copy.endArray();
-        QVERIFY(copy.contains("missing"));
+        QVERIFY(!copy.contains("missing"));
         copy.endArray(); // a second endArray leaves one more group
         QVERIFY(copy.contains("Traces"));
     }
@@ -429,14 +425,16 @@ private slots:
 
         {
             ZSettings s(path());
-            s.beginGroup("Scan"); // an entered group is written even without keys
+            s.beginGroup("Scan");
             s.beginGroup("Nested");
+            s.setValue("points", 201);
             QVERIFY(s.flush());
             QVERIFY(s.contains("General")); // a flush returns to the root
             s.beginGroup("General");
             s.setValue("language", "ru");
         }
-        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+        const QByteArray written("General:\n  language: ru\nScan:\n  Nested:\n    points: 201");
+        QCOMPARE(readAll(path()), written);
 
         {
             ZSettings s(path());
@@ -444,8 +442,51 @@ private slots:
             s.setValue("language", "de");
             s.unbindFile(); // changes are dropped
         }
-        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+        QCOMPARE(readAll(path()), written);
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 2); // no stray temporary files
+    }
+
+    void readingMissingGroupsAddsNothing()
+    {
+        const QByteArray original("General:\n  language: en");
+        QVERIFY(writeAll(path(), original));
+        {
+            ZSettings s(path());
+            s.beginGroup("Scan");
+            QCOMPARE(s.value("points", 201), 201);
+            QVERIFY(!s.contains("points"));
+            QVERIFY(s.isEmpty());
+            s.beginGroup("Nested");
+            s.endGroup();
+            QCOMPARE(s.beginReadArray("markers"), 0);
+            s.setArrayIndex(0);
+            QCOMPARE(s.value("freq", 0.0), 0.0);
+            s.endArray();
+            s.endGroup();
+            s.beginGroup("General");
+            s.beginGroup("Charts");
+            s.endAllGroups();
+            QVERIFY(!s.contains("Scan"));
+            QVERIFY(s.flush());
+        }
+        QCOMPARE(readAll(path()), original);
+
+        // The first key written adds the groups around it, once each.
+        {
+            ZSettings s(path());
+            s.beginGroup("Charts");
+            s.beginGroup("UL");
+            s.setValue("visible", true);
+            s.endGroup();
+            s.beginGroup("UL");
+            s.setValue("points", 3);
+            s.endAllGroups();
+            s.beginWriteArray("Marks");
+            s.setArrayIndex(1);
+            s.current_node["freq"] = 5;
+            s.endArray();
+        }
+        QCOMPARE(readAll(path()), original + "\nCharts:\n  UL:\n    visible: true\n    points: 3\nMarks:\n  1:\n    freq: 5");
     }
 
     // Documents that load, but whose text as written would not.

@@ -154,20 +154,22 @@ void ZSettings::unbindFile()
 
 void ZSettings::beginGroup(const QString& name)
 {
-    if (_groups.empty() || !current_node.IsDefined())
+    if (_groups.empty())
         return;
     try {
-        if (!current_node.IsMap() && !current_node.IsNull()) {
+        // An undefined current node is a group not written yet: groups
+        // inside it stay pending with it.
+        if (current_node.IsDefined() && !current_node.IsMap() && !current_node.IsNull()) {
             qWarning().noquote() << tag()
                                  << QStringLiteral(">> cannot enter group %1 inside %2")
                                         .arg(keyPath(name), describeNode(current_node));
             return;
         }
         const std::string key = name.toStdString();
+        // A missing entry stays undefined, which the emitter skips; the YAML
+        // library defines it, and the groups around it, with its first key.
         YAML::Node entry = current_node[key];
-        if (!entry.IsDefined()) {
-            entry = YAML::Node(YAML::NodeType::Map);
-        } else if (!entry.IsMap() && !entry.IsNull()) {
+        if (entry.IsDefined() && !entry.IsMap() && !entry.IsNull()) {
             // A hand-edited file may hold anything here; a group that is
             // not a map is treated as missing.
             qWarning().noquote() << tag()

@@ -51,6 +51,8 @@ public:
     QString fileName() const;
     void unbindFile();
 
+    // A missing group is entered without being added: it joins the
+    // document with the first key written into it, so reading adds nothing.
     void beginGroup(const QString& name);
     void endGroup();
     void endAllGroups();
