@@ -138,7 +138,7 @@ void MSettings::loadSettingsFileManually(const QString& path)
         Dialogs::warning(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_settings_cant_load_manually") + path);
         return;
     }
-    loadSettingsFile(path);
+    loadSettingsFile(path, false);
 }
 
 bool MSettings::saveSettingsToFile(const QString& path)
@@ -268,7 +268,7 @@ void MSettings::initModuleFiles()
     qDebug().noquote() << tag() << ">> ZCore::MSettings::initModuleFiles..";
     initModuleDefaultProfile();
     qWarning().noquote() << tag() << ">> trying to load current settings..";
-    loadSettingsFile(_current_profile);
+    loadSettingsFile(_current_profile, true);
 }
 
 void MSettings::initModuleDefaultProfile()
@@ -288,7 +288,7 @@ void MSettings::initModuleDefaultProfile()
     closeSettings(true);
 }
 
-void MSettings::loadSettingsFile(const QString& path)
+void MSettings::loadSettingsFile(const QString& path, bool own_file)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!suffix.contains(QLatin1String("yaml")) && !suffix.contains(QLatin1String("yml"))) {
@@ -301,7 +301,8 @@ void MSettings::loadSettingsFile(const QString& path)
         return;
     }
 
-    std::unique_ptr<ZSettings> loaded(new ZSettings(path));
+    std::unique_ptr<ZSettings> loaded(
+        new ZSettings(path, own_file ? ZSettings::BrokenFile::SetAside : ZSettings::BrokenFile::KeepInPlace));
     qDebug().noquote() << tag() << ">> checking app module of given settings file: " + path;
     if (loaded->fileName().isEmpty()) {
         // Not even read (the document logged why); treated like a refused

@@ -82,7 +82,9 @@ private:
     void initModuleDirs();
     void initModuleFiles();
     void initModuleDefaultProfile();
-    void loadSettingsFile(const QString& path);
+    // own_file: the class's own profile, which is set aside when it does not
+    // parse; a file the user chose is never moved.
+    void loadSettingsFile(const QString& path, bool own_file);
     bool upgrade(ZSettings* settings) const;
     void dropRefused(ZSettings* settings);
     ZSettings* openSettingsFile(const QString& path);

@@ -373,8 +373,8 @@ private slots:
                                        << "you were trying to load settings of another app module" << false << 1;
         QTest::newRow("newer version") << "user.yaml" << profile("2.12.0", "DEFAULT", "ru")
                                        << "it is not possible to upgrade settings from newer version" << false << 0;
-        QTest::newRow("garbage") << "user.yaml" << QByteArray("[unclosed: {\n") << "broken settings file kept as"
-                                 << false << 0;
+        QTest::newRow("garbage") << "user.yaml" << QByteArray("[unclosed: {\n")
+                                 << "broken settings file left as it is" << false << 0;
     }
     void manualLoad()
     {
@@ -398,12 +398,16 @@ private slots:
         QCOMPARE(_dialogs->count(), boxes);
         QCOMPARE(restored.count(), loaded ? 1 : 0);
         QCOMPARE(loadedLanguage(), loaded ? QStringLiteral("ru") : QStringLiteral("en"));
-        if (loaded)
+        if (loaded) {
             QCOMPARE(readAll(currentPath()), readAll(path));
-        else
+        } else {
             QCOMPARE(readAll(currentPath()), current_before);
+            QCOMPARE(readAll(path), content);
+        }
         QCOMPARE(MSettings::instance()->settings()->fileName(), currentPath());
         QVERIFY(keptFiles().isEmpty());
+        // The user's file is never moved or renamed.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file_name});
     }
 
     void manualLoadUpgradesFileInPlace()

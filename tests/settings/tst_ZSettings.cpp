@@ -543,6 +543,32 @@ private slots:
         s.unbindFile();
     }
 
+    void userFileThatDoesNotParseStaysInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary garbage") << binaryGarbage();
+        QTest::newRow("syntax error") << QByteArray("General: [unclosed\nScan:\n  points: 201\n");
+        QTest::newRow("sequence root") << QByteArray("- General\n- Scan\n");
+    }
+    void userFileThatDoesNotParseStaysInPlace()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path("chosen.yaml");
+        QVERIFY(writeAll(file, content));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(file, ZSettings::BrokenFile::KeepInPlace);
+            QVERIFY(s.fileName().isEmpty());
+            QVERIFY(s.isEmpty());
+            s.beginGroup("General");
+            s.setValue("language", "en");
+        }
+        QVERIFY(log.contains(QtCriticalMsg, "reading given profile: "));
+        QVERIFY(log.contains(QtWarningMsg, "broken settings file left as it is; nothing is read from it: " + file));
+        QCOMPARE(readAll(file), content);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"chosen.yaml"});
+    }
+
     void emptyFileNameIsSoftAsserted()
     {
         TestSupport::LogCapture log;

@@ -120,10 +120,10 @@ ZSettings::ZSettings()
     setRoot(YAML::Node(YAML::NodeType::Map));
 }
 
-ZSettings::ZSettings(const QString& file_path)
+ZSettings::ZSettings(const QString& file_path, BrokenFile broken)
 {
     setRoot(YAML::Node(YAML::NodeType::Null));
-    readFile(file_path);
+    readFile(file_path, broken);
 }
 
 ZSettings::~ZSettings()
@@ -436,7 +436,7 @@ void ZSettings::logUnconvertible(const QString& key, const YAML::Node& node, con
                                 .arg(keyPath(key), describeNode(node), QLatin1String(expected));
 }
 
-void ZSettings::readFile(const QString& file_path)
+void ZSettings::readFile(const QString& file_path, BrokenFile broken)
 {
     if (file_path.isEmpty())
         return;
@@ -450,9 +450,11 @@ void ZSettings::readFile(const QString& file_path)
     if (!info.isFile()) {
         problem = QStringLiteral("not a regular file");
     } else if (info.size() > kMaxFileSize) {
-        setAsideBroken(file_path, QStringLiteral("the file is too large (%1 bytes, at most %2 expected)")
-                                      .arg(info.size())
-                                      .arg(kMaxFileSize));
+        refuseBroken(file_path,
+                     QStringLiteral("the file is too large (%1 bytes, at most %2 expected)")
+                         .arg(info.size())
+                         .arg(kMaxFileSize),
+                     broken);
         return;
     } else {
         QFile file(file_path);
@@ -474,7 +476,7 @@ void ZSettings::readFile(const QString& file_path)
 
     YAML::Node root;
     if (!parse(data.toStdString(), root, problem)) {
-        setAsideBroken(file_path, problem);
+        refuseBroken(file_path, problem, broken);
         return;
     }
     if (root.IsNull())
@@ -485,11 +487,22 @@ void ZSettings::readFile(const QString& file_path)
     _file_name = file_path;
 }
 
-void ZSettings::setAsideBroken(const QString& file_path, const QString& problem)
+void ZSettings::refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken)
 {
     qCritical().noquote() << tag()
                           << QStringLiteral(">> ") + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
+    if (broken == BrokenFile::SetAside) {
+        setAsideBroken(file_path);
+        return;
+    }
+    // Someone else's file: neither moved nor ever written from here.
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> broken settings file left as it is; nothing is read from it: %1")
+                                .arg(file_path);
+}
 
+void ZSettings::setAsideBroken(const QString& file_path)
+{
     const QString stem =
         file_path + QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString kept = stem;

@@ -34,12 +34,20 @@ namespace ZCore {
 // document writes itself back to its file when flushed or released.
 class ZSettings : public ITaggable {
 public:
+    // What opening a file that cannot be parsed does with that file.
+    enum class BrokenFile {
+        SetAside,    // the application's own documents: kept as
+                     // "<path>.broken-yyyyMMdd-hhmmss", the document starts
+                     // empty and bound to the path
+        KeepInPlace, // files the user chose: left as they are, the document
+                     // starts empty and unbound
+    };
+
     // An empty, unbound document.
     ZSettings();
     // Reads the file; a missing or empty file gives an empty document bound
-    // to the path. A file that cannot be parsed is moved aside (kept as
-    // "<path>.broken-yyyyMMdd-hhmmss") and the document starts empty.
-    explicit ZSettings(const QString& file_path);
+    // to the path.
+    explicit ZSettings(const QString& file_path, BrokenFile broken = BrokenFile::SetAside);
     ~ZSettings() override;
 
     ZSettings(const ZSettings&) = delete;
@@ -112,8 +120,9 @@ private:
     QString keyPath(const QString& key) const;
     void logYamlError(const char* operation, const QString& key, const std::exception& error) const;
     void logUnconvertible(const QString& key, const YAML::Node& node, const char* expected) const;
-    void readFile(const QString& file_path);
-    void setAsideBroken(const QString& file_path, const QString& problem);
+    void readFile(const QString& file_path, BrokenFile broken);
+    void refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken);
+    void setAsideBroken(const QString& file_path);
     static bool parse(const std::string& text, YAML::Node& root, QString& problem);
     static bool readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node& root, QString& problem);
 
