@@ -6,6 +6,7 @@
 #include "core/common/TVersion.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace ZCore {
@@ -86,10 +87,10 @@ private:
     // parse; a file the user chose is never moved.
     void loadSettingsFile(const QString& path, bool own_file);
     bool upgrade(ZSettings* settings) const;
-    void dropRefused(ZSettings* settings);
+    void dropRefused(ZSettings* settings, bool own_file);
     ZSettings* openSettingsFile(const QString& path);
     bool replaceCurrentWith(const QString& path, bool keep_previous = false);
-    void restoreDefaults();
+    void restoreDefaults(bool current_refused = false);
     bool keepAside(const QString& path) const;
     void closeSettings(bool write);
     static bool writeFileAtomically(const QString& path, const QByteArray& data, QString& error);
@@ -104,6 +105,9 @@ private:
     QString _current_profile;
     ZSettings* _settings = nullptr;
     bool _unloaded = false;
+    // Current profiles refused in this run that could not be kept aside:
+    // never written again in this run.
+    QSet<QString> _refused_in_place;
 };
 
 } // namespace ZCore

@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -551,6 +552,68 @@ private slots:
             QFile::remove(module_dir);
             QVERIFY(QDir().rename(module_dir + ".away", module_dir));
         }
+    }
+
+    // The profile cannot be kept aside (every backup name is taken, or there
+    // is no default profile to put in its place), so it stays where it is.
+    void refusedProfileLeftInPlaceIsNeverWritten_data()
+    {
+        QTest::addColumn<bool>("names_taken");
+        QTest::newRow("no backup name left") << true;
+        QTest::newRow("no default profile") << false;
+    }
+    void refusedProfileLeftInPlaceIsNeverWritten()
+    {
+        QFETCH(bool, names_taken);
+        switchWithCurrent(EDeviceClasses::VNA_WBQ, QByteArray());
+        QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+        const QByteArray refused = profile("2.12.0", "DEFAULT", "ru");
+        QVERIFY(writeAll(currentPath(), refused));
+        if (names_taken) {
+            // Any second the switch below can fall into.
+            QVERIFY(writeAll(currentPath() + ".bak", "taken"));
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int s = -1; s < 10; ++s) {
+                const QString stem = currentPath() + ".bak-" + now.addSecs(s).toString("yyyyMMdd-hhmmss");
+                QVERIFY(writeAll(stem, "taken"));
+                for (int n = 2; n < 1000; ++n)
+                    QVERIFY(writeAll(QStringLiteral("%1-%2").arg(stem).arg(n), "taken"));
+            }
+        } else {
+            QFile::remove(defaultPath());
+            QVERIFY(QDir().mkpath(defaultPath()));
+        }
+        TestSupport::LogCapture log;
+
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY2(log.contains(QtWarningMsg, "MSettings >> given file cannot be copied as current settings")
+                     || log.contains(QtWarningMsg, "MSettings >> given file cannot be used to setup current settings"),
+                 qPrintable(log.texts().join('\n')));
+
+        // Every later use of the settings goes on without writing it.
+        ZSettings* settings = MSettings::instance()->settings();
+        QVERIFY(settings);
+        QVERIFY(settings->fileName().isEmpty());
+        QVERIFY(log.contains(QtWarningMsg, "nothing is saved to them in this run: " + currentPath()));
+        MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(loadedLanguage(), QStringLiteral("en")); // the defaults, not the refused profile
+        MSettings::instance()->requestImmediateSave();
+        QCOMPARE(readAll(currentPath()), refused);
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
+        QCOMPARE(readAll(currentPath()), refused);
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        MSettings::instance()->shutDown();
+        QCOMPARE(readAll(currentPath()), refused);
+
+        // Once it can be kept, it is replaced as usual.
+        if (names_taken)
+            QVERIFY(QFile::remove(currentPath() + ".bak"));
+        else
+            QVERIFY(QDir(defaultPath()).removeRecursively());
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QCOMPARE(MSettings::instance()->settings()->fileName(), currentPath());
+        QCOMPARE(readAll(currentPath()), readAll(defaultPath()));
+        QCOMPARE(readAll(currentPath() + ".bak"), refused);
     }
 
     void shutDownWritesAndClosesTheProfile()
