@@ -78,6 +78,9 @@ int main(int argc, char** argv)
     // The logger comes first so that every later manager logs into the file.
     if (!ZCore::Logger::instance()->init())
         return 1;
+    // No single-instance guard yet: every process started without the
+    // switch that ignores it is the primary one.
+    ZCore::Logger::instance()->setPrimaryInstance(!launch_options->ignore_single_instance);
     ZData::TDeviceReply::registerMetaType();
     qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
                              + ZCore::UtilityModules::Generics::logAppInfo();
@@ -101,9 +104,9 @@ int main(int argc, char** argv)
     ZCore::MLocalization::instance()->loadDefaultLanguage();
     qInfo().noquote() << "Tessaly >> Setting default application preset...";
     ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        ZCore::MSettings::instance()->requestImmediateSave();
-    });
+    // Everything is written while the loop still runs: the managers are
+    // statics, destroyed after the YAML library's own.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ZCore::MSettings::instance()->shutDown(); });
 
     // Until the main window exists there is nothing to show: restore the
     // profile on the first turn of the loop, then quit.

@@ -11,6 +11,11 @@ const TVersion& appVersion()
     return the_version;
 }
 
+QString qtBuildVersionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR).arg(QT_VERSION_PATCH);
+}
+
 const TVersion& v2_6_208()
 {
     static const TVersion the_version(QStringLiteral("2.6.208"));

@@ -2,11 +2,17 @@
 
 #include "core/common/TVersion.h"
 
+#include <QString>
+
 namespace ZCore {
 namespace AppVersions {
 
 // The running program version; what a saved profile's app_ver holds.
 const TVersion& appVersion();
+
+// The Qt version the program was built against, "major.minor.patch"; what
+// the start-up banner and the bug report show.
+QString qtBuildVersionText();
 
 // Program versions at which the settings profiles changed shape.
 const TVersion& v2_6_208();

@@ -167,8 +167,10 @@ void Logger::initCleanup()
 
 QFileInfoList Logger::logListing() const
 {
+    // Files marked secondary at exit are logs all the same: they count
+    // towards both limits and go, oldest first, like the others.
     const QDir dir(_log_dir_path);
-    return dir.entryInfoList(QStringList{QStringLiteral("*.") + _log_ext},
+    return dir.entryInfoList(QStringList{QStringLiteral("*.") + _log_ext, QStringLiteral("*.secondary-") + _log_ext},
                              QDir::Files | QDir::NoSymLinks | QDir::Writable | QDir::NoDotAndDotDot,
                              QDir::Time);
 }

@@ -15,9 +15,9 @@ namespace ZCore {
 
 // The process-wide file logger and Qt message handler. Every message goes to
 // the handler installed before it, then out as signalNewMessage, then into
-// the current log file (rotated at a size limit, old files pruned by count
-// and total size). Critical and fatal messages also open a message box, on
-// the GUI thread.
+// the current log file (rotated at a size limit, old files, secondary ones
+// included, pruned by count and total size). Critical and fatal messages
+// also open a message box, on the GUI thread.
 class Logger : public QObject, public TSingleton<Logger>, public IInitializable {
     Q_OBJECT
     friend class TSingleton<Logger>;

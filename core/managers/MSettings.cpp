@@ -37,8 +37,10 @@ MSettings::MSettings() {}
 
 MSettings::~MSettings()
 {
-    // A document still open at exit holds the state of the running session.
-    closeSettings(true);
+    // Destroyed with the other statics, after the YAML library's own may be
+    // gone, so the emitter can no longer be trusted: shutDown has written
+    // the session's state, and what is still open here is dropped.
+    closeSettings(false);
 }
 
 QString MSettings::tag() const
@@ -106,6 +108,14 @@ void MSettings::requestImmediateSave()
         qWarning().noquote() << tag() << ">> current settings cannot be written to: " + _settings->fileName();
 }
 
+void MSettings::shutDown()
+{
+    requestImmediateSave();
+    // Written just above, unless the profile was unloaded before; then only
+    // a document opened since is still to be written.
+    closeSettings(_unloaded);
+}
+
 void MSettings::unloadSettings()
 {
     Z_ASSERT_PTR(_settings);
@@ -116,7 +126,9 @@ void MSettings::unloadSettings()
     }
     emit signalSaveCurrentSettings();
     if (_settings) {
-        _settings->setFileName(_current_profile);
+        // A refused profile that stayed in place keeps what it holds.
+        if (!_refused_in_place.contains(_current_profile))
+            _settings->setFileName(_current_profile);
         closeSettings(true);
         _unloaded = true;
     }
@@ -128,7 +140,7 @@ void MSettings::loadSettingsFileManually(const QString& path)
         Dialogs::warning(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_settings_cant_load_manually") + path);
         return;
     }
-    loadSettingsFile(path);
+    loadSettingsFile(path, false);
 }
 
 bool MSettings::saveSettingsToFile(const QString& path)
@@ -180,7 +192,7 @@ const TVersion& MSettings::appVersion()
 
 QString MSettings::qtBuildVersionText()
 {
-    return QStringLiteral("%1.%2.%3").arg(5).arg(15).arg(0);
+    return AppVersions::qtBuildVersionText();
 }
 
 QString MSettings::profilesRootPath() const
@@ -258,7 +270,7 @@ void MSettings::initModuleFiles()
     qDebug().noquote() << tag() << ">> ZCore::MSettings::initModuleFiles..";
     initModuleDefaultProfile();
     qWarning().noquote() << tag() << ">> trying to load current settings..";
-    loadSettingsFile(_current_profile);
+    loadSettingsFile(_current_profile, true);
 }
 
 void MSettings::initModuleDefaultProfile()
@@ -278,7 +290,7 @@ void MSettings::initModuleDefaultProfile()
     closeSettings(true);
 }
 
-void MSettings::loadSettingsFile(const QString& path)
+void MSettings::loadSettingsFile(const QString& path, bool own_file)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!suffix.contains(QLatin1String("yaml")) && !suffix.contains(QLatin1String("yml"))) {
@@ -291,13 +303,14 @@ void MSettings::loadSettingsFile(const QString& path)
         return;
     }
 
-    std::unique_ptr<ZSettings> loaded(new ZSettings(path));
+    std::unique_ptr<ZSettings> loaded(
+        new ZSettings(path, own_file ? ZSettings::BrokenFile::SetAside : ZSettings::BrokenFile::KeepInPlace));
     qDebug().noquote() << tag() << ">> checking app module of given settings file: " + path;
     if (loaded->fileName().isEmpty()) {
         // Not even read (the document logged why); treated like a refused
         // profile rather than an empty one that would be saved over it.
         qWarning().noquote() << tag() << ">> given file cannot be read: " + path;
-        dropRefused(loaded.release());
+        dropRefused(loaded.release(), own_file);
         return;
     }
 
@@ -307,24 +320,26 @@ void MSettings::loadSettingsFile(const QString& path)
     if (!module.isEmpty() && module != active_module) {
         Dialogs::warning(tag() + QStringLiteral(" >> ")
                          + qtTrId("ql_err_load_settings_file_module_mismatch").arg(active_module, module));
-        dropRefused(loaded.release());
+        dropRefused(loaded.release(), own_file);
         return;
     }
     loaded->endGroup();
 
     qWarning().noquote() << tag() << ">> trying to upgrade given settings file: " + path;
     if (!upgrade(loaded.get())) {
-        dropRefused(loaded.release());
+        dropRefused(loaded.release(), own_file);
         return;
     }
     if (!loaded->flush()) {
         // Copying the file now would make the old content current.
         qWarning().noquote() << tag() << ">> upgraded settings cannot be written back to: " + path;
-        dropRefused(loaded.release());
+        dropRefused(loaded.release(), own_file);
         return;
     }
     loaded->unbindFile();
     loaded.reset();
+    // Taken now, so no longer refused.
+    _refused_in_place.remove(path);
 
     qInfo().noquote() << tag() << ">> loading settings from: " + path;
     replaceCurrentWith(path);
@@ -343,12 +358,12 @@ bool MSettings::upgrade(ZSettings* settings) const
     return upgrader->upgrade(settings, appVersion());
 }
 
-void MSettings::dropRefused(ZSettings* settings)
+void MSettings::dropRefused(ZSettings* settings, bool own_file)
 {
     settings->unbindFile();
     delete settings;
     if (!_settings)
-        restoreDefaults();
+        restoreDefaults(own_file);
 }
 
 ZSettings* MSettings::openSettingsFile(const QString& path)
@@ -362,6 +377,16 @@ ZSettings* MSettings::openSettingsFile(const QString& path)
         qCritical().noquote() << tag()
                               << QStringLiteral(">> ") + qtTrId("ql_err_settings_custom_files_not_allowed").arg(path);
         return nullptr;
+    }
+    if (_refused_in_place.contains(path)) {
+        // The refused profile stays as it is: the run goes on with the
+        // defaults, saved nowhere.
+        qWarning().noquote() << tag()
+                             << ">> refused settings could not be kept aside, so nothing is saved to them in this run: "
+                                    + path;
+        _settings = new ZSettings(_default_profile);
+        _settings->unbindFile();
+        return _settings;
     }
     _settings = new ZSettings(path);
     return _settings;
@@ -382,12 +407,16 @@ bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
         if (source.open(QIODevice::ReadOnly))
             data = source.readAll();
         QString error;
-        if (data.isEmpty())
+        // A refused profile left in place is replaced only once it is kept.
+        const bool keep = keep_previous || _refused_in_place.contains(_current_profile);
+        if (data.isEmpty()) {
             error = source.error() == QFileDevice::NoError ? QStringLiteral("empty file") : source.errorString();
-        else if (keep_previous && !keepAside(_current_profile))
+        } else if (keep && !keepAside(_current_profile)) {
             error = QStringLiteral("the previous file cannot be kept");
-        else
+        } else {
+            _refused_in_place.remove(_current_profile);
             writeFileAtomically(_current_profile, data, error);
+        }
         if (!error.isEmpty()) {
             qWarning().noquote() << tag() << ">> given file cannot be copied as current settings: " + path;
             qWarning().noquote() << tag() << QStringLiteral(">> reason: %1").arg(error);
@@ -398,12 +427,13 @@ bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
     return true;
 }
 
-void MSettings::restoreDefaults()
+void MSettings::restoreDefaults(bool current_refused)
 {
     qInfo().noquote() << tag() << ">> copying current settings from default..";
     // The current profile replaced here was refused or is missing; what is
     // there may hold everything the user set, so it is kept beside.
-    replaceCurrentWith(_default_profile, true);
+    if (!replaceCurrentWith(_default_profile, true) && current_refused && Path::isFile(_current_profile))
+        _refused_in_place.insert(_current_profile);
     qInfo().noquote() << tag() << ">> restoring current settings..";
     emit signalRestoreCurrentSettings();
 }

@@ -6,6 +6,7 @@
 #include "core/common/TVersion.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace ZCore {
@@ -42,6 +43,10 @@ public:
 
     void requestImmediateRestore();
     void requestImmediateSave();
+    // Saves every component into the current profile and closes it; run by
+    // the application when its event loop ends (aboutToQuit), since nothing
+    // is written once the loop has returned.
+    void shutDown();
     // Saves every component into the current profile and closes it.
     void unloadSettings();
     // Loads a profile chosen by the user into the active device class.
@@ -78,12 +83,14 @@ private:
     void initModuleDirs();
     void initModuleFiles();
     void initModuleDefaultProfile();
-    void loadSettingsFile(const QString& path);
+    // own_file: the class's own profile, which is set aside when it does not
+    // parse; a file the user chose is never moved.
+    void loadSettingsFile(const QString& path, bool own_file);
     bool upgrade(ZSettings* settings) const;
-    void dropRefused(ZSettings* settings);
+    void dropRefused(ZSettings* settings, bool own_file);
     ZSettings* openSettingsFile(const QString& path);
     bool replaceCurrentWith(const QString& path, bool keep_previous = false);
-    void restoreDefaults();
+    void restoreDefaults(bool current_refused = false);
     bool keepAside(const QString& path) const;
     void closeSettings(bool write);
     static bool writeFileAtomically(const QString& path, const QByteArray& data, QString& error);
@@ -98,6 +105,9 @@ private:
     QString _current_profile;
     ZSettings* _settings = nullptr;
     bool _unloaded = false;
+    // Current profiles refused in this run that could not be kept aside:
+    // never written again in this run.
+    QSet<QString> _refused_in_place;
 };
 
 } // namespace ZCore

@@ -290,8 +290,10 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QStringList old_names;
         for (int i = 0; i < 34; ++i) {
-            // old-00 is the newest of them, old-33 the oldest.
-            const QString name = QStringLiteral("old-%1.log").arg(i, 2, 10, QLatin1Char('0'));
+            // old-00 is the newest of them, old-33 the oldest; every third
+            // one was left by a secondary instance and counts all the same.
+            const QString name = QStringLiteral("old-%1.%2").arg(i, 2, 10, QLatin1Char('0'))
+                                     .arg(i % 3 == 0 ? "secondary-log" : "log");
             writeFile(logDir() + "/" + name, "x\n", now.addSecs(-3600 - 60 * i));
             old_names << name;
         }
@@ -304,8 +306,8 @@ private slots:
         const QStringList names = logFileNames();
         QVERIFY(names.contains(QFileInfo(logger.logFilePath()).fileName()));
         for (int i = 0; i < 34; ++i)
-            QCOMPARE(names.contains(old_names.at(i)), i < 29);
-        QVERIFY(names.contains("ancient.secondary-log"));
+            QVERIFY2(names.contains(old_names.at(i)) == (i < 29), qPrintable(old_names.at(i)));
+        QVERIFY(!names.contains("ancient.secondary-log"));
         QVERIFY(names.contains("notes.txt"));
     }
 
@@ -326,23 +328,25 @@ private slots:
     void initTrimsOldestFilesToTotalLimit()
     {
         const QDateTime now = QDateTime::currentDateTime();
+        // Renamed at exit by a secondary instance: counted and pruned too.
+        writeFile(logDir() + "/d.secondary-log", QByteArray(500, 'd'), now.addSecs(-400));
         writeFile(logDir() + "/a.log", QByteArray(60, 'a'), now.addSecs(-300));
         writeFile(logDir() + "/b.archive-1.log", QByteArray(60, 'b'), now.addSecs(-200));
-        writeFile(logDir() + "/c.log", QByteArray(60, 'c'), now.addSecs(-100));
-        // Renamed at exit by a secondary instance: never counted.
-        writeFile(logDir() + "/d.secondary-log", QByteArray(500, 'd'), now.addSecs(-400));
+        writeFile(logDir() + "/c.log", QByteArray(20, 'c'), now.addSecs(-100));
+        writeFile(logDir() + "/e.secondary-log", QByteArray(20, 'e'), now.addSecs(-50));
 
         LoggerUnderTest logger;
         ZCore::Logger::Limits limits;
-        limits.total_size = 100;
+        limits.total_size = 50;
         logger.setLimits(limits);
         QVERIFY(logger.init());
 
         const QStringList names = logFileNames();
+        QVERIFY(!names.contains("d.secondary-log"));
         QVERIFY(!names.contains("a.log"));
         QVERIFY(!names.contains("b.archive-1.log"));
         QVERIFY(names.contains("c.log"));
-        QVERIFY(names.contains("d.secondary-log"));
+        QVERIFY(names.contains("e.secondary-log"));
     }
 
     void runningTotalTrimsAndKeepsCurrentFile()

@@ -1,5 +1,6 @@
 #include "configurator/ServicesSetup.h"
 #include "core/common/EnumPrinter.h"
+#include "core/common/modules/AppInfo.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
@@ -9,6 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,7 +189,10 @@ private slots:
     void versionTexts()
     {
         QCOMPARE(MSettings::appVersion().toString(), QStringLiteral("2.11.10"));
-        QCOMPARE(MSettings::qtBuildVersionText(), QStringLiteral("5.15.0"));
+        // The version built against, as the start-up banner shows it.
+        QCOMPARE(MSettings::qtBuildVersionText(), QStringLiteral(QT_VERSION_STR));
+        QVERIFY(ZCore::UtilityModules::Generics::logAppInfo().split('\n').contains(
+            "Qt version: " + MSettings::qtBuildVersionText()));
     }
 
     void switchSavesOldClassAndLoadsNewOne()
@@ -369,8 +374,8 @@ private slots:
                                        << "you were trying to load settings of another app module" << false << 1;
         QTest::newRow("newer version") << "user.yaml" << profile("2.12.0", "DEFAULT", "ru")
                                        << "it is not possible to upgrade settings from newer version" << false << 0;
-        QTest::newRow("garbage") << "user.yaml" << QByteArray("[unclosed: {\n") << "broken settings file kept as"
-                                 << false << 0;
+        QTest::newRow("garbage") << "user.yaml" << QByteArray("[unclosed: {\n")
+                                 << "broken settings file left as it is" << false << 0;
     }
     void manualLoad()
     {
@@ -394,12 +399,16 @@ private slots:
         QCOMPARE(_dialogs->count(), boxes);
         QCOMPARE(restored.count(), loaded ? 1 : 0);
         QCOMPARE(loadedLanguage(), loaded ? QStringLiteral("ru") : QStringLiteral("en"));
-        if (loaded)
+        if (loaded) {
             QCOMPARE(readAll(currentPath()), readAll(path));
-        else
+        } else {
             QCOMPARE(readAll(currentPath()), current_before);
+            QCOMPARE(readAll(path), content);
+        }
         QCOMPARE(MSettings::instance()->settings()->fileName(), currentPath());
         QVERIFY(keptFiles().isEmpty());
+        // The user's file is never moved or renamed.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file_name});
     }
 
     void manualLoadUpgradesFileInPlace()
@@ -543,6 +552,93 @@ private slots:
             QFile::remove(module_dir);
             QVERIFY(QDir().rename(module_dir + ".away", module_dir));
         }
+    }
+
+    // The profile cannot be kept aside (every backup name is taken, or there
+    // is no default profile to put in its place), so it stays where it is.
+    void refusedProfileLeftInPlaceIsNeverWritten_data()
+    {
+        QTest::addColumn<bool>("names_taken");
+        QTest::newRow("no backup name left") << true;
+        QTest::newRow("no default profile") << false;
+    }
+    void refusedProfileLeftInPlaceIsNeverWritten()
+    {
+        QFETCH(bool, names_taken);
+        switchWithCurrent(EDeviceClasses::VNA_WBQ, QByteArray());
+        QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+        const QByteArray refused = profile("2.12.0", "DEFAULT", "ru");
+        QVERIFY(writeAll(currentPath(), refused));
+        if (names_taken) {
+            // Any second the switch below can fall into.
+            QVERIFY(writeAll(currentPath() + ".bak", "taken"));
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int s = -1; s < 10; ++s) {
+                const QString stem = currentPath() + ".bak-" + now.addSecs(s).toString("yyyyMMdd-hhmmss");
+                QVERIFY(writeAll(stem, "taken"));
+                for (int n = 2; n < 1000; ++n)
+                    QVERIFY(writeAll(QStringLiteral("%1-%2").arg(stem).arg(n), "taken"));
+            }
+        } else {
+            QFile::remove(defaultPath());
+            QVERIFY(QDir().mkpath(defaultPath()));
+        }
+        TestSupport::LogCapture log;
+
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY2(log.contains(QtWarningMsg, "MSettings >> given file cannot be copied as current settings")
+                     || log.contains(QtWarningMsg, "MSettings >> given file cannot be used to setup current settings"),
+                 qPrintable(log.texts().join('\n')));
+
+        // Every later use of the settings goes on without writing it.
+        ZSettings* settings = MSettings::instance()->settings();
+        QVERIFY(settings);
+        QVERIFY(settings->fileName().isEmpty());
+        QVERIFY(log.contains(QtWarningMsg, "nothing is saved to them in this run: " + currentPath()));
+        MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(loadedLanguage(), QStringLiteral("en")); // the defaults, not the refused profile
+        MSettings::instance()->requestImmediateSave();
+        QCOMPARE(readAll(currentPath()), refused);
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
+        QCOMPARE(readAll(currentPath()), refused);
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        MSettings::instance()->shutDown();
+        QCOMPARE(readAll(currentPath()), refused);
+
+        // Once it can be kept, it is replaced as usual.
+        if (names_taken)
+            QVERIFY(QFile::remove(currentPath() + ".bak"));
+        else
+            QVERIFY(QDir(defaultPath()).removeRecursively());
+        ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QCOMPARE(MSettings::instance()->settings()->fileName(), currentPath());
+        QCOMPARE(readAll(currentPath()), readAll(defaultPath()));
+        QCOMPARE(readAll(currentPath() + ".bak"), refused);
+    }
+
+    void shutDownWritesAndClosesTheProfile()
+    {
+        switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());
+        QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+        QSignalSpy saved(MSettings::instance(), &MSettings::signalSaveCurrentSettings);
+
+        MSettings::instance()->shutDown();
+
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(text(generalOf(currentPath()), "language"), QStringLiteral("ru"));
+        ZSettings copy;
+        QVERIFY(!MSettings::instance()->copyCurrentTo(copy)); // closed
+
+        // After an unload, only a document opened since is written.
+        QVERIFY(MSettings::instance()->settings());
+        MSettings::instance()->unloadSettings();
+        MSettings::instance()->settings()->beginGroup("General");
+        MSettings::instance()->settings()->setValue("language", "en");
+        MSettings::instance()->settings()->endGroup();
+        MSettings::instance()->shutDown();
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(text(generalOf(currentPath()), "language"), QStringLiteral("en"));
+        QVERIFY(!MSettings::instance()->copyCurrentTo(copy));
     }
 
     void shutDownSavesOnce()

@@ -107,19 +107,15 @@ private slots:
         s.endAllGroups();
         QVERIFY(s.contains("top"));
 
+        // Groups only entered (UR, Scan/Nested) are not part of the document.
         QCOMPARE(emitted(s.current_node),
                  QByteArray("General:\n"
                             "  language: en\n"
                             "  Charts:\n"
                             "    UL:\n"
                             "      visible: true\n"
-                            "    UR:\n"
-                            "      {}\n"
                             "  after: 2\n"
-                            "top: x\n"
-                            "Scan:\n"
-                            "  Nested:\n"
-                            "    {}"));
+                            "top: x"));
     }
 
     void arraysAreMapsKeyedByIndex()
@@ -161,11 +157,11 @@ private slots:
         QCOMPARE(copy.beginReadArray("loaded"), 1);
         copy.endArray();
 
-        // A missing array reads as empty and is created.
+        // A missing array reads as empty and is not added.
         QCOMPARE(copy.beginReadArray("missing"), 0);
         QVERIFY(copy.isEmpty());
         copy.endArray();
-        QVERIFY(copy.contains("missing"));
+        QVERIFY(!copy.contains("missing"));
         copy.endArray(); // a second endArray leaves one more group
         QVERIFY(copy.contains("Traces"));
     }
@@ -187,6 +183,20 @@ private slots:
         QTest::newRow("comment-like") << QStringLiteral("# not a comment") << false;
         QTest::newRow("quotes") << QStringLiteral("it's \"quoted\"") << false;
         QTest::newRow("windows path") << QStringLiteral("C:\\Users\\Пользователь\\traces") << false;
+        QTest::newRow("hash") << QStringLiteral("#x") << false;
+        QTest::newRow("leading dash") << QStringLiteral("-x") << false;
+        QTest::newRow("dash and blank") << QStringLiteral("- item") << false;
+        QTest::newRow("open brace") << QStringLiteral("{") << false;
+        QTest::newRow("open bracket") << QStringLiteral("[1, 2") << false;
+        QTest::newRow("alias-like") << QStringLiteral("*anchor") << false;
+        QTest::newRow("tag-like") << QStringLiteral("!!int 5") << false;
+        QTest::newRow("block indicator") << QStringLiteral("|") << false;
+        QTest::newRow("single quote") << QStringLiteral("'") << false;
+        QTest::newRow("trailing colon") << QStringLiteral("note:") << false;
+        QTest::newRow("trailing line break") << QStringLiteral("text\n") << false;
+        QTest::newRow("tab inside") << QStringLiteral("a\tb") << false;
+        QTest::newRow("note of the language key")
+            << QStringLiteral("application currently supports following languages: ru, en") << false;
     }
     void textRoundTripsThroughTheFile()
     {
@@ -415,14 +425,16 @@ private slots:
 
         {
             ZSettings s(path());
-            s.beginGroup("Scan"); // an entered group is written even without keys
+            s.beginGroup("Scan");
             s.beginGroup("Nested");
+            s.setValue("points", 201);
             QVERIFY(s.flush());
             QVERIFY(s.contains("General")); // a flush returns to the root
             s.beginGroup("General");
             s.setValue("language", "ru");
         }
-        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+        const QByteArray written("General:\n  language: ru\nScan:\n  Nested:\n    points: 201");
+        QCOMPARE(readAll(path()), written);
 
         {
             ZSettings s(path());
@@ -430,8 +442,131 @@ private slots:
             s.setValue("language", "de");
             s.unbindFile(); // changes are dropped
         }
-        QCOMPARE(readAll(path()), QByteArray("General:\n  language: ru\nScan:\n  Nested:\n    {}"));
+        QCOMPARE(readAll(path()), written);
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files).size(), 2); // no stray temporary files
+    }
+
+    void readingMissingGroupsAddsNothing()
+    {
+        const QByteArray original("General:\n  language: en");
+        QVERIFY(writeAll(path(), original));
+        {
+            ZSettings s(path());
+            s.beginGroup("Scan");
+            QCOMPARE(s.value("points", 201), 201);
+            QVERIFY(!s.contains("points"));
+            QVERIFY(s.isEmpty());
+            s.beginGroup("Nested");
+            s.endGroup();
+            QCOMPARE(s.beginReadArray("markers"), 0);
+            s.setArrayIndex(0);
+            QCOMPARE(s.value("freq", 0.0), 0.0);
+            s.endArray();
+            s.endGroup();
+            s.beginGroup("General");
+            s.beginGroup("Charts");
+            s.endAllGroups();
+            QVERIFY(!s.contains("Scan"));
+            QVERIFY(s.flush());
+        }
+        QCOMPARE(readAll(path()), original);
+
+        // The first key written adds the groups around it, once each.
+        {
+            ZSettings s(path());
+            s.beginGroup("Charts");
+            s.beginGroup("UL");
+            s.setValue("visible", true);
+            s.endGroup();
+            s.beginGroup("UL");
+            s.setValue("points", 3);
+            s.endAllGroups();
+            s.beginWriteArray("Marks");
+            s.setArrayIndex(1);
+            s.current_node["freq"] = 5;
+            s.endArray();
+        }
+        QCOMPARE(readAll(path()), original + "\nCharts:\n  UL:\n    visible: true\n    points: 3\nMarks:\n  1:\n    freq: 5");
+    }
+
+    // Documents that load, but whose text as written would not.
+    void flushRefusesTextThatDoesNotReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        // Written escaped, four characters each, past the 1024 characters a
+        // plain key may take.
+        QTest::newRow("long key of control characters")
+            << QByteArray("General:\n  language: en\n") + QByteArray(400, '\x01') + "k: v\n";
+        // The byte-order mark of UTF-8 is dropped on reading; written out,
+        // FE FF is read as the mark of UTF-16.
+        QTest::newRow("first key starting with FE FF")
+            << QByteArray("\xEF\xBB\xBF\xFE\xFFkey: v\nGeneral:\n  language: en\n");
+    }
+    void flushRefusesTextThatDoesNotReadBack()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(writeAll(path(), content));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(path());
+            QCOMPARE(s.fileName(), path());
+            QVERIFY(s.contains("General"));
+            QCOMPARE(s.current_node.size(), std::size_t(2));
+            s.beginGroup("General");
+            s.setValue("language", "ru");
+            s.endGroup();
+
+            QVERIFY(!s.flush());
+            s.unbindFile();
+        }
+        QVERIFY2(log.contains(QtWarningMsg, "ZSettings >> failed to write settings file: " + path()
+                                                + " (the text to write does not read back the same"),
+                 qPrintable(log.texts().join('\n')));
+        QVERIFY(log.contains(QtCriticalMsg, "ZSettings >> failed to write settings to given file: " + path()));
+        QCOMPARE(readAll(path()), content);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"current.yaml"});
+    }
+
+    void aliasesAndCyclesStillWrite()
+    {
+        // A node shared through an alias, and one that holds itself.
+        QVERIFY(writeAll(path(), "a: &x {k: 1}\nb: *x\nc: &y [1, *y]\n"));
+        {
+            ZSettings s(path());
+            s.setValue("d", 2);
+            QVERIFY(s.flush());
+        }
+        ZSettings s(path());
+        QCOMPARE(s.value("d", 0), 2);
+        s.beginGroup("b");
+        QCOMPARE(s.value("k", 0), 1);
+        s.unbindFile();
+    }
+
+    void userFileThatDoesNotParseStaysInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary garbage") << binaryGarbage();
+        QTest::newRow("syntax error") << QByteArray("General: [unclosed\nScan:\n  points: 201\n");
+        QTest::newRow("sequence root") << QByteArray("- General\n- Scan\n");
+    }
+    void userFileThatDoesNotParseStaysInPlace()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path("chosen.yaml");
+        QVERIFY(writeAll(file, content));
+        TestSupport::LogCapture log;
+        {
+            ZSettings s(file, ZSettings::BrokenFile::KeepInPlace);
+            QVERIFY(s.fileName().isEmpty());
+            QVERIFY(s.isEmpty());
+            s.beginGroup("General");
+            s.setValue("language", "en");
+        }
+        QVERIFY(log.contains(QtCriticalMsg, "reading given profile: "));
+        QVERIFY(log.contains(QtWarningMsg, "broken settings file left as it is; nothing is read from it: " + file));
+        QCOMPARE(readAll(file), content);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"chosen.yaml"});
     }
 
     void emptyFileNameIsSoftAsserted()

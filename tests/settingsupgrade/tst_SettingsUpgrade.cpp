@@ -237,10 +237,10 @@ private slots:
         QTest::newRow("JNX given a WBQ profile")
             << J << J << kWbqProfile.arg("2.7.293") << "2.11.10" << false << kWbqProfile.arg("2.11.10")
             << QStringList{kTag_7_293} << "SJNXSettingsUpgrader >> transform failed" << true;
-        // The missing group is created while the transform looks for UL.
+        // Looking for UL adds no empty Charts group.
         QTest::newRow("JNX without Charts/UL")
             << J << J << QString("General:\n  app_ver: 2.7.293\nScan:\n  start_hz: 5\n") << "2.11.10" << false
-            << "General:\n  app_ver: 2.11.10\nScan:\n  start_hz: 5\nCharts: {}\n" << QStringList{kTag_7_293}
+            << "General:\n  app_ver: 2.11.10\nScan:\n  start_hz: 5\n" << QStringList{kTag_7_293}
             << "Z_ASSERT core/services/JNX/su/JNXStTransform_2_7_293 @ " << true;
 
         // KHM: one step from 2.9.82.

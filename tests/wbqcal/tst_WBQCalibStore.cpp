@@ -134,6 +134,20 @@ private slots:
         QCOMPARE(store.lastUsedCalibFile(QStringLiteral("7-8-9")), QString());
     }
 
+    // The store of a service singleton goes with the statics at exit, when
+    // the YAML emitter can no longer be trusted: nothing is written then.
+    void releasingTheStoreWritesNothing()
+    {
+        const QString file = rootDir() + QStringLiteral("/1-2-3/a.cbinx");
+        {
+            WBQCalibStore store;
+            store.loadTable();
+            QVERIFY(store.setLastUsedCalibFile(QStringLiteral("1-2-3"), file));
+            store.calibTable()->setValue(QStringLiteral("not-written"), QStringLiteral("x"));
+        }
+        QCOMPARE(tableOnDisk(), (QMap<QString, QString>{{"desc", kDesc}, {"1-2-3", file}}));
+    }
+
     void lastUsedEntriesPerDevice()
     {
         WBQCalibStore store;

@@ -1,5 +1,7 @@
 #include "AppInfo.h"
 
+#include "core/common/AppVersions.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QStringList>
@@ -11,17 +13,13 @@ namespace Generics {
 
 QString logAppInfo()
 {
-    const QString qt_build_version = QStringLiteral("%1.%2.%3")
-                                         .arg(QString::number(QT_VERSION_MAJOR),
-                                              QString::number(QT_VERSION_MINOR),
-                                              QString::number(QT_VERSION_PATCH));
     const QStringList lines = {
         QStringLiteral("app full name: ") + QCoreApplication::applicationName() + QStringLiteral(" ver. ")
             + QCoreApplication::applicationVersion(),
         QStringLiteral("app install path: ") + QCoreApplication::applicationDirPath(),
         QStringLiteral("app data path: ") + QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
         QStringLiteral("Qt build ABI (arch, endian, word size): ") + QSysInfo::buildAbi(),
-        QStringLiteral("Qt version: ") + qt_build_version,
+        QStringLiteral("Qt version: ") + AppVersions::qtBuildVersionText(),
         QStringLiteral("current cpu arch: ") + QSysInfo::currentCpuArchitecture(),
         QStringLiteral("kernel: ") + QSysInfo::kernelType() + QStringLiteral(" ver. ") + QSysInfo::kernelVersion(),
         QStringLiteral("OS info: ") + QSysInfo::prettyProductName(),

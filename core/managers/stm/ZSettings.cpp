@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <vector>
 
 namespace ZCore {
 
@@ -47,6 +48,71 @@ YAML::Node materialized(const YAML::Node& node)
     return node;
 }
 
+// Whether two trees hold the same: the same kinds, scalar texts, map entries
+// in the same order and sequence items. Styles and tags are not compared:
+// the file does not keep every one of them as it was.
+class SameTree {
+public:
+    explicit SameTree(qint64 budget)
+        : _budget(budget)
+    {
+    }
+
+    bool operator()(const YAML::Node& a, const YAML::Node& b)
+    {
+        // Aliases may share a node many times over or form a cycle; a tree
+        // too costly to walk is not taken as the same.
+        if (--_budget < 0)
+            return false;
+        for (size_t i = 0; i < _left.size(); ++i) {
+            if (a.is(_left[i]))
+                return b.is(_right[i]);
+        }
+        if (a.Type() != b.Type())
+            return false;
+        switch (a.Type()) {
+        case YAML::NodeType::Scalar:
+            return a.Scalar() == b.Scalar();
+        case YAML::NodeType::Map:
+        case YAML::NodeType::Sequence:
+            return sameEntries(a, b);
+        case YAML::NodeType::Null:
+        case YAML::NodeType::Undefined:
+            break;
+        }
+        return true;
+    }
+
+private:
+    bool sameEntries(const YAML::Node& a, const YAML::Node& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        _left.push_back(a);
+        _right.push_back(b);
+        bool same = true;
+        const bool map = a.IsMap();
+        auto ib = b.begin();
+        for (auto ia = a.begin(); same && ia != a.end(); ++ia) {
+            if (ib == b.end())
+                same = false;
+            else if (map)
+                same = (*this)(ia->first, ib->first) && (*this)(ia->second, ib->second);
+            else
+                same = (*this)(*ia, *ib);
+            if (same)
+                ++ib;
+        }
+        _left.pop_back();
+        _right.pop_back();
+        return same;
+    }
+
+    qint64 _budget;
+    std::vector<YAML::Node> _left;
+    std::vector<YAML::Node> _right;
+};
+
 } // namespace
 
 ZSettings::ZSettings()
@@ -54,10 +120,10 @@ ZSettings::ZSettings()
     setRoot(YAML::Node(YAML::NodeType::Map));
 }
 
-ZSettings::ZSettings(const QString& file_path)
+ZSettings::ZSettings(const QString& file_path, BrokenFile broken)
 {
     setRoot(YAML::Node(YAML::NodeType::Null));
-    readFile(file_path);
+    readFile(file_path, broken);
 }
 
 ZSettings::~ZSettings()
@@ -88,20 +154,22 @@ void ZSettings::unbindFile()
 
 void ZSettings::beginGroup(const QString& name)
 {
-    if (_groups.empty() || !current_node.IsDefined())
+    if (_groups.empty())
         return;
     try {
-        if (!current_node.IsMap() && !current_node.IsNull()) {
+        // An undefined current node is a group not written yet: groups
+        // inside it stay pending with it.
+        if (current_node.IsDefined() && !current_node.IsMap() && !current_node.IsNull()) {
             qWarning().noquote() << tag()
                                  << QStringLiteral(">> cannot enter group %1 inside %2")
                                         .arg(keyPath(name), describeNode(current_node));
             return;
         }
         const std::string key = name.toStdString();
+        // A missing entry stays undefined, which the emitter skips; the YAML
+        // library defines it, and the groups around it, with its first key.
         YAML::Node entry = current_node[key];
-        if (!entry.IsDefined()) {
-            entry = YAML::Node(YAML::NodeType::Map);
-        } else if (!entry.IsMap() && !entry.IsNull()) {
+        if (entry.IsDefined() && !entry.IsMap() && !entry.IsNull()) {
             // A hand-edited file may hold anything here; a group that is
             // not a map is treated as missing.
             qWarning().noquote() << tag()
@@ -282,6 +350,10 @@ bool ZSettings::flush()
     bool written = false;
     if (!emitter.good()) {
         error = QString::fromStdString(emitter.GetLastError());
+    } else if (!readsBackTheSame(emitter, _groups.front(), error)) {
+        // A file that does not load back would be set aside, with all it
+        // holds, on the next start.
+        error = QStringLiteral("the text to write does not read back the same (%1)").arg(error);
     } else {
         // The file is replaced only once every byte is on disk, so a failed
         // write leaves the previous content in place.
@@ -364,7 +436,7 @@ void ZSettings::logUnconvertible(const QString& key, const YAML::Node& node, con
                                 .arg(keyPath(key), describeNode(node), QLatin1String(expected));
 }
 
-void ZSettings::readFile(const QString& file_path)
+void ZSettings::readFile(const QString& file_path, BrokenFile broken)
 {
     if (file_path.isEmpty())
         return;
@@ -378,9 +450,11 @@ void ZSettings::readFile(const QString& file_path)
     if (!info.isFile()) {
         problem = QStringLiteral("not a regular file");
     } else if (info.size() > kMaxFileSize) {
-        setAsideBroken(file_path, QStringLiteral("the file is too large (%1 bytes, at most %2 expected)")
-                                      .arg(info.size())
-                                      .arg(kMaxFileSize));
+        refuseBroken(file_path,
+                     QStringLiteral("the file is too large (%1 bytes, at most %2 expected)")
+                         .arg(info.size())
+                         .arg(kMaxFileSize),
+                     broken);
         return;
     } else {
         QFile file(file_path);
@@ -402,7 +476,7 @@ void ZSettings::readFile(const QString& file_path)
 
     YAML::Node root;
     if (!parse(data.toStdString(), root, problem)) {
-        setAsideBroken(file_path, problem);
+        refuseBroken(file_path, problem, broken);
         return;
     }
     if (root.IsNull())
@@ -413,11 +487,22 @@ void ZSettings::readFile(const QString& file_path)
     _file_name = file_path;
 }
 
-void ZSettings::setAsideBroken(const QString& file_path, const QString& problem)
+void ZSettings::refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken)
 {
     qCritical().noquote() << tag()
                           << QStringLiteral(">> ") + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
+    if (broken == BrokenFile::SetAside) {
+        setAsideBroken(file_path);
+        return;
+    }
+    // Someone else's file: neither moved nor ever written from here.
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> broken settings file left as it is; nothing is read from it: %1")
+                                .arg(file_path);
+}
 
+void ZSettings::setAsideBroken(const QString& file_path)
+{
     const QString stem =
         file_path + QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString kept = stem;
@@ -435,6 +520,24 @@ void ZSettings::setAsideBroken(const QString& file_path, const QString& problem)
     qWarning().noquote() << tag()
                          << QStringLiteral(">> broken settings file kept as: %1; starting with empty settings").arg(kept);
     _file_name = file_path;
+}
+
+bool ZSettings::readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node& root, QString& problem)
+{
+    YAML::Node read;
+    if (!parse(std::string(emitter.c_str(), emitter.size()), read, problem))
+        return false;
+    try {
+        // Every node takes at least one character of the text, unless
+        // aliases repeat it.
+        SameTree same(static_cast<qint64>(emitter.size()) + 64);
+        if (same(root, read))
+            return true;
+        problem = QStringLiteral("it reads as another document");
+    } catch (const YAML::Exception& error) {
+        problem = QString::fromStdString(error.what());
+    }
+    return false;
 }
 
 bool ZSettings::parse(const std::string& text, YAML::Node& root, QString& problem)

@@ -34,12 +34,20 @@ namespace ZCore {
 // document writes itself back to its file when flushed or released.
 class ZSettings : public ITaggable {
 public:
+    // What opening a file that cannot be parsed does with that file.
+    enum class BrokenFile {
+        SetAside,    // the application's own documents: kept as
+                     // "<path>.broken-yyyyMMdd-hhmmss", the document starts
+                     // empty and bound to the path
+        KeepInPlace, // files the user chose: left as they are, the document
+                     // starts empty and unbound
+    };
+
     // An empty, unbound document.
     ZSettings();
     // Reads the file; a missing or empty file gives an empty document bound
-    // to the path. A file that cannot be parsed is moved aside (kept as
-    // "<path>.broken-yyyyMMdd-hhmmss") and the document starts empty.
-    explicit ZSettings(const QString& file_path);
+    // to the path.
+    explicit ZSettings(const QString& file_path, BrokenFile broken = BrokenFile::SetAside);
     ~ZSettings() override;
 
     ZSettings(const ZSettings&) = delete;
@@ -51,6 +59,8 @@ public:
     QString fileName() const;
     void unbindFile();
 
+    // A missing group is entered without being added: it joins the
+    // document with the first key written into it, so reading adds nothing.
     void beginGroup(const QString& name);
     void endGroup();
     void endAllGroups();
@@ -92,8 +102,9 @@ public:
     bool loadFromRaw(const std::string& text);
 
     // Writes the whole document to its file (returning to the root first).
-    // True when unbound or written; false, logged, when the write failed, in
-    // which case the file keeps its previous content.
+    // True when unbound or written; false, logged, when the write failed or
+    // the text to write would not read back as this document, in which case
+    // the file keeps its previous content.
     bool flush();
 
     // The top of the group stack; callers may read and assign typed values
@@ -109,9 +120,11 @@ private:
     QString keyPath(const QString& key) const;
     void logYamlError(const char* operation, const QString& key, const std::exception& error) const;
     void logUnconvertible(const QString& key, const YAML::Node& node, const char* expected) const;
-    void readFile(const QString& file_path);
-    void setAsideBroken(const QString& file_path, const QString& problem);
+    void readFile(const QString& file_path, BrokenFile broken);
+    void refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken);
+    void setAsideBroken(const QString& file_path);
     static bool parse(const std::string& text, YAML::Node& root, QString& problem);
+    static bool readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node& root, QString& problem);
 
     template <typename T>
     static constexpr const char* typeName()

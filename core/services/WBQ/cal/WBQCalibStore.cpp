@@ -52,6 +52,11 @@ WBQCalibStore::WBQCalibStore()
 
 WBQCalibStore::~WBQCalibStore()
 {
+    // Every change was written when it was made. The store of a service
+    // singleton dies with the statics, when the emitter can no longer be
+    // trusted, so nothing is written from here.
+    if (_calib_table)
+        _calib_table->unbindFile();
     delete _calib_table;
 }
 
