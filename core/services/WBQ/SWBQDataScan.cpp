@@ -476,6 +476,26 @@ void SWBQDataScan::abandonQueuedCommand()
     QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
 }
 
+quint8 SWBQDataScan::bandwidthIdxToSend()
+{
+    const quint8 index = _wbq_calib ? _wbq_calib->getBandwidthIdx() : 0;
+    const int count = _wbq_dp ? _wbq_dp->getBandwidths().size() : 0;
+    if (index < count || index == 0) {
+        _reported_bandwidth_idx = -1;
+        return index;
+    }
+    // The index comes from a profile or a calibration file; the instrument
+    // would measure with a bandwidth it does not have. Said once per index.
+    if (_reported_bandwidth_idx != index) {
+        _reported_bandwidth_idx = index;
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> bandwidth index %1 is outside the device's %2 bandwidths, 0 is sent")
+                                    .arg(index)
+                                    .arg(count);
+    }
+    return 0;
+}
+
 void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 {
     _scan_request_queued = false;
@@ -498,7 +518,7 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
     // frequencies as little-endian 64-bit hertz.
     QByteArray payload(2 + 8 * n, Qt::Uninitialized);
     char* out = payload.data();
-    out[0] = char(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0);
+    out[0] = char(bandwidthIdxToSend());
     out[1] = char(quint8(n));
     for (int k = 0; k < n; ++k)
         qToLittleEndian<qint64>(qint64(slice.at(k)), out + 2 + 8 * k);
@@ -1013,7 +1033,7 @@ void SWBQDataScan::requestSetGeneratorMode(const TCommandHeader& header)
     QByteArray payload;
     QDataStream stream(&payload, QIODevice::WriteOnly);
     stream.setByteOrder(QDataStream::LittleEndian);
-    stream << qint8(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0) << qint8(1) << hz;
+    stream << qint8(bandwidthIdxToSend()) << qint8(1) << hz;
     qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
