@@ -10,6 +10,7 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/cal/EWBQCalibrationType.h"
@@ -21,6 +22,7 @@
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
@@ -40,6 +42,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using ZCore::AppConfigurator;
 using ZData::EDeviceClasses;
@@ -220,6 +223,40 @@ class TestWBQCalibrationSession : public QObject {
             worst = std::max(worst, std::abs(got - truth(double(p.frequency))));
         }
         return worst;
+    }
+
+    // Every scan command the instrument received, decoded.
+    QVector<FakeWbqSweep::Request> scanRequests() const
+    {
+        QVector<FakeWbqSweep::Request> out;
+        for (const TestSupport::FakeFrame& frame : _instrument->receivedFrames()) {
+            if (frame.command != TestSupport::FakeCommands::DA_GET_SCAN_DATA)
+                continue;
+            const std::optional<FakeWbqSweep::Request> request = FakeWbqSweep::decodeRequest(frame);
+            out.append(request ? *request : FakeWbqSweep::Request());
+        }
+        return out;
+    }
+
+    // The calibration operations of the page that change where the current
+    // calibration comes from, or measure a standard into it.
+    void runCalibrationOperation(const QString& operation, const QString& file)
+    {
+        if (operation == "reset") {
+            calib()->resetCalibration();
+        } else if (operation == "remove") {
+            calib()->removeCalibration(EWBQCalibrationType::THROUGH);
+        } else if (operation == "file read") {
+            calib()->readCalibrationFile(file);
+        } else if (operation == "slot read") {
+            calib()->getCalibTransfer()->setPreset(2);
+            calib()->getCalibTransfer()->initRequestCalibData();
+        } else if (operation == "measurement") {
+            sweep()->setCircuit(openStandard());
+            calib()->setupCalibration(1);
+        } else {
+            QFAIL(qPrintable("unknown operation " + operation));
+        }
     }
 
     QString autosavePath() const
@@ -542,6 +579,54 @@ private slots:
     }
 
     // --- sources chosen by the user ---
+
+    // CW mode stays on through every change of the calibration: the
+    // processing comes back, the CW command goes out again, and no sweep
+    // request takes the generator off the CW frequency; leaving CW mode
+    // resumes the sweep.
+    void calibrationFinishKeepsCWMode_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : {"reset", "remove", "file read", "slot read", "measurement"})
+            QTest::newRow(operation) << QString(operation);
+    }
+    void calibrationFinishKeepsCWMode()
+    {
+        QFETCH(QString, operation);
+        QVERIFY(pauseSweep());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw.cbinx");
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(path);
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        ds()->setCWModeValue(2.4e9);
+        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        ds()->setUseCWMode(true);
+        QVERIFY(enabled.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+        _instrument->clearReceivedFrames();
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        QSignalSpy post_process(ds(), &SWBQDataScan::signalChangedPostProcess);
+        runCalibrationOperation(operation, path);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(ds()->isPaused());
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(!post_process.isEmpty());
+        QCOMPARE(post_process.last().at(0).value<ZData::WBQ::EWBQScanPP>(), ZData::WBQ::EWBQScanPP::CALIBRATION);
+        QCOMPARE(post_process.last().at(1).toBool(), true);
+        const QVector<FakeWbqSweep::Request> requests = scanRequests();
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.last().frequencies, QVector<quint64>{2400000000ull});
+        if (operation != "measurement")
+            QCOMPARE(requests.size(), 1);
+
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        ds()->setUseCWMode(false);
+        QVERIFY(QTest::qWaitFor([&parsed] { return parsed.size() >= 2; }, WAIT_MS));
+    }
 
     void removeThroughKeepsTheMeasuredReflection()
     {

@@ -536,7 +536,8 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply)
 {
     if (device_reply.header.command() == quint16(EDeviceCommands::DA_GET_SCAN_DATA)) {
-        if (_cw_mode_active) {
+        // A standard measured while in CW mode sweeps: its replies are data.
+        if (_cw_mode_active && !_calib_scan_active) {
             // The acknowledgement of a CW request; nothing to read.
             is_expecting = false;
             was_sent = false;
@@ -1083,10 +1084,22 @@ void SWBQDataScan::slotFinishedCalibration()
             accumulator->setSuspended(false);
             accumulator->clearData();
         }
-        qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
-        setIsPaused(false, true);
-        qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";
-        enqueueRequestScan();
+        if (_use_cw_mode) {
+            // A sweep request would take the generator off the CW frequency,
+            // and its reply would be taken for a CW acknowledgement. The CW
+            // command goes out again instead, unless the switch into CW mode
+            // is still waiting for its slice and sends it itself.
+            if (!_cw_on_finished) {
+                qDebug().noquote() << tag() << ">> cw mode on, re-sending the cw command";
+                _cw_mode_active = true;
+                pushGeneratorModeCommand();
+            }
+        } else {
+            qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
+            setIsPaused(false, true);
+            qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";
+            enqueueRequestScan();
+        }
     } else {
         qWarning().noquote() << tag() << ">> calibration not finished successfully, keeping scanner paused";
     }
