@@ -17,6 +17,7 @@
 #include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibKit.h"
+#include "core/services/WBQ/cal/WBQCalibMath.h"
 #include "core/services/WBQ/cal/WBQCalibRange.h"
 #include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
@@ -576,6 +577,88 @@ private slots:
         for (int i : {0, 500, 999})
             QCOMPARE(data->getOpen()[i], calib()->getFactoryCalibData()->getOpen()[i]);
         QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
+    }
+
+    // Measuring one standard takes the others over at their own frequencies:
+    // factory standards that vary with frequency, on a grid wider than the
+    // scan's, are resampled onto the scan's grid, and the correction is the
+    // one that the resampled standards give.
+    void unmeasuredStandardsAreResampledByFrequency()
+    {
+        disconnectInstrument();
+        FakeWbqCalibSlots::Slot factory_slot = FakeWbqCalibSlots::Slot::full(1000, 1000000, 6000000000);
+        factory_slot.errorBox = visibleErrorBox();
+        factory_slot.standards.openDelay = 20e-12;
+        factory_slot.standards.shortDelay = 35e-12;
+        calibSlots()->setSlot(0, factory_slot);
+        QVERIFY(connectInstrument());
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        QVERIFY(measure(1, openStandard()));
+
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::OPEN);
+        const ZData::WBQ::DS::WBQRangeSliced* scan = ds()->getRangeSliced();
+        const ZData::WBQ::CAL::WBQCalibRange* range = data->getRange(WBQCalibData::RANGE_S11);
+        QCOMPARE(range->getStart(), quint64(scan->getStart().hz()));
+        QCOMPARE(range->getStop(), quint64(scan->getStop().hz()));
+        QCOMPARE(quint32(range->getPoints()), scan->getPoints());
+
+        // Short and load as the factory has them at each scan frequency:
+        // linear between its grid points (no band edge lies in 1..3 GHz).
+        const WBQCalibData* factory = calib()->getFactoryCalibData();
+        const ZData::WBQ::CAL::WBQCalibRange* factory_range = factory->getRange(WBQCalibData::RANGE_S11);
+        const auto at = [factory_range](const WBQCalibData::TValue* values, double hz) {
+            const double pos = (hz - double(factory_range->getStart())) / double(factory_range->getStep());
+            const int a = int(std::floor(pos));
+            const double t = pos - a;
+            const std::complex<double> va(values[a].real(), values[a].imag());
+            const std::complex<double> vb(values[a + 1].real(), values[a + 1].imag());
+            const std::complex<double> v = va * (1.0 - t) + vb * t;
+            return WBQCalibData::TValue(float(v.real()), float(v.imag()));
+        };
+        auto expected = std::make_unique<WBQCalibData>();
+        expected->getRange(WBQCalibData::RANGE_S11)->setRange(range->getStart(), range->getStop(), range->getPoints());
+        const double step = scan->getStep().hz();
+        for (int k = 0; k < range->getPoints(); ++k) {
+            const double hz = scan->getStart().hz() + k * step;
+            expected->standardArray(WBQCalibData::ARRAY_OPEN)[k] = data->getOpen()[k];
+            expected->standardArray(WBQCalibData::ARRAY_SHORT)[k] = at(factory->getShort(), hz);
+            expected->standardArray(WBQCalibData::ARRAY_LOAD)[k] = at(factory->getLoad(), hz);
+        }
+
+        // The sweep of a network, corrected, against the same raw points
+        // corrected with those standards.
+        QVERIFY(sweepOnce(dut()));
+        const quint32 points = ds()->getPointsCount(1);
+        QCOMPARE(points, scan->getPoints());
+        QVector<TScanPoint> raw(static_cast<int>(points));
+        for (quint32 k = 0; k < points; ++k) {
+            raw[int(k)].frequency = ds()->getScanPoint(1, k).frequency;
+            const std::complex<double> m = sweep()->rawS11(double(raw[int(k)].frequency));
+            raw[int(k)].value = {float(m.real()), float(m.imag())};
+        }
+        ZData::WBQ::CAL::WBQCalibMath::TScanGrid grid;
+        grid.start_hz = scan->getStart().hz();
+        grid.stop_hz = scan->getStop().hz();
+        grid.step_hz = step;
+        grid.points = quint16(points);
+        ZData::WBQ::CAL::WBQCalibMath::applyCalibrationS11(raw, 0, quint16(points), grid, *expected,
+                                                           calib()->getBandEdges(), nullptr);
+        for (quint32 k = 0; k < points; ++k) {
+            const std::complex<float> got = ds()->getScanPoint(1, k).value;
+            QVERIFY2(std::abs(got - raw[int(k)].value) < 1e-4f,
+                     qPrintable(QStringLiteral("%1: %2 %3 vs %4 %5")
+                                    .arg(k)
+                                    .arg(double(got.real()))
+                                    .arg(double(got.imag()))
+                                    .arg(double(raw[int(k)].value.real()))
+                                    .arg(double(raw[int(k)].value.imag()))));
+        }
+        for (int k = 0; k < range->getPoints(); ++k) {
+            QVERIFY2(std::abs(data->getShort()[k] - expected->getShort()[k]) < 1e-5f, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(data->getLoad()[k] - expected->getLoad()[k]) < 1e-5f, qPrintable(QString::number(k)));
+        }
     }
 
     // --- sources chosen by the user ---

@@ -355,8 +355,7 @@ void SWBQCalibration::finishCalibration()
         qWarning().noquote() << tag()
                              << ">> calibration data validation failed \u2014 falling back to factory calibration";
         if (_factory_calib_data) {
-            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
-            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+            useFactoryStandards();
             _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
         }
         _calib_state = STATE_SUCCESS;
@@ -454,8 +453,8 @@ void SWBQCalibration::useFactoryStandards()
 {
     if (_calib_data == nullptr || _factory_calib_data == nullptr)
         return;
-    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
-    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC, _band_edges);
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH, _band_edges);
 }
 
 // -- measuring standards --
@@ -470,7 +469,7 @@ void SWBQCalibration::setupCalibration(quint8 standard)
     if (abandoning && _calib_data) {
         const EWBQCalibrationType abandoned = EWBQCalibrationType(_calibrating_type);
         if (_factory_calib_data)
-            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned);
+            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned, _band_edges);
         _calib_data->removeCalibrationType(abandoned);
     }
     _calibrating_type = qBound<quint8>(1, standard, 8);
@@ -505,13 +504,13 @@ void SWBQCalibration::startCalibration()
     if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
         _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
     const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
-    if (Z_ASSERT_PTR(scan_range)) {
-        CAL::WBQCalibRange* range = _calib_data->getRange(rangeForStandard(_calibrating_type));
-        // The arrays hold maxScanPoints; the slicer keeps its count within.
-        if (range)
-            range->setRange(quint64(scan_range->getStart().hz()), quint64(scan_range->getStop().hz()),
-                            quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)));
-    }
+    // The arrays hold maxScanPoints; the slicer keeps its count within.
+    // Standards not measured on this grid (the factory's, or measured over
+    // another range) move onto it at their own frequencies.
+    if (Z_ASSERT_PTR(scan_range))
+        _calib_data->setRangeResampled(rangeForStandard(_calibrating_type), quint64(scan_range->getStart().hz()),
+                                       quint64(scan_range->getStop().hz()),
+                                       quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _band_edges);
     _calib_data->addCalibrationType(EWBQCalibrationType(_calibrating_type));
     // The standard takes one whole sweep: a sweep under way is stopped after
     // its slice in flight and the measurement starts at the first slice.
@@ -647,7 +646,7 @@ void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
     qWarning().noquote() << tag() << ">> resetting channel [ " + typeText(quint8(type)) + " ] to factory data..";
     if (_calib_data) {
         if (_factory_calib_data)
-            _calib_data->copyStandardsFrom(*_factory_calib_data, type);
+            _calib_data->copyStandardsFrom(*_factory_calib_data, type, _band_edges);
         _calib_data->removeCalibrationType(type);
         _calib_data->clearLoadedFrom();
     }
