@@ -663,6 +663,82 @@ private slots:
 
     // --- sources chosen by the user ---
 
+    // A change of calibration source while a standard is measured abandons
+    // the measurement: none of its slices reaches the new calibration, the
+    // standard is not counted, the user's channel comes back and the sweep
+    // goes on. Also while the measurement still waits for the slice in
+    // flight before its first one.
+    void sourceChangeAbandonsTheMeasurement_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("collecting");
+        for (const char* source : {"file read", "slot read", "reset", "remove"}) {
+            QTest::addRow("%s while collecting", source) << QString(source) << true;
+            QTest::addRow("%s before the first slice", source) << QString(source) << false;
+        }
+    }
+    void sourceChangeAbandonsTheMeasurement()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, collecting);
+        QVERIFY(pauseSweep());
+        // The file holds the factory-based calibration in use now.
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("kept.cbinx");
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(path);
+        FakeWbqCalibSlots::Slot slot = FakeWbqCalibSlots::Slot::full(1000, 1000000000, 3000000000);
+        slot.errorBox.directivity = {0.02, 0.01};
+        slot.standards.shortDelay = 15e-12;
+        calibSlots()->setSlot(2, slot);
+
+        ds()->setActiveScanChannel(EWBQScanChannels::S21);
+        sweep()->setErrorBox(visibleErrorBox());
+        sweep()->setCircuit(shortStandard());
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        if (!collecting) {
+            // Sweeping, with the next request on its way.
+            ds()->setIsPaused(false, true);
+            QVERIFY(parsed.wait(WAIT_MS));
+            parsed.clear();
+        }
+        calib()->setupCalibration(2);
+        if (collecting)
+            QVERIFY(parsed.wait(WAIT_MS));
+        else
+            QVERIFY(parsed.isEmpty());
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        runCalibrationOperation(source, path);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        // Two whole sweeps later nothing of the measurement has arrived.
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QVERIFY(QTest::qWaitFor([&last] { return last.size() >= 2; }, WAIT_MS));
+
+        QCOMPARE(types.size(), 0);
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        const WBQCalibData* data = calib()->getCalibData();
+        // The source's own type: the slot holds both ranges, the others the
+        // factory's standards.
+        QCOMPARE(data->getCalibrationType(),
+                 source == "slot read" ? EWBQCalibrationType::FULL : EWBQCalibrationType::FACTORY);
+        if (source == "file read")
+            QCOMPARE(data->getLoadedFile(), QStringLiteral("kept.cbinx"));
+        if (source == "slot read")
+            QCOMPARE(data->getLoadedSlot(), 2);
+        // The short of the source at each frequency of the calibration's grid.
+        const FakeWbqCalibSlots::Slot origin = calibSlots()->slot(source == "slot read" ? 2 : 0);
+        const ZData::WBQ::CAL::WBQCalibRange* range = data->getRange(WBQCalibData::RANGE_S11);
+        QVERIFY(range->getPoints() > 0);
+        for (int k = 0; k < range->getPoints(); ++k) {
+            const double hz = double(range->getStart() + quint64(k) * range->getStep());
+            const std::complex<double> expected = FakeWbqCalibSlots::measured(origin, FakeWbqCalibSlots::Short, hz);
+            const std::complex<double> got(data->getShort()[k].real(), data->getShort()[k].imag());
+            QVERIFY2(std::abs(got - expected) < 1e-5, qPrintable(QString::number(k)));
+        }
+    }
+
     // CW mode stays on through every change of the calibration: the
     // processing comes back, the CW command goes out again, and no sweep
     // request takes the generator off the CW frequency; leaving CW mode
