@@ -145,6 +145,12 @@ Please, check its path and try again.</source>
         <translation>cannot open given file to load calibration data: %1.
 Please, check its path and try again.</translation>
     </message>
+    <message id="ql_err_calib_file_too_large">
+        <source>calib file is too large: %1.
+A calib file holds at most %2 bytes.</source>
+        <translation>calib file is too large: %1.
+A calib file holds at most %2 bytes.</translation>
+    </message>
     <message id="ql_err_calib_file_truncated">
         <source>calib file ends before all of its data. This calib file cannot be loaded.</source>
         <translation>calib file ends before all of its data. This calib file cannot be loaded.</translation>
@@ -316,6 +322,12 @@ Please, check its path and try again.</translation>
 Please, check its path and try again.</source>
         <translation>cannot open given file to load trace data: %1.
 Please, check its path and try again.</translation>
+    </message>
+    <message id="ql_err_trace_file_too_large">
+        <source>trace file is too large: %1.
+A trace file holds at most %2 bytes.</source>
+        <translation>trace file is too large: %1.
+A trace file holds at most %2 bytes.</translation>
     </message>
     <message id="ql_err_trace_no_points">
         <source>no trace points found in file: %1.

@@ -145,6 +145,12 @@ Please, check its path and try again.</source>
         <translation>не удалось открыть файл для загрузки калибровки: %1.
 Пожалуйста, проверьте путь и попробуйте снова.</translation>
     </message>
+    <message id="ql_err_calib_file_too_large">
+        <source>calib file is too large: %1.
+A calib file holds at most %2 bytes.</source>
+        <translation>файл калибровки слишком велик: %1.
+Файл калибровки занимает не более %2 байт.</translation>
+    </message>
     <message id="ql_err_calib_file_truncated">
         <source>calib file ends before all of its data. This calib file cannot be loaded.</source>
         <translation>файл калибровки заканчивается раньше, чем его данные. Этот файл калибровки не может быть загружен.</translation>
@@ -316,6 +322,12 @@ Please, check its path and try again.</source>
 Please, check its path and try again.</source>
         <translation>не удалось открыть файл для загрузки трассы: %1.
 Пожалуйста, проверьте путь и попробуйте снова.</translation>
+    </message>
+    <message id="ql_err_trace_file_too_large">
+        <source>trace file is too large: %1.
+A trace file holds at most %2 bytes.</source>
+        <translation>файл трассы слишком велик: %1.
+Файл трассы занимает не более %2 байт.</translation>
     </message>
     <message id="ql_err_trace_no_points">
         <source>no trace points found in file: %1.

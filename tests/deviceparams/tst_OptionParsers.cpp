@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("beyond float") << QStringList{"1e39"} << false << QVector<float>{};
         QTest::newRow("overflows in Hz") << QStringList{"3e38"} << false << QVector<float>{};
         QTest::newRow("decimal comma") << QStringList{"1,5"} << false << QVector<float>{};
+        QTest::newRow("zero") << QStringList{"0"} << false << QVector<float>{};
+        QTest::newRow("negative zero") << QStringList{"-0"} << false << QVector<float>{};
+        QTest::newRow("negative among good") << QStringList{"10", "-1", "1000"} << false << QVector<float>{};
+        QTest::newRow("zero once scaled") << QStringList{"1e-46"} << false << QVector<float>{};
     }
     void bandwidths()
     {

@@ -229,6 +229,67 @@ private slots:
         QCOMPARE(calib.getCalibrationType(), EWBQCalibrationType::FACTORY);
     }
 
+    // A standard taken onto another grid keeps its frequencies: source
+    // points 1..5 MHz, this grid 1.5..4.5 MHz. Within a cell holding a band
+    // edge the grid point on the same side of the edge is taken.
+    void singleStandardIsResampledByFrequency_data()
+    {
+        QTest::addColumn<QVector<quint64>>("edges");
+        QTest::addColumn<QVector<float>>("expected");
+        QTest::newRow("no band edge") << QVector<quint64>{} << QVector<float>{0.5f, 1.5f, 2.5f, 3.5f};
+        QTest::newRow("edge at 2.2 MHz") << QVector<quint64>{2200000} << QVector<float>{0.5f, 2.0f, 2.5f, 3.5f};
+    }
+    void singleStandardIsResampledByFrequency()
+    {
+        QFETCH(QVector<quint64>, edges);
+        QFETCH(QVector<float>, expected);
+        WBQCalibData source;
+        source.getRange(WBQCalibData::RANGE_S11)->setRange(1000000, 5000000, 5);
+        for (int k = 0; k < 5; ++k)
+            source.standardArray(WBQCalibData::ARRAY_SHORT)[k] = cf(float(k), -float(k));
+
+        WBQCalibData calib;
+        calib.getRange(WBQCalibData::RANGE_S11)->setRange(1500000, 4500000, 4);
+        calib.copyStandardsFrom(source, EWBQCalibrationType::SHORT, edges);
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(calib.getShort()[k], cf(expected[k], -expected[k]));
+        QCOMPARE(calib.getShort()[4], cf());
+        QCOMPARE(calib.getRange(WBQCalibData::RANGE_S11)->getStart(), quint64(1500000));
+    }
+
+    // Moving a range onto another grid takes the standards on it along, each
+    // at its own frequency; the other range stays as it is.
+    void movedRangeKeepsStandardsAtTheirFrequencies()
+    {
+        WBQCalibData calib;
+        calib.getRange(WBQCalibData::RANGE_S11)->setRange(1000000, 5000000, 5);
+        calib.getRange(WBQCalibData::RANGE_S21)->setRange(1000000, 5000000, 5);
+        for (int a = 0; a < 4; ++a)
+            for (int k = 0; k < 5; ++k)
+                calib.standardArray(a)[k] = cf(float(k), float(10 * a));
+
+        // The same grid: nothing moves.
+        calib.setRangeResampled(WBQCalibData::RANGE_S11, 1000000, 5000000, 5);
+        QCOMPARE(calib.getLoad()[3], cf(3.0f, 20.0f));
+
+        calib.setRangeResampled(WBQCalibData::RANGE_S11, 2000000, 4000000, 5);
+        const WBQCalibRange* s11 = calib.getRange(WBQCalibData::RANGE_S11);
+        QCOMPARE(s11->getStart(), quint64(2000000));
+        QCOMPARE(s11->getStep(), quint64(500000));
+        const float at[] = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
+        for (int a = 0; a < 3; ++a)
+            for (int k = 0; k < 5; ++k)
+                QCOMPARE(calib.standardArray(a)[k], cf(at[k], float(10 * a)));
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(calib.getThrough()[k], cf(float(k), 30.0f));
+
+        // A range without a grid has nothing to move.
+        WBQCalibData fresh;
+        fresh.standardArray(WBQCalibData::ARRAY_OPEN)[2] = cf(7.0f, 7.0f);
+        fresh.setRangeResampled(WBQCalibData::RANGE_S11, 2000000, 4000000, 5);
+        QCOMPARE(fresh.getOpen()[2], cf(7.0f, 7.0f));
+    }
+
     void copyStandardsTakesRangesWithArrays()
     {
         WBQCalibData factory;

@@ -391,6 +391,41 @@ private slots:
         expectRefused(path(name), tag, message);
     }
 
+    // A file past the size limit is refused before it is read, whatever it
+    // holds; one of exactly the limit is read.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("loads");
+        const qint64 limit = WBQCalibFormatter::MAX_FILE_BYTES;
+        QTest::newRow("cbinx at the limit") << "at.cbinx" << limit << true;
+        QTest::newRow("cbinx one byte over") << "over.cbinx" << limit + 1 << false;
+        QTest::newRow("cbin at the limit") << "at.cbin" << limit << true;
+        QTest::newRow("cbin one byte over") << "over.cbin" << limit + 1 << false;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, loads);
+        QByteArray bytes = name.endsWith(".cbin") ? cbin(kDeviceId, TBlock())
+                                                  : cbinx("CBINX", "VNA_WBQ", "1.0.0", kDeviceId, TBlock(), "kit");
+        // The readers stop after the last field; what follows is not looked at.
+        bytes.append(QByteArray(int(size - bytes.size()), '\0'));
+        QVERIFY(writeAll(path(name), bytes));
+        if (loads) {
+            TestSupport::DialogSpy dialogs;
+            std::unique_ptr<WBQCalibData> loaded(_formatter->load(path(name)));
+            QVERIFY(loaded);
+            QCOMPARE(dialogs.count(), 0);
+            return;
+        }
+        expectRefused(path(name), "WBQCalibFormatter",
+                      QStringLiteral("calib file is too large: %1.\nA calib file holds at most 4194304 bytes.")
+                          .arg(path(name)));
+    }
+
     void unusableFilesAreNotOpened_data()
     {
         QTest::addColumn<QString>("name");

@@ -126,7 +126,8 @@ private slots:
         QVERIFY(text.indexOf("Short:") < text.indexOf("Open:"));
         QVERIFY(text.indexOf("Open:") < text.indexOf("Load:"));
         QVERIFY(text.indexOf("Load:") < text.indexOf("Through:"));
-        QVERIFY2(text.contains("C0 (E-15) F: 7.3\n"), text.constData());
+        // 17 significant digits of the value in file units.
+        QVERIFY2(text.contains("C0 (E-15) F: 7.2999999999999989\n"), text.constData());
 
         TestSupport::LogCapture log;
         WBQCalibKit back;
@@ -141,6 +142,38 @@ private slots:
                             back.load_r,   back.load_l,   back.load_delay, back.through_delay};
         for (int i = 0; i < 14; ++i)
             QVERIFY2(sameValue(a[i], b[i]), qPrintable(QStringLiteral("%1: %2 vs %3").arg(i).arg(a[i]).arg(b[i])));
+    }
+
+    // Values whose file-unit numbers need all 17 significant digits come
+    // back bit for bit.
+    void valuesNeedingAllDigitsReadBackExactly()
+    {
+        WBQCalibKit kit;
+        double* fields[] = {&kit.short_l0, &kit.short_l1,   &kit.short_l2,   &kit.short_l3,  &kit.short_delay,
+                            &kit.open_c0,  &kit.open_c1,    &kit.open_c2,    &kit.open_c3,   &kit.open_delay,
+                            &kit.load_r,   &kit.load_l,     &kit.load_delay, &kit.through_delay};
+        const double scales[] = {1e-12, 1e-24, 1e-33, 1e-42, 1e-12, 1e-15, 1e-27,
+                                 1e-36, 1e-45, 1e-12, 1.0,   1e-12, 1e-12, 1e-12};
+        for (int i = 0; i < 14; ++i)
+            *fields[i] = (1.0 / double(3 + i) + 0.1 * i) * scales[i];
+        kit.load_r = 0.1 + 0.2; // 0.30000000000000004
+        const QString file = path("digits.yaml");
+        QVERIFY(kit.writeToFile(file));
+
+        WBQCalibKit back;
+        QVERIFY(back.readFromFile(file));
+        const double* back_fields[] = {&back.short_l0, &back.short_l1,   &back.short_l2,   &back.short_l3,
+                                       &back.short_delay, &back.open_c0, &back.open_c1,    &back.open_c2,
+                                       &back.open_c3,  &back.open_delay, &back.load_r,     &back.load_l,
+                                       &back.load_delay, &back.through_delay};
+        for (int i = 0; i < 14; ++i) {
+            const QString values = QStringLiteral("%1: %2 vs %3")
+                                       .arg(i)
+                                       .arg(*fields[i], 0, 'g', 17)
+                                       .arg(*back_fields[i], 0, 'g', 17);
+            QVERIFY2(*back_fields[i] == *fields[i], qPrintable(values));
+        }
+        QVERIFY2(readFile(file).contains("Resistance (Ohm): 0.30000000000000004\n"), readFile(file).constData());
     }
 
     void createdStandardsFileReadsAsZeros()

@@ -10,17 +10,20 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/cal/EWBQCalibrationType.h"
 #include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibKit.h"
+#include "core/services/WBQ/cal/WBQCalibMath.h"
 #include "core/services/WBQ/cal/WBQCalibRange.h"
 #include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
@@ -40,6 +43,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using ZCore::AppConfigurator;
 using ZData::EDeviceClasses;
@@ -220,6 +224,40 @@ class TestWBQCalibrationSession : public QObject {
             worst = std::max(worst, std::abs(got - truth(double(p.frequency))));
         }
         return worst;
+    }
+
+    // Every scan command the instrument received, decoded.
+    QVector<FakeWbqSweep::Request> scanRequests() const
+    {
+        QVector<FakeWbqSweep::Request> out;
+        for (const TestSupport::FakeFrame& frame : _instrument->receivedFrames()) {
+            if (frame.command != TestSupport::FakeCommands::DA_GET_SCAN_DATA)
+                continue;
+            const std::optional<FakeWbqSweep::Request> request = FakeWbqSweep::decodeRequest(frame);
+            out.append(request ? *request : FakeWbqSweep::Request());
+        }
+        return out;
+    }
+
+    // The calibration operations of the page that change where the current
+    // calibration comes from, or measure a standard into it.
+    void runCalibrationOperation(const QString& operation, const QString& file)
+    {
+        if (operation == "reset") {
+            calib()->resetCalibration();
+        } else if (operation == "remove") {
+            calib()->removeCalibration(EWBQCalibrationType::THROUGH);
+        } else if (operation == "file read") {
+            calib()->readCalibrationFile(file);
+        } else if (operation == "slot read") {
+            calib()->getCalibTransfer()->setPreset(2);
+            calib()->getCalibTransfer()->initRequestCalibData();
+        } else if (operation == "measurement") {
+            sweep()->setCircuit(openStandard());
+            calib()->setupCalibration(1);
+        } else {
+            QFAIL(qPrintable("unknown operation " + operation));
+        }
     }
 
     QString autosavePath() const
@@ -541,7 +579,213 @@ private slots:
         QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
     }
 
+    // Measuring one standard takes the others over at their own frequencies:
+    // factory standards that vary with frequency, on a grid wider than the
+    // scan's, are resampled onto the scan's grid, and the correction is the
+    // one that the resampled standards give.
+    void unmeasuredStandardsAreResampledByFrequency()
+    {
+        disconnectInstrument();
+        FakeWbqCalibSlots::Slot factory_slot = FakeWbqCalibSlots::Slot::full(1000, 1000000, 6000000000);
+        factory_slot.errorBox = visibleErrorBox();
+        factory_slot.standards.openDelay = 20e-12;
+        factory_slot.standards.shortDelay = 35e-12;
+        calibSlots()->setSlot(0, factory_slot);
+        QVERIFY(connectInstrument());
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::S11);
+        QVERIFY(measure(1, openStandard()));
+
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::OPEN);
+        const ZData::WBQ::DS::WBQRangeSliced* scan = ds()->getRangeSliced();
+        const ZData::WBQ::CAL::WBQCalibRange* range = data->getRange(WBQCalibData::RANGE_S11);
+        QCOMPARE(range->getStart(), quint64(scan->getStart().hz()));
+        QCOMPARE(range->getStop(), quint64(scan->getStop().hz()));
+        QCOMPARE(quint32(range->getPoints()), scan->getPoints());
+
+        // Short and load as the factory has them at each scan frequency:
+        // linear between its grid points (no band edge lies in 1..3 GHz).
+        const WBQCalibData* factory = calib()->getFactoryCalibData();
+        const ZData::WBQ::CAL::WBQCalibRange* factory_range = factory->getRange(WBQCalibData::RANGE_S11);
+        const auto at = [factory_range](const WBQCalibData::TValue* values, double hz) {
+            const double pos = (hz - double(factory_range->getStart())) / double(factory_range->getStep());
+            const int a = int(std::floor(pos));
+            const double t = pos - a;
+            const std::complex<double> va(values[a].real(), values[a].imag());
+            const std::complex<double> vb(values[a + 1].real(), values[a + 1].imag());
+            const std::complex<double> v = va * (1.0 - t) + vb * t;
+            return WBQCalibData::TValue(float(v.real()), float(v.imag()));
+        };
+        auto expected = std::make_unique<WBQCalibData>();
+        expected->getRange(WBQCalibData::RANGE_S11)->setRange(range->getStart(), range->getStop(), range->getPoints());
+        const double step = scan->getStep().hz();
+        for (int k = 0; k < range->getPoints(); ++k) {
+            const double hz = scan->getStart().hz() + k * step;
+            expected->standardArray(WBQCalibData::ARRAY_OPEN)[k] = data->getOpen()[k];
+            expected->standardArray(WBQCalibData::ARRAY_SHORT)[k] = at(factory->getShort(), hz);
+            expected->standardArray(WBQCalibData::ARRAY_LOAD)[k] = at(factory->getLoad(), hz);
+        }
+
+        // The sweep of a network, corrected, against the same raw points
+        // corrected with those standards.
+        QVERIFY(sweepOnce(dut()));
+        const quint32 points = ds()->getPointsCount(1);
+        QCOMPARE(points, scan->getPoints());
+        QVector<TScanPoint> raw(static_cast<int>(points));
+        for (quint32 k = 0; k < points; ++k) {
+            raw[int(k)].frequency = ds()->getScanPoint(1, k).frequency;
+            const std::complex<double> m = sweep()->rawS11(double(raw[int(k)].frequency));
+            raw[int(k)].value = {float(m.real()), float(m.imag())};
+        }
+        ZData::WBQ::CAL::WBQCalibMath::TScanGrid grid;
+        grid.start_hz = scan->getStart().hz();
+        grid.stop_hz = scan->getStop().hz();
+        grid.step_hz = step;
+        grid.points = quint16(points);
+        ZData::WBQ::CAL::WBQCalibMath::applyCalibrationS11(raw, 0, quint16(points), grid, *expected,
+                                                           calib()->getBandEdges(), nullptr);
+        for (quint32 k = 0; k < points; ++k) {
+            const std::complex<float> got = ds()->getScanPoint(1, k).value;
+            QVERIFY2(std::abs(got - raw[int(k)].value) < 1e-4f,
+                     qPrintable(QStringLiteral("%1: %2 %3 vs %4 %5")
+                                    .arg(k)
+                                    .arg(double(got.real()))
+                                    .arg(double(got.imag()))
+                                    .arg(double(raw[int(k)].value.real()))
+                                    .arg(double(raw[int(k)].value.imag()))));
+        }
+        for (int k = 0; k < range->getPoints(); ++k) {
+            QVERIFY2(std::abs(data->getShort()[k] - expected->getShort()[k]) < 1e-5f, qPrintable(QString::number(k)));
+            QVERIFY2(std::abs(data->getLoad()[k] - expected->getLoad()[k]) < 1e-5f, qPrintable(QString::number(k)));
+        }
+    }
+
     // --- sources chosen by the user ---
+
+    // A change of calibration source while a standard is measured abandons
+    // the measurement: none of its slices reaches the new calibration, the
+    // standard is not counted, the user's channel comes back and the sweep
+    // goes on. Also while the measurement still waits for the slice in
+    // flight before its first one.
+    void sourceChangeAbandonsTheMeasurement_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("collecting");
+        for (const char* source : {"file read", "slot read", "reset", "remove"}) {
+            QTest::addRow("%s while collecting", source) << QString(source) << true;
+            QTest::addRow("%s before the first slice", source) << QString(source) << false;
+        }
+    }
+    void sourceChangeAbandonsTheMeasurement()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, collecting);
+        QVERIFY(pauseSweep());
+        // The file holds the factory-based calibration in use now.
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("kept.cbinx");
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(path);
+        FakeWbqCalibSlots::Slot slot = FakeWbqCalibSlots::Slot::full(1000, 1000000000, 3000000000);
+        slot.errorBox.directivity = {0.02, 0.01};
+        slot.standards.shortDelay = 15e-12;
+        calibSlots()->setSlot(2, slot);
+
+        ds()->setActiveScanChannel(EWBQScanChannels::S21);
+        sweep()->setErrorBox(visibleErrorBox());
+        sweep()->setCircuit(shortStandard());
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        if (!collecting) {
+            // Sweeping, with the next request on its way.
+            ds()->setIsPaused(false, true);
+            QVERIFY(parsed.wait(WAIT_MS));
+            parsed.clear();
+        }
+        calib()->setupCalibration(2);
+        if (collecting)
+            QVERIFY(parsed.wait(WAIT_MS));
+        else
+            QVERIFY(parsed.isEmpty());
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        runCalibrationOperation(source, path);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        // Two whole sweeps later nothing of the measurement has arrived.
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QVERIFY(QTest::qWaitFor([&last] { return last.size() >= 2; }, WAIT_MS));
+
+        QCOMPARE(types.size(), 0);
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        const WBQCalibData* data = calib()->getCalibData();
+        // The source's own type: the slot holds both ranges, the others the
+        // factory's standards.
+        QCOMPARE(data->getCalibrationType(),
+                 source == "slot read" ? EWBQCalibrationType::FULL : EWBQCalibrationType::FACTORY);
+        if (source == "file read")
+            QCOMPARE(data->getLoadedFile(), QStringLiteral("kept.cbinx"));
+        if (source == "slot read")
+            QCOMPARE(data->getLoadedSlot(), 2);
+        // The short of the source at each frequency of the calibration's grid.
+        const FakeWbqCalibSlots::Slot origin = calibSlots()->slot(source == "slot read" ? 2 : 0);
+        const ZData::WBQ::CAL::WBQCalibRange* range = data->getRange(WBQCalibData::RANGE_S11);
+        QVERIFY(range->getPoints() > 0);
+        for (int k = 0; k < range->getPoints(); ++k) {
+            const double hz = double(range->getStart() + quint64(k) * range->getStep());
+            const std::complex<double> expected = FakeWbqCalibSlots::measured(origin, FakeWbqCalibSlots::Short, hz);
+            const std::complex<double> got(data->getShort()[k].real(), data->getShort()[k].imag());
+            QVERIFY2(std::abs(got - expected) < 1e-5, qPrintable(QString::number(k)));
+        }
+    }
+
+    // CW mode stays on through every change of the calibration: the
+    // processing comes back, the CW command goes out again, and no sweep
+    // request takes the generator off the CW frequency; leaving CW mode
+    // resumes the sweep.
+    void calibrationFinishKeepsCWMode_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : {"reset", "remove", "file read", "slot read", "measurement"})
+            QTest::newRow(operation) << QString(operation);
+    }
+    void calibrationFinishKeepsCWMode()
+    {
+        QFETCH(QString, operation);
+        QVERIFY(pauseSweep());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw.cbinx");
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(path);
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        ds()->setCWModeValue(2.4e9);
+        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        ds()->setUseCWMode(true);
+        QVERIFY(enabled.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+        _instrument->clearReceivedFrames();
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        QSignalSpy post_process(ds(), &SWBQDataScan::signalChangedPostProcess);
+        runCalibrationOperation(operation, path);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(ds()->isPaused());
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(!post_process.isEmpty());
+        QCOMPARE(post_process.last().at(0).value<ZData::WBQ::EWBQScanPP>(), ZData::WBQ::EWBQScanPP::CALIBRATION);
+        QCOMPARE(post_process.last().at(1).toBool(), true);
+        const QVector<FakeWbqSweep::Request> requests = scanRequests();
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.last().frequencies, QVector<quint64>{2400000000ull});
+        if (operation != "measurement")
+            QCOMPARE(requests.size(), 1);
+
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        ds()->setUseCWMode(false);
+        QVERIFY(QTest::qWaitFor([&parsed] { return parsed.size() >= 2; }, WAIT_MS));
+    }
 
     void removeThroughKeepsTheMeasuredReflection()
     {

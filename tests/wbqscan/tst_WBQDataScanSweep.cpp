@@ -11,6 +11,7 @@
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/ds/WBQDataScanProcessor.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/FakeCommands.h"
@@ -685,6 +686,40 @@ private slots:
         QCOMPARE(starts, (QVector<quint32>{0, 255, 510, 765}));
         QCOMPARE(scanRequests().size(), 4);
         checkSweepMatchesCircuit(1, 1000);
+    }
+
+    // The bandwidth index goes out with every scan and CW request; one the
+    // device does not list (it reports four) is replaced by 0, and said so.
+    void bandwidthIndexOutsideTheDeviceList_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("first") << 0 << 0;
+        QTest::newRow("last listed") << 3 << 3;
+        QTest::newRow("one past the list") << 4 << 0;
+        QTest::newRow("largest byte") << 255 << 0;
+    }
+    void bandwidthIndexOutsideTheDeviceList()
+    {
+        QFETCH(int, index);
+        QFETCH(int, sent);
+        QVERIFY(plugAndStart());
+        QCOMPARE(ZData::WBQ::SWBQDeviceParams::instance()->getBandwidths().size(), 4);
+        calib()->setBandwidthIdx(quint8(index));
+        TestSupport::LogCapture log;
+        pauseAfterSlices(2);
+        ds()->setIsPaused(false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(isIdle(), WAIT_MS);
+        ds()->setUseCWMode(true);
+        QTRY_VERIFY_WITH_TIMEOUT(scanFrames().size() == 3 && CommandQueue::instance()->isEmpty(), WAIT_MS);
+
+        const QVector<Request> requests = scanRequests();
+        QCOMPARE(requests.last().frequencies.size(), 1);
+        for (const Request& request : requests)
+            QCOMPARE(int(request.bandwidthIndex), sent);
+        const QString warning = QStringLiteral("bandwidth index %1 is outside the device's 4 bandwidths").arg(index);
+        QCOMPARE(log.count(warning), sent == index ? 0 : 1);
+        QCOMPARE(int(calib()->getBandwidthIdx()), index);
     }
 
     // Closing the port pauses, rewinds and ends CW mode.

@@ -12,9 +12,11 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
 
 using ZData::TScanPoint;
@@ -55,6 +57,24 @@ void setBandwidths(const QStringList& khz)
     for (const QString& v : khz)
         values.append(QStringRef(&v));
     QVERIFY(dp->parse(QStringRef(&key), values).ok);
+}
+
+// Comment lines in front of the text, so that the file has exactly size
+// bytes (the text itself shorter than size by 2 or more).
+QByteArray paddedToSize(const QByteArray& text, qint64 size)
+{
+    qint64 pad = size - text.size();
+    QByteArray out;
+    out.reserve(int(size));
+    while (pad > 0) {
+        // Lines of 2..100 bytes; never leave a single byte for the last one.
+        qint64 line = std::min<qint64>(pad, 100);
+        if (pad - line == 1)
+            --line;
+        out += '!' + QByteArray(int(line - 2), 'x') + '\n';
+        pad -= line;
+    }
+    return out + text;
 }
 
 } // namespace
@@ -374,6 +394,51 @@ private slots:
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
         QCOMPARE(dialogs.last().text, box.contains("%1") ? box.arg(path) : box);
+    }
+
+    // A file past the size limit is refused before it is read, whatever it
+    // holds; one of exactly the limit is read.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("loads");
+        const QByteArray s1p = "# Hz S RI R 50\n1000000\t0.5\t-0.25\n2000000\t0.5\t-0.25\n";
+        const QByteArray s2p = "# Hz S RI R 50\n1000000\t0.5\t-0.25\t0.1\t0.2\t0\t0\t0\t0\n"
+                               "2000000\t0.5\t-0.25\t0.1\t0.2\t0\t0\t0\t0\n";
+        const qint64 limit = WBQTracesFormatter::MAX_FILE_BYTES;
+        QTest::newRow("s1p at the limit") << "at.s1p" << s1p << limit << true;
+        QTest::newRow("s1p one byte over") << "over.s1p" << s1p << limit + 1 << false;
+        QTest::newRow("s21p one byte over") << "over.s21p" << s1p << limit + 1 << false;
+        QTest::newRow("s2p at the limit") << "at.s2p" << s2p << limit << true;
+        QTest::newRow("s2p one byte over") << "over.s2p" << s2p << limit + 1 << false;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, size);
+        QFETCH(bool, loads);
+        const QString path = _dir->filePath(name);
+        QVERIFY(writeAll(path, paddedToSize(text, size)));
+        QCOMPARE(QFileInfo(path).size(), size);
+        TestSupport::DialogSpy dialogs;
+        TestSupport::LogCapture log;
+        std::unique_ptr<WBQTraceData> trace(_formatter->loadTrace(path));
+        if (loads) {
+            QVERIFY(trace);
+            QCOMPARE(trace->getPoints(), 2);
+            QCOMPARE(dialogs.count(), 0);
+            return;
+        }
+        QVERIFY(!trace);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.last().text, QStringLiteral("trace file is too large: %1.\n"
+                                                     "A trace file holds at most 4194304 bytes.")
+                                          .arg(path));
+        QVERIFY(!log.contains(">> loading trace data from: "));
     }
 
     void loadExactlyTheLimit()

@@ -353,8 +353,7 @@ void SWBQCalibration::finishCalibration()
         qWarning().noquote() << tag()
                              << ">> calibration data validation failed \u2014 falling back to factory calibration";
         if (_factory_calib_data) {
-            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
-            _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+            useFactoryStandards();
             _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
         }
         _calib_state = STATE_SUCCESS;
@@ -452,8 +451,40 @@ void SWBQCalibration::useFactoryStandards()
 {
     if (_calib_data == nullptr || _factory_calib_data == nullptr)
         return;
-    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC);
-    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH);
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::BASIC, _band_edges);
+    _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH, _band_edges);
+}
+
+bool SWBQCalibration::abandonMeasurement(bool hand_back_scan)
+{
+    if (_calibrating_type == 0)
+        return false;
+    const EWBQCalibrationType abandoned = EWBQCalibrationType(_calibrating_type);
+    qWarning().noquote() << tag() << ">> abandoning the measurement of " + typeText(_calibrating_type);
+    const bool start_pending = bool(_restart_connection);
+    disconnect(_parsed_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_restart_connection);
+    _calibrating_type = 0;
+    // The standard goes back to the factory values rather than keep a
+    // partial sweep.
+    if (_calib_data) {
+        if (_factory_calib_data)
+            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned, _band_edges);
+        _calib_data->removeCalibrationType(abandoned);
+    }
+    if (!hand_back_scan || _wbq_ds == nullptr)
+        return true;
+    _wbq_ds->setIsCalibrationScanActive(false);
+    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    // The measurement's restart still pauses the sweep after the slice in
+    // flight; nothing would resume it then.
+    if (start_pending)
+        _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
+            disconnect(_restart_connection);
+            _wbq_ds->setIsPaused(false, true);
+        });
+    return true;
 }
 
 // -- measuring standards --
@@ -461,16 +492,9 @@ void SWBQCalibration::useFactoryStandards()
 void SWBQCalibration::setupCalibration(quint8 standard)
 {
     emit signalStartedCalibration();
-    // A measurement still running is abandoned: its standard goes back to
-    // the factory values rather than keep a partial sweep, and the channel
-    // to come back to stays the user's.
-    const bool abandoning = _calibrating_type != 0;
-    if (abandoning && _calib_data) {
-        const EWBQCalibrationType abandoned = EWBQCalibrationType(_calibrating_type);
-        if (_factory_calib_data)
-            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned);
-        _calib_data->removeCalibrationType(abandoned);
-    }
+    // The channel to come back to stays the user's; this measurement takes
+    // over the sweep of the abandoned one.
+    const bool abandoning = abandonMeasurement(false);
     _calibrating_type = qBound<quint8>(1, standard, 8);
     if (_wbq_ds && !abandoning) {
         _channel_before_calib = _wbq_ds->getActiveScanChannel();
@@ -503,13 +527,13 @@ void SWBQCalibration::startCalibration()
     if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
         _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
     const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
-    if (Z_ASSERT_PTR(scan_range)) {
-        CAL::WBQCalibRange* range = _calib_data->getRange(rangeForStandard(_calibrating_type));
-        // The arrays hold maxScanPoints; the slicer keeps its count within.
-        if (range)
-            range->setRange(quint64(scan_range->getStart().hz()), quint64(scan_range->getStop().hz()),
-                            quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)));
-    }
+    // The arrays hold maxScanPoints; the slicer keeps its count within.
+    // Standards not measured on this grid (the factory's, or measured over
+    // another range) move onto it at their own frequencies.
+    if (Z_ASSERT_PTR(scan_range))
+        _calib_data->setRangeResampled(rangeForStandard(_calibrating_type), quint64(scan_range->getStart().hz()),
+                                       quint64(scan_range->getStop().hz()),
+                                       quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _band_edges);
     _calib_data->addCalibrationType(EWBQCalibrationType(_calibrating_type));
     // The standard takes one whole sweep: a sweep under way is stopped after
     // its slice in flight and the measurement starts at the first slice.
@@ -606,6 +630,8 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
     if (loaded == nullptr)
         return;
     _discared_last_used_calib_file = false;
+    // The measurement would go on writing into the file's calibration.
+    abandonMeasurement(true);
     // Owned by the handler until it runs; a preset unloaded before that
     // takes the handler and the loaded calibration with it.
     // Only the newest file read before the iteration ends is taken.
@@ -643,9 +669,10 @@ void SWBQCalibration::saveCalibrationFile(const QString& path)
 void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
 {
     qWarning().noquote() << tag() << ">> resetting channel [ " + typeText(quint8(type)) + " ] to factory data..";
+    abandonMeasurement(true);
     if (_calib_data) {
         if (_factory_calib_data)
-            _calib_data->copyStandardsFrom(*_factory_calib_data, type);
+            _calib_data->copyStandardsFrom(*_factory_calib_data, type, _band_edges);
         _calib_data->removeCalibrationType(type);
         _calib_data->clearLoadedFrom();
     }
@@ -657,6 +684,7 @@ void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
 void SWBQCalibration::resetCalibration()
 {
     qWarning().noquote() << tag() << ">> reverting to the factory calibration..";
+    abandonMeasurement(true);
     if (_calib_data) {
         useFactoryStandards();
         _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
@@ -746,6 +774,8 @@ void SWBQCalibration::slotScanProcessedScanRange()
 
 void SWBQCalibration::slotInitRequestCalibData()
 {
+    // The slot's calibration replaces the one being measured into.
+    abandonMeasurement(true);
     if (_calib_data)
         _calib_data->resetAll();
     emit signalStartedCalibration();

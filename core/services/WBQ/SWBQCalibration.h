@@ -124,6 +124,12 @@ private:
     void autoSaveCalibration();
     // Drops measurements, file reads and restore retries still waiting.
     void cancelPendingWork();
+    // Ends a running measurement without taking it: its standard goes back
+    // to the factory values. With hand_back_scan the data scan gets the
+    // user's channel back and is no longer driven by the calibration (a
+    // change of calibration source); without, a new measurement takes over.
+    // False when none was running.
+    bool abandonMeasurement(bool hand_back_scan);
     bool isCalibDataValid() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();

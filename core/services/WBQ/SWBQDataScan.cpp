@@ -473,6 +473,26 @@ void SWBQDataScan::abandonQueuedCommand()
     QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
 }
 
+quint8 SWBQDataScan::bandwidthIdxToSend()
+{
+    const quint8 index = _wbq_calib ? _wbq_calib->getBandwidthIdx() : 0;
+    const int count = _wbq_dp ? _wbq_dp->getBandwidths().size() : 0;
+    if (index < count || index == 0) {
+        _reported_bandwidth_idx = -1;
+        return index;
+    }
+    // The index comes from a profile or a calibration file; the instrument
+    // would measure with a bandwidth it does not have. Said once per index.
+    if (_reported_bandwidth_idx != index) {
+        _reported_bandwidth_idx = index;
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> bandwidth index %1 is outside the device's %2 bandwidths, 0 is sent")
+                                    .arg(index)
+                                    .arg(count);
+    }
+    return 0;
+}
+
 void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 {
     _scan_request_queued = false;
@@ -495,7 +515,7 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
     // frequencies as little-endian 64-bit hertz.
     QByteArray payload(2 + 8 * n, Qt::Uninitialized);
     char* out = payload.data();
-    out[0] = char(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0);
+    out[0] = char(bandwidthIdxToSend());
     out[1] = char(quint8(n));
     for (int k = 0; k < n; ++k)
         qToLittleEndian<qint64>(qint64(slice.at(k)), out + 2 + 8 * k);
@@ -513,7 +533,8 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply)
 {
     if (device_reply.header.command() == quint16(EDeviceCommands::DA_GET_SCAN_DATA)) {
-        if (_cw_mode_active) {
+        // A standard measured while in CW mode sweeps: its replies are data.
+        if (_cw_mode_active && !_calib_scan_active) {
             // The acknowledgement of a CW request; nothing to read.
             is_expecting = false;
             was_sent = false;
@@ -1010,7 +1031,7 @@ void SWBQDataScan::requestSetGeneratorMode(const TCommandHeader& header)
     QByteArray payload;
     QDataStream stream(&payload, QIODevice::WriteOnly);
     stream.setByteOrder(QDataStream::LittleEndian);
-    stream << qint8(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0) << qint8(1) << hz;
+    stream << qint8(bandwidthIdxToSend()) << qint8(1) << hz;
     qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
@@ -1060,10 +1081,22 @@ void SWBQDataScan::slotFinishedCalibration()
             accumulator->setSuspended(false);
             accumulator->clearData();
         }
-        qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
-        setIsPaused(false, true);
-        qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";
-        enqueueRequestScan();
+        if (_use_cw_mode) {
+            // A sweep request would take the generator off the CW frequency,
+            // and its reply would be taken for a CW acknowledgement. The CW
+            // command goes out again instead, unless the switch into CW mode
+            // is still waiting for its slice and sends it itself.
+            if (!_cw_on_finished) {
+                qDebug().noquote() << tag() << ">> cw mode on, re-sending the cw command";
+                _cw_mode_active = true;
+                pushGeneratorModeCommand();
+            }
+        } else {
+            qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
+            setIsPaused(false, true);
+            qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";
+            enqueueRequestScan();
+        }
     } else {
         qWarning().noquote() << tag() << ">> calibration not finished successfully, keeping scanner paused";
     }

@@ -174,6 +174,9 @@ public slots:
 
 private:
     void enqueueRequestScan();
+    // The calibration service's bandwidth index, or 0 when the device's
+    // list has no such entry (logged).
+    quint8 bandwidthIdxToSend();
     void requestDataScan(const ZData::TCommandHeader& header);
     void requestSetGeneratorMode(const ZData::TCommandHeader& header);
     void pushGeneratorModeCommand();
@@ -209,6 +212,8 @@ private:
     // A scan command is in the queue and its request not built yet.
     bool _scan_request_queued = false;
     bool was_replied = false;
+    // The bad bandwidth index last reported; -1 when none.
+    int _reported_bandwidth_idx = -1;
     QVector<QMetaObject::Connection> _connections;
     // One-shot handlers of a pending switch into CW mode.
     QMetaObject::Connection _cw_on_preparing;

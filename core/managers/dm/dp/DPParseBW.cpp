@@ -24,8 +24,9 @@ DPResult DPParseBW::parse(const QVector<QStringRef>& values, QVector<float>& ban
         bool ok = false;
         const float hz = value.toFloat(&ok) * 1000.0f;
         // "nan" and "inf" convert successfully, and a huge kHz value
-        // overflows once scaled; neither is a bandwidth.
-        if (!ok || !std::isfinite(hz))
+        // overflows once scaled; neither is a bandwidth, nor is a width of
+        // zero or below.
+        if (!ok || !std::isfinite(hz) || !(hz > 0.0f))
             return {};
         parsed.append(hz);
     }

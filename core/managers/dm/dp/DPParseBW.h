@@ -16,7 +16,7 @@ public:
     QString tag() const override;
 
     // Fills bandwidths_hz with all values in hertz, in the device's order.
-    // Any value that is no finite number empties the list and fails; an empty
+    // Any value that is no finite positive number empties the list and fails; an empty
     // value list fails and leaves the list as it was.
     static DPResult parse(const QVector<QStringRef>& values, QVector<float>& bandwidths_hz);
 };

@@ -1,5 +1,6 @@
 #include "WBQCalibData.h"
 
+#include "WBQCalibMath.h"
 #include "core/common/ZAssert.h"
 
 #include <QDataStream>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ZData {
 namespace WBQ {
@@ -249,7 +251,8 @@ quint16 WBQCalibData::partBounds(quint16 range_index, quint16 count_asked, quint
     return static_cast<quint16>(received - from);
 }
 
-void WBQCalibData::copyStandardsFrom(const WBQCalibData& source, EWBQCalibrationType type)
+void WBQCalibData::copyStandardsFrom(const WBQCalibData& source, EWBQCalibrationType type,
+                                     const QVector<quint64>& band_edges)
 {
     // Resampling zeroes the destination first: a copy onto itself would
     // lose the data.
@@ -266,23 +269,46 @@ void WBQCalibData::copyStandardsFrom(const WBQCalibData& source, EWBQCalibration
         const int array_index = type == EWBQCalibrationType::OPEN ? ARRAY_OPEN
                                 : type == EWBQCalibrationType::SHORT ? ARRAY_SHORT
                                                                      : ARRAY_LOAD;
-        resampleScanReplyArray(source.standardArray(array_index), src_s11.getPoints(), standardArray(array_index),
-                               s11.getPoints());
+        WBQCalibMath::resampleStandard(src_s11, source.standardArray(array_index), s11, standardArray(array_index),
+                                       band_edges);
         break;
     }
     case EWBQCalibrationType::BASIC:
         s11 = src_s11;
         for (int array_index : {ARRAY_OPEN, ARRAY_SHORT, ARRAY_LOAD})
-            resampleScanReplyArray(source.standardArray(array_index), src_s11.getPoints(),
-                                   standardArray(array_index), s11.getPoints());
+            WBQCalibMath::resampleStandard(src_s11, source.standardArray(array_index), s11,
+                                           standardArray(array_index), band_edges);
         break;
     case EWBQCalibrationType::THROUGH:
         _ranges[RANGE_S21] = source._ranges[RANGE_S21];
-        resampleScanReplyArray(source._through, source._ranges[RANGE_S21].getPoints(), _through,
-                               _ranges[RANGE_S21].getPoints());
+        WBQCalibMath::resampleStandard(source._ranges[RANGE_S21], source._through, _ranges[RANGE_S21], _through,
+                                       band_edges);
         break;
     default:
         break;
+    }
+}
+
+void WBQCalibData::setRangeResampled(quint16 range_index, quint64 start_hz, quint64 stop_hz, quint16 points_count,
+                                     const QVector<quint64>& band_edges)
+{
+    WBQCalibRange* range = getRange(range_index);
+    if (range == nullptr)
+        return;
+    const WBQCalibRange before = *range;
+    range->setRange(start_hz, stop_hz, points_count);
+    if (before.isEmpty() || range->isEmpty()
+        || (before.getStart() == range->getStart() && before.getStop() == range->getStop()
+            && before.getPoints() == range->getPoints()))
+        return;
+    std::vector<TValue> kept(maxScanPoints);
+    for (int array_index = ARRAY_OPEN; array_index <= ARRAY_THROUGH; ++array_index) {
+        // The S11 range carries open, short and load, the S21 range the through.
+        if ((array_index == ARRAY_THROUGH) != (range_index == RANGE_S21))
+            continue;
+        TValue* values = standardArray(array_index);
+        std::copy(values, values + maxScanPoints, kept.begin());
+        WBQCalibMath::resampleStandard(before, kept.data(), *range, values, band_edges);
     }
 }
 
@@ -309,36 +335,6 @@ void WBQCalibData::setPartLimitFromType()
     case EWBQCalibrationType::THROUGH: _part_counter.setLimit(1); break;
     case EWBQCalibrationType::FULL: _part_counter.setLimit(4); break;
     default: break;
-    }
-}
-
-void WBQCalibData::resampleScanReplyArray(const TValue* src, quint32 src_count, TValue* dst, quint32 dst_count)
-{
-    std::fill(dst, dst + maxScanPoints, TValue());
-    if (src_count == 0 || dst_count == 0)
-        return;
-    const quint32 src_n = std::min<quint32>(src_count, maxScanPoints);
-    const quint32 dst_n = std::min<quint32>(dst_count, maxScanPoints);
-    if (src_n != src_count || dst_n != dst_count)
-        qWarning().noquote() << "WBQCalibData::resampleScanReplyArray: clamped src/dst points from"
-                             << QStringLiteral("%1/%2").arg(src_count).arg(dst_count) << "to"
-                             << QStringLiteral("%1/%2").arg(src_n).arg(dst_n);
-    if (src_n == dst_n) {
-        std::copy(src, src + src_n, dst);
-        return;
-    }
-    if (src_n == 1 || dst_n == 1) {
-        std::fill(dst, dst + dst_n, src[0]);
-        return;
-    }
-    const double ratio = double(src_n - 1) / double(dst_n - 1);
-    for (quint32 i = 0; i < dst_n; ++i) {
-        const double pos = double(i) * ratio;
-        const quint32 a = std::min<quint32>(static_cast<quint32>(std::floor(pos)), src_n - 1);
-        const quint32 b = std::min<quint32>(a + 1, src_n - 1);
-        const double h = pos - double(a);
-        dst[i] = TValue(float(double(src[b].real()) * h + double(src[a].real()) * (1.0 - h)),
-                        float(double(src[b].imag()) * h + double(src[a].imag()) * (1.0 - h)));
     }
 }
 

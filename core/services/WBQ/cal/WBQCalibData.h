@@ -100,11 +100,18 @@ public:
     quint16 partBounds(quint16 range_index, quint16 count_asked, quint16& from);
 
     // Takes standards of another calibration (factory fallbacks, removal):
-    // OPEN, SHORT or LOAD resample one array onto this S11 grid (copying the
-    // S11 range first when this one is empty); BASIC copies the S11 range
-    // and the three arrays; THROUGH the S21 range and the through array.
-    // The calibration type is left as it is.
-    void copyStandardsFrom(const WBQCalibData& source, EWBQCalibrationType type);
+    // OPEN, SHORT or LOAD resample one array by frequency onto this S11 grid
+    // (copying the S11 range first when this one is empty); BASIC copies the
+    // S11 range and the three arrays; THROUGH the S21 range and the through
+    // array. The calibration type is left as it is. band_edges: those of the
+    // connected model, which the resampling does not interpolate across.
+    void copyStandardsFrom(const WBQCalibData& source, EWBQCalibrationType type,
+                           const QVector<quint64>& band_edges = QVector<quint64>());
+    // Moves a range onto another grid; the standards kept on it (S11: open,
+    // short and load; S21: the through) are resampled by frequency onto the
+    // new grid, so each stays at its own frequency.
+    void setRangeResampled(quint16 range_index, quint64 start_hz, quint64 stop_hz, quint16 points_count,
+                           const QVector<quint64>& band_edges = QVector<quint64>());
 
     // The arrays of maxScanPoints entries; null for another index.
     TValue* standardArray(int array_index);
@@ -119,7 +126,6 @@ public:
 
 private:
     void setPartLimitFromType();
-    static void resampleScanReplyArray(const TValue* src, quint32 src_count, TValue* dst, quint32 dst_count);
 
     ZCore::TVersion _version{1, 0, 0};
     QVector<WBQCalibRange> _ranges;

@@ -61,6 +61,10 @@ WBQCalibData* WBQCalibFormatter::load(const QString& path)
         report(qtTrId("ql_err_calib_open_unsupported_file_format") + Path::suffix(path));
         return nullptr;
     }
+    if (file.size() > MAX_FILE_BYTES) {
+        report(qtTrId("ql_err_calib_file_too_large").arg(path).arg(MAX_FILE_BYTES));
+        return nullptr;
+    }
     qInfo().noquote() << tag() << ">> loading calibration data from: " + path;
     return strat->read(&file);
 }

@@ -22,6 +22,10 @@ class WBQCalibData;
 // only). Refusals the user must see go to a warning box.
 class WBQCalibFormatter : public ZCore::ITaggable {
 public:
+    // Both layouts take about 40 KB; a larger file is refused before it is
+    // read.
+    static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
+
     // Neither service is owned; both are required.
     WBQCalibFormatter(SWBQCalibration* wbq_calib, SWBQDataScan* wbq_ds);
     ~WBQCalibFormatter() override;
@@ -32,7 +36,8 @@ public:
     QString tag() const override;
 
     // A new calibration owned by the caller, or null when the file cannot be
-    // opened, is no regular file, has an unknown suffix or is refused.
+    // opened, is no regular file, has an unknown suffix, is larger than
+    // MAX_FILE_BYTES or is refused.
     WBQCalibData* load(const QString& path);
     // Saves the calibration service's current calibration with its kit.
     bool save(const QString& path);

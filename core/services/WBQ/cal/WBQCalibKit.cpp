@@ -177,9 +177,9 @@ bool WBQCalibKit::writeToFile(const QString& path)
             document.beginGroup(QLatin1String(entry.group));
             open_group = entry.group;
         }
-        // 15 significant digits: the file shows 7.3 rather than the
-        // 7.3000000000000007 that the unit conversion leaves behind.
-        document.setValue(QLatin1String(entry.key), QString::number(this->*entry.field / entry.scale, 'g', 15));
+        // Written as the settings documents write numbers (17 significant
+        // digits), so that the kit reads back exactly as it was.
+        document.setValue(QLatin1String(entry.key), this->*entry.field / entry.scale);
     }
     document.endAllGroups();
     document.setFileName(path);

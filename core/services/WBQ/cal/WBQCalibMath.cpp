@@ -4,6 +4,7 @@
 #include "WBQCalibKit.h"
 #include "WBQCalibRange.h"
 #include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQScanLimits.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -206,6 +207,26 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
         }
         points[int(i)].value = divide(points[int(i)].value, q);
     }
+}
+
+void WBQCalibMath::resampleStandard(const WBQCalibRange& from, const std::complex<float>* src,
+                                    const WBQCalibRange& to, std::complex<float>* dst,
+                                    const QVector<quint64>& band_edges)
+{
+    const quint32 points = std::min<quint32>(to.getPoints(), maxScanPoints);
+    std::fill(dst, dst + maxScanPoints, cf());
+    if (from.isEmpty() || points == 0)
+        return;
+    // The grid's points as the scan would place them for the same range.
+    TScanGrid grid;
+    grid.start_hz = double(to.getStart());
+    grid.stop_hz = double(to.getStop());
+    grid.points = quint16(points);
+    grid.step_hz = (points >= 2 && to.getStop() > to.getStart())
+        ? double(to.getStop() - to.getStart()) / double(points - 1)
+        : 0.0;
+    for (quint32 i = 0; i < points; ++i)
+        dst[i] = valueAt(src, locate(from, grid, i, pointFrequency(grid, i), band_edges));
 }
 
 WBQCalibMath::TKitErrorTerms WBQCalibMath::computeKitErrorTerms(const WBQCalibKit& kit, float freq_hz,

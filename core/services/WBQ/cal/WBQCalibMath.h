@@ -53,6 +53,14 @@ public:
     static TKitErrorTerms computeKitErrorTerms(const WBQCalibKit& kit, float freq_hz, std::complex<float> s_meas,
                                                std::complex<float> o_meas, std::complex<float> l_meas);
 
+    // Puts the values of a standard taken on the grid from onto the grid to,
+    // each at its own frequency, looked up as the corrections look it up
+    // (between grid points linearly, never across a band edge, beyond the
+    // grid its end value). Entries of dst past the points of to become 0;
+    // all of dst when from holds no point. src and dst must not overlap.
+    static void resampleStandard(const WBQCalibRange& from, const std::complex<float>* src, const WBQCalibRange& to,
+                                 std::complex<float>* dst, const QVector<quint64>& band_edges);
+
 private:
     // Where a point's standards are read on a calibration grid: entry
     // lower alone, or lower and lower + 1 weighted by d / w.

@@ -105,6 +105,12 @@ WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
         return nullptr;
     }
 
+    // Reading a huge text line by line would hold the GUI thread for long.
+    if (file.size() > MAX_FILE_BYTES) {
+        report(qtTrId("ql_err_trace_file_too_large").arg(path).arg(MAX_FILE_BYTES));
+        return nullptr;
+    }
+
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     WBQTraceData* trace = format_strat->read(&file);
     // The file is outside input: a text without points, or with more than a

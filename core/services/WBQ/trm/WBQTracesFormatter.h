@@ -25,6 +25,10 @@ class WBQTraceData;
 // "s21p"). Failures the user must see go to a warning box.
 class WBQTracesFormatter : public ZCore::ITaggable {
 public:
+    // A trace of the most points a sweep holds takes well under 1 MiB; a
+    // larger file is refused before it is read.
+    static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
+
     // None of the services is owned; each is required.
     WBQTracesFormatter(SWBQCalibration* wbq_calib, SWBQDataScan* wbq_ds, SWBQDeviceParams* wbq_dp,
                        SWBQTraces* wbq_traces);
@@ -39,7 +43,8 @@ public:
     WBQTraceData* createTraceForChannel(quint16 channel);
     // A new trace read from the file, owned by the caller and tied to the
     // file, or null (reported) when the file is missing, unreadable, of an
-    // unknown kind, holds no point or more points than a sweep can.
+    // unknown kind, larger than MAX_FILE_BYTES, holds no point or more points
+    // than a sweep can.
     WBQTraceData* loadTrace(const QString& path);
     // Stamps the current bandwidth and reference impedance on the trace and
     // writes it. Everything is checked before the file is touched and the
