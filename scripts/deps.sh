@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing; clang
+# and its libFuzzer runtime are for the fuzz targets.
 set -euo pipefail
 
 PACKAGES=(
@@ -7,6 +8,7 @@ PACKAGES=(
     qtbase5-dev qtbase5-dev-tools libqt5charts5-dev libqt5serialport5-dev
     libqt5svg5-dev qttools5-dev qttools5-dev-tools libgl-dev
     libyaml-cpp-dev libarchive-dev libbenchmark-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

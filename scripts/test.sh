@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a Debug build with AddressSanitizer and UBSan and runs every test
-# headless, then fuzzes the frame receiver briefly when clang++ is there.
+# headless, then fuzzes the readers of outside input briefly when clang++
+# is there.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}"
@@ -22,9 +23,16 @@ cmake --build "$BUILD" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 (cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 
-# A short libFuzzer run of the frame receiver, from a small clang build of
-# its own. The corpus stays in the build folder, so runs build on each other.
+# Short libFuzzer runs of every reader of outside input, from one clang
+# build of their own. Each target starts from a fresh copy of its seed corpus
+# (fuzz/corpus/<name>); the targets run side by side. A finding fails the
+# step, with the log's tail shown and the input kept.
 FUZZ_BUILD="${TESSALY_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+FUZZ_SECONDS="${TESSALY_FUZZ_SECONDS:-5}"
+FUZZ_TARGETS=(
+    frame_receiver settings settings_upgrade calib_table calib_kit trace_files
+    calib_files device_options scan_reply calib_slots bridge_payload
+)
 CLANGXX="$(command -v clang++ || true)"
 if [[ -z "$CLANGXX" ]]; then
     echo "clang++ not found: the fuzz run is skipped"
@@ -33,16 +41,41 @@ fi
 cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja \
     -DCMAKE_CXX_COMPILER="$CLANGXX" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     -DTESSALY_FUZZ=ON \
     -DTESSALY_BUILD_TESTS=OFF
-cmake --build "$FUZZ_BUILD" --target fuzz_frame_receiver
-mkdir -p "$FUZZ_BUILD/corpus/frame_receiver" "$FUZZ_BUILD/crashes"
-echo "Fuzzing the frame receiver for 30 s (log: $FUZZ_BUILD/fuzz.log)"
-if ! LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    "$FUZZ_BUILD/fuzz/fuzz_frame_receiver" -max_total_time=30 \
-    -artifact_prefix="$FUZZ_BUILD/crashes/" "$FUZZ_BUILD/corpus/frame_receiver" >"$FUZZ_BUILD/fuzz.log" 2>&1; then
-    tail -n 60 "$FUZZ_BUILD/fuzz.log" >&2
-    echo "fuzz_frame_receiver found a fault; the input is kept in $FUZZ_BUILD/crashes/" >&2
-    exit 1
-fi
-tail -n 1 "$FUZZ_BUILD/fuzz.log"
+cmake --build "$FUZZ_BUILD" --parallel "$(nproc)" --target fuzz_targets
+
+rm -rf "$FUZZ_BUILD/corpus" "$FUZZ_BUILD/logs"
+mkdir -p "$FUZZ_BUILD/corpus" "$FUZZ_BUILD/logs" "$FUZZ_BUILD/crashes"
+echo "Fuzzing ${#FUZZ_TARGETS[@]} readers for ${FUZZ_SECONDS} s each (logs: $FUZZ_BUILD/logs)"
+pids=()
+for target in "${FUZZ_TARGETS[@]}"; do
+    corpus="$FUZZ_BUILD/corpus/$target"
+    mkdir -p "$corpus"
+    if [[ -d "$ROOT/fuzz/corpus/$target" ]]; then
+        cp "$ROOT/fuzz/corpus/$target/"* "$corpus/"
+    fi
+    seconds="$FUZZ_SECONDS"
+    # The receiver's inputs are programs of many frames: it gets longer.
+    if [[ "$target" == frame_receiver ]]; then
+        seconds=$((FUZZ_SECONDS * 3))
+    fi
+    LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+        "$FUZZ_BUILD/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$FUZZ_BUILD/crashes/$target-" "$corpus" >"$FUZZ_BUILD/logs/$target.log" 2>&1 &
+    pids+=($!)
+done
+failed=0
+for i in "${!FUZZ_TARGETS[@]}"; do
+    target="${FUZZ_TARGETS[$i]}"
+    log="$FUZZ_BUILD/logs/$target.log"
+    if wait "${pids[$i]}"; then
+        echo "fuzz_$target: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
+    else
+        tail -n 60 "$log" >&2
+        echo "fuzz_$target found a fault; the input is kept in $FUZZ_BUILD/crashes/" >&2
+        failed=1
+    fi
+done
+exit "$failed"

@@ -420,6 +420,49 @@ private slots:
         checkSweepMatchesCircuit(1, 100);
     }
 
+    // The positions a shorter reply left out, once the next slice is stored
+    // behind them, stay at their own frequencies instead of 0 Hz points in
+    // the middle of the sweep.
+    void positionsLeftOutKeepTheirFrequencies_data()
+    {
+        QTest::addColumn<EWBQScanChannels>("channel");
+        QTest::newRow("S11") << EWBQScanChannels::S11;
+        QTest::newRow("both") << EWBQScanChannels::BOTH;
+    }
+    void positionsLeftOutKeepTheirFrequencies()
+    {
+        QFETCH(EWBQScanChannels, channel);
+        QVERIFY(plugAndStart());
+        ds()->setActiveScanChannel(channel);
+        // The first reply holds 100 points; the second request is served
+        // (and its reply built) after the fault is gone.
+        _sweep->setAnnouncedCount(100.0f);
+        onServed(2, [this] { _sweep->clearReplyFaults(); });
+        pauseAfterSlices(2);
+        ds()->setIsPaused(false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(isIdle(), WAIT_MS);
+
+        const QVector<Request> requests = scanRequests();
+        QCOMPARE(requests.size(), 2);
+        const QVector<quint64> asked = requests.at(0).frequencies + requests.at(1).frequencies;
+        for (quint16 c : {quint16(1), quint16(2)}) {
+            if (channel != EWBQScanChannels::BOTH && c != quint16(channel))
+                continue;
+            QCOMPARE(int(ds()->getPointsCount(c)), asked.size());
+            for (int k = 0; k < asked.size(); ++k) {
+                const TScanPoint point = ds()->getScanPoint(c, quint32(k));
+                // The slicer and the sweep's frequency list round alike
+                // within one hertz.
+                QVERIFY2(qAbs(qint64(point.frequency) - qint64(asked.at(k))) <= 1,
+                         qPrintable(QStringLiteral("channel %1 position %2: %3 Hz, asked %4 Hz")
+                                        .arg(c)
+                                        .arg(k)
+                                        .arg(point.frequency)
+                                        .arg(asked.at(k))));
+            }
+        }
+    }
+
     // Paused while a request is out: its reply is dropped and, after the
     // resume, the same slice is asked for again.
     void pauseAndResume()

@@ -67,10 +67,8 @@ void WBQDataScanAccumulator::addSlice(const QVector<ZData::TScanPoint>& points, 
     const quint16 stored = static_cast<quint16>(count);
 
     const int end = start + count;
-    if (_last_data.size() < end)
-        _last_data.resize(end);
-    if (_avg_data.size() < end)
-        _avg_data.resize(end);
+    growTo(_last_data, end);
+    growTo(_avg_data, end);
     for (int i = 0; i < count; ++i) {
         _last_data[start + i] = points[i];
         _avg_data[start + i] = points[i];
@@ -85,6 +83,23 @@ void WBQDataScanAccumulator::addSlice(const QVector<ZData::TScanPoint>& points, 
     QVector<std::complex<float>>& slot = _passes[0];
     for (int i = 0; i < count; ++i)
         slot[start + i] = points[i].value;
+}
+
+void WBQDataScanAccumulator::growTo(QVector<ZData::TScanPoint>& data, int end) const
+{
+    const int held = data.size();
+    if (held >= end)
+        return;
+    data.resize(end);
+    // A reply shorter than its slice leaves positions out until the next
+    // pass; they keep their place on the sweep rather than lie at 0 Hz.
+    const WBQRangeSliced* scan_range = _scan_range.data();
+    if (scan_range == nullptr)
+        return;
+    QVector<quint64> frequencies;
+    scan_range->getFrequencies(frequencies);
+    for (int i = held; i < end && i < frequencies.size(); ++i)
+        data[i].frequency = frequencies.at(i);
 }
 
 const QVector<ZData::TScanPoint>& WBQDataScanAccumulator::getResultData() const

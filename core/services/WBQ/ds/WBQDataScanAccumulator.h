@@ -53,6 +53,9 @@ private:
     void recomputePartialWindow();
     // _avg_data follows _last_data's positions before a whole-sweep recompute.
     void alignAverageLength();
+    // Makes room for positions up to end; new positions get their sweep
+    // frequencies (the slice stored next overwrites its own).
+    void growTo(QVector<ZData::TScanPoint>& data, int end) const;
 
     QPointer<const WBQRangeSliced> _scan_range;
     quint16 _window_size = 1;
