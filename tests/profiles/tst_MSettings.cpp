@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using ZCore::MLocalization;
 using ZCore::MSettings;
@@ -43,6 +45,12 @@ bool writeAll(const QString& path, const QByteArray& data)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+bool createEmpty(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
 }
 
 QString classCode(EDeviceClasses device_class)
@@ -570,15 +578,18 @@ private slots:
         const QByteArray refused = profile("2.12.0", "DEFAULT", "ru");
         QVERIFY(writeAll(currentPath(), refused));
         if (names_taken) {
-            // Any second the switch below can fall into.
+            // Any second the switch below can fall into, with room for a
+            // loaded machine; empty files made by the system call directly,
+            // since tens of thousands are needed.
             QVERIFY(writeAll(currentPath() + ".bak", "taken"));
             const QDateTime now = QDateTime::currentDateTime();
-            for (int s = -1; s < 10; ++s) {
+            for (int s = -1; s < 40; ++s) {
                 const QString stem = currentPath() + ".bak-" + now.addSecs(s).toString("yyyyMMdd-hhmmss");
-                QVERIFY(writeAll(stem, "taken"));
+                QVERIFY(createEmpty(stem));
                 for (int n = 2; n < 1000; ++n)
-                    QVERIFY(writeAll(QStringLiteral("%1-%2").arg(stem).arg(n), "taken"));
+                    QVERIFY(createEmpty(QStringLiteral("%1-%2").arg(stem).arg(n)));
             }
+            QVERIFY2(QDateTime::currentDateTime() < now.addSecs(30), "the machine is too slow for this row");
         } else {
             QFile::remove(defaultPath());
             QVERIFY(QDir().mkpath(defaultPath()));

@@ -501,6 +501,9 @@ private slots:
         // FE FF is read as the mark of UTF-16.
         QTest::newRow("first key starting with FE FF")
             << QByteArray("\xEF\xBB\xBF\xFE\xFFkey: v\nGeneral:\n  language: en\n");
+        // Found by fuzzing: the key is written back with U+FFFD in place of
+        // the bad byte.
+        QTest::newRow("key of invalid UTF-8") << QByteArray("\x01\xA0: v\nGeneral:\n  language: en\n");
     }
     void flushRefusesTextThatDoesNotReadBack()
     {
