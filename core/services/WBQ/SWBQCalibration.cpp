@@ -9,6 +9,7 @@
 #include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibFormatter.h"
+#include "core/services/WBQ/cal/WBQCalibMeasurement.h"
 #include "core/services/WBQ/cal/WBQCalibMath.h"
 #include "core/services/WBQ/cal/WBQCalibRange.h"
 #include "core/services/WBQ/cal/WBQCalibStore.h"
@@ -34,6 +35,7 @@ namespace ZData {
 namespace WBQ {
 
 SWBQCalibration::SWBQCalibration()
+    : _measurement(new CAL::WBQCalibMeasurement(this))
 {
     _restore_timer.setSingleShot(true);
     connect(&_restore_timer, &QTimer::timeout, this, &SWBQCalibration::restoreLastUsedCalibFile);
@@ -56,6 +58,7 @@ void SWBQCalibration::linkServices()
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::linkServices..";
     _wbq_ds = Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
+    _measurement->setDataScan(_wbq_ds);
 }
 
 bool SWBQCalibration::loadConnections()
@@ -139,11 +142,8 @@ void SWBQCalibration::unloadResources()
 void SWBQCalibration::cancelPendingWork()
 {
     _restore_timer.stop();
-    disconnect(_parsed_connection);
-    disconnect(_last_slice_connection);
+    _measurement->cancel();
     disconnect(_file_connection);
-    disconnect(_restart_connection);
-    _calibrating_type = 0;
 }
 
 // ---- settings ----
@@ -268,17 +268,16 @@ CAL::WBQCalibMath::TScanGrid scanGrid(const DS::WBQRangeSliced& scan_range)
 
 void SWBQCalibration::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
 {
-    if (_calib_data == nullptr || length == 0)
-        return;
-    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
-    if (!Z_ASSERT_PTR(scan_range))
-        return;
-    const CAL::WBQCalibKit* kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
-    CAL::WBQCalibMath::applyCalibrationS11(points, start_idx, length, scanGrid(*scan_range), *_calib_data,
-                                           _band_edges, kit);
+    applyCalibration(EWBQScanChannels::S11, points, start_idx, length);
 }
 
 void SWBQCalibration::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
+{
+    applyCalibration(EWBQScanChannels::S21, points, start_idx, length);
+}
+
+void SWBQCalibration::applyCalibration(EWBQScanChannels channel, QVector<ZData::TScanPoint>& points,
+                                       quint32 start_idx, quint16 length)
 {
     if (_calib_data == nullptr || length == 0)
         return;
@@ -286,8 +285,9 @@ void SWBQCalibration::applyCalibrationS21(QVector<ZData::TScanPoint>& points, qu
     if (!Z_ASSERT_PTR(scan_range))
         return;
     const CAL::WBQCalibKit* kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
-    CAL::WBQCalibMath::applyCalibrationS21(points, start_idx, length, scanGrid(*scan_range), *_calib_data,
-                                           _band_edges, kit);
+    const auto apply = channel == EWBQScanChannels::S21 ? &CAL::WBQCalibMath::applyCalibrationS21
+                                                       : &CAL::WBQCalibMath::applyCalibrationS11;
+    apply(points, start_idx, length, scanGrid(*scan_range), *_calib_data, _band_edges, kit);
 }
 
 QVector<quint64> SWBQCalibration::bandEdgesForDeviceType(int device_type)
@@ -401,16 +401,6 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-quint16 rangeForStandard(quint8 standard)
-{
-    return standard > 7 ? CAL::WBQCalibData::RANGE_S21 : CAL::WBQCalibData::RANGE_S11;
-}
-
-QString channelText(quint16 channel)
-{
-    return ZCore::EnumPrinter<EWBQScanChannels>::toString(EWBQScanChannels(channel));
-}
-
 QString typeText(quint8 type)
 {
     return ZCore::EnumPrinter<EWBQCalibrationType>::toString(EWBQCalibrationType(type));
@@ -455,38 +445,6 @@ void SWBQCalibration::useFactoryStandards()
     _calib_data->copyStandardsFrom(*_factory_calib_data, EWBQCalibrationType::THROUGH, _band_edges);
 }
 
-bool SWBQCalibration::abandonMeasurement(bool hand_back_scan)
-{
-    if (_calibrating_type == 0)
-        return false;
-    const EWBQCalibrationType abandoned = EWBQCalibrationType(_calibrating_type);
-    qWarning().noquote() << tag() << ">> abandoning the measurement of " + typeText(_calibrating_type);
-    const bool start_pending = bool(_restart_connection);
-    disconnect(_parsed_connection);
-    disconnect(_last_slice_connection);
-    disconnect(_restart_connection);
-    _calibrating_type = 0;
-    // The standard goes back to the factory values rather than keep a
-    // partial sweep.
-    if (_calib_data) {
-        if (_factory_calib_data)
-            _calib_data->copyStandardsFrom(*_factory_calib_data, abandoned, _band_edges);
-        _calib_data->removeCalibrationType(abandoned);
-    }
-    if (!hand_back_scan || _wbq_ds == nullptr)
-        return true;
-    _wbq_ds->setIsCalibrationScanActive(false);
-    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
-    // The measurement's restart still pauses the sweep after the slice in
-    // flight; nothing would resume it then.
-    if (start_pending)
-        _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
-            disconnect(_restart_connection);
-            _wbq_ds->setIsPaused(false, true);
-        });
-    return true;
-}
-
 // -- measuring standards --
 
 void SWBQCalibration::setupCalibration(quint8 standard)
@@ -494,100 +452,33 @@ void SWBQCalibration::setupCalibration(quint8 standard)
     emit signalStartedCalibration();
     // The channel to come back to stays the user's; this measurement takes
     // over the sweep of the abandoned one.
-    const bool abandoning = abandonMeasurement(false);
-    _calibrating_type = qBound<quint8>(1, standard, 8);
-    if (_wbq_ds && !abandoning) {
-        _channel_before_calib = _wbq_ds->getActiveScanChannel();
-        qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
-                           << channelText(_channel_before_calib);
-    }
+    const bool abandoning = _measurement->abandon(false);
+    _measurement->setStandard(qBound<quint8>(1, standard, 8), !abandoning);
     if (_calib_data) {
         // Standards not measured yet start from the factory values.
         if (_calib_data->getCalibrationType() == EWBQCalibrationType::FACTORY)
             useFactoryStandards();
         _calib_data->clearLoadedFrom();
     }
-    startCalibration();
+    _measurement->start();
     qWarning().noquote() << tag() << "[TRACE] setupCalibration finished at " + QString::number(nowMs());
-}
-
-void SWBQCalibration::startCalibration()
-{
-    qWarning().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::startCalibration..";
-    if (_wbq_ds == nullptr || _calib_data == nullptr)
-        return;
-    _wbq_ds->setIsCalibrationScanActive(true);
-    // The standard is read from its own channel: one the sweep does not
-    // carry would leave the array as it was. The user's channel comes back
-    // at the end.
-    const quint16 standard_channel = _calibrating_type == quint8(EWBQCalibrationType::THROUGH)
-        ? quint16(EWBQScanChannels::S21)
-        : quint16(EWBQScanChannels::S11);
-    const quint16 active = _wbq_ds->getActiveScanChannel();
-    if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
-        _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
-    const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
-    // The arrays hold maxScanPoints; the slicer keeps its count within.
-    // Standards not measured on this grid (the factory's, or measured over
-    // another range) move onto it at their own frequencies.
-    if (Z_ASSERT_PTR(scan_range))
-        _calib_data->setRangeResampled(rangeForStandard(_calibrating_type), quint64(scan_range->getStart().hz()),
-                                       quint64(scan_range->getStop().hz()),
-                                       quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _band_edges);
-    _calib_data->addCalibrationType(EWBQCalibrationType(_calibrating_type));
-    // The standard takes one whole sweep: a sweep under way is stopped after
-    // its slice in flight and the measurement starts at the first slice.
-    // Collecting earlier would keep points of the old sweep, and its last
-    // slice would end the measurement early.
-    disconnect(_parsed_connection);
-    disconnect(_last_slice_connection);
-    disconnect(_restart_connection);
-    _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
-        disconnect(_restart_connection);
-        _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, this,
-                                     &SWBQCalibration::slotParsedScanChannelData);
-        _last_slice_connection = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this] {
-            disconnect(_last_slice_connection);
-            slotProcessedLastSlice();
-        });
-        _wbq_ds->setIsPaused(false, false);
-    });
-    _wbq_ds->restartScan();
 }
 
 void SWBQCalibration::slotParsedScanChannelData(EWBQScanChannels target_channel_, quint32 start_idx,
                                                 quint16 length)
 {
-    qDebug().noquote() << tag()
-                       << ">> [TRACE] slotParsedScanChannelData called at " + QString::number(nowMs())
-                              + " for channel " + channelText(quint16(target_channel_)) + ", start_idx "
-                              + QString::number(start_idx) + ", length " + QString::number(length);
-    if (_wbq_ds == nullptr || _calib_data == nullptr || _calibrating_type == 0)
-        return;
-    const quint16 channel = _calibrating_type == quint8(EWBQCalibrationType::THROUGH)
-        ? quint16(EWBQScanChannels::S21)
-        : quint16(EWBQScanChannels::S11);
-    QVector<ZData::TScanPoint> points;
-    _wbq_ds->copyAccumulatedPoints(channel, start_idx, length, points);
-    _calib_data->storeStandardPoints(EWBQCalibrationType(_calibrating_type), points, start_idx,
-                                     quint16(points.size()));
-    qDebug().noquote() << tag() << ">> [TRACE] slotParsedScanChannelData finished at " + QString::number(nowMs());
+    _measurement->storeSlice(target_channel_, start_idx, length);
 }
 
 void SWBQCalibration::slotProcessedLastSlice()
 {
     qInfo().noquote() << tag() << ">> [TRACE] slotProcessedLastSlice called at " + QString::number(nowMs());
-    disconnect(_parsed_connection);
-    if (_wbq_ds) {
-        _wbq_ds->setIsCalibrationScanActive(false);
-        _wbq_ds->setIsPaused(true, true);
-        qWarning().noquote() << tag() << ">> [TRACE] restoring active channel to " + channelText(_channel_before_calib);
-        _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
-    }
-    qInfo().noquote() << tag() << ">> finished calibrating: " + typeText(_calibrating_type);
+    _measurement->handBackScan();
+    const quint8 standard = _measurement->standard();
+    qInfo().noquote() << tag() << ">> finished calibrating: " + typeText(standard);
     autoSaveCalibration();
-    emit signalFinishedCalibType(_calibrating_type);
-    _calibrating_type = 0;
+    emit signalFinishedCalibType(standard);
+    _measurement->clearStandard();
     finishCalibration();
     qInfo().noquote() << tag() << ">> [TRACE] slotProcessedLastSlice finished at " + QString::number(nowMs());
 }
@@ -631,7 +522,7 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
         return;
     _discared_last_used_calib_file = false;
     // The measurement would go on writing into the file's calibration.
-    abandonMeasurement(true);
+    _measurement->abandon(true);
     // Owned by the handler until it runs; a preset unloaded before that
     // takes the handler and the loaded calibration with it.
     // Only the newest file read before the iteration ends is taken.
@@ -669,7 +560,7 @@ void SWBQCalibration::saveCalibrationFile(const QString& path)
 void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
 {
     qWarning().noquote() << tag() << ">> resetting channel [ " + typeText(quint8(type)) + " ] to factory data..";
-    abandonMeasurement(true);
+    _measurement->abandon(true);
     if (_calib_data) {
         if (_factory_calib_data)
             _calib_data->copyStandardsFrom(*_factory_calib_data, type, _band_edges);
@@ -684,7 +575,7 @@ void SWBQCalibration::removeCalibration(EWBQCalibrationType type)
 void SWBQCalibration::resetCalibration()
 {
     qWarning().noquote() << tag() << ">> reverting to the factory calibration..";
-    abandonMeasurement(true);
+    _measurement->abandon(true);
     if (_calib_data) {
         useFactoryStandards();
         _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
@@ -775,7 +666,7 @@ void SWBQCalibration::slotScanProcessedScanRange()
 void SWBQCalibration::slotInitRequestCalibData()
 {
     // The slot's calibration replaces the one being measured into.
-    abandonMeasurement(true);
+    _measurement->abandon(true);
     if (_calib_data)
         _calib_data->resetAll();
     emit signalStartedCalibration();

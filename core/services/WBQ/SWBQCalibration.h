@@ -21,6 +21,7 @@ namespace CAL {
 class WBQCalibAdjust;
 class WBQCalibData;
 class WBQCalibFormatter;
+class WBQCalibMeasurement;
 class WBQCalibStore;
 class WBQCalibTransfer;
 } // namespace CAL
@@ -120,22 +121,20 @@ public slots:
 private:
     SWBQCalibration();
 
-    void startCalibration();
+    // S11: three-term correction, S21: through.
+    void applyCalibration(ZData::WBQ::EWBQScanChannels channel, QVector<ZData::TScanPoint>& points,
+                          quint32 start_idx, quint16 length);
     void autoSaveCalibration();
     // Drops measurements, file reads and restore retries still waiting.
     void cancelPendingWork();
-    // Ends a running measurement without taking it: its standard goes back
-    // to the factory values. With hand_back_scan the data scan gets the
-    // user's channel back and is no longer driven by the calibration (a
-    // change of calibration source); without, a new measurement takes over.
-    // False when none was running.
-    bool abandonMeasurement(bool hand_back_scan);
     bool isCalibDataValid() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();
     static QString deviceId();
 
     SWBQDataScan* _wbq_ds = nullptr;
+    // Owned (a child).
+    CAL::WBQCalibMeasurement* const _measurement;
     CAL::WBQCalibAdjust* _calib_adjust = nullptr;
     CAL::WBQCalibFormatter* _calib_formatter = nullptr;
     CAL::WBQCalibStore* _calib_store = nullptr;
@@ -143,8 +142,6 @@ private:
     CAL::WBQCalibData* _calib_data = nullptr;
     CAL::WBQCalibData* _factory_calib_data = nullptr;
     quint8 _bandwidth_idx = 0;
-    quint8 _calibrating_type = 0;
-    quint16 _channel_before_calib = 1;
     QVector<quint64> _band_edges;
     bool _last_used_restore_done = false;
     bool _discared_last_used_calib_file = false;
@@ -154,11 +151,8 @@ private:
     const qint32 _restore_retry_ms = 2000;
 
     QList<QMetaObject::Connection> _connections;
-    QMetaObject::Connection _parsed_connection;
-    QMetaObject::Connection _last_slice_connection;
     QMetaObject::Connection _range_connection;
     QMetaObject::Connection _file_connection;
-    QMetaObject::Connection _restart_connection;
     // Retries of restoreLastUsedCalibFile; stopped when the link changes so
     // a retry never runs into the next connection's sequence.
     QTimer _restore_timer;

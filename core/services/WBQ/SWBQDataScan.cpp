@@ -2,7 +2,6 @@
 
 #include "core/common/EDeviceCommands.h"
 #include "core/common/EDeviceStates.h"
-#include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
@@ -16,22 +15,18 @@
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/WBQServices.h"
-#include "core/services/WBQ/ds/WBQDataScanAccumulator.h"
-#include "core/services/WBQ/ds/WBQDataScanProcessor.h"
+#include "core/services/WBQ/ds/WBQDataScanBuffers.h"
+#include "core/services/WBQ/ds/WBQDataScanSettings.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/WBQ/ds/WBQScanCWMode.h"
 #include "core/services/WBQ/ds/WBQScanChannelCounter.h"
-#include "core/services/WBQ/ds/WBQScanPipeline.h"
+#include "core/services/WBQ/ds/WBQScanSliceCodec.h"
 
-#include <QDataStream>
 #include <QDateTime>
 #include <QDebug>
 #include <QPointer>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <memory>
 
 namespace ZData {
 namespace WBQ {
@@ -39,38 +34,6 @@ namespace WBQ {
 namespace {
 
 using ZCore::TFrequency;
-
-// Reply: point count and an unused value (float32 each), then per point
-// float32 real and imaginary parts of one channel, or of S11 then S21.
-constexpr int REPLY_HEAD = 8;
-constexpr int CHANNEL_VALUE_SIZE = 8;
-// The request carries its point count in one byte.
-constexpr int MAX_REQUEST_POINTS = 255;
-
-constexpr double DEFAULT_START_HZ = 1e9;
-constexpr double DEFAULT_STOP_HZ = 3e9;
-constexpr qint32 DEFAULT_POINTS = 1000;
-constexpr qint64 DEFAULT_CW_HZ = 123000000;
-constexpr qint32 DEFAULT_WINDOW_SIZE = 1;
-constexpr qint32 DEFAULT_REF_RESIST = 50;
-
-const QString kStartHz = QStringLiteral("start_hz");
-const QString kEndHz = QStringLiteral("end_hz");
-const QString kPointsAmount = QStringLiteral("points_amount");
-const QString kElDelayValue = QStringLiteral("el_delay_value");
-const QString kElDelayEnabled = QStringLiteral("el_delay_enabled");
-const QString kCwModeValueHz = QStringLiteral("cw_mode_value_hz");
-const QString kTimeAvgNote = QStringLiteral("time_avg_window_size_NOTE");
-const QString kTimeAvgWindowSize = QStringLiteral("time_avg_window_size");
-const QString kTimeAvgEnabled = QStringLiteral("time_avg_enabled");
-const QString kRefResistValue = QStringLiteral("ref_resist_value");
-const QString kRefResistEnabled = QStringLiteral("ref_resist_enabled");
-const char* const kTimeAvgNoteText = "Amount of scan passes to calculate an average series (1-100)";
-
-QString scanGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
-}
 
 QString channelText(quint16 channel)
 {
@@ -87,29 +50,14 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-float floatAt(const char* bytes)
-{
-    const quint32 bits = qFromLittleEndian<quint32>(bytes);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// Whole hertz of a frequency that may come from a profile or a page: NaN and
-// negative values give 0, values past the 64-bit range its largest value.
-qint64 wholeHertz(double hz)
-{
-    if (!(hz > 0.0))
-        return 0;
-    if (hz >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    return static_cast<qint64>(hz);
-}
-
 } // namespace
 
 SWBQDataScan::SWBQDataScan()
+    : _cw(new DS::WBQScanCWMode(this, [this] { return bandwidthIdxToSend(); }))
+    , _bandwidth(tag())
 {
+    connect(_cw, &DS::WBQScanCWMode::signalChangedUseCWMode, this, &SWBQDataScan::signalChangedUseCWMode);
+    connect(_cw, &DS::WBQScanCWMode::signalCWModeEnabledSent, this, &SWBQDataScan::signalCWModeEnabledSent);
     unloadResources();
 }
 
@@ -117,8 +65,7 @@ SWBQDataScan::~SWBQDataScan()
 {
     // What a preset still loaded at exit owns; quietly, as the managers it
     // would log or signal to may be gone by now.
-    qDeleteAll(_processors);
-    qDeleteAll(_accumulators);
+    delete _buffers;
     delete _channel_counter;
     delete _scan_range;
 }
@@ -143,6 +90,13 @@ QString SWBQDataScan::flagsText() const
         .arg(boolText(isPaused()), boolText(is_expecting), boolText(was_sent), boolText(was_replied));
 }
 
+void SWBQDataScan::clearRequestFlags()
+{
+    is_expecting = false;
+    was_sent = false;
+    was_replied = false;
+}
+
 void SWBQDataScan::slotStart()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotStart..";
@@ -164,57 +118,32 @@ void SWBQDataScan::slotStop()
 void SWBQDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotResetScan..";
-    is_expecting = false;
-    was_sent = false;
-    was_replied = false;
+    clearRequestFlags();
     if (_scan_range)
         _scan_range->rewind(true);
 }
 
 // ---- Post-processing switches and values ----
 
-qint32 SWBQDataScan::getElDelayValue() const
-{
-    return _el_delay_value;
-}
-
-quint16 SWBQDataScan::getRefResistValue() const
-{
-    return _ref_resist_value;
-}
-
-bool SWBQDataScan::isElDelayApplied() const
-{
-    return (_post_process & quint16(EWBQScanPP::EL_DELAY)) != 0;
-}
-
-bool SWBQDataScan::isRefResistApplied() const
-{
-    return (_post_process & quint16(EWBQScanPP::REF_RESIST)) != 0;
-}
-
 void SWBQDataScan::setElDelayValue(qint32 picoseconds)
 {
-    _el_delay_value = qBound(-EL_DELAY_LIMIT_PS, picoseconds, EL_DELAY_LIMIT_PS);
+    _post_process.setElDelayValue(picoseconds);
     processScanData(true);
     emit signalChangedElDelayValue();
 }
 
 void SWBQDataScan::setRefResistValue(quint16 ohms)
 {
-    _ref_resist_value = qBound(REF_RESIST_MIN, ohms, REF_RESIST_MAX);
+    _post_process.setRefResistValue(ohms);
     processScanData(true);
     emit signalChangedRefResistValue();
 }
 
 void SWBQDataScan::setPostProcess(EWBQScanPP bit, bool enabled)
 {
-    if (enabled)
-        _post_process = quint16(_post_process | quint16(bit));
-    else
-        _post_process = quint16(_post_process & ~quint16(bit));
-    for (DS::WBQDataScanProcessor* processor : qAsConst(_processors))
-        processor->rebuildPipeline(_post_process);
+    _post_process.setApplied(bit, enabled);
+    if (_buffers)
+        _buffers->rebuildPipelines(_post_process.flags());
     emit signalChangedPostProcess(bit, enabled);
 }
 
@@ -229,18 +158,8 @@ void SWBQDataScan::loadResources()
         _scan_range = new DS::WBQRangeSliced();
     if (!_channel_counter)
         _channel_counter = new DS::WBQScanChannelCounter();
-    if (_processors.isEmpty()) {
-        _processors.resize(2);
-        for (int i = 0; i < 2; ++i) {
-            _processors[i] = new DS::WBQDataScanProcessor(quint16(i + 1));
-            _processors[i]->rebuildPipeline(_post_process);
-        }
-    }
-    if (_accumulators.isEmpty()) {
-        _accumulators.resize(2);
-        for (int i = 0; i < 2; ++i)
-            _accumulators[i] = new DS::WBQDataScanAccumulator(_scan_range);
-    }
+    if (!_buffers)
+        _buffers = new DS::WBQDataScanBuffers(_scan_range, _post_process.flags());
 }
 
 void SWBQDataScan::unloadResources()
@@ -253,34 +172,18 @@ void SWBQDataScan::unloadResources()
     slotClearBuffersData();
     delete _channel_counter;
     _channel_counter = nullptr;
-    qDeleteAll(_processors);
-    _processors.clear();
-    qDeleteAll(_accumulators);
-    _accumulators.clear();
-    is_expecting = false;
-    _cw_mode_active = false;
-    was_sent = false;
-    was_replied = false;
-    _cw_enabled_pending = false;
-}
-
-DS::WBQRangeSliced* SWBQDataScan::getRangeSliced() const
-{
-    return _scan_range;
+    delete _buffers;
+    _buffers = nullptr;
+    clearRequestFlags();
+    _cw->deactivate();
 }
 
 void SWBQDataScan::copyProcessedPoints(quint16 channel, quint32 start_idx, quint32 n,
                                        QVector<ZData::TScanPoint>& out) const
 {
     out.clear();
-    const DS::WBQDataScanProcessor* processor = processorOf(channel);
-    if (!processor)
-        return;
-    const QVector<ZData::TScanPoint>& points = processor->getProcessed();
-    if (n == 0 || start_idx >= static_cast<quint32>(points.size()))
-        return;
-    const quint32 count = qMin(n, static_cast<quint32>(points.size()) - start_idx);
-    out = points.mid(static_cast<int>(start_idx), static_cast<int>(count));
+    if (_buffers)
+        DS::WBQDataScanBuffers::copyPoints(_buffers->processed(channel), start_idx, n, out);
 }
 
 // ---- calibration measurement ----
@@ -289,19 +192,8 @@ void SWBQDataScan::copyAccumulatedPoints(quint16 channel, quint32 start_idx, qui
                                          QVector<ZData::TScanPoint>& out) const
 {
     out.clear();
-    const int index = qBound(1, int(channel), 2) - 1;
-    if (index >= _accumulators.size() || _accumulators[index] == nullptr)
-        return;
-    const QVector<ZData::TScanPoint>& points = _accumulators[index]->getResultData();
-    if (n == 0 || start_idx >= static_cast<quint32>(points.size()))
-        return;
-    const quint32 count = qMin(n, static_cast<quint32>(points.size()) - start_idx);
-    out = points.mid(static_cast<int>(start_idx), static_cast<int>(count));
-}
-
-float SWBQDataScan::getRefImpedance() const
-{
-    return isRefResistApplied() ? static_cast<float>(_ref_resist_value) : 50.0f;
+    if (_buffers)
+        DS::WBQDataScanBuffers::copyPoints(_buffers->accumulated(channel), start_idx, n, out);
 }
 
 // ---- end of the traces block ----
@@ -310,14 +202,7 @@ float SWBQDataScan::getRefImpedance() const
 
 bool SWBQDataScan::hasResources() const
 {
-    return _scan_range && _accumulators.size() == 2 && _processors.size() == 2;
-}
-
-const DS::WBQDataScanProcessor* SWBQDataScan::processorOf(quint16 channel) const
-{
-    if (_processors.size() != 2)
-        return nullptr;
-    return _processors.at(qBound<quint16>(1, channel, 2) - 1);
+    return _scan_range && _buffers;
 }
 
 bool SWBQDataScan::isRangeDataReady() const
@@ -327,8 +212,7 @@ bool SWBQDataScan::isRangeDataReady() const
 
 quint32 SWBQDataScan::getPointsCount(quint16 channel) const
 {
-    const DS::WBQDataScanProcessor* processor = processorOf(channel);
-    return processor ? static_cast<quint32>(processor->getProcessed().size()) : 0;
+    return _buffers ? static_cast<quint32>(_buffers->processed(channel).size()) : 0;
 }
 
 bool SWBQDataScan::hasScanPoint(quint16 channel, quint32 index) const
@@ -338,21 +222,20 @@ bool SWBQDataScan::hasScanPoint(quint16 channel, quint32 index) const
 
 ZData::TScanPoint SWBQDataScan::getScanPoint(quint16 channel, quint32 index) const
 {
-    const DS::WBQDataScanProcessor* processor = processorOf(channel);
-    if (!processor || processor->getProcessed().isEmpty())
+    if (!_buffers || _buffers->processed(channel).isEmpty())
         return ZData::TScanPoint();
-    const QVector<ZData::TScanPoint>& points = processor->getProcessed();
+    const QVector<ZData::TScanPoint>& points = _buffers->processed(channel);
     return points.at(static_cast<int>(qMin(index, static_cast<quint32>(points.size() - 1))));
 }
 
 bool SWBQDataScan::isTimeAvgEnabled() const
 {
-    return !_accumulators.isEmpty() && _accumulators.first()->isTimeAvgEnabled();
+    return _buffers && _buffers->isTimeAvgEnabled();
 }
 
 quint16 SWBQDataScan::getTimeAvgWindowSize() const
 {
-    return _accumulators.isEmpty() ? quint16(DEFAULT_WINDOW_SIZE) : _accumulators.first()->getTimeAvgWindowSize();
+    return _buffers ? _buffers->getTimeAvgWindowSize() : DS::WBQDataScanSettings::TValues().window_size;
 }
 
 bool SWBQDataScan::loadConnections()
@@ -475,22 +358,8 @@ void SWBQDataScan::abandonQueuedCommand()
 
 quint8 SWBQDataScan::bandwidthIdxToSend()
 {
-    const quint8 index = _wbq_calib ? _wbq_calib->getBandwidthIdx() : 0;
-    const int count = _wbq_dp ? _wbq_dp->getBandwidths().size() : 0;
-    if (index < count || index == 0) {
-        _reported_bandwidth_idx = -1;
-        return index;
-    }
-    // The index comes from a profile or a calibration file; the instrument
-    // would measure with a bandwidth it does not have. Said once per index.
-    if (_reported_bandwidth_idx != index) {
-        _reported_bandwidth_idx = index;
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> bandwidth index %1 is outside the device's %2 bandwidths, 0 is sent")
-                                    .arg(index)
-                                    .arg(count);
-    }
-    return 0;
+    return _bandwidth.indexToSend(_wbq_calib ? _wbq_calib->getBandwidthIdx() : 0,
+                                  _wbq_dp ? _wbq_dp->getBandwidths().size() : 0);
 }
 
 void SWBQDataScan::requestDataScan(const TCommandHeader& header)
@@ -504,22 +373,13 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
     }
     const QVector<quint64> slice = _scan_range->nextSlice();
     const int n = slice.size();
-    if (n < 1 || n > MAX_REQUEST_POINTS) {
+    if (n < 1 || n > DS::WBQScanSliceCodec::MAX_REQUEST_POINTS) {
         qWarning().noquote() << tag() << QStringLiteral(">> requestDataScan: slice of %1 points not sent").arg(n);
         _scan_range->revertToLastPoint();
         abandonQueuedCommand();
         return;
     }
-
-    // Bandwidth index and point count (one byte each), then the
-    // frequencies as little-endian 64-bit hertz.
-    QByteArray payload(2 + 8 * n, Qt::Uninitialized);
-    char* out = payload.data();
-    out[0] = char(bandwidthIdxToSend());
-    out[1] = char(quint8(n));
-    for (int k = 0; k < n; ++k)
-        qToLittleEndian<qint64>(qint64(slice.at(k)), out + 2 + 8 * k);
-
+    const QByteArray payload = DS::WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
     is_expecting = true;
     was_sent = true;
     was_replied = false;
@@ -534,15 +394,12 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 {
     if (device_reply.header.command() == quint16(EDeviceCommands::DA_GET_SCAN_DATA)) {
         // A standard measured while in CW mode sweeps: its replies are data.
-        if (_cw_mode_active && !_calib_scan_active) {
+        if (_cw->isActive() && !_calib_scan_active) {
             // The acknowledgement of a CW request; nothing to read.
             is_expecting = false;
             was_sent = false;
             was_replied = true;
-            if (_cw_enabled_pending) {
-                _cw_enabled_pending = false;
-                emit signalCWModeEnabledSent();
-            }
+            _cw->acknowledge();
         } else {
             slotProcessDataScan(device_reply);
         }
@@ -552,26 +409,6 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
             current_process, [current_process] { emit current_process->signalFinishedWork(true); },
             Qt::QueuedConnection);
     }
-}
-
-QString SWBQDataScan::checkReplyPayload(const QByteArray& data, int& points) const
-{
-    points = 0;
-    if (data.size() < REPLY_HEAD)
-        return QStringLiteral("reply of %1 bytes has no header").arg(data.size());
-    const int asked = _scan_range->getLastSlice().size();
-    const float count = floatAt(data.constData());
-    // NaN fails both comparisons; the count is compared before it is
-    // truncated, so no float is converted out of the integer range.
-    if (!(count >= 1.0f) || !(count < float(asked) + 1.0f))
-        return QStringLiteral("reply announces %1 points for a slice of %2").arg(double(count)).arg(asked);
-    const int n = static_cast<int>(count);
-    const int stride = _active_channel == quint16(EWBQScanChannels::BOTH) ? 2 * CHANNEL_VALUE_SIZE : CHANNEL_VALUE_SIZE;
-    const int needed = REPLY_HEAD + n * stride;
-    if (data.size() < needed)
-        return QStringLiteral("reply of %1 bytes is short of %2 for %3 points").arg(data.size()).arg(needed).arg(n);
-    points = n;
-    return QString();
 }
 
 void SWBQDataScan::dropReplyAndRequestAgain(const QString& reason)
@@ -608,19 +445,17 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
         return;
     }
 
-    int n = 0;
-    const QString refusal = checkReplyPayload(device_reply.data, n);
+    const bool both = _active_channel == quint16(EWBQScanChannels::BOTH);
+    DS::WBQScanSliceCodec parser(_scan_range->getLastSlice(), both);
+    const QString refusal = parser.check(device_reply.data);
     if (!refusal.isEmpty()) {
         dropReplyAndRequestAgain(refusal);
         return;
     }
-
+    const int n = parser.pointCount();
     const quint32 start = _scan_range->getLastSliceStart();
-    const char* values = device_reply.data.constData() + REPLY_HEAD;
-    if (_active_channel != quint16(EWBQScanChannels::BOTH))
-        parseSliceOneChannel(_active_channel, values, start, n);
-    else
-        parseSliceBothChannels(values, start, n);
+    parser.parse(device_reply.data, _slice_points[0], _slice_points[1]);
+    _buffers->addSlice(_active_channel, _slice_points[0], _slice_points[1], quint16(start), quint16(n));
     emit signalParsedScanChannelData(EWBQScanChannels(_active_channel), start, quint16(n));
 
     processScanData(true);
@@ -636,56 +471,11 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
     qDebug().noquote() << tag() << ">> [TRACE] slotProcessDataScan finished at " + QString::number(nowMs());
 }
 
-void SWBQDataScan::parseSliceBothChannels(const char* values, quint32 start, int slice_length)
-{
-    const QVector<quint64>& last_slice = _scan_range->getLastSlice();
-    Z_ASSERT(last_slice.length() == slice_length);
-    QVector<ZData::TScanPoint>& s11 = _slice_points[0];
-    QVector<ZData::TScanPoint>& s21 = _slice_points[1];
-    s11.resize(slice_length);
-    s21.resize(slice_length);
-    for (int k = 0; k < slice_length; ++k) {
-        const char* p = values + k * 2 * CHANNEL_VALUE_SIZE;
-        const quint64 f = last_slice.at(k);
-        s11[k] = ZData::TScanPoint{f, {floatAt(p), floatAt(p + 4)}};
-        s21[k] = ZData::TScanPoint{f, {floatAt(p + 8), floatAt(p + 12)}};
-    }
-    _accumulators[0]->addSlice(s11, quint16(start), quint16(slice_length));
-    _accumulators[1]->addSlice(s21, quint16(start), quint16(slice_length));
-}
-
-void SWBQDataScan::parseSliceOneChannel(quint16 channel, const char* values, quint32 start, int slice_length)
-{
-    const QVector<quint64>& last_slice = _scan_range->getLastSlice();
-    Z_ASSERT(last_slice.length() == slice_length);
-    QVector<ZData::TScanPoint>& points = _slice_points[0];
-    points.resize(slice_length);
-    for (int k = 0; k < slice_length; ++k) {
-        const char* p = values + k * CHANNEL_VALUE_SIZE;
-        points[k] = ZData::TScanPoint{last_slice.at(k), {floatAt(p), floatAt(p + 4)}};
-    }
-    _accumulators[channel - 1]->addSlice(points, quint16(start), quint16(slice_length));
-}
-
 void SWBQDataScan::processScanData(bool mark_ready)
 {
     if (!hasResources())
         return;
-    switch (_active_channel) {
-    case quint16(EWBQScanChannels::BOTH):
-        _processors[0]->process(_accumulators[0]->getResultData());
-        _processors[1]->process(_accumulators[1]->getResultData());
-        break;
-    case quint16(EWBQScanChannels::S11):
-        _processors[0]->process(_accumulators[0]->getResultData());
-        break;
-    case quint16(EWBQScanChannels::S21):
-        _processors[1]->process(_accumulators[1]->getResultData());
-        break;
-    default:
-        Z_ASSERT(false);
-        break;
-    }
+    _buffers->process(_active_channel);
     if (mark_ready)
         _scan_range->setRangeDataReady(true);
     emit signalProcessedScanChannelData(EWBQScanChannels(_active_channel));
@@ -730,10 +520,8 @@ void SWBQDataScan::slotClearBuffersData()
     // A reply still on its way belongs to the sweep just cleared (another
     // channel, range or point count): it is dropped and asked for again.
     is_expecting = false;
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->clearData();
-    for (DS::WBQDataScanProcessor* processor : qAsConst(_processors))
-        processor->clearProcessed();
+    if (_buffers)
+        _buffers->clear();
     emit signalClearedBuffersData();
 }
 
@@ -763,9 +551,7 @@ void SWBQDataScan::slotPostDeviceStartup()
     if (isPaused())
         return;
     qDebug().noquote() << tag() << ">> slotPostDeviceStartup: resuming scan — clearing request flags";
-    is_expecting = false;
-    was_sent = false;
-    was_replied = false;
+    clearRequestFlags();
     enqueueRequestScan();
 }
 
@@ -773,18 +559,12 @@ void SWBQDataScan::slotSerialPortClosed()
 {
     setIsPaused(true, true);
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: resetting flags";
-    is_expecting = false;
-    was_sent = false;
-    was_replied = false;
-    _cw_enabled_pending = false;
+    clearRequestFlags();
     if (_scan_range)
         _scan_range->rewind(true);
-    _use_cw_mode = false;
-    disconnectCWHandlers();
     // A restart asked for on this connection would pause the next one.
     disconnect(_restart_on_preparing);
-    emit signalChangedUseCWMode(false);
-    _cw_mode_active = false;
+    _cw->reset();
     _calib_scan_active = false;
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: flags cleared " + flagsText();
 }
@@ -808,7 +588,7 @@ void SWBQDataScan::slotProcessScanRange()
         return;
     const double lo = double(*min_hz);
     const double hi = double(*max_hz);
-    _cw_mode_value = TFrequency(std::max(lo, std::min(hi, _cw_mode_value.hz())));
+    _cw->clampValue(lo, hi);
     if (_scan_range) {
         _scan_range->setFrequencyLimits(TFrequency(lo), TFrequency(hi));
         _scan_range->reapplyStartStop(true);
@@ -818,54 +598,28 @@ void SWBQDataScan::slotProcessScanRange()
 
 // Settings
 
+ZCore::ZSettings* SWBQDataScan::writableSettings(const char* error_id) const
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings)
+        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
+    return settings;
+}
+
 void SWBQDataScan::generateDefaultSettings()
 {
     if (MDevice::instance()->deviceInfo().state != EDeviceStates::MAINAPP)
         return;
     qInfo().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_default_settings");
-        return;
-    }
-    settings->beginGroup(scanGroup());
-    settings->setValue(kStartHz, DEFAULT_START_HZ);
-    settings->setValue(kEndHz, DEFAULT_STOP_HZ);
-    settings->setValue(kPointsAmount, DEFAULT_POINTS);
-    settings->setValue(kElDelayValue, qint32(0));
-    settings->setValue(kElDelayEnabled, false);
-    settings->setValue(kCwModeValueHz, DEFAULT_CW_HZ);
-    settings->setValue(kTimeAvgNote, kTimeAvgNoteText);
-    settings->setValue(kTimeAvgWindowSize, DEFAULT_WINDOW_SIZE);
-    settings->setValue(kTimeAvgEnabled, false);
-    settings->setValue(kRefResistValue, DEFAULT_REF_RESIST);
-    settings->setValue(kRefResistEnabled, false);
-    settings->endGroup();
+    if (ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings"))
+        DS::WBQDataScanSettings::write(*settings, DS::WBQDataScanSettings::TValues());
 }
 
 void SWBQDataScan::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
-        return;
-    }
-    settings->beginGroup(scanGroup());
-    if (_scan_range) {
-        settings->setValue(kStartHz, _scan_range->getStart().hz());
-        settings->setValue(kEndHz, _scan_range->getStop().hz());
-        settings->setValue(kPointsAmount, _scan_range->getPoints());
-    }
-    settings->setValue(kElDelayValue, _el_delay_value);
-    settings->setValue(kElDelayEnabled, isElDelayApplied());
-    settings->setValue(kCwModeValueHz, wholeHertz(_cw_mode_value.hz()));
-    settings->setValue(kTimeAvgNote, kTimeAvgNoteText);
-    settings->setValue(kTimeAvgWindowSize, getTimeAvgWindowSize());
-    settings->setValue(kTimeAvgEnabled, isTimeAvgEnabled());
-    settings->setValue(kRefResistValue, _ref_resist_value);
-    settings->setValue(kRefResistEnabled, isRefResistApplied());
-    settings->endGroup();
+    if (ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings"))
+        DS::WBQDataScanSettings::write(*settings, DS::WBQDataScanSettings::valuesOf(*this), _scan_range != nullptr);
 }
 
 void SWBQDataScan::restoreSettings()
@@ -876,47 +630,23 @@ void SWBQDataScan::restoreSettings()
         qWarning().noquote() << tag() << ">> no settings loaded";
         return;
     }
-    settings.beginGroup(scanGroup());
     setActiveScanChannel(EWBQScanChannels::S11);
-
-    const quint64 start_hz = settings.value<quint64>(kStartHz, quint64(DEFAULT_START_HZ));
-    const quint64 stop_hz = settings.value<quint64>(kEndHz, quint64(DEFAULT_STOP_HZ));
-    // A profile may hold any count; the sweep arrays hold maxScanPoints.
-    const quint32 points =
-        qBound(quint32(2), settings.value<quint32>(kPointsAmount, quint32(DEFAULT_POINTS)), maxScanPoints);
+    const DS::WBQDataScanSettings::TValues values = DS::WBQDataScanSettings::read(settings, maxScanPoints);
     if (_scan_range) {
-        _scan_range->setStart(TFrequency(double(start_hz)), false);
-        _scan_range->setStop(TFrequency(double(stop_hz)), false);
-        _scan_range->setPoints(points, true);
+        _scan_range->setStart(TFrequency(values.start_hz), false);
+        _scan_range->setStop(TFrequency(values.stop_hz), false);
+        _scan_range->setPoints(values.points, true);
     }
-
-    _el_delay_value = qBound(-EL_DELAY_LIMIT_PS, settings.value<qint32>(kElDelayValue, 0), EL_DELAY_LIMIT_PS);
-    setPostProcess(EWBQScanPP::EL_DELAY, settings.value<bool>(kElDelayEnabled, false));
-
-    const quint64 cw_hz = settings.value<quint64>(kCwModeValueHz, quint64(DEFAULT_CW_HZ));
-    _cw_mode_value = TFrequency(double(cw_hz));
-    qDebug().noquote() << tag() << ">> changed cw value to: " + QString::number(cw_hz);
-    if (_use_cw_mode)
-        pushGeneratorModeCommand();
-
-    const quint16 window_size = settings.value<quint16>(kTimeAvgWindowSize, quint16(DEFAULT_WINDOW_SIZE));
-    bool was_blocked = blockSignals(true);
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->setTimeAvgWindowSize(window_size);
-    processScanData(false);
+    _post_process.setElDelayValue(values.el_delay_ps);
+    setPostProcess(EWBQScanPP::EL_DELAY, values.el_delay_enabled);
+    _cw->setValue(values.cw_hz);
+    // The averaging settles quietly: the restore is no user change.
+    const bool was_blocked = blockSignals(true);
+    setTimeAvgWindowSize(values.window_size);
+    setTimeAvgEnabled(values.time_avg_enabled);
     blockSignals(was_blocked);
-
-    const bool avg_enabled = settings.value<bool>(kTimeAvgEnabled, false);
-    was_blocked = blockSignals(true);
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->setTimeAvgEnabled(avg_enabled);
-    processScanData(false);
-    blockSignals(was_blocked);
-
-    _ref_resist_value = qBound(REF_RESIST_MIN, settings.value<quint16>(kRefResistValue, quint16(DEFAULT_REF_RESIST)),
-                               REF_RESIST_MAX);
-    setPostProcess(EWBQScanPP::REF_RESIST, settings.value<bool>(kRefResistEnabled, false));
-    settings.endGroup();
+    _post_process.setRefResistValue(values.ref_resist);
+    setPostProcess(EWBQScanPP::REF_RESIST, values.ref_resist_enabled);
 }
 
 // User controls
@@ -951,89 +681,38 @@ void SWBQDataScan::setRefResistApplied(bool enabled)
 
 void SWBQDataScan::setTimeAvgEnabled(bool enabled)
 {
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->setTimeAvgEnabled(enabled);
+    if (_buffers)
+        _buffers->setTimeAvgEnabled(enabled);
     processScanData(false);
 }
 
 void SWBQDataScan::setTimeAvgWindowSize(quint16 passes)
 {
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->setTimeAvgWindowSize(passes);
+    if (_buffers)
+        _buffers->setTimeAvgWindowSize(passes);
     processScanData(false);
 }
 
 // CW mode
 
-void SWBQDataScan::disconnectCWHandlers()
+bool SWBQDataScan::isUseCWMode() const
 {
-    disconnect(_cw_on_preparing);
-    disconnect(_cw_on_finished);
-    _cw_on_preparing = QMetaObject::Connection();
-    _cw_on_finished = QMetaObject::Connection();
+    return _cw->isUsed();
+}
+
+const ZCore::TFrequency* SWBQDataScan::getCWModeValue() const
+{
+    return _cw->value();
 }
 
 void SWBQDataScan::setUseCWMode(bool enabled)
 {
-    _cw_mode_active = false;
-    if (enabled == _use_cw_mode)
-        return;
-    _use_cw_mode = enabled;
-    qInfo().noquote() << tag() << ">> changed cw mode to: " + QString::number(enabled ? 1 : 0);
-    emit signalChangedUseCWMode(enabled);
-
-    // A switch into CW mode that is still waiting for the end of its slice
-    // is called off with it.
-    disconnectCWHandlers();
-    if (!enabled) {
-        qWarning().noquote() << tag() << ">> firing up scanner..";
-        setIsPaused(false, true);
-        emit signalCWModeEnabledSent();
-        return;
-    }
-
-    qWarning().noquote() << tag() << ">> shutting down scanner..";
-    _cw_on_finished = connect(this, &SWBQDataScan::signalFinishedIteration, this, [this] {
-        disconnect(_cw_on_finished);
-        _cw_mode_active = true;
-        _cw_enabled_pending = true;
-        pushGeneratorModeCommand();
-    });
-    if (isPaused()) {
-        slotSystemStop();
-        emit signalFinishedIteration();
-        return;
-    }
-    _cw_on_preparing = connect(this, &SWBQDataScan::signalPreparingNextIteration, this, [this] {
-        disconnect(_cw_on_preparing);
-        slotSystemStop();
-    });
+    _cw->setUsed(enabled);
 }
 
 void SWBQDataScan::setCWModeValue(double hz)
 {
-    _cw_mode_value = TFrequency(hz);
-    qDebug().noquote() << tag() << ">> changed cw value to: " + QString::number(quint64(wholeHertz(hz)));
-    if (_use_cw_mode)
-        pushGeneratorModeCommand();
-}
-
-void SWBQDataScan::pushGeneratorModeCommand()
-{
-    DM::CommandQueue::instance()->pushCommand(
-        EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestSetGeneratorMode(header); },
-        0, false);
-}
-
-void SWBQDataScan::requestSetGeneratorMode(const TCommandHeader& header)
-{
-    const qint64 hz = wholeHertz(_cw_mode_value.hz());
-    QByteArray payload;
-    QDataStream stream(&payload, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream << qint8(bandwidthIdxToSend()) << qint8(1) << hz;
-    qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
-    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
+    _cw->setValue(hz);
 }
 
 // Calibration hand-over
@@ -1046,10 +725,8 @@ void SWBQDataScan::setIsCalibrationScanActive(bool active)
 
 void SWBQDataScan::setPipelinesActive(bool active)
 {
-    for (DS::WBQDataScanProcessor* processor : qAsConst(_processors)) {
-        if (DS::WBQScanPipeline* pipeline = processor->getPipeline())
-            pipeline->setBypass(!active);
-    }
+    if (_buffers)
+        _buffers->setPipelinesActive(active);
 }
 
 void SWBQDataScan::slotStartedCalibration()
@@ -1057,8 +734,8 @@ void SWBQDataScan::slotStartedCalibration()
     _slice_counter = 0;
     setPipelinesActive(false);
     setPostProcess(EWBQScanPP::CALIBRATION, false);
-    for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators))
-        accumulator->setSuspended(true);
+    if (_buffers)
+        _buffers->setSuspended(true);
 }
 
 void SWBQDataScan::slotFinishedCalibration()
@@ -1075,22 +752,12 @@ void SWBQDataScan::slotFinishedCalibration()
     if (ok) {
         setPipelinesActive(true);
         setPostProcess(EWBQScanPP::CALIBRATION, true);
-        for (DS::WBQDataScanProcessor* processor : qAsConst(_processors))
-            processor->clearProcessed();
-        for (DS::WBQDataScanAccumulator* accumulator : qAsConst(_accumulators)) {
-            accumulator->setSuspended(false);
-            accumulator->clearData();
+        if (_buffers) {
+            _buffers->setSuspended(false);
+            _buffers->clear();
         }
-        if (_use_cw_mode) {
-            // A sweep request would take the generator off the CW frequency,
-            // and its reply would be taken for a CW acknowledgement. The CW
-            // command goes out again instead, unless the switch into CW mode
-            // is still waiting for its slice and sends it itself.
-            if (!_cw_on_finished) {
-                qDebug().noquote() << tag() << ">> cw mode on, re-sending the cw command";
-                _cw_mode_active = true;
-                pushGeneratorModeCommand();
-            }
+        if (_cw->isUsed()) {
+            _cw->resendAfterCalibration();
         } else {
             qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
             setIsPaused(false, true);

@@ -9,11 +9,17 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/EWBQScanPP.h"
+#include "core/services/WBQ/ds/WBQScanBandwidth.h"
+#include "core/services/WBQ/ds/WBQScanPostProcess.h"
 #include "core/services/abstract/ASDataScan.h"
 
 #include <QMetaObject>
 #include <QVector>
 #include <QtGlobal>
+
+namespace ZCore {
+class ZSettings;
+}
 
 namespace ZData {
 namespace DM {
@@ -24,13 +30,16 @@ namespace WBQ {
 class SWBQCalibration;
 class SWBQDeviceParams;
 namespace DS {
-class WBQDataScanAccumulator;
-class WBQDataScanProcessor;
+class WBQDataScanBuffers;
 class WBQRangeSliced;
 class WBQScanChannelCounter;
+class WBQScanCWMode;
 }
 
-// Data scan of the WBQ network analyzer.
+// Data scan of the WBQ network analyzer: the sweep loop, one slice request
+// in flight at a time. The slice's bytes, the channel buffers, the
+// post-processing values, CW mode and the profile section have their own
+// classes in ds/.
 class SWBQDataScan : public ZData::Abstract::ASDataScan,
                      public ZCore::TSingleton<SWBQDataScan>,
                      public ZCore::ISettingsRestorable {
@@ -53,7 +62,7 @@ public:
     void loadResources() override;
     void unloadResources() override;
     // Owned; exists from loadResources to unloadResources.
-    DS::WBQRangeSliced* getRangeSliced() const;
+    DS::WBQRangeSliced* getRangeSliced() const { return _scan_range; }
     // Empties out, then copies up to n processed points of the channel
     // (clamped to 1..2) from start_idx on.
     void copyProcessedPoints(quint16 channel, quint32 start_idx, quint32 n,
@@ -64,7 +73,7 @@ public:
     void copyAccumulatedPoints(quint16 channel, quint32 start_idx, quint32 n,
                                QVector<ZData::TScanPoint>& out) const;
     // The reference resistance while its processing step is on, else 50 ohms.
-    float getRefImpedance() const;
+    float getRefImpedance() const { return _post_process.refImpedance(); }
     // ---- end of the traces block ----
 
 private:
@@ -75,14 +84,14 @@ private:
 
     // ---- Post-processing switches and values (read by the pipeline steps) ----
 public:
-    static constexpr qint32 EL_DELAY_LIMIT_PS = 9999;
-    static constexpr quint16 REF_RESIST_MIN = 25;
-    static constexpr quint16 REF_RESIST_MAX = 100;
+    static constexpr qint32 EL_DELAY_LIMIT_PS = DS::WBQScanPostProcess::EL_DELAY_LIMIT_PS;
+    static constexpr quint16 REF_RESIST_MIN = DS::WBQScanPostProcess::REF_RESIST_MIN;
+    static constexpr quint16 REF_RESIST_MAX = DS::WBQScanPostProcess::REF_RESIST_MAX;
 
-    qint32 getElDelayValue() const;
-    quint16 getRefResistValue() const;
-    bool isElDelayApplied() const;
-    bool isRefResistApplied() const;
+    qint32 getElDelayValue() const { return _post_process.elDelayValue(); }
+    quint16 getRefResistValue() const { return _post_process.refResistValue(); }
+    bool isElDelayApplied() const { return _post_process.isApplied(EWBQScanPP::EL_DELAY); }
+    bool isRefResistApplied() const { return _post_process.isApplied(EWBQScanPP::REF_RESIST); }
 
     // Clamp and store, reprocess the sweep and emit the change signal.
     void setElDelayValue(qint32 picoseconds);
@@ -92,9 +101,7 @@ public:
     void setPostProcess(EWBQScanPP bit, bool enabled);
 
 private:
-    quint16 _post_process = 0;
-    qint32 _el_delay_value = 0;
-    quint16 _ref_resist_value = 50;
+    DS::WBQScanPostProcess _post_process;
     // ---- end of post-processing block ----
     // ---- traces block ----
     DS::WBQRangeSliced* _scan_range = nullptr;
@@ -122,8 +129,8 @@ public:
     ZData::TScanPoint getScanPoint(quint16 channel, quint32 index) const;
     bool isTimeAvgEnabled() const;
     quint16 getTimeAvgWindowSize() const;
-    bool isUseCWMode() const { return _use_cw_mode; }
-    const ZCore::TFrequency* getCWModeValue() const { return &_cw_mode_value; }
+    bool isUseCWMode() const;
+    const ZCore::TFrequency* getCWModeValue() const;
 
     // Runs the pipelines of the scanned channels over their accumulated
     // points; with mark_ready the charts may draw them.
@@ -178,46 +185,35 @@ private:
     // list has no such entry (logged).
     quint8 bandwidthIdxToSend();
     void requestDataScan(const ZData::TCommandHeader& header);
-    void requestSetGeneratorMode(const ZData::TCommandHeader& header);
-    void pushGeneratorModeCommand();
-    void disconnectCWHandlers();
     void disconnectAll();
+    void clearRequestFlags();
+    // The profile to write into; null (and said so with the text error_id)
+    // when none is loaded.
+    ZCore::ZSettings* writableSettings(const char* error_id) const;
     // Finishes the queued command whose builder cannot send anything, so
     // the queue does not wait for a reply that never comes.
     void abandonQueuedCommand();
-    // Checks the reply against the slice asked for: the reason to drop it,
-    // or an empty text and the number of points it holds.
-    QString checkReplyPayload(const QByteArray& data, int& points) const;
     void dropReplyAndRequestAgain(const QString& reason);
-    void parseSliceOneChannel(quint16 channel, const char* values, quint32 start, int slice_length);
-    void parseSliceBothChannels(const char* values, quint32 start, int slice_length);
     void checkTerminationConditions();
     bool hasResources() const;
-    const DS::WBQDataScanProcessor* processorOf(quint16 channel) const;
     QString flagsText() const;
 
     quint16 _active_channel = NO_CHANNEL;
     DS::WBQScanChannelCounter* _channel_counter = nullptr;
-    QVector<DS::WBQDataScanAccumulator*> _accumulators;
-    QVector<DS::WBQDataScanProcessor*> _processors;
-    bool _use_cw_mode = false;
-    bool _cw_enabled_pending = false;
-    ZCore::TFrequency _cw_mode_value{0.0};
+    // Exists from loadResources to unloadResources.
+    DS::WBQDataScanBuffers* _buffers = nullptr;
+    // Owned (a child); forwards its signals as this service's.
+    DS::WBQScanCWMode* const _cw;
     quint16 _slice_counter = 0;
     bool _calib_scan_active = false;
     bool _calib_state_reported = false;
     bool is_expecting = false;
-    bool _cw_mode_active = false;
     bool was_sent = false;
     // A scan command is in the queue and its request not built yet.
     bool _scan_request_queued = false;
     bool was_replied = false;
-    // The bad bandwidth index last reported; -1 when none.
-    int _reported_bandwidth_idx = -1;
+    DS::WBQScanBandwidth _bandwidth;
     QVector<QMetaObject::Connection> _connections;
-    // One-shot handlers of a pending switch into CW mode.
-    QMetaObject::Connection _cw_on_preparing;
-    QMetaObject::Connection _cw_on_finished;
     // Pending rewind of restartScan, after the slice in flight.
     QMetaObject::Connection _restart_on_preparing;
     // Reused for every slice.

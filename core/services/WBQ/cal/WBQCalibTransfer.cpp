@@ -37,13 +37,6 @@ constexpr int VCO_ENTRY_SIZE = 2;
 constexpr int DATA_HEAD_SIZE = 2 * 4;
 constexpr int DATA_POINT_SIZE = 2 * 4;
 
-struct TRangeRecord {
-    qint64 marker = 0;
-    qint64 start = 0;
-    qint64 stop = 0;
-    qint64 points = 0;
-};
-
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -250,24 +243,8 @@ void WBQCalibTransfer::slotProcessCalibRange(TDeviceReply device_reply)
 
     t->setBandwidthIdx(_wbq_calib->getBandwidthIdx());
 
-    // Checked as a whole before anything is taken: an empty slot leaves the
-    // target as it was, and a present channel with a negative frequency or
-    // count is no grid.
-    for (const TRangeRecord& record : records) {
-        if (record.marker == MARKER_EMPTY_SLOT) {
-            ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ")
-                                                    + qtTrId("ql_err_device_empty_calib_slot").arg(_slot));
-            finishRead();
-            return;
-        }
-        if (record.marker != MARKER_EMPTY_CHANNEL && (record.start < 0 || record.stop < 0 || record.points < 0)) {
-            failRead(QStringLiteral("calib range refused: start = %1, stop = %2, points = %3")
-                         .arg(record.start)
-                         .arg(record.stop)
-                         .arg(record.points));
-            return;
-        }
-    }
+    if (!rangeRecordsUsable(records))
+        return;
 
     // Counters and type left by an earlier read of the same target (the
     // factory calibration is not reset between connections) would end this
@@ -275,53 +252,8 @@ void WBQCalibTransfer::slotProcessCalibRange(TDeviceReply device_reply)
     t->resetReceived();
     t->getVCO().resetReceived();
     t->setCalibrationType(EWBQCalibrationType::FACTORY);
-
-    const std::array<EWBQCalibrationType, 2> types{EWBQCalibrationType::BASIC, EWBQCalibrationType::THROUGH};
-    for (quint16 channel = 0; channel < 2; ++channel) {
-        const TRangeRecord& record = records[channel];
-        const EWBQCalibrationType type = types[channel];
-        WBQCalibRange* range = t->getRange(channel);
-        if (record.marker == MARKER_EMPTY_CHANNEL) {
-            qWarning().noquote() << tag()
-                                 << ">> detected empty channel: " + typeText(type)
-                                        + ". It'll be replaced from the factory calib";
-            WBQCalibData* f = factory();
-            if (f != nullptr && f != t)
-                t->copyStandardsFrom(*f, type);
-            else
-                range->clear(); // the factory slot itself has no such channel
-            // Taken over, not read from this slot.
-            range->setReceived(range->getPoints());
-            continue;
-        }
-
-        quint64 start = quint64(record.start);
-        quint64 stop = quint64(record.stop);
-        quint64 points = quint64(record.points);
-        if (points > maxScanPoints) {
-            // The first points of the instrument's grid are read: the
-            // grid keeps its step and ends at the last point taken.
-            const quint64 step = stop > start ? (stop - start) / (points - 1) : 0;
-            const quint64 new_stop = start + step * (maxScanPoints - 1);
-            qWarning().noquote() << tag()
-                                 << QStringLiteral(">> calib range of %1 points clamped to %2 (%3 .. %4 Hz, was .. %5 Hz)")
-                                        .arg(points)
-                                        .arg(maxScanPoints)
-                                        .arg(start)
-                                        .arg(new_stop)
-                                        .arg(stop);
-            points = maxScanPoints;
-            stop = new_stop;
-        }
-        t->addCalibrationType(type);
-        qInfo().noquote() << tag()
-                          << QStringLiteral(">> got calib range for: %1, start = %2, stop = %3, points = %4")
-                                 .arg(typeText(type))
-                                 .arg(start)
-                                 .arg(stop)
-                                 .arg(points);
-        range->setRange(start, stop, quint16(points));
-    }
+    for (quint16 channel = 0; channel < 2; ++channel)
+        takeRangeRecord(*t, channel, records[channel]);
 
     if (_slot != 0)
         t->setLoadedSlot(_slot);
@@ -333,6 +265,75 @@ void WBQCalibTransfer::slotProcessCalibRange(TDeviceReply device_reply)
              + partsOf(s21->getPoints() - s21->getReceived(), DATA_PART_POINTS);
     addProgress();
     tryRequestCalibVCOPart();
+}
+
+// Checked as a whole before anything is taken: an empty slot leaves the
+// target as it was, and a present channel with a negative frequency or count
+// is no grid. False when the read ended here.
+bool WBQCalibTransfer::rangeRecordsUsable(const std::array<TRangeRecord, 2>& records)
+{
+    for (const TRangeRecord& record : records) {
+        if (record.marker == MARKER_EMPTY_SLOT) {
+            ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ")
+                                                    + qtTrId("ql_err_device_empty_calib_slot").arg(_slot));
+            finishRead();
+            return false;
+        }
+        if (record.marker != MARKER_EMPTY_CHANNEL && (record.start < 0 || record.stop < 0 || record.points < 0)) {
+            failRead(QStringLiteral("calib range refused: start = %1, stop = %2, points = %3")
+                         .arg(record.start)
+                         .arg(record.stop)
+                         .arg(record.points));
+            return false;
+        }
+    }
+    return true;
+}
+
+void WBQCalibTransfer::takeRangeRecord(WBQCalibData& t, quint16 channel, const TRangeRecord& record)
+{
+    const EWBQCalibrationType type = channel == 0 ? EWBQCalibrationType::BASIC : EWBQCalibrationType::THROUGH;
+    WBQCalibRange* range = t.getRange(channel);
+    if (record.marker == MARKER_EMPTY_CHANNEL) {
+        qWarning().noquote() << tag()
+                             << ">> detected empty channel: " + typeText(type)
+                                    + ". It'll be replaced from the factory calib";
+        WBQCalibData* f = factory();
+        if (f != nullptr && f != &t)
+            t.copyStandardsFrom(*f, type);
+        else
+            range->clear(); // the factory slot itself has no such channel
+        // Taken over, not read from this slot.
+        range->setReceived(range->getPoints());
+        return;
+    }
+
+    quint64 start = quint64(record.start);
+    quint64 stop = quint64(record.stop);
+    quint64 points = quint64(record.points);
+    if (points > maxScanPoints) {
+        // The first points of the instrument's grid are read: the grid keeps
+        // its step and ends at the last point taken.
+        const quint64 step = stop > start ? (stop - start) / (points - 1) : 0;
+        const quint64 new_stop = start + step * (maxScanPoints - 1);
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> calib range of %1 points clamped to %2 (%3 .. %4 Hz, was .. %5 Hz)")
+                                    .arg(points)
+                                    .arg(maxScanPoints)
+                                    .arg(start)
+                                    .arg(new_stop)
+                                    .arg(stop);
+        points = maxScanPoints;
+        stop = new_stop;
+    }
+    t.addCalibrationType(type);
+    qInfo().noquote() << tag()
+                      << QStringLiteral(">> got calib range for: %1, start = %2, stop = %3, points = %4")
+                             .arg(typeText(type))
+                             .arg(start)
+                             .arg(stop)
+                             .arg(points);
+    range->setRange(start, stop, quint16(points));
 }
 
 void WBQCalibTransfer::slotProcessCalibVCO(TDeviceReply device_reply)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 
 namespace ZData {
 
@@ -90,6 +91,14 @@ private:
         qint32 count = 0;
         qint32 standard = -1;
     };
+    // One channel's grid in the range reply, or a marker of an empty slot
+    // or channel.
+    struct TRangeRecord {
+        qint64 marker = 0;
+        qint64 start = 0;
+        qint64 stop = 0;
+        qint64 points = 0;
+    };
 
     WBQCalibData* target() const;
     WBQCalibData* factory() const;
@@ -105,6 +114,9 @@ private:
     // running read did not ask for ends it.
     bool acceptReply(const ZData::TDeviceReply& reply, quint16 command);
     void addProgress();
+    bool rangeRecordsUsable(const std::array<TRangeRecord, 2>& records);
+    // Sets the target's grid of the channel (0: S11, 1: S21) from its record.
+    void takeRangeRecord(WBQCalibData& t, quint16 channel, const TRangeRecord& record);
     void finishRead();
     void failRead(const QString& reason);
 

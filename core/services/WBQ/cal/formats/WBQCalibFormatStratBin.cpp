@@ -3,13 +3,8 @@
 #include "WBQCalibBinLayout.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/TVersion.h"
-#include "core/common/ZAssert.h"
 #include "core/common/ZConstants.h"
-#include "core/managers/MDevice.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
-
-#include <QFileDevice>
-#include <memory>
 
 namespace ZData {
 namespace WBQ {
@@ -30,84 +25,54 @@ QString moduleCode()
 
 } // namespace
 
-bool WBQCalibFormatStratBin::write(QIODevice* device, WBQCalibData* calib_data)
+WBQCalibFormatStratBin::WBQCalibFormatStratBin()
+    : AWBQCalibFormatStratBin(QStringLiteral("WBQCalibFormatStratBin"))
 {
-    if (!Z_ASSERT_PTR(device) || !Z_ASSERT_PTR(calib_data))
-        return false;
-    QDataStream stream(device);
-    WBQCalibBinLayout::setUpStream(stream);
-    stream << formatTag() << moduleCode() << calib_data->getVersion().toString()
-           << ZData::MDevice::instance()->deviceInfo().id;
-    WBQCalibBinLayout::writeFixedBlock(stream, *calib_data, *this);
-    stream << calib_data->getDescription();
-    return stream.status() == QDataStream::Ok;
 }
 
-WBQCalibData* WBQCalibFormatStratBin::read(QIODevice* device)
+void WBQCalibFormatStratBin::writeHead(QDataStream& stream, const WBQCalibData& calib_data)
 {
-    if (!Z_ASSERT_PTR(device))
-        return nullptr;
-    QDataStream stream(device);
-    WBQCalibBinLayout::setUpStream(stream);
+    stream << formatTag() << moduleCode() << calib_data.getVersion().toString();
+}
 
+bool WBQCalibFormatStratBin::readHead(QDataStream& stream, WBQCalibData& calib_data)
+{
     QString format;
     stream >> format;
     if (!WBQCalibBinLayout::checkComplete(stream, tag()))
-        return nullptr;
+        return false;
     if (format != formatTag()) {
         WBQCalibBinLayout::report(
             tag(), qtTrId("ql_err_calib_wrong_format").arg(formatTag(), WBQCalibBinLayout::printable(format)));
-        return nullptr;
+        return false;
     }
 
     QString module;
     stream >> module;
     if (!WBQCalibBinLayout::checkComplete(stream, tag()))
-        return nullptr;
+        return false;
     if (module != moduleCode()) {
         WBQCalibBinLayout::report(
             tag(), qtTrId("ql_err_calib_wrong_module").arg(moduleCode(), WBQCalibBinLayout::printable(module)));
-        return nullptr;
+        return false;
     }
 
     QString version;
-    QString device_id;
-    stream >> version >> device_id;
-    if (!WBQCalibBinLayout::checkComplete(stream, tag()) || !WBQCalibBinLayout::checkDeviceId(device_id, tag()))
-        return nullptr;
+    stream >> version;
+    calib_data.setVersion(ZCore::TVersion(version));
+    return true;
+}
 
-    auto calib_data = std::make_unique<WBQCalibData>();
-    calib_data->setVersion(ZCore::TVersion(version));
-    if (!WBQCalibBinLayout::readFixedBlock(stream, *calib_data, *this, tag()))
-        return nullptr;
+void WBQCalibFormatStratBin::writeTail(QDataStream& stream, const WBQCalibData& calib_data)
+{
+    stream << calib_data.getDescription();
+}
+
+void WBQCalibFormatStratBin::readTail(QDataStream& stream, WBQCalibData& calib_data)
+{
     QString description;
     stream >> description;
-    if (!WBQCalibBinLayout::checkComplete(stream, tag()))
-        return nullptr;
-    calib_data->setDescription(description);
-
-    if (auto* file = qobject_cast<QFileDevice*>(device))
-        calib_data->setLoadedFile(file->fileName());
-    return calib_data.release();
-}
-
-void WBQCalibFormatStratBin::writePoint(QDataStream& stream, const point& value)
-{
-    stream << value.real() << value.imag();
-}
-
-void WBQCalibFormatStratBin::readPoint(QDataStream& stream, point& value)
-{
-    float re = 0.0f;
-    float im = 0.0f;
-    stream >> re >> im;
-    value = point(re, im);
-}
-
-QString WBQCalibFormatStratBin::tag() const
-{
-    static const QString the_tag = QStringLiteral("WBQCalibFormatStratBin");
-    return the_tag;
+    calib_data.setDescription(description);
 }
 
 } // namespace Formats

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/common/IFormatScanReplyBin.h"
-#include "core/common/ITaggable.h"
-#include "core/services/WBQ/cal/IWBQCalibFormatStrat.h"
+#include "AWBQCalibFormatStratBin.h"
 
 namespace ZData {
 namespace WBQ {
@@ -11,17 +9,15 @@ namespace Formats {
 
 // The current calibration file layout ("cbinx"): format tag, module, version,
 // device id, the fixed block and the description. Read and written.
-class WBQCalibFormatStratBin : public IWBQCalibFormatStrat,
-                               public ZCore::IFormatScanReplyBin,
-                               public ZCore::ITaggable {
+class WBQCalibFormatStratBin : public AWBQCalibFormatStratBin {
 public:
-    bool write(QIODevice* device, WBQCalibData* calib_data) override;
-    WBQCalibData* read(QIODevice* device) override;
+    WBQCalibFormatStratBin();
 
-    void writePoint(QDataStream& stream, const point& value) override;
-    void readPoint(QDataStream& stream, point& value) override;
-
-    QString tag() const override;
+protected:
+    void writeHead(QDataStream& stream, const WBQCalibData& calib_data) override;
+    bool readHead(QDataStream& stream, WBQCalibData& calib_data) override;
+    void writeTail(QDataStream& stream, const WBQCalibData& calib_data) override;
+    void readTail(QDataStream& stream, WBQCalibData& calib_data) override;
 };
 
 } // namespace Formats

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/common/IFormatScanReplyBin.h"
-#include "core/common/ITaggable.h"
-#include "core/services/WBQ/cal/IWBQCalibFormatStrat.h"
+#include "AWBQCalibFormatStratBin.h"
 
 namespace ZData {
 namespace WBQ {
@@ -11,17 +9,12 @@ namespace Formats {
 
 // The older calibration file layout ("cbin"): device id and the fixed block,
 // without tag, module, version or description. Read only.
-class WBQCalibFormatStratOldBin : public IWBQCalibFormatStrat,
-                                  public ZCore::IFormatScanReplyBin,
-                                  public ZCore::ITaggable {
+class WBQCalibFormatStratOldBin : public AWBQCalibFormatStratBin {
 public:
+    WBQCalibFormatStratOldBin();
+
+    // Refused (reported): files are written in the current layout only.
     bool write(QIODevice* device, WBQCalibData* calib_data) override;
-    WBQCalibData* read(QIODevice* device) override;
-
-    void writePoint(QDataStream& stream, const point& value) override;
-    void readPoint(QDataStream& stream, point& value) override;
-
-    QString tag() const override;
 };
 
 } // namespace Formats

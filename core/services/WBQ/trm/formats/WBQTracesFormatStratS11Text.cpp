@@ -33,6 +33,103 @@ double firstNumber(QString line)
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
+// What the lines before the points tell.
+struct THeader {
+    int bandwidth = 1000;
+    Support::TOptions options;
+    double start = 0.0;
+    double stop = 0.0;
+    int points = 0;
+    bool start_seen = false;
+};
+
+// Stops after the option line, or in front of the first data line, which
+// the data pass then reads as its first point.
+THeader readHeader(WBQTraceTextLines& lines)
+{
+    THeader header;
+    QString line;
+    while (lines.next(line)) {
+        if (line.startsWith(QLatin1String("!Start"))) {
+            header.start = Support::headerValue(line).toDouble();
+            header.start_seen = true;
+        } else if (line.startsWith(QLatin1String("!Stop"))) {
+            header.stop = Support::headerValue(line).toDouble();
+        } else if (line.startsWith(QLatin1String("!Points"))) {
+            header.points = Support::headerCount(line);
+        } else if (line.startsWith(QLatin1String("!Bandwidth"))) {
+            header.bandwidth = Support::headerCount(line);
+        } else if (line.startsWith(QLatin1Char('#'))) {
+            header.options = Support::parseOptionLine(line);
+            break;
+        } else if (line.startsWith(QLatin1Char('!')) || line.trimmed().isEmpty()) {
+            continue;
+        } else {
+            lines.unread();
+            break;
+        }
+    }
+    return header;
+}
+
+// The range and count from the first and the last data line, read from the
+// start of the text; the lines are left at the first data line. Counting
+// stops past the point limit: such a file is refused anyway.
+void rangeFromDataLines(WBQTraceTextLines& lines, THeader& header)
+{
+    qint64 first_pos = -1;
+    QString line;
+    QString first_line;
+    QString last_line;
+    int count = 0;
+    while (count <= int(maxScanPoints) && lines.next(line)) {
+        if (!isDataLine(line.trimmed()))
+            continue;
+        if (count == 0) {
+            first_pos = lines.lineStart();
+            first_line = line;
+        }
+        last_line = line;
+        ++count;
+    }
+    header.points = qMax(count, 1);
+    header.start = firstNumber(first_line) * header.options.unit_factor;
+    header.stop = firstNumber(last_line) * header.options.unit_factor;
+    if (first_pos >= 0)
+        lines.seekTo(first_pos);
+}
+
+// The points of the channel's columns (S21 in the fourth and fifth of a
+// two-port line); lines that hold no point are passed over.
+QVector<ZData::TScanPoint> readDataLines(WBQTraceTextLines& lines, quint16 channel, const Support::TOptions& options)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QVector<ZData::TScanPoint> data;
+    QString line;
+    while (data.size() <= int(maxScanPoints) && lines.next(line)) {
+        line = line.trimmed();
+        if (!isDataLine(line))
+            continue;
+        line.replace(QLatin1Char(','), QLatin1Char('.'));
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        if (fields.size() < 3)
+            continue;
+        const int col = (channel == 2 && fields.size() >= 5) ? 3 : 1;
+        bool ok_f = false;
+        bool ok_a = false;
+        bool ok_b = false;
+        const double f = fields.at(0).toDouble(&ok_f);
+        const double a = fields.at(col).toDouble(&ok_a);
+        const double b = fields.at(col + 1).toDouble(&ok_b);
+        ZData::TScanPoint point;
+        if (!ok_f || !ok_a || !ok_b || !Support::toFrequency(f, options.unit_factor, point.frequency)
+            || !Support::toValue(a, b, options.format, point.value))
+            continue;
+        data.append(point);
+    }
+    return data;
+}
+
 } // namespace
 
 WBQTracesFormatStratS11Text::WBQTracesFormatStratS11Text(quint16 channel)
@@ -78,91 +175,15 @@ void WBQTracesFormatStratS11Text::write(WBQTraceData* trace, QIODevice* device)
 
 WBQTraceData* WBQTracesFormatStratS11Text::read(QIODevice* device)
 {
-    int bandwidth = 1000;
-    Support::TOptions options;
-    double start = 0.0;
-    double stop = 0.0;
-    int points = 0;
-    bool start_seen = false;
-
     WBQTraceTextLines lines(device);
-    QString line;
+    THeader header = readHeader(lines);
+    if (!header.start_seen && lines.seekTo())
+        rangeFromDataLines(lines, header);
 
-    // Header scan: stops after the option line, or in front of the first
-    // data line, which the data pass then reads as its first point.
-    while (lines.next(line)) {
-        if (line.startsWith(QLatin1String("!Start"))) {
-            start = Support::headerValue(line).toDouble();
-            start_seen = true;
-        } else if (line.startsWith(QLatin1String("!Stop"))) {
-            stop = Support::headerValue(line).toDouble();
-        } else if (line.startsWith(QLatin1String("!Points"))) {
-            points = Support::headerCount(line);
-        } else if (line.startsWith(QLatin1String("!Bandwidth"))) {
-            bandwidth = Support::headerCount(line);
-        } else if (line.startsWith(QLatin1Char('#'))) {
-            options = Support::parseOptionLine(line);
-            break;
-        } else if (line.startsWith(QLatin1Char('!')) || line.trimmed().isEmpty()) {
-            continue;
-        } else {
-            lines.unread();
-            break;
-        }
-    }
-
-    if (!start_seen && lines.seekTo()) {
-        // The range comes from the first and the last data line. Counting
-        // stops past the point limit: such a file is refused anyway.
-        qint64 first_pos = -1;
-        QString first_line;
-        QString last_line;
-        int count = 0;
-        while (count <= int(maxScanPoints) && lines.next(line)) {
-            if (!isDataLine(line.trimmed()))
-                continue;
-            if (count == 0) {
-                first_pos = lines.lineStart();
-                first_line = line;
-            }
-            last_line = line;
-            ++count;
-        }
-        points = qMax(count, 1);
-        start = firstNumber(first_line) * options.unit_factor;
-        stop = firstNumber(last_line) * options.unit_factor;
-        if (first_pos >= 0)
-            lines.seekTo(first_pos);
-    }
-
-    auto* trace = new WBQTraceData(start, stop, points);
-    trace->setBandwidthHz(bandwidth);
+    auto* trace = new WBQTraceData(header.start, header.stop, header.points);
+    trace->setBandwidthHz(header.bandwidth);
     trace->setChannels(_channel);
-
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QVector<ZData::TScanPoint> data;
-    while (data.size() <= int(maxScanPoints) && lines.next(line)) {
-        line = line.trimmed();
-        if (!isDataLine(line))
-            continue;
-        line.replace(QLatin1Char(','), QLatin1Char('.'));
-        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
-        if (fields.size() < 3)
-            continue;
-        const int col = (_channel == 2 && fields.size() >= 5) ? 3 : 1;
-        bool ok_f = false;
-        bool ok_a = false;
-        bool ok_b = false;
-        const double f = fields.at(0).toDouble(&ok_f);
-        const double a = fields.at(col).toDouble(&ok_a);
-        const double b = fields.at(col + 1).toDouble(&ok_b);
-        ZData::TScanPoint point;
-        if (!ok_f || !ok_a || !ok_b || !Support::toFrequency(f, options.unit_factor, point.frequency)
-            || !Support::toValue(a, b, options.format, point.value))
-            continue;
-        data.append(point);
-    }
-
+    const QVector<ZData::TScanPoint> data = readDataLines(lines, _channel, header.options);
     trace->setPoints(data.size());
     if (!data.isEmpty()) {
         trace->setStartHz(ZCore::TFrequency(static_cast<double>(data.first().frequency)));

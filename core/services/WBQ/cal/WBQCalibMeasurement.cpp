@@ -1,0 +1,196 @@
+#include "WBQCalibMeasurement.h"
+
+#include "core/common/EnumPrinter.h"
+#include "core/common/ZAssert.h"
+#include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/cal/EWBQCalibrationType.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace ZData {
+namespace WBQ {
+namespace CAL {
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+quint16 rangeForStandard(quint8 standard)
+{
+    return standard > 7 ? WBQCalibData::RANGE_S21 : WBQCalibData::RANGE_S11;
+}
+
+// The standard is read from its own channel: the through from S21.
+quint16 channelOfStandard(quint8 standard)
+{
+    return standard == quint8(EWBQCalibrationType::THROUGH) ? quint16(EWBQScanChannels::S21)
+                                                             : quint16(EWBQScanChannels::S11);
+}
+
+QString channelText(quint16 channel)
+{
+    return ZCore::EnumPrinter<EWBQScanChannels>::toString(EWBQScanChannels(channel));
+}
+
+QString typeText(quint8 type)
+{
+    return ZCore::EnumPrinter<EWBQCalibrationType>::toString(EWBQCalibrationType(type));
+}
+
+} // namespace
+
+WBQCalibMeasurement::WBQCalibMeasurement(SWBQCalibration* calib)
+    : QObject(calib)
+    , _calib(calib)
+{
+}
+
+WBQCalibMeasurement::~WBQCalibMeasurement() {}
+
+// The calibration service's log lines, as before the measurement had its
+// own class.
+QString WBQCalibMeasurement::tag() const
+{
+    return _calib->tag();
+}
+
+void WBQCalibMeasurement::setDataScan(SWBQDataScan* wbq_ds)
+{
+    _wbq_ds = wbq_ds;
+}
+
+quint8 WBQCalibMeasurement::standard() const
+{
+    return _standard;
+}
+
+void WBQCalibMeasurement::setStandard(quint8 standard, bool keep_channel)
+{
+    _standard = standard;
+    if (_wbq_ds && keep_channel) {
+        _channel_before_calib = _wbq_ds->getActiveScanChannel();
+        qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
+                           << channelText(_channel_before_calib);
+    }
+}
+
+void WBQCalibMeasurement::clearStandard()
+{
+    _standard = 0;
+}
+
+void WBQCalibMeasurement::cancel()
+{
+    disconnect(_parsed_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_restart_connection);
+    _standard = 0;
+}
+
+void WBQCalibMeasurement::start()
+{
+    qWarning().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::startCalibration..";
+    WBQCalibData* calib_data = _calib->getCalibData();
+    if (_wbq_ds == nullptr || calib_data == nullptr)
+        return;
+    _wbq_ds->setIsCalibrationScanActive(true);
+    // A channel the sweep does not carry would leave the standard as it
+    // was. The user's channel comes back at the end.
+    const quint16 standard_channel = channelOfStandard(_standard);
+    const quint16 active = _wbq_ds->getActiveScanChannel();
+    if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
+        _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
+    const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
+    // The arrays hold maxScanPoints; the slicer keeps its count within.
+    // Standards not measured on this grid (the factory's, or measured over
+    // another range) move onto it at their own frequencies.
+    if (Z_ASSERT_PTR(scan_range))
+        calib_data->setRangeResampled(rangeForStandard(_standard), quint64(scan_range->getStart().hz()),
+                                      quint64(scan_range->getStop().hz()),
+                                      quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _calib->getBandEdges());
+    calib_data->addCalibrationType(EWBQCalibrationType(_standard));
+    // The standard takes one whole sweep: a sweep under way is stopped after
+    // its slice in flight and the measurement starts at the first slice.
+    // Collecting earlier would keep points of the old sweep, and its last
+    // slice would end the measurement early.
+    disconnect(_parsed_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_restart_connection);
+    _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
+        disconnect(_restart_connection);
+        _parsed_connection = connect(_wbq_ds, &SWBQDataScan::signalParsedScanChannelData, _calib,
+                                     &SWBQCalibration::slotParsedScanChannelData);
+        _last_slice_connection = connect(_wbq_ds, &SWBQDataScan::signalProcessedLastSlice, this, [this] {
+            disconnect(_last_slice_connection);
+            _calib->slotProcessedLastSlice();
+        });
+        _wbq_ds->setIsPaused(false, false);
+    });
+    _wbq_ds->restartScan();
+}
+
+void WBQCalibMeasurement::storeSlice(EWBQScanChannels target_channel, quint32 start_idx, quint16 length)
+{
+    qDebug().noquote() << tag()
+                       << ">> [TRACE] slotParsedScanChannelData called at " + QString::number(nowMs())
+                              + " for channel " + channelText(quint16(target_channel)) + ", start_idx "
+                              + QString::number(start_idx) + ", length " + QString::number(length);
+    WBQCalibData* calib_data = _calib->getCalibData();
+    if (_wbq_ds == nullptr || calib_data == nullptr || _standard == 0)
+        return;
+    QVector<ZData::TScanPoint> points;
+    _wbq_ds->copyAccumulatedPoints(channelOfStandard(_standard), start_idx, length, points);
+    calib_data->storeStandardPoints(EWBQCalibrationType(_standard), points, start_idx, quint16(points.size()));
+    qDebug().noquote() << tag() << ">> [TRACE] slotParsedScanChannelData finished at " + QString::number(nowMs());
+}
+
+void WBQCalibMeasurement::handBackScan()
+{
+    disconnect(_parsed_connection);
+    if (_wbq_ds == nullptr)
+        return;
+    _wbq_ds->setIsCalibrationScanActive(false);
+    _wbq_ds->setIsPaused(true, true);
+    qWarning().noquote() << tag() << ">> [TRACE] restoring active channel to " + channelText(_channel_before_calib);
+    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+}
+
+bool WBQCalibMeasurement::abandon(bool hand_back_scan)
+{
+    if (_standard == 0)
+        return false;
+    const EWBQCalibrationType abandoned = EWBQCalibrationType(_standard);
+    qWarning().noquote() << tag() << ">> abandoning the measurement of " + typeText(_standard);
+    const bool start_pending = bool(_restart_connection);
+    cancel();
+    // The standard goes back to the factory values rather than keep a
+    // partial sweep.
+    if (WBQCalibData* calib_data = _calib->getCalibData()) {
+        if (const WBQCalibData* factory = _calib->getFactoryCalibData())
+            calib_data->copyStandardsFrom(*factory, abandoned, _calib->getBandEdges());
+        calib_data->removeCalibrationType(abandoned);
+    }
+    if (!hand_back_scan || _wbq_ds == nullptr)
+        return true;
+    _wbq_ds->setIsCalibrationScanActive(false);
+    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    // The measurement's restart still pauses the sweep after the slice in
+    // flight; nothing would resume it then.
+    if (start_pending)
+        _restart_connection = connect(_wbq_ds, &SWBQDataScan::signalFinishedIteration, this, [this] {
+            disconnect(_restart_connection);
+            _wbq_ds->setIsPaused(false, true);
+        });
+    return true;
+}
+
+} // namespace CAL
+} // namespace WBQ
+} // namespace ZData

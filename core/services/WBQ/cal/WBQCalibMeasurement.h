@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/services/WBQ/EWBQScanChannels.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+namespace ZData {
+namespace WBQ {
+
+class SWBQCalibration;
+class SWBQDataScan;
+
+namespace CAL {
+
+// Measures one standard of the calibration over one whole sweep of the data
+// scan: the sweep under way is stopped after its slice in flight, the
+// standard is collected from the first slice on, and the last slice hands
+// the sweep back. One measurement runs at a time.
+class WBQCalibMeasurement : public QObject {
+    Q_OBJECT
+public:
+    // The calibration's data is looked up on every use: a file read
+    // replaces it.
+    explicit WBQCalibMeasurement(SWBQCalibration* calib);
+    ~WBQCalibMeasurement() override;
+
+    void setDataScan(SWBQDataScan* wbq_ds);
+
+    // The standard being measured; 0 while none is.
+    quint8 standard() const;
+    // Takes the standard; with keep_channel the channel to come back to is
+    // the one scanned now, otherwise the one kept by an abandoned
+    // measurement.
+    void setStandard(quint8 standard, bool keep_channel);
+    // Collects the standard over the next whole sweep.
+    void start();
+    // Stores the accumulated points of a parsed slice into the standard.
+    void storeSlice(ZData::WBQ::EWBQScanChannels target_channel, quint32 start_idx, quint16 length);
+    // After the last slice: the data scan gets the user's channel back,
+    // paused. The standard stays set until clearStandard().
+    void handBackScan();
+    void clearStandard();
+    // Ends a running measurement without taking it: its standard goes back
+    // to the factory values. With hand_back_scan the data scan gets the
+    // user's channel back and is no longer driven by the calibration (a
+    // change of calibration source); without, a new measurement takes over.
+    // False when none was running.
+    bool abandon(bool hand_back_scan);
+    // Drops the handlers still waiting; the calibration is not touched.
+    void cancel();
+
+private:
+    QString tag() const;
+
+    SWBQCalibration* const _calib;
+    SWBQDataScan* _wbq_ds = nullptr;
+    quint8 _standard = 0;
+    quint16 _channel_before_calib = 1;
+    QMetaObject::Connection _parsed_connection;
+    QMetaObject::Connection _last_slice_connection;
+    QMetaObject::Connection _restart_connection;
+};
+
+} // namespace CAL
+} // namespace WBQ
+} // namespace ZData
