@@ -289,6 +289,104 @@ private slots:
         QTRY_COMPARE(rig.server.requestCount(), 2);
     }
 
+    // A length that cannot be trusted fails the response: it is asked for
+    // once more instead of completing with nothing.
+    void badContentLengthFailsTheResponse_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("not a number") << QByteArray("abc");
+        QTest::newRow("number and text") << QByteArray("29x");
+        QTest::newRow("negative") << QByteArray("-29");
+        QTest::newRow("plus sign") << QByteArray("+29");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void badContentLengthFailsTheResponse()
+    {
+        QFETCH(QByteArray, length);
+        TestSupport::LogCapture log;
+        Rig rig;
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        rig.server.setHandler([count, reply, length](const LoopbackHttpServer::Request&) {
+            if (++*count == 1)
+                return Response::raw("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + QByteArray(29, 'w'));
+            return Response::withLength(200, "application/octet-stream", reply);
+        });
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.ready, 1);
+        QCOMPARE(rig.rx, reply);
+        QCOMPARE(rig.server.requestCount(), 2);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: invalid Content-Length: " + length));
+        QVERIFY(rig.errors.isEmpty());
+    }
+
+    void lengthBeyondTheLimitIsTooLarge_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("just above the limit") << QByteArray::number(TCPTransport::MAX_RESPONSE_BYTES + 1);
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999");
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999999");
+    }
+    void lengthBeyondTheLimitIsTooLarge()
+    {
+        QFETCH(QByteArray, length);
+        Rig rig;
+        rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\nabc"));
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.errors, QStringList{"Response too large"});
+        QCOMPARE(rig.ready, 0);
+        QVERIFY(rig.rx.isEmpty());
+    }
+
+    // A broken chunked body is refused as a whole, wherever the reads cut
+    // it: what follows the broken part is never read as the body.
+    void brokenChunksFailTheResponseHoweverSplit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("cut");
+        const QByteArray wrong = "WRONG";
+        const QByteArray rest = "5\r\n" + wrong + "\r\n0\r\n\r\n";
+        const struct {
+            const char* name;
+            QByteArray body;
+        } bodies[] = {
+            {"size not hex", "zz\r\n" + rest},
+            {"size with junk", "5x\r\n" + wrong + "\r\n" + rest},
+            {"size with prefix", "0x5\r\n" + wrong + "\r\n" + rest},
+            {"negative size", "-5\r\n" + wrong + "\r\n" + rest},
+            {"data without CRLF", "5\r\n" + wrong + "XX" + rest},
+        };
+        for (const auto& b : bodies) {
+            QTest::addRow("%s, whole", b.name) << b.body << 0;
+            // Cuts inside and right after the broken part (the parser's own
+            // test tries every cut).
+            for (int cut : {2, 4, 7, 9, 11})
+                QTest::addRow("%s, cut at %d", b.name, cut) << b.body << cut;
+        }
+    }
+    void brokenChunksFailTheResponseHoweverSplit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, cut);
+        Rig rig(500);
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        auto count = std::make_shared<std::atomic<int>>(0);
+        rig.server.setHandler([count, reply, head, body, cut](const LoopbackHttpServer::Request&) {
+            if (++*count > 1)
+                return Response::withLength(200, "application/octet-stream", reply);
+            Response broken = Response::raw(head + body);
+            if (cut > 0)
+                broken.splitAt({head.size() + cut});
+            broken.pauseMs = 5;
+            return broken;
+        });
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.ready, 1);
+        QCOMPARE(rig.rx, reply);
+        QCOMPARE(rig.server.requestCount(), 2);
+    }
+
     void endlessResponsesAreCutOff_data()
     {
         QTest::addColumn<Response>("response");

@@ -173,6 +173,8 @@ int msFromVariant(const QVariant& value)
 TCPTransport::TCPTransport(QObject* parent)
     : ATransport(parent)
 {
+    _wire.setChunkedNotice(
+        [this] { logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked")); });
 }
 
 TCPTransport::~TCPTransport()
@@ -629,49 +631,12 @@ void TCPTransport::sendNextRaw()
 
 QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const
 {
-    const QByteArray path = _endpoint.isEmpty() ? QByteArrayLiteral("/") : _endpoint.toUtf8();
-    const QByteArray key = _payloadKey.toUtf8();
-    QByteArray out;
-    if (_httpGet) {
-        const QByteArray value = _postMode == POST_FORM_HEX ? payload.toHex() : base64Url(payload);
-        out += "GET " + path + '?' + key + '=' + value + " HTTP/1.1\r\n";
-    } else {
-        out += "POST " + path + " HTTP/1.1\r\n";
-    }
-    out += "Host: " + target.host.toUtf8();
-    if (target.port != 80 && target.port != 443)
-        out += ':' + QByteArray::number(target.port);
-    out += "\r\n";
-    out += "User-Agent: Go-http-client/1.1\r\n"
-           "Accept: */*\r\n"
-           "Accept-Encoding: identity\r\n"
-           "Connection: keep-alive\r\n";
-    if (_httpGet)
-        return out + "\r\n";
-
-    QByteArray content_type;
-    QByteArray body;
-    switch (_postMode) {
-    case POST_JSON_BASE64:
-        content_type = "application/json";
-        body = "{\"" + key + "\":\"" + payload.toBase64() + "\"}";
-        break;
-    case POST_FORM_BASE64:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + base64Url(payload).toPercentEncoding();
-        break;
-    case POST_FORM_HEX:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + payload.toHex().toPercentEncoding();
-        break;
-    default:
-        content_type = "application/octet-stream";
-        body = payload;
-        break;
-    }
-    out += "Content-Type: " + content_type + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    return out + body;
+    RawHttpWire::TRequestFormat format;
+    format.path = _endpoint.toUtf8();
+    format.payloadKey = _payloadKey.toUtf8();
+    format.get = _httpGet;
+    format.postMode = _postMode;
+    return RawHttpWire::requestBytes(format, target.host, target.port, payload);
 }
 
 bool TCPTransport::writeSocketBytes(const QByteArray& bytes)
@@ -760,14 +725,21 @@ void TCPTransport::slotHttpRequestTimeout()
 {
     if (!_httpWireRaw || !_rawInFlight)
         return;
+    retryOrGiveUp(QStringLiteral("timeout"));
+}
 
+void TCPTransport::retryOrGiveUp(const QString& why)
+{
     if (!_retried) {
         _retried = true;
-        logWarning(QStringLiteral("[TCP] !! raw HTTP timeout: retrying once, payload_bytes=%1, payload_preview=%2")
+        logWarning(QStringLiteral("[TCP] !! raw HTTP %1: retrying once, payload_bytes=%2, payload_preview=%3")
+                       .arg(why)
                        .arg(_lastPayload.size())
                        .arg(hexPreview(_lastPayload, 16)));
-        // Reset first: what the stalled peer sent so far is no response,
-        // even if dropping the connection looks like its end.
+        if (_requestTimer)
+            _requestTimer->stop();
+        // Reset first: what the peer sent so far is no response, even if
+        // dropping the connection looks like its end.
         resetRawParser();
         _socket->abort();
         const quint64 generation = _rawGeneration;
@@ -791,7 +763,8 @@ void TCPTransport::slotHttpRequestTimeout()
         return;
     }
 
-    logWarning(QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up"));
+    logWarning(why == QLatin1String("timeout") ? QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up")
+                                               : QStringLiteral("[TCP] !! raw HTTP %1: giving up").arg(why));
     resetRawParser();
     _rawInFlight = false;
     _lastPayload.clear();
@@ -879,19 +852,13 @@ void TCPTransport::appendRx(const QByteArray& bytes)
 
 void TCPTransport::resetRawParser()
 {
-    _phase = 1;
-    _contentLength = -1;
-    _chunked = false;
-    _chunkRemaining = 0;
-    _headBuffer.clear();
-    _bodyBuffer.clear();
-    _contentType.clear();
-    _chunkedBody.clear();
+    _wire.reset();
 }
 
-void TCPTransport::completeRawResponse()
+void TCPTransport::completeRawResponse(bool announce)
 {
-    emit signalDataReady();
+    if (announce)
+        emit signalDataReady();
     if (_requestTimer)
         _requestTimer->stop();
     _lastPayload.clear();
@@ -918,37 +885,6 @@ void TCPTransport::failOversizedResponse()
     finishRawRequest();
 }
 
-void TCPTransport::parseRawResponseHead(const QByteArray& head)
-{
-    _contentLength = -1;
-    _contentType.clear();
-    const QList<QByteArray> lines = head.split('\n');
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon < 1)
-            continue;
-        const QByteArray header_name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (header_name == "content-length") {
-            bool ok = false;
-            const int length = value.toInt(&ok, 10);
-            _contentLength = ok && length >= 0 ? length : 0;
-        } else if (header_name == "content-type") {
-            _contentType = QString::fromLatin1(value);
-        } else if (header_name == "transfer-encoding") {
-            if (value.toLower().contains("chunked")) {
-                _chunked = true;
-                _contentLength = -1;
-                logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked"));
-            }
-        }
-    }
-    // A chunked header after a length header still wins.
-    if (_chunked)
-        _contentLength = -1;
-}
-
 void TCPTransport::slotSocketReadyRead()
 {
     if (!_socket)
@@ -961,107 +897,55 @@ void TCPTransport::slotSocketReadyRead()
     }
 
     const QByteArray bytes = _socket->readAll();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !_rawInFlight)
         return;
-
-    if (_phase < 2) {
-        _headBuffer += bytes;
-        const int head_end = _headBuffer.indexOf("\r\n\r\n");
-        if (head_end < 0) {
-            if (_headBuffer.size() > MAX_RESPONSE_HEAD_BYTES)
-                failOversizedResponse();
-            return;
-        }
-        const QByteArray head = _headBuffer.left(head_end);
-        _headBuffer.remove(0, head_end + 4);
-        parseRawResponseHead(head);
-        _phase = 2;
-        _bodyBuffer += _headBuffer;
-        _headBuffer.clear();
-    } else {
-        _bodyBuffer += bytes;
-    }
-
-    if (_bodyBuffer.size() > MAX_RESPONSE_BYTES || _contentLength > MAX_RESPONSE_BYTES) {
-        failOversizedResponse();
-        return;
-    }
-
-    if (_chunked) {
-        readChunkedBody();
-        return;
-    }
-    if (_contentLength < 0 || _bodyBuffer.size() < _contentLength)
-        return;
-    const QByteArray body = _bodyBuffer.left(_contentLength);
-    _bodyBuffer.remove(0, _contentLength);
-    appendRx(payloadOrBody(body, _contentType));
-    completeRawResponse();
-    finishRawRequest();
+    handleRawResult(_wire.feed(bytes));
 }
 
-void TCPTransport::readChunkedBody()
+void TCPTransport::handleRawResult(RawHttpWire::EResult result)
 {
-    for (;;) {
-        if (_chunkRemaining == 0) {
-            const int line_end = _bodyBuffer.indexOf("\r\n");
-            if (line_end < 0)
-                return;
-            const QByteArray line = _bodyBuffer.left(line_end).trimmed();
-            _bodyBuffer.remove(0, line_end + 2);
-            const int semicolon = line.indexOf(';');
-            const QByteArray size_text = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
-            bool ok = false;
-            const int size = size_text.toInt(&ok, 16);
-            if (!ok || size < 0) {
-                logWarning(QStringLiteral("[TCP] << raw HTTP: invalid chunk size: ") + QString::fromLatin1(line));
-                return;
-            }
-            if (size == 0) {
-                // The body is whole only now; decode it once, like any other.
-                appendRx(payloadOrBody(_chunkedBody, _contentType));
-                logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
-                completeRawResponse();
-                if (_socket->state() == QAbstractSocket::ConnectedState)
-                    _socket->disconnectFromHost();
-                finishRawRequest();
-                return;
-            }
-            if (size > MAX_RESPONSE_BYTES - _chunkedBody.size()) {
-                failOversizedResponse();
-                return;
-            }
-            _chunkRemaining = size;
-        }
-        if (_bodyBuffer.size() < _chunkRemaining + 2)
-            return;
-        _chunkedBody += _bodyBuffer.left(_chunkRemaining);
-        _bodyBuffer.remove(0, _chunkRemaining + 2);
-        _chunkRemaining = 0;
+    switch (result) {
+    case RawHttpWire::EResult::INCOMPLETE:
+        return;
+    case RawHttpWire::EResult::TOO_LARGE:
+        failOversizedResponse();
+        return;
+    case RawHttpWire::EResult::BROKEN:
+        logWarning(QStringLiteral("[TCP] << raw HTTP: ") + _wire.failure());
+        retryOrGiveUp(QStringLiteral("broken response"));
+        return;
+    case RawHttpWire::EResult::CUT_OFF:
+        // The last chunk never came: these are not the device's bytes.
+        logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1").arg(_wire.cutOffBytes()));
+        if (_requestTimer)
+            _requestTimer->stop();
+        _lastPayload.clear();
+        _retried = false;
+        resetRawParser();
+        finishRawRequest();
+        return;
+    case RawHttpWire::EResult::COMPLETE:
+        break;
     }
+    const bool chunked = _wire.isChunked();
+    const bool delimited_by_close = !chunked && _wire.contentLength() < 0;
+    // The body is whole only now; decode it once, like any other.
+    appendRx(payloadOrBody(_wire.body(), _wire.contentType()));
+    if (chunked)
+        logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
+    // A body that ended with the connection is announced only when it holds something.
+    completeRawResponse(!delimited_by_close || !_rxBuffer.isEmpty());
+    if (chunked && _socket->state() == QAbstractSocket::ConnectedState)
+        _socket->disconnectFromHost();
+    finishRawRequest();
 }
 
 // A body without length and without chunks ends with the connection.
 void TCPTransport::rawConnectionEnded()
 {
-    if (_phase != 2 || _contentLength >= 0)
+    if (!_rawInFlight)
         return;
-    if (_chunked) {
-        // The last chunk never came: these are not the device's bytes.
-        logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1")
-                       .arg(_chunkedBody.size() + _bodyBuffer.size()));
-    } else {
-        appendRx(payloadOrBody(_bodyBuffer, _contentType));
-        _bodyBuffer.clear();
-        if (!_rxBuffer.isEmpty())
-            emit signalDataReady();
-    }
-    if (_requestTimer)
-        _requestTimer->stop();
-    _lastPayload.clear();
-    _retried = false;
-    resetRawParser();
-    finishRawRequest();
+    handleRawResult(_wire.connectionClosed());
 }
 
 void TCPTransport::slotSocketDisconnected()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/managers/dm/transport/ATransport.h"
+#include "core/managers/dm/transport/RawHttpWire.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -33,11 +34,11 @@ class TCPTransport : public Abstract::ATransport {
     Q_OBJECT
 public:
     enum EPostMode {
-        POST_RAW = 0,
-        POST_JSON_BASE64 = 1,
-        POST_FORM_BASE64 = 2,
-        POST_FORM_HEX = 3,
-        POST_MULTIPART = 4,
+        POST_RAW = RawHttpWire::POST_RAW,
+        POST_JSON_BASE64 = RawHttpWire::POST_JSON_BASE64,
+        POST_FORM_BASE64 = RawHttpWire::POST_FORM_BASE64,
+        POST_FORM_HEX = RawHttpWire::POST_FORM_HEX,
+        POST_MULTIPART = RawHttpWire::POST_MULTIPART,
     };
 
     struct HostPort {
@@ -117,12 +118,14 @@ private:
     void watchReply(QNetworkReply* reply);
     void dropReply(QNetworkReply* reply);
 
-    void parseRawResponseHead(const QByteArray& head);
-    void readChunkedBody();
-    void completeRawResponse();
+    void handleRawResult(RawHttpWire::EResult result);
+    void completeRawResponse(bool announce);
     void finishRawRequest();
     void rawConnectionEnded();
     void failOversizedResponse();
+    // A response that cannot be read is treated like one that never came:
+    // the request is sent once more, then given up.
+    void retryOrGiveUp(const QString& why);
     void resetRawParser();
     void appendRx(const QByteArray& bytes);
     QByteArray payloadOrBody(const QByteArray& body, const QString& content_type) const;
@@ -157,16 +160,8 @@ private:
     QByteArray _lastPayload;
     bool _retried = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
-    int _phase = 0;
-    int _contentLength = -1;
-    bool _chunked = false;
-    int _chunkRemaining = 0;
-    QByteArray _headBuffer;
-    QByteArray _bodyBuffer;
-    QString _contentType;
+    RawHttpWire _wire{MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES};
 
-    // The de-chunked body, decoded once the last chunk has come.
-    QByteArray _chunkedBody;
     // Bodies of manager replies, decoded once the reply has finished.
     QHash<QNetworkReply*, QByteArray> _replyBodies;
     // Counts raw-wire requests, so that a pending retry of an old request
