@@ -107,12 +107,27 @@ QByteArray decodeHexLenient(const QByteArray& text)
     return out;
 }
 
-// URL-safe base64 first, then standard base64, then hex. A text holding a
-// character of the other base64 alphabet is not tried with this one:
-// skipping "+" and "/" as foreign would shift every later bit and give
-// wrong bytes instead of no bytes.
-QByteArray decodeValue(const QByteArray& text)
+bool isHexText(const QByteArray& text)
 {
+    if (text.isEmpty())
+        return false;
+    for (char c : text)
+        if (hexDigit(c) < 0)
+            return false;
+    return true;
+}
+
+// Every hex digit is a base64 character too, so hex is told apart first:
+// after a request posted in hex, a text of hex digits is hex; otherwise a
+// text of an even number of hex digits is (a device frame in base64 starts
+// with "q", never a hex digit). Then URL-safe base64, standard base64, and
+// hex again. A text holding a character of the other base64 alphabet is
+// not tried with this one: skipping "+" and "/" as foreign would shift
+// every later bit and give wrong bytes instead of no bytes.
+QByteArray decodeValue(const QByteArray& text, bool hex_posted)
+{
+    if (isHexText(text) && (hex_posted || text.size() % 2 == 0))
+        return decodeHexLenient(text);
     QByteArray bytes;
     if (!text.contains('+') && !text.contains('/'))
         bytes = decodeBase64Lenient(text, true);
@@ -798,6 +813,8 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
 {
     const QString type = content_type.toLower();
     const QList<QByteArray> keys{_payloadKey.toUtf8(), "data", "payload", "cmd", "bytes", "buffer"};
+    // Requests go out in hex with this mode (POST and GET alike).
+    const bool hex_posted = _postMode == POST_FORM_HEX;
 
     const bool try_json = type.contains(QLatin1String("json")) || looksLikeJsonText(body);
     if (try_json) {
@@ -809,7 +826,7 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
                 const QJsonValue value = object.value(QString::fromUtf8(key));
                 if (!value.isString())
                     continue;
-                const QByteArray bytes = decodeValue(value.toString().toLatin1());
+                const QByteArray bytes = decodeValue(value.toString().toLatin1(), hex_posted);
                 if (!bytes.isEmpty())
                     return {true, bytes};
             }
@@ -825,7 +842,7 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
             const QByteArray field = QByteArray::fromPercentEncoding(part.left(eq));
             if (!keys.contains(field))
                 continue;
-            const QByteArray bytes = decodeValue(QByteArray::fromPercentEncoding(part.mid(eq + 1)));
+            const QByteArray bytes = decodeValue(QByteArray::fromPercentEncoding(part.mid(eq + 1)), hex_posted);
             if (!bytes.isEmpty())
                 return {true, bytes};
         }

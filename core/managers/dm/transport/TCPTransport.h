@@ -85,8 +85,10 @@ public:
     QString baseUrl() const { return _baseUrl; }
 
     // The device bytes inside a reply body: a member of a JSON object or a
-    // form field under one of the payload keys, decoded from base64url,
-    // base64 or hex. False when none is found (the body is then used as is).
+    // form field under one of the payload keys, decoded from hex (tried
+    // first when requests are posted in hex, or when the text is an even
+    // number of hex digits), base64url or base64. False when none is found
+    // (the body is then used as is).
     QPair<bool, QByteArray> extractPayload(const QByteArray& body, const QString& content_type) const;
 
     // The raw wire's request for one payload to that target: request line,
