@@ -8,6 +8,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 namespace {
@@ -170,7 +175,7 @@ public:
     {
     }
 
-    bool listen(quint16 port)
+    bool listen(quint16 port, int backlog)
     {
         if (!_server) {
             _server = new QTcpServer(this);
@@ -178,7 +183,34 @@ public:
         }
         if (_server->isListening())
             return true;
-        return _server->listen(QHostAddress::LocalHost, port);
+        if (backlog < 0)
+            return _server->listen(QHostAddress::LocalHost, port);
+        // QTcpServer always asks for a long queue; this one is made by hand.
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, backlog) < 0
+            || !_server->setSocketDescriptor(fd)) {
+            ::close(fd);
+            return false;
+        }
+        return true;
+    }
+
+    void setAccepting(bool accepting)
+    {
+        if (!_server)
+            return;
+        if (accepting)
+            _server->resumeAccepting();
+        else
+            _server->pauseAccepting();
     }
 
     quint16 serverPort() const { return _server ? _server->serverPort() : 0; }
@@ -317,6 +349,11 @@ private:
         if (request.header("Connection").compare("close", Qt::CaseInsensitive) == 0)
             response.close = true;
         it->busy = true;
+        if (response.delayMs > 0) {
+            // Dropped with the socket when the peer hangs up meanwhile.
+            QTimer::singleShot(response.delayMs, s, [this, s, response] { writePieces(s, response, 0); });
+            return;
+        }
         writePieces(s, response, 0);
     }
 
@@ -367,19 +404,25 @@ LoopbackHttpServer::~LoopbackHttpServer()
     _thread.wait();
 }
 
-bool LoopbackHttpServer::listen(quint16 port)
+bool LoopbackHttpServer::listen(quint16 port, int backlog)
 {
     bool ok = false;
     quint16 bound = 0;
     Worker* const worker = _worker;
     runOnServerThread([&] {
-        ok = worker->listen(port);
+        ok = worker->listen(port, backlog);
         bound = worker->serverPort();
     });
     QMutexLocker lock(&_mutex);
     if (ok)
         _port = bound;
     return ok;
+}
+
+void LoopbackHttpServer::setAccepting(bool accepting)
+{
+    Worker* const worker = _worker;
+    runOnServerThread([worker, accepting] { worker->setAccepting(accepting); });
 }
 
 quint16 LoopbackHttpServer::port() const
@@ -417,7 +460,7 @@ void LoopbackHttpServer::setBehaviour(Behaviour behaviour)
     if (behaviour == Behaviour::Refuse)
         runOnServerThread([worker] { worker->stopListening(); });
     else if (port != 0)
-        runOnServerThread([worker, port] { worker->listen(port); });
+        runOnServerThread([worker, port] { worker->listen(port, -1); });
 }
 
 LoopbackHttpServer::Behaviour LoopbackHttpServer::behaviour() const

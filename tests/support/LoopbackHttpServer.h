@@ -53,6 +53,7 @@ public:
     struct Response {
         QList<QByteArray> pieces;
         int pauseMs = 0;     // between two pieces (0: next event-loop turn)
+        int delayMs = 0;     // before the first piece
         bool close = false;  // hang up after the last piece
         bool stall = false;  // write nothing and keep the connection open
 
@@ -88,7 +89,13 @@ public:
     ~LoopbackHttpServer() override;
 
     // Listens on 127.0.0.1 (port 0: any free port). False when it cannot.
-    bool listen(quint16 port = 0);
+    // A backlog of 0 makes a slow server: while it does not accept, one
+    // waiting connection fills the queue, and the system drops the next
+    // connect's SYN, so that connect lasts until the SYN is sent again
+    // (one second later on Linux).
+    bool listen(quint16 port = 0, int backlog = -1);
+    // While not accepting, connections wait in the system's queue.
+    void setAccepting(bool accepting);
     quint16 port() const;
     // "127.0.0.1:<port>"
     QString address() const;

@@ -262,8 +262,9 @@ private slots:
         params.insert("keep_alive_interval", 20);
         raw.setConfig(config(server.address(), params));
         QVERIFY(raw.init());
+        QSignalSpy opened(&raw, &TCPTransport::signalOpened);
         raw.open();
-        QVERIFY(raw.isOpen());
+        QVERIFY(opened.wait(5000));
         QTest::qWait(150);
         QCOMPARE(server.requestCount(), 0);
     }

@@ -117,9 +117,16 @@ private slots:
             TCommandHeader::nextFrameIndex();
 
         QSignalSpy opened(link(), &TcpLink::signalOpened);
+        // When the transport is open, the link waits before it says so.
+        int opened_with_transport = -1;
+        const auto probe = connect(transport(), &TCPTransport::signalOpened, this, [&] {
+            QVERIFY(link()->isOpen());
+            opened_with_transport = opened.size();
+        });
         link()->open(_bridge->address());
-        QVERIFY(link()->isOpen());
-        QCOMPARE(opened.size(), 0); // the transport is open; the link waits
+        QTRY_VERIFY(link()->isOpen());
+        disconnect(probe);
+        QCOMPARE(opened_with_transport, 0);
         QCOMPARE(transport()->timeout(), 20000);
         QVERIFY(transport()->isHttpWireRaw());
         QVERIFY(log.contains(QtDebugMsg, "TcpLink[" + _bridge->address() + "] [TcpLink] open(): transport timeout(ms)=20000"));
@@ -222,7 +229,7 @@ private slots:
         QSignalSpy lost(link(), &TcpLink::signalLost);
         _bridge->server().setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
         link()->open(_bridge->address());
-        QVERIFY(!lost.isEmpty());
+        QVERIFY(!lost.isEmpty() || lost.wait(5000));
         QVERIFY(!link()->isOpen());
     }
 };

@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -21,9 +20,8 @@ namespace ZData::Transport {
 
 namespace {
 
-// Blocking waits of the raw wire (the timers are in TLinkTiming).
-constexpr int DISCONNECT_WAIT_MS = 200;
-constexpr int PRE_REQUEST_PAUSE_MS = 10;
+// What a socket says when a connect or a write took too long.
+const char* const TIMED_OUT_TEXT = "Socket operation timed out";
 
 const char* const PING_PATH = "/ping";
 
@@ -214,6 +212,8 @@ bool TCPTransport::init()
         connect(_socket, &QTcpSocket::readyRead, this, &TCPTransport::slotSocketReadyRead);
         connect(_socket, &QTcpSocket::errorOccurred, this, &TCPTransport::slotSocketError);
         connect(_socket, &QTcpSocket::disconnected, this, &TCPTransport::slotSocketDisconnected);
+        connect(_socket, &QTcpSocket::connected, this, &TCPTransport::slotSocketConnected);
+        connect(_socket, &QTcpSocket::bytesWritten, this, &TCPTransport::slotSocketBytesWritten);
     }
 
     delete _keepAliveTimer;
@@ -226,6 +226,21 @@ bool TCPTransport::init()
         _requestTimer = new QTimer(this);
         _requestTimer->setSingleShot(true);
         connect(_requestTimer, &QTimer::timeout, this, &TCPTransport::slotHttpRequestTimeout);
+    }
+    if (!_stepTimer) {
+        _stepTimer = new QTimer(this);
+        _stepTimer->setSingleShot(true);
+        connect(_stepTimer, &QTimer::timeout, this, &TCPTransport::slotStepTimeout);
+    }
+    if (!_retryTimer) {
+        _retryTimer = new QTimer(this);
+        _retryTimer->setSingleShot(true);
+        connect(_retryTimer, &QTimer::timeout, this, &TCPTransport::slotRetryRawRequest);
+    }
+    if (!_plainWriteTimer) {
+        _plainWriteTimer = new QTimer(this);
+        _plainWriteTimer->setSingleShot(true);
+        connect(_plainWriteTimer, &QTimer::timeout, this, &TCPTransport::slotPlainWriteTimeout);
     }
     return true;
 }
@@ -350,15 +365,16 @@ std::optional<TCPTransport::HostPort> TCPTransport::hostPort(const QString& name
     return HostPort{name.left(colon), quint16(port)};
 }
 
-bool TCPTransport::connectSocket(const HostPort& target)
+void TCPTransport::connectSocket(const HostPort& target, ESocketStep step)
 {
-    _socket->connectToHost(target.host, target.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (_socket->waitForConnected(_timeoutMs))
-        return true;
-    // Leave no half-open attempt behind for the next connect.
+    // Set first: the end of the old connection is no response. And leave
+    // no half-open attempt behind.
+    _step = step;
     if (_socket->state() != QAbstractSocket::UnconnectedState)
         _socket->abort();
-    return false;
+    _socket->connectToHost(target.host, target.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (_step == step && _socket->state() != QAbstractSocket::UnconnectedState)
+        _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
 }
 
 void TCPTransport::open()
@@ -370,7 +386,7 @@ void TCPTransport::open()
         emit signalError(QStringLiteral("TCP config not set"));
         return;
     }
-    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_keepAliveTimer))
+    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_keepAliveTimer) || !Z_ASSERT_PTR(_stepTimer))
         return;
     emit signalOpening();
     _state = CONNECTING;
@@ -383,50 +399,59 @@ void TCPTransport::open()
         return;
     }
 
-    if (_protocolRaw) {
-        const std::optional<HostPort> target = hostPort(_config.name);
-        if (!target) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Bad host:port in name"));
-            return;
-        }
-        if (_socket->state() == QAbstractSocket::ConnectedState || connectSocket(*target)) {
-            _state = CONNECTED;
-            emit signalOpened();
-            logInfo(QStringLiteral("[TCP] >> open(): CONNECTED (raw socket)"));
-        } else {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-        }
+    if (!_protocolRaw) {
+        _baseUrl = _config.name;
+        if (!_baseUrl.startsWith(QLatin1String("http://")) && !_baseUrl.startsWith(QLatin1String("https://")))
+            _baseUrl.prepend(QLatin1String("http://"));
+        if (_baseUrl.endsWith(QLatin1Char('/')))
+            _baseUrl.chop(1);
+        logInfo(QStringLiteral("[TCP] >> open(): base_url=") + _baseUrl);
+    }
+
+    // The network access manager contacts nobody before the first request.
+    if (!_protocolRaw && !_httpWireRaw) {
+        finishOpen();
         return;
     }
-
-    _baseUrl = _config.name;
-    if (!_baseUrl.startsWith(QLatin1String("http://")) && !_baseUrl.startsWith(QLatin1String("https://")))
-        _baseUrl.prepend(QLatin1String("http://"));
-    if (_baseUrl.endsWith(QLatin1Char('/')))
-        _baseUrl.chop(1);
-    logInfo(QStringLiteral("[TCP] >> open(): base_url=") + _baseUrl);
-
-    if (_httpWireRaw) {
-        const std::optional<HostPort> target = hostPort(_config.name);
-        if (!target) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Bad host:port in name"));
-            return;
-        }
-        if (_socket->state() != QAbstractSocket::ConnectedState && !connectSocket(*target)) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-            return;
-        }
+    const std::optional<HostPort> target = hostPort(_config.name);
+    if (!target) {
+        _state = CONNECTION_ERROR;
+        emit signalError(QStringLiteral("Bad host:port in name"));
+        return;
     }
+    if (_socket->state() == QAbstractSocket::ConnectedState) {
+        finishOpen();
+        return;
+    }
+    connectSocket(*target, ESocketStep::OPENING);
+}
 
+void TCPTransport::finishOpen()
+{
+    if (_step == ESocketStep::OPENING) {
+        _stepTimer->stop();
+        _step = ESocketStep::IDLE;
+    }
     _state = CONNECTED;
+    if (_protocolRaw) {
+        emit signalOpened();
+        logInfo(QStringLiteral("[TCP] >> open(): CONNECTED (raw socket)"));
+        return;
+    }
     if (!_keepAliveTimer->isActive())
         _keepAliveTimer->start();
     emit signalOpened();
     logInfo(QStringLiteral("[TCP] >> open(): CONNECTED"));
+}
+
+void TCPTransport::failOpen(const QString& error_text)
+{
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
+    if (_socket->state() != QAbstractSocket::UnconnectedState)
+        _socket->abort();
+    _state = CONNECTION_ERROR;
+    emit signalError(QStringLiteral("Connect failed: %1").arg(error_text));
 }
 
 void TCPTransport::close()
@@ -442,10 +467,13 @@ void TCPTransport::close()
     _rawQueue.clear();
     _rxBuffer.clear();
     _lastPayload.clear();
+    _rawRequest.clear();
     _retried = false;
+    _step = ESocketStep::IDLE;
 
-    if (_requestTimer && _requestTimer->isActive())
-        _requestTimer->stop();
+    for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer, _plainWriteTimer})
+        if (timer)
+            timer->stop();
     resetRawParser();
 
     if (_reply)
@@ -460,6 +488,27 @@ void TCPTransport::close()
 
     _state = DISCONNECTED;
     emit signalClosed();
+}
+
+void TCPTransport::dropRequests()
+{
+    _rawQueue.clear();
+    if (_rawInFlight) {
+        ++_rawGeneration;
+        _rawInFlight = false;
+        _lastPayload.clear();
+        _rawRequest.clear();
+        _retried = false;
+        for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer})
+            timer->stop();
+        _step = ESocketStep::IDLE;
+        // Reset first: the end of the old connection is no response.
+        resetRawParser();
+        _socket->abort();
+    }
+    if (_reply)
+        dropReply(_reply);
+    _rxBuffer.clear();
 }
 
 bool TCPTransport::isOpen() const
@@ -510,11 +559,11 @@ qint64 TCPTransport::write(const QByteArray& payload)
         return -1;
 
     if (_protocolRaw) {
-        if (!Z_ASSERT_PTR(_socket))
+        if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_plainWriteTimer))
             return -1;
         const qint64 written = _socket->write(payload);
-        if (_socket->bytesToWrite() > 0 && !_socket->waitForBytesWritten(_timeoutMs))
-            emit signalError(QStringLiteral("Write timeout"));
+        if (_socket->bytesToWrite() > 0 && !_plainWriteTimer->isActive())
+            _plainWriteTimer->start(TLinkTiming::scaled(_timeoutMs));
         return written;
     }
 
@@ -617,17 +666,35 @@ void TCPTransport::dropReply(QNetworkReply* reply)
         _reply = nullptr;
 }
 
+int TCPTransport::requestTimeoutMs() const
+{
+    return qMin(INT_MAX - TLinkTiming::HTTP_RESPONSE_GRACE_MS, TLinkTiming::scaled(_timeoutMs))
+           + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS);
+}
+
 qint64 TCPTransport::startRawRequest(const QByteArray& payload)
 {
+    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_stepTimer))
+        return -1;
+    if (!hostPort(_config.name))
+        return -1;
+    const QString unsafe = unsafeConfigText();
+    if (!unsafe.isEmpty()) {
+        emit signalError(unsafe);
+        return -1;
+    }
+    if (!_httpGet && _postMode == POST_MULTIPART) {
+        emit signalError(QStringLiteral("Multipart not supported in raw HTTP mode"));
+        return -1;
+    }
     _rawInFlight = true;
     _lastPayload = payload;
     _retried = false;
-    ++_rawGeneration;
-    if (!writeRawHttpRequest(payload)) {
-        _rawInFlight = false;
+    const quint64 generation = ++_rawGeneration;
+    sendRawRequest();
+    // A connect refused at once fails the write at once.
+    if (generation == _rawGeneration && !_rawInFlight)
         return -1;
-    }
-    _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
     return payload.size();
 }
 
@@ -635,13 +702,139 @@ void TCPTransport::sendNextRaw()
 {
     if (_rawQueue.isEmpty() || _rawInFlight)
         return;
-    // The socket is busy writing further up the stack: start from the
-    // event loop instead of reconnecting underneath it.
-    if (_rawWriting) {
-        QTimer::singleShot(0, this, &TCPTransport::sendNextRaw);
+    startRawRequest(_rawQueue.takeFirst());
+}
+
+// A fresh connection for each request: connect, write, then the response
+// timer. Every step goes on from a socket signal or a timer.
+void TCPTransport::sendRawRequest()
+{
+    const std::optional<HostPort> target = hostPort(_config.name);
+    if (!Z_ASSERT(target.has_value()))
+        return;
+    _rawRequest = rawHttpRequestBytes(*target, _lastPayload);
+    _rawReconnected = false;
+    _reconnecting = false;
+    resetRawParser();
+    connectSocket(*target, ESocketStep::CONNECTING);
+}
+
+void TCPTransport::slotSocketConnected()
+{
+    switch (_step) {
+    case ESocketStep::OPENING:
+        finishOpen();
+        return;
+    case ESocketStep::CONNECTING:
+        _stepTimer->stop();
+        writeRawRequest();
+        return;
+    default:
         return;
     }
-    startRawRequest(_rawQueue.takeFirst());
+}
+
+void TCPTransport::writeRawRequest()
+{
+    resetRawParser();
+    if (_socket->state() != QAbstractSocket::ConnectedState) {
+        logDebug(QStringLiteral("[TCP] >> socket not connected, reconnecting..."));
+        _reconnecting = true;
+        connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
+        return;
+    }
+    const qint64 written = _socket->write(_rawRequest);
+    if (written <= 0) {
+        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): write() returned %1, state=%2, err=%3")
+                       .arg(written)
+                       .arg(int(_socket->state()))
+                       .arg(_socket->errorString()));
+        recoverRawWrite();
+        return;
+    }
+    _step = ESocketStep::WRITING;
+    _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
+}
+
+void TCPTransport::slotSocketBytesWritten()
+{
+    if (_socket->bytesToWrite() > 0)
+        return;
+    if (_protocolRaw) {
+        _plainWriteTimer->stop();
+        return;
+    }
+    if (_step == ESocketStep::WRITING)
+        rawRequestWritten();
+}
+
+void TCPTransport::rawRequestWritten()
+{
+    _stepTimer->stop();
+    _step = ESocketStep::AWAITING;
+    _requestTimer->start(requestTimeoutMs());
+}
+
+// A write that failed gets one fresh connection and one more write.
+void TCPTransport::recoverRawWrite()
+{
+    if (_rawReconnected) {
+        failRawSend(QStringLiteral("Raw HTTP write failed after reconnect"));
+        return;
+    }
+    _rawReconnected = true;
+    _reconnecting = true;
+    connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
+}
+
+void TCPTransport::failRawSend(const QString& error)
+{
+    const bool was_retry = _retried;
+    const quint64 generation = _rawGeneration;
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
+    if (_socket->state() != QAbstractSocket::UnconnectedState)
+        _socket->abort();
+    _rawInFlight = false;
+    _lastPayload.clear();
+    _rawRequest.clear();
+    _retried = false;
+    emit signalError(error);
+    // A failed first send leaves the queue for the next write or response.
+    if (!was_retry || generation != _rawGeneration || _rawInFlight)
+        return;
+    emit signalError(QStringLiteral("Raw HTTP retry send failed"));
+    if (generation == _rawGeneration)
+        sendNextRaw();
+}
+
+void TCPTransport::slotStepTimeout()
+{
+    switch (_step) {
+    case ESocketStep::OPENING:
+        failOpen(QString::fromLatin1(TIMED_OUT_TEXT));
+        return;
+    case ESocketStep::CONNECTING:
+        failRawSend(QStringLiteral("%1: %2")
+                        .arg(_reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"),
+                             QString::fromLatin1(TIMED_OUT_TEXT)));
+        return;
+    case ESocketStep::WRITING:
+        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): waitForBytesWritten timeout, state=%1, err=%2")
+                       .arg(int(_socket->state()))
+                       .arg(_socket->errorString()));
+        recoverRawWrite();
+        return;
+    case ESocketStep::IDLE:
+    case ESocketStep::AWAITING:
+        return;
+    }
+}
+
+void TCPTransport::slotPlainWriteTimeout()
+{
+    if (_protocolRaw && _socket->bytesToWrite() > 0)
+        emit signalError(QStringLiteral("Write timeout"));
 }
 
 QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const
@@ -652,88 +845,6 @@ QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByte
     format.get = _httpGet;
     format.postMode = _postMode;
     return RawHttpWire::requestBytes(format, target.host, target.port, payload);
-}
-
-bool TCPTransport::writeSocketBytes(const QByteArray& bytes)
-{
-    const qint64 written = _socket->write(bytes);
-    if (written <= 0) {
-        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): write() returned %1, state=%2, err=%3")
-                       .arg(written)
-                       .arg(int(_socket->state()))
-                       .arg(_socket->errorString()));
-        return false;
-    }
-    if (!_socket->waitForBytesWritten(_timeoutMs)) {
-        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): waitForBytesWritten timeout, state=%1, err=%2")
-                       .arg(int(_socket->state()))
-                       .arg(_socket->errorString()));
-        return false;
-    }
-    _socket->flush();
-    return true;
-}
-
-bool TCPTransport::writeRawHttpRequest(const QByteArray& payload)
-{
-    if (!Z_ASSERT_PTR(_socket))
-        return false;
-    const std::optional<HostPort> target = hostPort(_config.name);
-    if (!target)
-        return false;
-    const QString unsafe = unsafeConfigText();
-    if (!unsafe.isEmpty()) {
-        emit signalError(unsafe);
-        return false;
-    }
-
-    struct WritingGuard {
-        bool& flag;
-        explicit WritingGuard(bool& f)
-            : flag(f)
-        {
-            flag = true;
-        }
-        ~WritingGuard() { flag = false; }
-    } guard(_rawWriting);
-
-    _socket->abort();
-    if (_socket->state() != QAbstractSocket::UnconnectedState)
-        _socket->waitForDisconnected(DISCONNECT_WAIT_MS);
-    if (!connectSocket(*target)) {
-        emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-        return false;
-    }
-    QThread::msleep(PRE_REQUEST_PAUSE_MS);
-
-    if (!_httpGet && _postMode == POST_MULTIPART) {
-        emit signalError(QStringLiteral("Multipart not supported in raw HTTP mode"));
-        return false;
-    }
-    const QByteArray request = rawHttpRequestBytes(*target, payload);
-
-    resetRawParser();
-
-    if (_socket->state() != QAbstractSocket::ConnectedState) {
-        logDebug(QStringLiteral("[TCP] >> socket not connected, reconnecting..."));
-        if (!connectSocket(*target)) {
-            emit signalError(QStringLiteral("Reconnect failed: %1").arg(_socket->errorString()));
-            return false;
-        }
-    }
-
-    if (writeSocketBytes(request))
-        return true;
-
-    _socket->abort();
-    if (!connectSocket(*target)) {
-        emit signalError(QStringLiteral("Reconnect failed: %1").arg(_socket->errorString()));
-        return false;
-    }
-    if (writeSocketBytes(request))
-        return true;
-    emit signalError(QStringLiteral("Raw HTTP write failed after reconnect"));
-    return false;
 }
 
 void TCPTransport::slotHttpRequestTimeout()
@@ -751,30 +862,14 @@ void TCPTransport::retryOrGiveUp(const QString& why)
                        .arg(why)
                        .arg(_lastPayload.size())
                        .arg(hexPreview(_lastPayload, 16)));
-        if (_requestTimer)
-            _requestTimer->stop();
+        _requestTimer->stop();
+        _stepTimer->stop();
+        _step = ESocketStep::IDLE;
         // Reset first: what the peer sent so far is no response, even if
         // dropping the connection looks like its end.
         resetRawParser();
         _socket->abort();
-        const quint64 generation = _rawGeneration;
-        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS), this, [this, generation] {
-            if (generation != _rawGeneration || !_rawInFlight)
-                return;
-            if (_lastPayload.isEmpty()) {
-                _rawInFlight = false;
-                emit signalError(QStringLiteral("Raw HTTP retry has empty payload"));
-                sendNextRaw();
-                return;
-            }
-            if (writeRawHttpRequest(_lastPayload)) {
-                _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
-            } else {
-                _rawInFlight = false;
-                emit signalError(QStringLiteral("Raw HTTP retry send failed"));
-                sendNextRaw();
-            }
-        });
+        _retryTimer->start(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS));
         return;
     }
 
@@ -785,6 +880,21 @@ void TCPTransport::retryOrGiveUp(const QString& why)
     _lastPayload.clear();
     _retried = false;
     close();
+}
+
+void TCPTransport::slotRetryRawRequest()
+{
+    if (!_rawInFlight)
+        return;
+    if (_lastPayload.isEmpty()) {
+        _rawInFlight = false;
+        const quint64 generation = _rawGeneration;
+        emit signalError(QStringLiteral("Raw HTTP retry has empty payload"));
+        if (generation == _rawGeneration)
+            sendNextRaw();
+        return;
+    }
+    sendRawRequest();
 }
 
 void TCPTransport::slotKeepAlive()
@@ -872,34 +982,27 @@ void TCPTransport::resetRawParser()
     _wire.reset();
 }
 
-void TCPTransport::completeRawResponse(bool announce)
+void TCPTransport::endRawRequest()
 {
-    if (announce)
-        emit signalDataReady();
-    if (_requestTimer)
-        _requestTimer->stop();
+    _requestTimer->stop();
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
     _lastPayload.clear();
+    _rawRequest.clear();
     _retried = false;
-    resetRawParser();
-}
-
-void TCPTransport::finishRawRequest()
-{
     _rawInFlight = false;
-    sendNextRaw();
+    resetRawParser();
 }
 
 void TCPTransport::failOversizedResponse()
 {
     logWarning(QStringLiteral("[TCP] !! raw HTTP: response larger than %1 bytes, dropped").arg(MAX_RESPONSE_BYTES));
-    if (_requestTimer)
-        _requestTimer->stop();
-    resetRawParser();
+    endRawRequest();
     _socket->abort();
-    _lastPayload.clear();
-    _retried = false;
+    const quint64 generation = _rawGeneration;
     emit signalError(QStringLiteral("Response too large"));
-    finishRawRequest();
+    if (generation == _rawGeneration)
+        sendNextRaw();
 }
 
 void TCPTransport::slotSocketReadyRead()
@@ -914,7 +1017,8 @@ void TCPTransport::slotSocketReadyRead()
     }
 
     const QByteArray bytes = _socket->readAll();
-    if (bytes.isEmpty() || !_rawInFlight)
+    // Only the request written on this connection has a response.
+    if (bytes.isEmpty() || (_step != ESocketStep::WRITING && _step != ESocketStep::AWAITING))
         return;
     handleRawResult(_wire.feed(bytes));
 }
@@ -931,16 +1035,13 @@ void TCPTransport::handleRawResult(RawHttpWire::EResult result)
         logWarning(QStringLiteral("[TCP] << raw HTTP: ") + _wire.failure());
         retryOrGiveUp(QStringLiteral("broken response"));
         return;
-    case RawHttpWire::EResult::CUT_OFF:
+    case RawHttpWire::EResult::CUT_OFF: {
         // The last chunk never came: these are not the device's bytes.
         logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1").arg(_wire.cutOffBytes()));
-        if (_requestTimer)
-            _requestTimer->stop();
-        _lastPayload.clear();
-        _retried = false;
-        resetRawParser();
-        finishRawRequest();
+        endRawRequest();
+        sendNextRaw();
         return;
+    }
     case RawHttpWire::EResult::COMPLETE:
         break;
     }
@@ -950,17 +1051,23 @@ void TCPTransport::handleRawResult(RawHttpWire::EResult result)
     appendRx(payloadOrBody(_wire.body(), _wire.contentType()));
     if (chunked)
         logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
-    // A body that ended with the connection is announced only when it holds something.
-    completeRawResponse(!delimited_by_close || !_rxBuffer.isEmpty());
+    endRawRequest();
     if (chunked && _socket->state() == QAbstractSocket::ConnectedState)
         _socket->disconnectFromHost();
-    finishRawRequest();
+    // The user may write the next request from the signal: the request is
+    // over by then. A body that ended with the connection is announced
+    // only when it holds something.
+    const quint64 generation = _rawGeneration;
+    if (!delimited_by_close || !_rxBuffer.isEmpty())
+        emit signalDataReady();
+    if (generation == _rawGeneration)
+        sendNextRaw();
 }
 
 // A body without length and without chunks ends with the connection.
 void TCPTransport::rawConnectionEnded()
 {
-    if (!_rawInFlight)
+    if (_step != ESocketStep::AWAITING && _step != ESocketStep::WRITING)
         return;
     handleRawResult(_wire.connectionClosed());
 }
@@ -972,11 +1079,38 @@ void TCPTransport::slotSocketDisconnected()
 
 void TCPTransport::slotSocketError(QAbstractSocket::SocketError error)
 {
-    if (_httpWireRaw && error == QAbstractSocket::RemoteHostClosedError) {
-        rawConnectionEnded();
+    const QString text = _socket ? _socket->errorString() : QString();
+    // On the raw wire the peer's hang-up ends a body, or a write.
+    if (_httpWireRaw && !_protocolRaw && error == QAbstractSocket::RemoteHostClosedError) {
+        if (_step == ESocketStep::WRITING) {
+            recoverRawWrite();
+            return;
+        }
+        if (_step == ESocketStep::AWAITING || _step == ESocketStep::IDLE) {
+            rawConnectionEnded();
+            return;
+        }
+    }
+    const ESocketStep step = _step;
+    const quint64 generation = _rawGeneration;
+    emit signalError(text);
+    // The listeners may have closed the transport or moved on meanwhile.
+    if (_step != step || generation != _rawGeneration)
+        return;
+    switch (step) {
+    case ESocketStep::OPENING:
+        failOpen(text);
+        return;
+    case ESocketStep::CONNECTING:
+        failRawSend(QStringLiteral("%1: %2").arg(
+            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"), text));
+        return;
+    case ESocketStep::WRITING:
+        recoverRawWrite();
+        return;
+    default:
         return;
     }
-    emit signalError(_socket ? _socket->errorString() : QString());
 }
 
 void TCPTransport::slotRequestReadyRead()

@@ -24,12 +24,14 @@ namespace ZData::Transport {
 // the instrument and answers with the instrument's bytes.
 //
 // HTTP has two engines: an own minimal HTTP/1.1 writer and response parser
-// on a socket (the "raw wire", one fresh connection and one request at a
-// time, the rest queued), or the Qt network access manager (GET with the
-// payload as a query item, or POST as raw bytes, JSON, forms or multipart).
+// on a socket (the "raw wire", RawHttpWire: one fresh connection and one
+// request at a time, the rest queued), or the Qt network access manager
+// (GET with the payload as a query item, or POST as raw bytes, JSON, forms
+// or multipart).
 //
-// Connecting, writing and closing the socket wait synchronously and so
-// block the calling (GUI) thread for up to timeout() ms.
+// Nothing waits: connecting, writing and reading run from the socket's
+// signals, each step bounded by timeout() (scaled by TLinkTiming). open()
+// and write() return at once; how they end is told by the signals.
 class TCPTransport : public Abstract::ATransport {
     Q_OBJECT
 public:
@@ -68,6 +70,10 @@ public:
     bool isAvailable() const override;
 
     void setTimeout(int ms);
+    // Abandons the request in flight and those queued: an answer still on
+    // its way is never delivered, and received bytes not yet taken are
+    // dropped. The connection of a plain TCP stream is kept.
+    void dropRequests();
 
     // The settings in effect (set by setConfig from the config's params).
     int timeout() const { return _timeoutMs; }
@@ -110,19 +116,39 @@ public slots:
     void slotHttpRequestTimeout();
 
 private:
+    // What the socket is doing for the transport.
+    enum class ESocketStep {
+        IDLE,
+        OPENING,    // open(): connecting
+        CONNECTING, // a raw-wire request: connecting (again)
+        WRITING,    // a raw-wire request: bytes handed to the socket
+        AWAITING,   // a raw-wire request: written, the response is due
+    };
+
     QNetworkRequest buildRequest() const;
+    void connectSocket(const HostPort& target, ESocketStep step);
+    void finishOpen();
+    void failOpen(const QString& error_text);
     qint64 startRawRequest(const QByteArray& payload);
-    bool writeRawHttpRequest(const QByteArray& payload);
-    bool connectSocket(const HostPort& target);
-    bool writeSocketBytes(const QByteArray& bytes);
+    void sendRawRequest();
+    void writeRawRequest();
+    void rawRequestWritten();
+    void recoverRawWrite();
+    void failRawSend(const QString& error);
+    void slotRetryRawRequest();
+    void slotSocketConnected();
+    void slotSocketBytesWritten();
+    void slotStepTimeout();
+    void slotPlainWriteTimeout();
+    int requestTimeoutMs() const;
     void sendNextRaw();
     void sendFollowUpGet();
     void watchReply(QNetworkReply* reply);
     void dropReply(QNetworkReply* reply);
 
     void handleRawResult(RawHttpWire::EResult result);
-    void completeRawResponse(bool announce);
-    void finishRawRequest();
+    // The request is over: nothing of it runs any more.
+    void endRawRequest();
     void rawConnectionEnded();
     void failOversizedResponse();
     // A response that cannot be read is treated like one that never came:
@@ -166,10 +192,16 @@ private:
 
     // Bodies of manager replies, decoded once the reply has finished.
     QHash<QNetworkReply*, QByteArray> _replyBodies;
-    // Counts raw-wire requests, so that a pending retry of an old request
-    // is not sent after the transport was closed or moved on.
+    // Counts raw-wire requests and closes: a handler that emitted a signal
+    // goes on only when the listeners left the request as it was.
     quint64 _rawGeneration = 0;
-    bool _rawWriting = false;
+    ESocketStep _step = ESocketStep::IDLE;
+    QTimer* _stepTimer = nullptr;      // bounds connecting and writing
+    QTimer* _retryTimer = nullptr;     // the pause before the one retry
+    QTimer* _plainWriteTimer = nullptr; // plain TCP stream: bytes not written in time
+    QByteArray _rawRequest;            // the request bytes of the payload in flight
+    bool _reconnecting = false;        // the connect under way is a second one
+    bool _rawReconnected = false;      // a failed write has had its one reconnect
 };
 
 } // namespace ZData::Transport
