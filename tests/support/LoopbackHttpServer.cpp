@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -349,13 +350,29 @@ private:
         if (request.header("Connection").compare("close", Qt::CaseInsensitive) == 0)
             response.close = true;
         it->busy = true;
-        if (response.delayMs > 0) {
-            // Dropped with the socket when the peer hangs up meanwhile.
-            QTimer::singleShot(response.delayMs, s, [this, s, response] { writePieces(s, response, 0); });
+        if (response.hold) {
+            _held.append({QPointer<QTcpSocket>(s), response});
             return;
         }
         writePieces(s, response, 0);
     }
+
+public:
+    int releaseHeld()
+    {
+        int written = 0;
+        const QList<QPair<QPointer<QTcpSocket>, Response>> held = std::exchange(_held, {});
+        for (const auto& h : held) {
+            // Gone when the peer hung up meanwhile.
+            if (!h.first || !_connections.contains(h.first))
+                continue;
+            writePieces(h.first, h.second, 0);
+            ++written;
+        }
+        return written;
+    }
+
+private:
 
     void writePieces(QTcpSocket* s, const Response& response, int index)
     {
@@ -381,6 +398,7 @@ private:
     LoopbackHttpServer* const _owner;
     QTcpServer* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
+    QList<QPair<QPointer<QTcpSocket>, Response>> _held;
 };
 
 // ---------------------------------------------------------------------------
@@ -417,6 +435,14 @@ bool LoopbackHttpServer::listen(quint16 port, int backlog)
     if (ok)
         _port = bound;
     return ok;
+}
+
+int LoopbackHttpServer::releaseHeldResponses()
+{
+    int written = 0;
+    Worker* const worker = _worker;
+    runOnServerThread([worker, &written] { written = worker->releaseHeld(); });
+    return written;
 }
 
 void LoopbackHttpServer::setAccepting(bool accepting)

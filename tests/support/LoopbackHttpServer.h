@@ -53,9 +53,9 @@ public:
     struct Response {
         QList<QByteArray> pieces;
         int pauseMs = 0;     // between two pieces (0: next event-loop turn)
-        int delayMs = 0;     // before the first piece
         bool close = false;  // hang up after the last piece
         bool stall = false;  // write nothing and keep the connection open
+        bool hold = false;   // written only by releaseHeldResponses()
 
         QByteArray bytes() const;
         // Cuts the bytes anew at the given offsets, or into pieces of n bytes.
@@ -114,6 +114,10 @@ public:
     QByteArray received() const;
     int connectionCount() const;
     void clearRecords();
+
+    // Writes the responses held back so far, to the connections still
+    // open; returns how many were written.
+    int releaseHeldResponses();
 
     // Runs fn on the server thread and waits for it (objects that the
     // handler uses should be created and destroyed there).

@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
     }
 
+    // One request on the wire at a time: a new one abandons the one still
+    // in flight, whose late answer never reaches the receiver.
+    void aNewRequestSupersedesTheOneInFlight()
+    {
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        _bridge->delayAnswer(quint16(EDeviceCommands::D_GET_DEVICE_ID), 0, false);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, true));
+        QTRY_COMPARE(_bridge->delayedAnswers(), 1);
+
+        link()->write(request(EDeviceCommands::D_GET_FIRMWARE_VERSION, true));
+        _bridge->releaseHeldAnswers();
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_FIRMWARE_VERSION));
+        QTest::qWait(50); // the abandoned answer would have come by now
+        QCOMPARE(replies.size(), 1);
+        QVERIFY(!log.contains(QtWarningMsg, "E_COMMAND_MISMATCH"));
+        QCOMPARE(_bridge->receivedFrames().size(), 2);
+    }
+
     void bytesOutsideAnyReceptionAreDropped()
     {
         TestSupport::LogCapture log;
@@ -216,7 +237,8 @@ private slots:
         while (data.size() < 1 && socket->waitForReadyRead(5000)) {
         }
         QCOMPARE(data.size(), 1);
-        link()->write(TransportTestKit::deviceIdFrame(1));
+        // Past the link, whose own writes drop what it holds.
+        transport()->write(TransportTestKit::deviceIdFrame(1));
         while (data.size() < 2 && socket->waitForReadyRead(5000)) {
         }
         QCOMPARE(data.size(), 2);

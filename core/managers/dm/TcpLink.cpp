@@ -92,6 +92,10 @@ bool TcpLink::isOpen() const
 
 qint64 TcpLink::write(const QByteArray& frame)
 {
+    // One request on the wire at a time: a new one supersedes the one
+    // still in flight, whose late answer must not be taken for its own.
+    dropPending();
+    _transport.dropRequests();
     return _transport.write(frame);
 }
 

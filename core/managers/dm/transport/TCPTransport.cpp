@@ -225,6 +225,8 @@ bool TCPTransport::init()
     if (!_requestTimer) {
         _requestTimer = new QTimer(this);
         _requestTimer->setSingleShot(true);
+        // Runs out after the frame receiver's reply time-out, never before.
+        _requestTimer->setTimerType(Qt::PreciseTimer);
         connect(_requestTimer, &QTimer::timeout, this, &TCPTransport::slotHttpRequestTimeout);
     }
     if (!_stepTimer) {
