@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -244,6 +245,20 @@ private slots:
         QCOMPARE(data.size(), 2);
         QVERIFY(log.contains(QtWarningMsg, "[TcpLink] pendingRx overflow — clearing buffer"));
         QVERIFY(log.contains(QtInfoMsg, "[TcpLink] append pendingRx, bytes=0 incoming=307200"));
+    }
+
+    // The link is a static: when the process ends with it open, its
+    // transport (destroyed last) must not call back into what is gone.
+    void openAtExitEndsQuietly()
+    {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(TESSALY_TCP_LINK_AT_EXIT), QStringList());
+        QVERIFY(helper.waitForFinished(60000));
+        const QByteArray output = helper.readAll();
+        QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"), output.right(4000).constData());
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
     }
 
     void transportErrorsAreLost()

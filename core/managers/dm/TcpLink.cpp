@@ -32,6 +32,14 @@ TcpLink::TcpLink()
     connect(&_deliveryTimer, &QTimer::timeout, this, &TcpLink::deliverPending);
 }
 
+TcpLink::~TcpLink()
+{
+    // The transport is destroyed after the other members: it must not call
+    // back into them, nor into the other managers, which may be gone too.
+    _transport.disconnect(this);
+    _transport.close();
+}
+
 QString TcpLink::tag() const
 {
     return QStringLiteral("TcpLink[%1]").arg(_config.name);

@@ -52,7 +52,7 @@ public slots:
 
 private:
     TcpLink();
-    ~TcpLink() override = default;
+    ~TcpLink() override;
 
     void finishOpen();
     void deliverPending();
