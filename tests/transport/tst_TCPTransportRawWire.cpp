@@ -349,6 +349,23 @@ private slots:
         QVERIFY(rig.errors.isEmpty());
     }
 
+    // A bridge that keeps answering what cannot be read is given up on as
+    // one that does not answer: after the one retry the transport closes.
+    void brokenResponseTwiceClosesTheTransport()
+    {
+        TestSupport::LogCapture log;
+        Rig rig;
+        QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
+        rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n"));
+        rig.transport.write(deviceIdFrame());
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(rig.server.requestCount(), 2);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: retrying once, payload_bytes=17"));
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: giving up"));
+        QCOMPARE(rig.ready, 0);
+        QCOMPARE(rig.transport.state(), TCPTransport::DISCONNECTED);
+    }
+
     void lengthBeyondTheLimitIsTooLarge_data()
     {
         QTest::addColumn<QByteArray>("length");
