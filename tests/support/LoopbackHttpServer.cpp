@@ -448,7 +448,10 @@ int LoopbackHttpServer::releaseHeldResponses()
 void LoopbackHttpServer::setAccepting(bool accepting)
 {
     Worker* const worker = _worker;
-    runOnServerThread([worker, accepting] { worker->setAccepting(accepting); });
+    if (accepting)
+        QMetaObject::invokeMethod(worker, [worker] { worker->setAccepting(true); }, Qt::QueuedConnection);
+    else
+        runOnServerThread([worker] { worker->setAccepting(false); });
 }
 
 quint16 LoopbackHttpServer::port() const

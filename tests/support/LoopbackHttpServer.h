@@ -94,7 +94,9 @@ public:
     // connect's SYN, so that connect lasts until the SYN is sent again
     // (one second later on Linux).
     bool listen(quint16 port = 0, int backlog = -1);
-    // While not accepting, connections wait in the system's queue.
+    // While not accepting, connections wait in the system's queue. Pausing
+    // has taken effect on return; resuming does not wait for the server
+    // thread, so the caller's event loop is not held up.
     void setAccepting(bool accepting);
     quint16 port() const;
     // "127.0.0.1:<port>"
