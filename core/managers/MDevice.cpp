@@ -222,6 +222,10 @@ void MDevice::resendLast()
     // Copies: sendRequest replaces the stored request.
     const TCommandHeader header = _lastHeader;
     const QByteArray payload = _lastPayload;
+    // Bytes that came in since the failed reception belong to the request
+    // given up on, not to the resend.
+    if (!tcpLink()->isOpen() && serialPort()->isOpen())
+        serialPort()->port().clear(QSerialPort::Input);
     sendRequest(EDeviceCommands(header.command()), payload, header.argument());
 }
 

@@ -30,6 +30,9 @@ MDeviceMessage::MDeviceMessage()
                        DMM::EStates::RECEIVE_BUSY}
 {
     _replyTimer.setSingleShot(true);
+    // The reply time-out must run out before the HTTP bridge transport's
+    // own, 250 ms longer: a coarse timer may be off by 5 %.
+    _replyTimer.setTimerType(Qt::PreciseTimer);
 }
 
 QString MDeviceMessage::tag() const

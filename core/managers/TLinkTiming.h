@@ -18,7 +18,8 @@ struct TLinkTiming {
     // Bytes that came over TCP outside a reception wait this long for one to begin.
     static constexpr int TCP_PENDING_DELIVERY_MS = 25;
     // Raw-wire HTTP: grace beyond the time-out for a response, and the pause
-    // before the one retry.
+    // before the one retry. The transport's own time-out (connecting,
+    // writing, waiting for the response) is scaled as well.
     static constexpr int HTTP_RESPONSE_GRACE_MS = 250;
     static constexpr int HTTP_RETRY_PAUSE_MS = 30;
     // From the end of a start-up that found the reboot flag until the

@@ -137,9 +137,9 @@ class TestMConnection : public QObject {
         return keepAlives() - before;
     }
 
-    // The real handler of a port error, as a USB pull reports it. A pulled
-    // pseudo-terminal reports a read error instead, which only closes the
-    // port, so the test hands the port's error signal the USB error itself.
+    // The real handler of a port error, as a USB pull reports it on most
+    // adapters (a pulled pseudo-terminal reports a hang-up instead; see
+    // hungUpDeviceIsReopenedWhenIdentifiedAgain).
     void reportDeviceGone() { emit link()->port().errorOccurred(QSerialPort::ResourceError); }
 
 private slots:
@@ -284,6 +284,40 @@ private slots:
         QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::VNA_WBQ);
         QTRY_VERIFY_WITH_TIMEOUT(keepAlives() > 0, WAIT_MS);
         QCOMPARE(failed.size(), 0);
+        QCOMPARE(_dialogs->count(), 0);
+    }
+
+    // Pulled as a pseudo-terminal is (some adapters alike): the port only
+    // sees the device hang up. It still counts as lost, so the same device
+    // is waited for and reopened once identified again.
+    void hungUpDeviceIsReopenedWhenIdentifiedAgain()
+    {
+        TLinkTiming::divisor = IDENTIFY_DIVISOR;
+        const FakeDeviceModel model = FakeDeviceModel::wbq();
+        QVERIFY(plug(model, true));
+        QSignalSpy startups(device(), &MDevice::signalStartupFinished);
+        QVERIFY(startUp());
+
+        QSignalSpy lost(link(), &SerialPort::signalLost);
+        QSignalSpy reconnecting(connection(), &MConnection::signalReconnecting);
+        QSignalSpy opened(link(), &SerialPort::signalOpened);
+        QVERIFY(_lister->removePort(_pty->slavePath()));
+        _pty->close();
+        QVERIFY(lost.wait(WAIT_MS));
+        QVERIFY(!link()->isOpen());
+        QCOMPARE(reconnecting.size(), 1);
+        QVERIFY(identification()->isScanning());
+
+        _instrument->clearReceivedFrames();
+        QVERIFY(_pty->open());
+        _lister->addPort(FakeSerialPortLister::instrumentPort(_pty->slavePath()));
+        QVERIFY(startups.wait(WAIT_MS));
+        QCOMPARE(startups.size(), 2);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(link()->portName(), _pty->slavePath());
+        QVERIFY(link()->isOpen());
+        QCOMPARE(device()->deviceInfo().id, model.idText());
+        QCOMPARE(lost.size(), 1);
         QCOMPARE(_dialogs->count(), 0);
     }
 

@@ -269,6 +269,21 @@ private slots:
         QCOMPARE(spies.opened.size(), 0);
     }
 
+    // A device that hangs up (end of file on the terminal) is gone: lost,
+    // so that auto-reconnect waits for it. A read error of a device still
+    // there only closes the port (see portErrorsCloseThePort).
+    void hungUpDeviceIsLost()
+    {
+        QVERIFY(openAndSettle());
+        TestSupport::LogCapture log;
+        LinkSpies spies;
+        _pty->close();
+        QVERIFY(spies.closed.wait(WAIT_MS));
+        QCOMPARE(spies.lost.size(), 1);
+        QVERIFY(!link()->isOpen());
+        QVERIFY(log.contains(QtWarningMsg, "SerialPort >> error: "));
+    }
+
     // Closing a vanished USB device fails again inside QSerialPort::close,
     // which reports the error synchronously while the port still counts as
     // open; that echo must not start a second close.

@@ -394,6 +394,20 @@ private slots:
         QCOMPARE(results[1].frame.command, Cmd::D_GET_FIRMWARE_VERSION);
     }
 
+    // The late reply waits for the test; the next request is answered at once.
+    void lateReplyIsWrittenWhenReleased()
+    {
+        FakeInstrument fake(smallModel());
+        QSignalSpy writes(&fake, &FakeInstrument::signalReplyWritten);
+        fake.injectFault(FakeInstrument::Fault::LateReply);
+        QVERIFY(fake.feed(request(Cmd::D_GET_DEVICE_ID)).isEmpty());
+        QCOMPARE(onlyReply(fake.feed(request(Cmd::D_GET_FIRMWARE_VERSION))).command, Cmd::D_GET_FIRMWARE_VERSION);
+        QCOMPARE(fake.writeLateReplies(), 1);
+        QCOMPARE(writes.size(), 2);
+        QCOMPARE(onlyReply(writes[1][0].toByteArray()).command, Cmd::D_GET_DEVICE_ID);
+        QCOMPARE(fake.writeLateReplies(), 0);
+    }
+
     void handlersAddAndReplaceCommands()
     {
         FakeInstrument fake(smallModel());

@@ -1,5 +1,6 @@
 #include "FakeHttpBridge.h"
 
+#include "FakeFrameCodec.h"
 #include "FakeInstrument.h"
 
 #include <QJsonDocument>
@@ -147,6 +148,25 @@ void FakeHttpBridge::setPayloadKey(const QByteArray& key)
     _key = key;
 }
 
+void FakeHttpBridge::delayAnswer(quint16 command, int skip, bool stall)
+{
+    QMutexLocker lock(&_mutex);
+    _delay_command = command;
+    _delay_skip = qMax(0, skip);
+    _delay_stall = stall;
+}
+
+int FakeHttpBridge::releaseHeldAnswers()
+{
+    return _server.releaseHeldResponses();
+}
+
+int FakeHttpBridge::delayedAnswers() const
+{
+    QMutexLocker lock(&_mutex);
+    return _delayed;
+}
+
 void FakeHttpBridge::withInstrument(const std::function<void(FakeInstrument&)>& fn)
 {
     _server.runOnServerThread([this, &fn] {
@@ -231,7 +251,24 @@ LoopbackHttpServer::Response FakeHttpBridge::handle(const LoopbackHttpServer::Re
     _pending += written;
     if (defer)
         return reply(QByteArray());
-    return reply(std::exchange(_pending, QByteArray()));
+    LoopbackHttpServer::Response response = reply(std::exchange(_pending, QByteArray()));
+
+    bool carries_command = false;
+    {
+        QMutexLocker lock(&_mutex);
+        if (_delay_skip >= 0) {
+            FakeFrameCodec codec;
+            for (const FakeFrameCodec::Result& r : codec.decode(payload))
+                carries_command = carries_command || r.frame.command == _delay_command;
+        }
+        if (carries_command && _delay_skip-- == 0) {
+            ++_delayed;
+            if (_delay_stall)
+                return LoopbackHttpServer::Response::stalled();
+            response.hold = true;
+        }
+    }
+    return response;
 }
 
 LoopbackHttpServer::Response FakeHttpBridge::reply(const QByteArray& bytes) const

@@ -60,6 +60,16 @@ public:
     // Key of the request field or member that carries the payload, and of
     // the reply's (default "data").
     void setPayloadKey(const QByteArray& key);
+    // The answer to one later payload request carrying a frame of this
+    // command (after skipping that many such requests) is held back until
+    // releaseHeldAnswers(), or, stalled, never sent (the connection stays
+    // open). The instrument has taken the request in at once all the same.
+    void delayAnswer(quint16 command, int skip, bool stall);
+    // Sends the answers held back; returns how many reached a connection
+    // still open.
+    int releaseHeldAnswers();
+    // Answers held back or stalled so far.
+    int delayedAnswers() const;
 
     void withInstrument(const std::function<void(FakeInstrument&)>& fn);
     QVector<FakeFrame> receivedFrames();
@@ -85,6 +95,10 @@ private:
     bool _defer = false;
     QByteArray _key = "data";
     QList<QByteArray> _payloads;
+    quint16 _delay_command = 0;
+    int _delay_skip = -1; // -1: nothing to delay
+    bool _delay_stall = false;
+    int _delayed = 0;
 };
 
 } // namespace TestSupport

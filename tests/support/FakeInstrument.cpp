@@ -4,6 +4,8 @@
 #include "FakeWbqCalibSlots.h"
 #include "FakeWbqSweep.h"
 
+#include <utility>
+
 namespace TestSupport {
 
 namespace {
@@ -84,6 +86,7 @@ void FakeInstrument::resetLink()
 {
     _decoder.reset();
     _held.clear();
+    _late.clear();
     _pending.clear();
     _write_timer.stop();
 }
@@ -101,6 +104,14 @@ void FakeInstrument::clearFaults()
 int FakeInstrument::faultsLeft(Fault fault) const
 {
     return _faults_left.value(int(fault), 0);
+}
+
+int FakeInstrument::writeLateReplies()
+{
+    const QList<QByteArray> late = std::exchange(_late, {});
+    for (const QByteArray& bytes : late)
+        enqueueWrite(bytes, 0);
+    return late.size();
 }
 
 void FakeInstrument::setSplitWrites(int piece_size, int delay_ms)
@@ -216,6 +227,7 @@ void FakeInstrument::writeReply(FakeFrame reply)
     const bool split = consumeFault(Fault::SplitWrites);
     const bool merged = consumeFault(Fault::MergedWrites);
     const bool garbage = consumeFault(Fault::GarbageBefore);
+    const bool late = consumeFault(Fault::LateReply);
     if (silence)
         return;
 
@@ -239,6 +251,10 @@ void FakeInstrument::writeReply(FakeFrame reply)
     }
     if (garbage)
         bytes.prepend(_garbage);
+    if (late) {
+        _late.append(bytes);
+        return;
+    }
     if (merged) {
         _held.append(bytes);
         return;

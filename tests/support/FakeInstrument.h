@@ -50,6 +50,8 @@ public:
         SplitWrites,       // frame written in pieces, later pieces delayed
         MergedWrites,      // frame held back and written with the next reply
         GarbageBefore,     // garbage() written in front of the frame
+        LateReply,         // frame held back until writeLateReplies(), so it
+                           // reaches the host after its reply time-out
     };
     Q_ENUM(Fault)
 
@@ -76,6 +78,8 @@ public:
     void injectFault(Fault fault, int replies = 1);
     void clearFaults();
     int faultsLeft(Fault fault) const;
+    // Writes the frames held back by LateReply; returns how many there were.
+    int writeLateReplies();
     // Bytes kept by Truncated; 0 (default) keeps half the frame.
     void setTruncatedLength(int bytes) { _truncated_length = bytes; }
     // Piece size and the delay before each later piece of SplitWrites
@@ -141,6 +145,7 @@ private:
     quint16 _wrong_command;
 
     QByteArray _held;               // replies kept back by MergedWrites
+    QList<QByteArray> _late;        // replies kept back by LateReply
     QList<PendingWrite> _pending;   // writes waiting behind a delayed piece
     QTimer _write_timer;
     QByteArray* _sink = nullptr;    // collects feed()'s immediate output

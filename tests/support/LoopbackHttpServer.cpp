@@ -7,6 +7,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -170,7 +176,7 @@ public:
     {
     }
 
-    bool listen(quint16 port)
+    bool listen(quint16 port, int backlog)
     {
         if (!_server) {
             _server = new QTcpServer(this);
@@ -178,7 +184,34 @@ public:
         }
         if (_server->isListening())
             return true;
-        return _server->listen(QHostAddress::LocalHost, port);
+        if (backlog < 0)
+            return _server->listen(QHostAddress::LocalHost, port);
+        // QTcpServer always asks for a long queue; this one is made by hand.
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, backlog) < 0
+            || !_server->setSocketDescriptor(fd)) {
+            ::close(fd);
+            return false;
+        }
+        return true;
+    }
+
+    void setAccepting(bool accepting)
+    {
+        if (!_server)
+            return;
+        if (accepting)
+            _server->resumeAccepting();
+        else
+            _server->pauseAccepting();
     }
 
     quint16 serverPort() const { return _server ? _server->serverPort() : 0; }
@@ -317,8 +350,29 @@ private:
         if (request.header("Connection").compare("close", Qt::CaseInsensitive) == 0)
             response.close = true;
         it->busy = true;
+        if (response.hold) {
+            _held.append({QPointer<QTcpSocket>(s), response});
+            return;
+        }
         writePieces(s, response, 0);
     }
+
+public:
+    int releaseHeld()
+    {
+        int written = 0;
+        const QList<QPair<QPointer<QTcpSocket>, Response>> held = std::exchange(_held, {});
+        for (const auto& h : held) {
+            // Gone when the peer hung up meanwhile.
+            if (!h.first || !_connections.contains(h.first))
+                continue;
+            writePieces(h.first, h.second, 0);
+            ++written;
+        }
+        return written;
+    }
+
+private:
 
     void writePieces(QTcpSocket* s, const Response& response, int index)
     {
@@ -344,6 +398,7 @@ private:
     LoopbackHttpServer* const _owner;
     QTcpServer* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
+    QList<QPair<QPointer<QTcpSocket>, Response>> _held;
 };
 
 // ---------------------------------------------------------------------------
@@ -367,19 +422,36 @@ LoopbackHttpServer::~LoopbackHttpServer()
     _thread.wait();
 }
 
-bool LoopbackHttpServer::listen(quint16 port)
+bool LoopbackHttpServer::listen(quint16 port, int backlog)
 {
     bool ok = false;
     quint16 bound = 0;
     Worker* const worker = _worker;
     runOnServerThread([&] {
-        ok = worker->listen(port);
+        ok = worker->listen(port, backlog);
         bound = worker->serverPort();
     });
     QMutexLocker lock(&_mutex);
     if (ok)
         _port = bound;
     return ok;
+}
+
+int LoopbackHttpServer::releaseHeldResponses()
+{
+    int written = 0;
+    Worker* const worker = _worker;
+    runOnServerThread([worker, &written] { written = worker->releaseHeld(); });
+    return written;
+}
+
+void LoopbackHttpServer::setAccepting(bool accepting)
+{
+    Worker* const worker = _worker;
+    if (accepting)
+        QMetaObject::invokeMethod(worker, [worker] { worker->setAccepting(true); }, Qt::QueuedConnection);
+    else
+        runOnServerThread([worker] { worker->setAccepting(false); });
 }
 
 quint16 LoopbackHttpServer::port() const
@@ -417,7 +489,7 @@ void LoopbackHttpServer::setBehaviour(Behaviour behaviour)
     if (behaviour == Behaviour::Refuse)
         runOnServerThread([worker] { worker->stopListening(); });
     else if (port != 0)
-        runOnServerThread([worker, port] { worker->listen(port); });
+        runOnServerThread([worker, port] { worker->listen(port, -1); });
 }
 
 LoopbackHttpServer::Behaviour LoopbackHttpServer::behaviour() const

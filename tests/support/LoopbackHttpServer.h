@@ -55,6 +55,7 @@ public:
         int pauseMs = 0;     // between two pieces (0: next event-loop turn)
         bool close = false;  // hang up after the last piece
         bool stall = false;  // write nothing and keep the connection open
+        bool hold = false;   // written only by releaseHeldResponses()
 
         QByteArray bytes() const;
         // Cuts the bytes anew at the given offsets, or into pieces of n bytes.
@@ -88,7 +89,15 @@ public:
     ~LoopbackHttpServer() override;
 
     // Listens on 127.0.0.1 (port 0: any free port). False when it cannot.
-    bool listen(quint16 port = 0);
+    // A backlog of 0 makes a slow server: while it does not accept, one
+    // waiting connection fills the queue, and the system drops the next
+    // connect's SYN, so that connect lasts until the SYN is sent again
+    // (one second later on Linux).
+    bool listen(quint16 port = 0, int backlog = -1);
+    // While not accepting, connections wait in the system's queue. Pausing
+    // has taken effect on return; resuming does not wait for the server
+    // thread, so the caller's event loop is not held up.
+    void setAccepting(bool accepting);
     quint16 port() const;
     // "127.0.0.1:<port>"
     QString address() const;
@@ -107,6 +116,10 @@ public:
     QByteArray received() const;
     int connectionCount() const;
     void clearRecords();
+
+    // Writes the responses held back so far, to the connections still
+    // open; returns how many were written.
+    int releaseHeldResponses();
 
     // Runs fn on the server thread and waits for it (objects that the
     // handler uses should be created and destroyed there).

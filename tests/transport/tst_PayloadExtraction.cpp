@@ -51,14 +51,46 @@ private slots:
                                                << QByteArray::fromHex("0102");
         QTest::newRow("form under octet-stream") << "data" << QByteArray("data=AQI") << "application/octet-stream" << false
                                                  << none;
-        QTest::newRow("hex digits read as base64") << "data" << QByteArray("data=aa08") << "text/plain" << true
-                                                   << QByteArray::fromBase64("aa08");
+        // Every hex digit is a base64 character too; an even count of them is hex.
+        QTest::newRow("json hex") << "data" << QByteArray("{\"data\":\"aa0102\"}") << "application/json" << true
+                                  << QByteArray::fromHex("aa0102");
+        QTest::newRow("form hex") << "frame" << QByteArray("frame=aa01020304") << "application/x-www-form-urlencoded"
+                                  << true << QByteArray::fromHex("aa01020304");
+        QTest::newRow("even hex digits read as hex") << "data" << QByteArray("data=aa08") << "text/plain" << true
+                                                     << QByteArray::fromHex("aa08");
+        QTest::newRow("upper-case hex") << "data" << QByteArray("data=AA08") << "text/plain" << true
+                                        << QByteArray::fromHex("aa08");
+        QTest::newRow("hex frame in json") << "data" << "{\"data\":\"" + frame.toHex() + "\"}" << "application/json"
+                                           << true << frame;
+        QTest::newRow("odd hex digits read as base64") << "data" << QByteArray("data=abc") << "text/plain" << true
+                                                       << QByteArray::fromBase64("abc", QByteArray::Base64UrlEncoding);
         QTest::newRow("lone hex digit") << "data" << QByteArray("data=7") << "text/plain" << true
                                         << QByteArray::fromHex("07");
         QTest::newRow("binary frame") << "data" << frame << "application/octet-stream" << false << none;
         QTest::newRow("binary frame, no type") << "data" << frame << "" << false << none;
         QTest::newRow("empty") << "data" << QByteArray() << "application/json" << false << none;
     }
+    // After a request posted in hex the reply is read as hex first, odd
+    // digit count and all; other replies are read as before.
+    void hexPostReadsHexFirst_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("odd hex digits") << QByteArray("data=abc") << QByteArray::fromHex("0abc");
+        QTest::newRow("even hex digits") << QByteArray("data=aa08") << QByteArray::fromHex("aa08");
+        QTest::newRow("base64 text") << QByteArray("data=AQI") << QByteArray::fromHex("0102");
+    }
+    void hexPostReadsHexFirst()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, payload);
+        TCPTransport transport;
+        transport.setConfig(TransportTestKit::config("h", {{"post_mode", "form_hex"}}));
+        const QPair<bool, QByteArray> result = transport.extractPayload(body, "application/x-www-form-urlencoded");
+        QVERIFY(result.first);
+        QCOMPARE(result.second.toHex(), payload.toHex());
+    }
+
     void extract()
     {
         QFETCH(QString, key);

@@ -204,7 +204,7 @@ private slots:
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         QSignalSpy errors(&transport, &TCPTransport::signalError);
         transport.open();
-        QCOMPARE(transport.state(), TCPTransport::CONNECTION_ERROR);
+        QTRY_COMPARE(transport.state(), TCPTransport::CONNECTION_ERROR);
         QCOMPARE(opening.size(), 1);
         QCOMPARE(opened.size(), 0);
         QVERIFY(!errors.isEmpty());
@@ -214,6 +214,7 @@ private slots:
         if (name == server.address()) {
             server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
             transport.open();
+            QVERIFY(opened.wait(5000));
             QCOMPARE(transport.state(), TCPTransport::CONNECTED);
             QCOMPARE(opened.size(), 1);
         }
@@ -231,6 +232,8 @@ private slots:
         QSignalSpy closing(&transport, &TCPTransport::signalClosing);
         QSignalSpy closed(&transport, &TCPTransport::signalClosed);
         transport.open();
+        transport.open(); // connecting: nothing
+        QVERIFY(opened.wait(5000));
         transport.open(); // already connected: nothing
         QVERIFY(transport.isOpen());
         QCOMPARE(opening.size(), 1);
@@ -250,7 +253,9 @@ private slots:
         TCPTransport transport;
         QVERIFY(transport.init());
         transport.setConfig(config(server.address(), linkParams()));
+        QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         transport.open();
+        QVERIFY(opened.wait(5000));
         QVERIFY(transport.isOpen());
         QSignalSpy closed(&transport, &TCPTransport::signalClosed);
         transport.setConfig(config(server.address(), linkParams()));
@@ -330,7 +335,9 @@ private slots:
         QVariantMap params = linkParams();
         params.insert("endpoint", "/api/v1/send;x=1?mode=a%20b&y=~_-.");
         transport.setConfig(config(server.address(), params));
+        QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         transport.open();
+        QVERIFY(opened.wait(5000));
         QVERIFY(transport.isOpen());
     }
 };

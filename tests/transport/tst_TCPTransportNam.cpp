@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("post form hex") << QVariantMap{{"post_mode", "form_hex"}} << QByteArray("POST")
                                        << QByteArray("application/x-www-form-urlencoded")
                                        << FakeHttpBridge::Encoding::TextForm;
+        QTest::newRow("post form hex, hex reply") << QVariantMap{{"post_mode", "form_hex"}} << QByteArray("POST")
+                                                  << QByteArray("application/x-www-form-urlencoded")
+                                                  << FakeHttpBridge::Encoding::FormHex;
+        QTest::newRow("get hex, hex reply") << QVariantMap{{"http_method", "get"}, {"post_mode", "form_hex"}}
+                                            << QByteArray("GET") << QByteArray() << FakeHttpBridge::Encoding::FormHex;
         QTest::newRow("post multipart") << QVariantMap{{"post_mode", "multipart"}} << QByteArray("POST")
                                         << QByteArray("multipart/form-data; boundary=----QuenlinBoundary")
                                         << FakeHttpBridge::Encoding::JsonBase64Url;
@@ -135,7 +140,8 @@ private slots:
             {"json base64", FakeHttpBridge::Encoding::JsonBase64},
             {"json base64url", FakeHttpBridge::Encoding::JsonBase64Url},
             {"form base64url", FakeHttpBridge::Encoding::FormBase64Url},
-            {"text form", FakeHttpBridge::Encoding::TextForm}};
+            {"text form", FakeHttpBridge::Encoding::TextForm},
+            {"form hex", FakeHttpBridge::Encoding::FormHex}};
         for (const auto& f : framings)
             for (const auto& e : encodings)
                 QTest::addRow("%s, %s", f.first, e.first) << f.second << e.second;
@@ -256,8 +262,9 @@ private slots:
         params.insert("keep_alive_interval", 20);
         raw.setConfig(config(server.address(), params));
         QVERIFY(raw.init());
+        QSignalSpy opened(&raw, &TCPTransport::signalOpened);
         raw.open();
-        QVERIFY(raw.isOpen());
+        QVERIFY(opened.wait(5000));
         QTest::qWait(150);
         QCOMPARE(server.requestCount(), 0);
     }

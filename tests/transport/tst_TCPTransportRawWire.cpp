@@ -4,8 +4,12 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -23,9 +27,9 @@ const QByteArray DEVICE_ID_PAYLOAD = QByteArray::fromHex("0102030405060708090a0b
 // delivered collected as its user would take it.
 class Rig : public QObject {
 public:
-    explicit Rig(int timeout_ms = 5000, const QVariantMap& extra = {})
+    explicit Rig(int timeout_ms = 5000, const QVariantMap& extra = {}, int backlog = -1)
     {
-        QVERIFY(server.listen());
+        QVERIFY(server.listen(0, backlog));
         QVERIFY(transport.init());
         QVariantMap params = linkParams(timeout_ms);
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
@@ -36,7 +40,9 @@ public:
             rx += transport.readAll();
         });
         connect(&transport, &TCPTransport::signalError, this, [this](const QString& e) { errors << e; });
-        transport.open();
+        QSignalSpy opened(&transport, &TCPTransport::signalOpened);
+        transport.open(); // connects in the background
+        QVERIFY(opened.size() == 1 || opened.wait(5000));
         QVERIFY(transport.isOpen());
         QTRY_COMPARE(server.connectionCount(), 1); // the connection of open() itself
         server.clearRecords();
@@ -52,6 +58,29 @@ public:
     QByteArray rx;
     int ready = 0;
     QStringList errors;
+};
+
+// Ticks every 10 ms and keeps the longest time between two ticks: how long
+// the event loop was kept from running.
+class LoopWatch : public QObject {
+public:
+    LoopWatch()
+    {
+        connect(&_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = _clock.elapsed();
+            _longest = qMax(_longest, now - _last);
+            _last = now;
+        });
+        _clock.start();
+        _timer.start(10);
+    }
+    qint64 longestGapMs() const { return qMax(_longest, _clock.elapsed() - _last); }
+
+private:
+    QTimer _timer;
+    QElapsedTimer _clock;
+    qint64 _last = 0;
+    qint64 _longest = 0;
 };
 
 QByteArray expectedRequest(quint16 port, const QByteArray& frame)
@@ -289,6 +318,121 @@ private slots:
         QTRY_COMPARE(rig.server.requestCount(), 2);
     }
 
+    // A length that cannot be trusted fails the response: it is asked for
+    // once more instead of completing with nothing.
+    void badContentLengthFailsTheResponse_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("not a number") << QByteArray("abc");
+        QTest::newRow("number and text") << QByteArray("29x");
+        QTest::newRow("negative") << QByteArray("-29");
+        QTest::newRow("plus sign") << QByteArray("+29");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void badContentLengthFailsTheResponse()
+    {
+        QFETCH(QByteArray, length);
+        TestSupport::LogCapture log;
+        Rig rig;
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        auto count = std::make_shared<std::atomic<int>>(0);
+        rig.server.setHandler([count, reply, length](const LoopbackHttpServer::Request&) {
+            if (++*count == 1)
+                return Response::raw("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + QByteArray(29, 'w'));
+            return Response::withLength(200, "application/octet-stream", reply);
+        });
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.ready, 1);
+        QCOMPARE(rig.rx, reply);
+        QCOMPARE(rig.server.requestCount(), 2);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: invalid Content-Length: " + length));
+        QVERIFY(rig.errors.isEmpty());
+    }
+
+    // A bridge that keeps answering what cannot be read is given up on as
+    // one that does not answer: after the one retry the transport closes.
+    void brokenResponseTwiceClosesTheTransport()
+    {
+        TestSupport::LogCapture log;
+        Rig rig;
+        QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
+        rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n"));
+        rig.transport.write(deviceIdFrame());
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(rig.server.requestCount(), 2);
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: retrying once, payload_bytes=17"));
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: giving up"));
+        QCOMPARE(rig.ready, 0);
+        QCOMPARE(rig.transport.state(), TCPTransport::DISCONNECTED);
+    }
+
+    void lengthBeyondTheLimitIsTooLarge_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("just above the limit") << QByteArray::number(TCPTransport::MAX_RESPONSE_BYTES + 1);
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999");
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999999");
+    }
+    void lengthBeyondTheLimitIsTooLarge()
+    {
+        QFETCH(QByteArray, length);
+        Rig rig;
+        rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\nabc"));
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.errors, QStringList{"Response too large"});
+        QCOMPARE(rig.ready, 0);
+        QVERIFY(rig.rx.isEmpty());
+    }
+
+    // A broken chunked body is refused as a whole, wherever the reads cut
+    // it: what follows the broken part is never read as the body.
+    void brokenChunksFailTheResponseHoweverSplit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("cut");
+        const QByteArray wrong = "WRONG";
+        const QByteArray rest = "5\r\n" + wrong + "\r\n0\r\n\r\n";
+        const struct {
+            const char* name;
+            QByteArray body;
+        } bodies[] = {
+            {"size not hex", "zz\r\n" + rest},
+            {"size with junk", "5x\r\n" + wrong + "\r\n" + rest},
+            {"size with prefix", "0x5\r\n" + wrong + "\r\n" + rest},
+            {"negative size", "-5\r\n" + wrong + "\r\n" + rest},
+            {"data without CRLF", "5\r\n" + wrong + "XX" + rest},
+        };
+        for (const auto& b : bodies) {
+            QTest::addRow("%s, whole", b.name) << b.body << 0;
+            // Cuts inside and right after the broken part (the parser's own
+            // test tries every cut).
+            for (int cut : {2, 4, 7, 9, 11})
+                QTest::addRow("%s, cut at %d", b.name, cut) << b.body << cut;
+        }
+    }
+    void brokenChunksFailTheResponseHoweverSplit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, cut);
+        Rig rig(500);
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        auto count = std::make_shared<std::atomic<int>>(0);
+        rig.server.setHandler([count, reply, head, body, cut](const LoopbackHttpServer::Request&) {
+            if (++*count > 1)
+                return Response::withLength(200, "application/octet-stream", reply);
+            Response broken = Response::raw(head + body);
+            if (cut > 0)
+                broken.splitAt({head.size() + cut});
+            broken.pauseMs = 5;
+            return broken;
+        });
+        rig.transport.write(deviceIdFrame());
+        QTRY_COMPARE(rig.ready, 1);
+        QCOMPARE(rig.rx, reply);
+        QCOMPARE(rig.server.requestCount(), 2);
+    }
+
     void endlessResponsesAreCutOff_data()
     {
         QTest::addColumn<Response>("response");
@@ -331,12 +475,86 @@ private slots:
     {
         Rig rig;
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
-        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(-1));
+        // Refused at once, or reported once the connect has failed.
+        const qint64 accepted = rig.transport.write(deviceIdFrame());
+        QVERIFY(accepted == -1 || accepted == 17);
+        QTRY_VERIFY(!rig.errors.isEmpty());
         QCOMPARE(rig.errors.last(), QString("Connect failed: Connection refused"));
         // Nothing stays in flight: once the server is back, writes go out.
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
         QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
         QTRY_COMPARE(rig.ready, 1);
+    }
+
+    // A bridge slow to take connections: one waiting connection fills its
+    // queue, so the transport's connect lasts until its SYN is sent again.
+    // The event loop runs on all the while, and the request completes when
+    // the bridge takes connections again, or fails at its time-out.
+    void slowConnectNeverStallsTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("open");    // the slow connect is open()'s, not a request's
+        QTest::addColumn<bool>("accepts"); // the bridge takes connections again
+        QTest::newRow("request completes") << false << true;
+        QTest::newRow("request times out") << false << false;
+        QTest::newRow("open completes") << true << true;
+        QTest::newRow("open times out") << true << false;
+    }
+    void slowConnectNeverStallsTheEventLoop()
+    {
+        QFETCH(bool, open);
+        QFETCH(bool, accepts);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen(0, 0));
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        server.setHandler([reply](const LoopbackHttpServer::Request&) {
+            return Response::withLength(200, "application/octet-stream", reply);
+        });
+        TCPTransport transport;
+        QVERIFY(transport.init());
+        transport.setConfig(config(server.address(), linkParams(1500)));
+        QByteArray rx;
+        QStringList errors;
+        connect(&transport, &TCPTransport::signalDataReady, this, [&] { rx += transport.readAll(); });
+        connect(&transport, &TCPTransport::signalError, this, [&](const QString& e) { errors << e; });
+        QSignalSpy opened(&transport, &TCPTransport::signalOpened);
+        if (!open) {
+            transport.open();
+            QVERIFY(opened.size() == 1 || opened.wait(5000));
+            QTRY_COMPARE(server.connectionCount(), 1); // taken off the queue
+        }
+
+        server.setAccepting(false);
+        QTcpSocket filler;
+        filler.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(filler.waitForConnected(5000));
+        if (accepts)
+            QTimer::singleShot(500, this, [&server] { server.setAccepting(true); });
+
+        QElapsedTimer clock;
+        clock.start();
+        LoopWatch watch;
+        if (open) {
+            transport.open();
+        } else {
+            const qint64 accepted = transport.write(deviceIdFrame());
+            QVERIFY(accepted == 17 || !accepts);
+        }
+        if (accepts && open) {
+            QVERIFY(opened.size() == 1 || opened.wait(10000));
+            QCOMPARE(transport.state(), TCPTransport::CONNECTED);
+        } else if (accepts) {
+            QTRY_COMPARE_WITH_TIMEOUT(rx, reply, 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+            QCOMPARE(errors.last(), QString("Connect failed: Socket operation timed out"));
+            QVERIFY(rx.isEmpty());
+            QCOMPARE(transport.state(), open ? TCPTransport::CONNECTION_ERROR : TCPTransport::CONNECTED);
+        }
+        QVERIFY(errors.isEmpty() || !accepts);
+        // The bridge was slow indeed: the connect waited for the SYN to be sent again.
+        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(watch.longestGapMs() <= 50, qPrintable(QStringLiteral("the event loop stood still for %1 ms")
+                                                           .arg(watch.longestGapMs())));
     }
 
     void closeDropsTheRequestInFlight()
@@ -346,6 +564,7 @@ private slots:
         QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
         rig.transport.write(deviceIdFrame());
         rig.transport.write(deviceIdFrame(1));
+        QTRY_COMPARE(rig.server.requestCount(), 1); // in flight
         rig.transport.close();
         QCOMPARE(closed.size(), 1);
         QTest::qWait(800); // past both expiries: no retry, no second close

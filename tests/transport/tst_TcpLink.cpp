@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -117,9 +118,16 @@ private slots:
             TCommandHeader::nextFrameIndex();
 
         QSignalSpy opened(link(), &TcpLink::signalOpened);
+        // When the transport is open, the link waits before it says so.
+        int opened_with_transport = -1;
+        const auto probe = connect(transport(), &TCPTransport::signalOpened, this, [&] {
+            QVERIFY(link()->isOpen());
+            opened_with_transport = opened.size();
+        });
         link()->open(_bridge->address());
-        QVERIFY(link()->isOpen());
-        QCOMPARE(opened.size(), 0); // the transport is open; the link waits
+        QTRY_VERIFY(link()->isOpen());
+        disconnect(probe);
+        QCOMPARE(opened_with_transport, 0);
         QCOMPARE(transport()->timeout(), 20000);
         QVERIFY(transport()->isHttpWireRaw());
         QVERIFY(log.contains(QtDebugMsg, "TcpLink[" + _bridge->address() + "] [TcpLink] open(): transport timeout(ms)=20000"));
@@ -170,6 +178,27 @@ private slots:
         QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
     }
 
+    // One request on the wire at a time: a new one abandons the one still
+    // in flight, whose late answer never reaches the receiver.
+    void aNewRequestSupersedesTheOneInFlight()
+    {
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        _bridge->delayAnswer(quint16(EDeviceCommands::D_GET_DEVICE_ID), 0, false);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, true));
+        QTRY_COMPARE(_bridge->delayedAnswers(), 1);
+
+        link()->write(request(EDeviceCommands::D_GET_FIRMWARE_VERSION, true));
+        _bridge->releaseHeldAnswers();
+        QTRY_COMPARE(replies.size(), 1);
+        QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_FIRMWARE_VERSION));
+        QTest::qWait(50); // the abandoned answer would have come by now
+        QCOMPARE(replies.size(), 1);
+        QVERIFY(!log.contains(QtWarningMsg, "E_COMMAND_MISMATCH"));
+        QCOMPARE(_bridge->receivedFrames().size(), 2);
+    }
+
     void bytesOutsideAnyReceptionAreDropped()
     {
         TestSupport::LogCapture log;
@@ -209,7 +238,8 @@ private slots:
         while (data.size() < 1 && socket->waitForReadyRead(5000)) {
         }
         QCOMPARE(data.size(), 1);
-        link()->write(TransportTestKit::deviceIdFrame(1));
+        // Past the link, whose own writes drop what it holds.
+        transport()->write(TransportTestKit::deviceIdFrame(1));
         while (data.size() < 2 && socket->waitForReadyRead(5000)) {
         }
         QCOMPARE(data.size(), 2);
@@ -217,12 +247,26 @@ private slots:
         QVERIFY(log.contains(QtInfoMsg, "[TcpLink] append pendingRx, bytes=0 incoming=307200"));
     }
 
+    // The link is a static: when the process ends with it open, its
+    // transport (destroyed last) must not call back into what is gone.
+    void openAtExitEndsQuietly()
+    {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(TESSALY_TCP_LINK_AT_EXIT), QStringList());
+        QVERIFY(helper.waitForFinished(60000));
+        const QByteArray output = helper.readAll();
+        QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"), output.right(4000).constData());
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+    }
+
     void transportErrorsAreLost()
     {
         QSignalSpy lost(link(), &TcpLink::signalLost);
         _bridge->server().setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
         link()->open(_bridge->address());
-        QVERIFY(!lost.isEmpty());
+        QVERIFY(!lost.isEmpty() || lost.wait(5000));
         QVERIFY(!link()->isOpen());
     }
 };

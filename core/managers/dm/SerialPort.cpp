@@ -9,6 +9,10 @@
 #include <QDebug>
 #include <QMetaEnum>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace ZData {
 namespace DM {
 
@@ -124,17 +128,34 @@ void SerialPort::applySettings()
     _port.setFlowControl(QSerialPort::FlowControl(_flowControl));
 }
 
+bool SerialPort::hasHungUp() const
+{
+#ifdef Q_OS_UNIX
+    const int fd = int(_port.handle());
+    if (fd < 0)
+        return false;
+    pollfd request{fd, POLLIN, 0};
+    return ::poll(&request, 1, 0) > 0 && (request.revents & POLLHUP) != 0;
+#else
+    return false;
+#endif
+}
+
 void SerialPort::slotErrorOccurred(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError || _closing)
         return;
+    // A read error of a device that hung up (end of file on the terminal:
+    // a pulled adapter, a closed pseudo-terminal) means the device is gone.
+    // Asked before the port closes.
+    const bool hung_up = error == QSerialPort::ReadError && hasHungUp();
     close(true);
     const QMetaEnum errors = QMetaEnum::fromType<QSerialPort::SerialPortError>();
     qWarning().noquote() << tag()
                          << QStringLiteral(">> error: %1\nDetails: %2")
                                 .arg(QString::fromLatin1(errors.valueToKey(_port.error())), _port.errorString());
     if (error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError
-        || error == QSerialPort::ResourceError || error == QSerialPort::UnknownError)
+        || error == QSerialPort::ResourceError || error == QSerialPort::UnknownError || hung_up)
         emit signalLost();
 }
 

@@ -54,6 +54,8 @@ private:
 
     void openPort();
     void finishOpen();
+    // The device at the other end of the open port has hung up.
+    bool hasHungUp() const;
 
     QSerialPort _port;
     QString _portName;

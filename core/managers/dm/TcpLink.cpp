@@ -32,6 +32,14 @@ TcpLink::TcpLink()
     connect(&_deliveryTimer, &QTimer::timeout, this, &TcpLink::deliverPending);
 }
 
+TcpLink::~TcpLink()
+{
+    // The transport is destroyed after the other members: it must not call
+    // back into them, nor into the other managers, which may be gone too.
+    _transport.disconnect(this);
+    _transport.close();
+}
+
 QString TcpLink::tag() const
 {
     return QStringLiteral("TcpLink[%1]").arg(_config.name);
@@ -92,6 +100,10 @@ bool TcpLink::isOpen() const
 
 qint64 TcpLink::write(const QByteArray& frame)
 {
+    // One request on the wire at a time: a new one supersedes the one
+    // still in flight, whose late answer must not be taken for its own.
+    dropPending();
+    _transport.dropRequests();
     return _transport.write(frame);
 }
 

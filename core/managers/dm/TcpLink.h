@@ -34,6 +34,7 @@ public:
     // address: "host:port" as the user typed it.
     void open(const QString& address);
     bool isOpen() const;
+    // Abandons the request still in flight (and bytes held for it) first.
     qint64 write(const QByteArray& frame);
     void close();
     // The reply time-out of the request about to be sent.
@@ -51,7 +52,7 @@ public slots:
 
 private:
     TcpLink();
-    ~TcpLink() override = default;
+    ~TcpLink() override;
 
     void finishOpen();
     void deliverPending();

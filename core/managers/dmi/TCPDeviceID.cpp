@@ -45,6 +45,7 @@ void TCPDeviceID::setTransport(Transport::Abstract::ATransport* transport)
     connect(_transport, &Transport::Abstract::ATransport::signalDataReady, this,
             &TCPDeviceID::slotTransportDataReady);
     connect(_transport, &Transport::Abstract::ATransport::signalError, this, &TCPDeviceID::slotTransportError);
+    connect(_transport, &Transport::Abstract::ATransport::signalOpened, this, &TCPDeviceID::slotTransportOpened);
 }
 
 void TCPDeviceID::setTimeout(int ms)
@@ -68,17 +69,29 @@ void TCPDeviceID::start()
         slotTransportError(QStringLiteral("no transport"));
         return;
     }
+    _awaitingOpen = false;
     if (!_transport->isOpen())
         _transport->open(); // a failure is reported through signalError
     if (!_running)
         return;
-    if (!_transport->isOpen()) {
+    if (_transport->isOpen()) {
+        sendCommand(EDeviceCommands::D_GET_DEVICE_ID);
+    } else if (_transport->state() == Transport::Abstract::ATransport::CONNECTING) {
+        _awaitingOpen = true; // the time-out covers the connecting too
+    } else {
         slotTransportError(QStringLiteral("transport is not open"));
         return;
     }
-    sendCommand(EDeviceCommands::D_GET_DEVICE_ID);
     if (_running && _timeoutMs != 0)
         _timer.start(TLinkTiming::scaled(_timeoutMs));
+}
+
+void TCPDeviceID::slotTransportOpened()
+{
+    if (!_running || !_awaitingOpen)
+        return;
+    _awaitingOpen = false;
+    sendCommand(EDeviceCommands::D_GET_DEVICE_ID);
 }
 
 void TCPDeviceID::sendCommand(EDeviceCommands command)
@@ -181,8 +194,10 @@ void TCPDeviceID::finish(EResult result)
     if (!_running)
         return;
     _running = false;
+    _awaitingOpen = false;
     _timer.stop();
-    if (_transport && _transport->isOpen())
+    // A transport still connecting is given up as well.
+    if (_transport && (_transport->isOpen() || _transport->state() == Transport::Abstract::ATransport::CONNECTING))
         _transport->close();
     qDebug().noquote() << tag() << ">> Finished with result:" + QString::number(result);
     emit signalGotResult(result);

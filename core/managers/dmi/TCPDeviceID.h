@@ -50,8 +50,8 @@ public:
     void setTransport(Transport::Abstract::ATransport* transport);
     // Time-out in ms for the whole identification; 0 waits forever.
     void setTimeout(int ms);
-    // Opens the transport when needed, sends D_GET_DEVICE_ID and starts
-    // the time-out.
+    // Opens the transport when needed, sends D_GET_DEVICE_ID (once the
+    // transport has opened) and starts the time-out.
     void start();
 
     IDDeviceInfo deviceInfo() const;
@@ -64,6 +64,7 @@ public slots:
     void slotTransportDataReady();
     void slotTransportError(QString error);
     void slotTimerFinishTimeout();
+    void slotTransportOpened();
 
 private:
     void parse(const QByteArray& bytes);
@@ -80,6 +81,8 @@ private:
     int _timeoutMs = DEFAULT_TIMEOUT_MS;
     // Between start() and its one result.
     bool _running = false;
+    // Started on a transport that was still connecting.
+    bool _awaitingOpen = false;
 };
 
 } // namespace DMI

@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -21,9 +20,8 @@ namespace ZData::Transport {
 
 namespace {
 
-// Blocking waits of the raw wire (the timers are in TLinkTiming).
-constexpr int DISCONNECT_WAIT_MS = 200;
-constexpr int PRE_REQUEST_PAUSE_MS = 10;
+// What a socket says when a connect or a write took too long.
+const char* const TIMED_OUT_TEXT = "Socket operation timed out";
 
 const char* const PING_PATH = "/ping";
 
@@ -107,12 +105,27 @@ QByteArray decodeHexLenient(const QByteArray& text)
     return out;
 }
 
-// URL-safe base64 first, then standard base64, then hex. A text holding a
-// character of the other base64 alphabet is not tried with this one:
-// skipping "+" and "/" as foreign would shift every later bit and give
-// wrong bytes instead of no bytes.
-QByteArray decodeValue(const QByteArray& text)
+bool isHexText(const QByteArray& text)
 {
+    if (text.isEmpty())
+        return false;
+    for (char c : text)
+        if (hexDigit(c) < 0)
+            return false;
+    return true;
+}
+
+// Every hex digit is a base64 character too, so hex is told apart first:
+// after a request posted in hex, a text of hex digits is hex; otherwise a
+// text of an even number of hex digits is (a device frame in base64 starts
+// with "q", never a hex digit). Then URL-safe base64, standard base64, and
+// hex again. A text holding a character of the other base64 alphabet is
+// not tried with this one: skipping "+" and "/" as foreign would shift
+// every later bit and give wrong bytes instead of no bytes.
+QByteArray decodeValue(const QByteArray& text, bool hex_posted)
+{
+    if (isHexText(text) && (hex_posted || text.size() % 2 == 0))
+        return decodeHexLenient(text);
     QByteArray bytes;
     if (!text.contains('+') && !text.contains('/'))
         bytes = decodeBase64Lenient(text, true);
@@ -173,6 +186,8 @@ int msFromVariant(const QVariant& value)
 TCPTransport::TCPTransport(QObject* parent)
     : ATransport(parent)
 {
+    _wire.setChunkedNotice(
+        [this] { logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked")); });
 }
 
 TCPTransport::~TCPTransport()
@@ -197,6 +212,8 @@ bool TCPTransport::init()
         connect(_socket, &QTcpSocket::readyRead, this, &TCPTransport::slotSocketReadyRead);
         connect(_socket, &QTcpSocket::errorOccurred, this, &TCPTransport::slotSocketError);
         connect(_socket, &QTcpSocket::disconnected, this, &TCPTransport::slotSocketDisconnected);
+        connect(_socket, &QTcpSocket::connected, this, &TCPTransport::slotSocketConnected);
+        connect(_socket, &QTcpSocket::bytesWritten, this, &TCPTransport::slotSocketBytesWritten);
     }
 
     delete _keepAliveTimer;
@@ -208,7 +225,24 @@ bool TCPTransport::init()
     if (!_requestTimer) {
         _requestTimer = new QTimer(this);
         _requestTimer->setSingleShot(true);
+        // Runs out after the frame receiver's reply time-out, never before.
+        _requestTimer->setTimerType(Qt::PreciseTimer);
         connect(_requestTimer, &QTimer::timeout, this, &TCPTransport::slotHttpRequestTimeout);
+    }
+    if (!_stepTimer) {
+        _stepTimer = new QTimer(this);
+        _stepTimer->setSingleShot(true);
+        connect(_stepTimer, &QTimer::timeout, this, &TCPTransport::slotStepTimeout);
+    }
+    if (!_retryTimer) {
+        _retryTimer = new QTimer(this);
+        _retryTimer->setSingleShot(true);
+        connect(_retryTimer, &QTimer::timeout, this, &TCPTransport::slotRetryRawRequest);
+    }
+    if (!_plainWriteTimer) {
+        _plainWriteTimer = new QTimer(this);
+        _plainWriteTimer->setSingleShot(true);
+        connect(_plainWriteTimer, &QTimer::timeout, this, &TCPTransport::slotPlainWriteTimeout);
     }
     return true;
 }
@@ -333,15 +367,16 @@ std::optional<TCPTransport::HostPort> TCPTransport::hostPort(const QString& name
     return HostPort{name.left(colon), quint16(port)};
 }
 
-bool TCPTransport::connectSocket(const HostPort& target)
+void TCPTransport::connectSocket(const HostPort& target, ESocketStep step)
 {
-    _socket->connectToHost(target.host, target.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (_socket->waitForConnected(_timeoutMs))
-        return true;
-    // Leave no half-open attempt behind for the next connect.
+    // Set first: the end of the old connection is no response. And leave
+    // no half-open attempt behind.
+    _step = step;
     if (_socket->state() != QAbstractSocket::UnconnectedState)
         _socket->abort();
-    return false;
+    _socket->connectToHost(target.host, target.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    if (_step == step && _socket->state() != QAbstractSocket::UnconnectedState)
+        _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
 }
 
 void TCPTransport::open()
@@ -353,7 +388,7 @@ void TCPTransport::open()
         emit signalError(QStringLiteral("TCP config not set"));
         return;
     }
-    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_keepAliveTimer))
+    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_keepAliveTimer) || !Z_ASSERT_PTR(_stepTimer))
         return;
     emit signalOpening();
     _state = CONNECTING;
@@ -366,50 +401,59 @@ void TCPTransport::open()
         return;
     }
 
-    if (_protocolRaw) {
-        const std::optional<HostPort> target = hostPort(_config.name);
-        if (!target) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Bad host:port in name"));
-            return;
-        }
-        if (_socket->state() == QAbstractSocket::ConnectedState || connectSocket(*target)) {
-            _state = CONNECTED;
-            emit signalOpened();
-            logInfo(QStringLiteral("[TCP] >> open(): CONNECTED (raw socket)"));
-        } else {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-        }
+    if (!_protocolRaw) {
+        _baseUrl = _config.name;
+        if (!_baseUrl.startsWith(QLatin1String("http://")) && !_baseUrl.startsWith(QLatin1String("https://")))
+            _baseUrl.prepend(QLatin1String("http://"));
+        if (_baseUrl.endsWith(QLatin1Char('/')))
+            _baseUrl.chop(1);
+        logInfo(QStringLiteral("[TCP] >> open(): base_url=") + _baseUrl);
+    }
+
+    // The network access manager contacts nobody before the first request.
+    if (!_protocolRaw && !_httpWireRaw) {
+        finishOpen();
         return;
     }
-
-    _baseUrl = _config.name;
-    if (!_baseUrl.startsWith(QLatin1String("http://")) && !_baseUrl.startsWith(QLatin1String("https://")))
-        _baseUrl.prepend(QLatin1String("http://"));
-    if (_baseUrl.endsWith(QLatin1Char('/')))
-        _baseUrl.chop(1);
-    logInfo(QStringLiteral("[TCP] >> open(): base_url=") + _baseUrl);
-
-    if (_httpWireRaw) {
-        const std::optional<HostPort> target = hostPort(_config.name);
-        if (!target) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Bad host:port in name"));
-            return;
-        }
-        if (_socket->state() != QAbstractSocket::ConnectedState && !connectSocket(*target)) {
-            _state = CONNECTION_ERROR;
-            emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-            return;
-        }
+    const std::optional<HostPort> target = hostPort(_config.name);
+    if (!target) {
+        _state = CONNECTION_ERROR;
+        emit signalError(QStringLiteral("Bad host:port in name"));
+        return;
     }
+    if (_socket->state() == QAbstractSocket::ConnectedState) {
+        finishOpen();
+        return;
+    }
+    connectSocket(*target, ESocketStep::OPENING);
+}
 
+void TCPTransport::finishOpen()
+{
+    if (_step == ESocketStep::OPENING) {
+        _stepTimer->stop();
+        _step = ESocketStep::IDLE;
+    }
     _state = CONNECTED;
+    if (_protocolRaw) {
+        emit signalOpened();
+        logInfo(QStringLiteral("[TCP] >> open(): CONNECTED (raw socket)"));
+        return;
+    }
     if (!_keepAliveTimer->isActive())
         _keepAliveTimer->start();
     emit signalOpened();
     logInfo(QStringLiteral("[TCP] >> open(): CONNECTED"));
+}
+
+void TCPTransport::failOpen(const QString& error_text)
+{
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
+    if (_socket->state() != QAbstractSocket::UnconnectedState)
+        _socket->abort();
+    _state = CONNECTION_ERROR;
+    emit signalError(QStringLiteral("Connect failed: %1").arg(error_text));
 }
 
 void TCPTransport::close()
@@ -425,10 +469,13 @@ void TCPTransport::close()
     _rawQueue.clear();
     _rxBuffer.clear();
     _lastPayload.clear();
+    _rawRequest.clear();
     _retried = false;
+    _step = ESocketStep::IDLE;
 
-    if (_requestTimer && _requestTimer->isActive())
-        _requestTimer->stop();
+    for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer, _plainWriteTimer})
+        if (timer)
+            timer->stop();
     resetRawParser();
 
     if (_reply)
@@ -443,6 +490,27 @@ void TCPTransport::close()
 
     _state = DISCONNECTED;
     emit signalClosed();
+}
+
+void TCPTransport::dropRequests()
+{
+    _rawQueue.clear();
+    if (_rawInFlight) {
+        ++_rawGeneration;
+        _rawInFlight = false;
+        _lastPayload.clear();
+        _rawRequest.clear();
+        _retried = false;
+        for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer})
+            timer->stop();
+        _step = ESocketStep::IDLE;
+        // Reset first: the end of the old connection is no response.
+        resetRawParser();
+        _socket->abort();
+    }
+    if (_reply)
+        dropReply(_reply);
+    _rxBuffer.clear();
 }
 
 bool TCPTransport::isOpen() const
@@ -493,11 +561,11 @@ qint64 TCPTransport::write(const QByteArray& payload)
         return -1;
 
     if (_protocolRaw) {
-        if (!Z_ASSERT_PTR(_socket))
+        if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_plainWriteTimer))
             return -1;
         const qint64 written = _socket->write(payload);
-        if (_socket->bytesToWrite() > 0 && !_socket->waitForBytesWritten(_timeoutMs))
-            emit signalError(QStringLiteral("Write timeout"));
+        if (_socket->bytesToWrite() > 0 && !_plainWriteTimer->isActive())
+            _plainWriteTimer->start(TLinkTiming::scaled(_timeoutMs));
         return written;
     }
 
@@ -600,17 +668,35 @@ void TCPTransport::dropReply(QNetworkReply* reply)
         _reply = nullptr;
 }
 
+int TCPTransport::requestTimeoutMs() const
+{
+    return qMin(INT_MAX - TLinkTiming::HTTP_RESPONSE_GRACE_MS, TLinkTiming::scaled(_timeoutMs))
+           + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS);
+}
+
 qint64 TCPTransport::startRawRequest(const QByteArray& payload)
 {
+    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_stepTimer))
+        return -1;
+    if (!hostPort(_config.name))
+        return -1;
+    const QString unsafe = unsafeConfigText();
+    if (!unsafe.isEmpty()) {
+        emit signalError(unsafe);
+        return -1;
+    }
+    if (!_httpGet && _postMode == POST_MULTIPART) {
+        emit signalError(QStringLiteral("Multipart not supported in raw HTTP mode"));
+        return -1;
+    }
     _rawInFlight = true;
     _lastPayload = payload;
     _retried = false;
-    ++_rawGeneration;
-    if (!writeRawHttpRequest(payload)) {
-        _rawInFlight = false;
+    const quint64 generation = ++_rawGeneration;
+    sendRawRequest();
+    // A connect refused at once fails the write at once.
+    if (generation == _rawGeneration && !_rawInFlight)
         return -1;
-    }
-    _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
     return payload.size();
 }
 
@@ -618,185 +704,199 @@ void TCPTransport::sendNextRaw()
 {
     if (_rawQueue.isEmpty() || _rawInFlight)
         return;
-    // The socket is busy writing further up the stack: start from the
-    // event loop instead of reconnecting underneath it.
-    if (_rawWriting) {
-        QTimer::singleShot(0, this, &TCPTransport::sendNextRaw);
-        return;
-    }
     startRawRequest(_rawQueue.takeFirst());
 }
 
-QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const
+// A fresh connection for each request: connect, write, then the response
+// timer. Every step goes on from a socket signal or a timer.
+void TCPTransport::sendRawRequest()
 {
-    const QByteArray path = _endpoint.isEmpty() ? QByteArrayLiteral("/") : _endpoint.toUtf8();
-    const QByteArray key = _payloadKey.toUtf8();
-    QByteArray out;
-    if (_httpGet) {
-        const QByteArray value = _postMode == POST_FORM_HEX ? payload.toHex() : base64Url(payload);
-        out += "GET " + path + '?' + key + '=' + value + " HTTP/1.1\r\n";
-    } else {
-        out += "POST " + path + " HTTP/1.1\r\n";
-    }
-    out += "Host: " + target.host.toUtf8();
-    if (target.port != 80 && target.port != 443)
-        out += ':' + QByteArray::number(target.port);
-    out += "\r\n";
-    out += "User-Agent: Go-http-client/1.1\r\n"
-           "Accept: */*\r\n"
-           "Accept-Encoding: identity\r\n"
-           "Connection: keep-alive\r\n";
-    if (_httpGet)
-        return out + "\r\n";
-
-    QByteArray content_type;
-    QByteArray body;
-    switch (_postMode) {
-    case POST_JSON_BASE64:
-        content_type = "application/json";
-        body = "{\"" + key + "\":\"" + payload.toBase64() + "\"}";
-        break;
-    case POST_FORM_BASE64:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + base64Url(payload).toPercentEncoding();
-        break;
-    case POST_FORM_HEX:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + payload.toHex().toPercentEncoding();
-        break;
-    default:
-        content_type = "application/octet-stream";
-        body = payload;
-        break;
-    }
-    out += "Content-Type: " + content_type + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    return out + body;
+    const std::optional<HostPort> target = hostPort(_config.name);
+    if (!Z_ASSERT(target.has_value()))
+        return;
+    _rawRequest = rawHttpRequestBytes(*target, _lastPayload);
+    _rawReconnected = false;
+    _reconnecting = false;
+    resetRawParser();
+    connectSocket(*target, ESocketStep::CONNECTING);
 }
 
-bool TCPTransport::writeSocketBytes(const QByteArray& bytes)
+void TCPTransport::slotSocketConnected()
 {
-    const qint64 written = _socket->write(bytes);
+    switch (_step) {
+    case ESocketStep::OPENING:
+        finishOpen();
+        return;
+    case ESocketStep::CONNECTING:
+        _stepTimer->stop();
+        writeRawRequest();
+        return;
+    default:
+        return;
+    }
+}
+
+void TCPTransport::writeRawRequest()
+{
+    resetRawParser();
+    if (_socket->state() != QAbstractSocket::ConnectedState) {
+        logDebug(QStringLiteral("[TCP] >> socket not connected, reconnecting..."));
+        _reconnecting = true;
+        connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
+        return;
+    }
+    const qint64 written = _socket->write(_rawRequest);
     if (written <= 0) {
         logWarning(QStringLiteral("[TCP] !! raw HTTP write(): write() returned %1, state=%2, err=%3")
                        .arg(written)
                        .arg(int(_socket->state()))
                        .arg(_socket->errorString()));
-        return false;
+        recoverRawWrite();
+        return;
     }
-    if (!_socket->waitForBytesWritten(_timeoutMs)) {
+    _step = ESocketStep::WRITING;
+    _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
+}
+
+void TCPTransport::slotSocketBytesWritten()
+{
+    if (_socket->bytesToWrite() > 0)
+        return;
+    if (_protocolRaw) {
+        _plainWriteTimer->stop();
+        return;
+    }
+    if (_step == ESocketStep::WRITING)
+        rawRequestWritten();
+}
+
+void TCPTransport::rawRequestWritten()
+{
+    _stepTimer->stop();
+    _step = ESocketStep::AWAITING;
+    _requestTimer->start(requestTimeoutMs());
+}
+
+// A write that failed gets one fresh connection and one more write.
+void TCPTransport::recoverRawWrite()
+{
+    if (_rawReconnected) {
+        failRawSend(QStringLiteral("Raw HTTP write failed after reconnect"));
+        return;
+    }
+    _rawReconnected = true;
+    _reconnecting = true;
+    connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
+}
+
+void TCPTransport::failRawSend(const QString& error)
+{
+    const bool was_retry = _retried;
+    const quint64 generation = _rawGeneration;
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
+    if (_socket->state() != QAbstractSocket::UnconnectedState)
+        _socket->abort();
+    _rawInFlight = false;
+    _lastPayload.clear();
+    _rawRequest.clear();
+    _retried = false;
+    emit signalError(error);
+    // A failed first send leaves the queue for the next write or response.
+    if (!was_retry || generation != _rawGeneration || _rawInFlight)
+        return;
+    emit signalError(QStringLiteral("Raw HTTP retry send failed"));
+    if (generation == _rawGeneration)
+        sendNextRaw();
+}
+
+void TCPTransport::slotStepTimeout()
+{
+    switch (_step) {
+    case ESocketStep::OPENING:
+        failOpen(QString::fromLatin1(TIMED_OUT_TEXT));
+        return;
+    case ESocketStep::CONNECTING:
+        failRawSend(QStringLiteral("%1: %2")
+                        .arg(_reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"),
+                             QString::fromLatin1(TIMED_OUT_TEXT)));
+        return;
+    case ESocketStep::WRITING:
         logWarning(QStringLiteral("[TCP] !! raw HTTP write(): waitForBytesWritten timeout, state=%1, err=%2")
                        .arg(int(_socket->state()))
                        .arg(_socket->errorString()));
-        return false;
+        recoverRawWrite();
+        return;
+    case ESocketStep::IDLE:
+    case ESocketStep::AWAITING:
+        return;
     }
-    _socket->flush();
-    return true;
 }
 
-bool TCPTransport::writeRawHttpRequest(const QByteArray& payload)
+void TCPTransport::slotPlainWriteTimeout()
 {
-    if (!Z_ASSERT_PTR(_socket))
-        return false;
-    const std::optional<HostPort> target = hostPort(_config.name);
-    if (!target)
-        return false;
-    const QString unsafe = unsafeConfigText();
-    if (!unsafe.isEmpty()) {
-        emit signalError(unsafe);
-        return false;
-    }
+    if (_protocolRaw && _socket->bytesToWrite() > 0)
+        emit signalError(QStringLiteral("Write timeout"));
+}
 
-    struct WritingGuard {
-        bool& flag;
-        explicit WritingGuard(bool& f)
-            : flag(f)
-        {
-            flag = true;
-        }
-        ~WritingGuard() { flag = false; }
-    } guard(_rawWriting);
-
-    _socket->abort();
-    if (_socket->state() != QAbstractSocket::UnconnectedState)
-        _socket->waitForDisconnected(DISCONNECT_WAIT_MS);
-    if (!connectSocket(*target)) {
-        emit signalError(QStringLiteral("Connect failed: %1").arg(_socket->errorString()));
-        return false;
-    }
-    QThread::msleep(PRE_REQUEST_PAUSE_MS);
-
-    if (!_httpGet && _postMode == POST_MULTIPART) {
-        emit signalError(QStringLiteral("Multipart not supported in raw HTTP mode"));
-        return false;
-    }
-    const QByteArray request = rawHttpRequestBytes(*target, payload);
-
-    resetRawParser();
-
-    if (_socket->state() != QAbstractSocket::ConnectedState) {
-        logDebug(QStringLiteral("[TCP] >> socket not connected, reconnecting..."));
-        if (!connectSocket(*target)) {
-            emit signalError(QStringLiteral("Reconnect failed: %1").arg(_socket->errorString()));
-            return false;
-        }
-    }
-
-    if (writeSocketBytes(request))
-        return true;
-
-    _socket->abort();
-    if (!connectSocket(*target)) {
-        emit signalError(QStringLiteral("Reconnect failed: %1").arg(_socket->errorString()));
-        return false;
-    }
-    if (writeSocketBytes(request))
-        return true;
-    emit signalError(QStringLiteral("Raw HTTP write failed after reconnect"));
-    return false;
+QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const
+{
+    RawHttpWire::TRequestFormat format;
+    format.path = _endpoint.toUtf8();
+    format.payloadKey = _payloadKey.toUtf8();
+    format.get = _httpGet;
+    format.postMode = _postMode;
+    return RawHttpWire::requestBytes(format, target.host, target.port, payload);
 }
 
 void TCPTransport::slotHttpRequestTimeout()
 {
     if (!_httpWireRaw || !_rawInFlight)
         return;
+    retryOrGiveUp(QStringLiteral("timeout"));
+}
 
+void TCPTransport::retryOrGiveUp(const QString& why)
+{
     if (!_retried) {
         _retried = true;
-        logWarning(QStringLiteral("[TCP] !! raw HTTP timeout: retrying once, payload_bytes=%1, payload_preview=%2")
+        logWarning(QStringLiteral("[TCP] !! raw HTTP %1: retrying once, payload_bytes=%2, payload_preview=%3")
+                       .arg(why)
                        .arg(_lastPayload.size())
                        .arg(hexPreview(_lastPayload, 16)));
-        // Reset first: what the stalled peer sent so far is no response,
-        // even if dropping the connection looks like its end.
+        _requestTimer->stop();
+        _stepTimer->stop();
+        _step = ESocketStep::IDLE;
+        // Reset first: what the peer sent so far is no response, even if
+        // dropping the connection looks like its end.
         resetRawParser();
         _socket->abort();
-        const quint64 generation = _rawGeneration;
-        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS), this, [this, generation] {
-            if (generation != _rawGeneration || !_rawInFlight)
-                return;
-            if (_lastPayload.isEmpty()) {
-                _rawInFlight = false;
-                emit signalError(QStringLiteral("Raw HTTP retry has empty payload"));
-                sendNextRaw();
-                return;
-            }
-            if (writeRawHttpRequest(_lastPayload)) {
-                _requestTimer->start(_timeoutMs + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS));
-            } else {
-                _rawInFlight = false;
-                emit signalError(QStringLiteral("Raw HTTP retry send failed"));
-                sendNextRaw();
-            }
-        });
+        _retryTimer->start(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS));
         return;
     }
 
-    logWarning(QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up"));
+    logWarning(why == QLatin1String("timeout") ? QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up")
+                                               : QStringLiteral("[TCP] !! raw HTTP %1: giving up").arg(why));
     resetRawParser();
     _rawInFlight = false;
     _lastPayload.clear();
     _retried = false;
     close();
+}
+
+void TCPTransport::slotRetryRawRequest()
+{
+    if (!_rawInFlight)
+        return;
+    if (_lastPayload.isEmpty()) {
+        _rawInFlight = false;
+        const quint64 generation = _rawGeneration;
+        emit signalError(QStringLiteral("Raw HTTP retry has empty payload"));
+        if (generation == _rawGeneration)
+            sendNextRaw();
+        return;
+    }
+    sendRawRequest();
 }
 
 void TCPTransport::slotKeepAlive()
@@ -825,6 +925,8 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
 {
     const QString type = content_type.toLower();
     const QList<QByteArray> keys{_payloadKey.toUtf8(), "data", "payload", "cmd", "bytes", "buffer"};
+    // Requests go out in hex with this mode (POST and GET alike).
+    const bool hex_posted = _postMode == POST_FORM_HEX;
 
     const bool try_json = type.contains(QLatin1String("json")) || looksLikeJsonText(body);
     if (try_json) {
@@ -836,7 +938,7 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
                 const QJsonValue value = object.value(QString::fromUtf8(key));
                 if (!value.isString())
                     continue;
-                const QByteArray bytes = decodeValue(value.toString().toLatin1());
+                const QByteArray bytes = decodeValue(value.toString().toLatin1(), hex_posted);
                 if (!bytes.isEmpty())
                     return {true, bytes};
             }
@@ -852,7 +954,7 @@ QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, con
             const QByteArray field = QByteArray::fromPercentEncoding(part.left(eq));
             if (!keys.contains(field))
                 continue;
-            const QByteArray bytes = decodeValue(QByteArray::fromPercentEncoding(part.mid(eq + 1)));
+            const QByteArray bytes = decodeValue(QByteArray::fromPercentEncoding(part.mid(eq + 1)), hex_posted);
             if (!bytes.isEmpty())
                 return {true, bytes};
         }
@@ -879,74 +981,30 @@ void TCPTransport::appendRx(const QByteArray& bytes)
 
 void TCPTransport::resetRawParser()
 {
-    _phase = 1;
-    _contentLength = -1;
-    _chunked = false;
-    _chunkRemaining = 0;
-    _headBuffer.clear();
-    _bodyBuffer.clear();
-    _contentType.clear();
-    _chunkedBody.clear();
+    _wire.reset();
 }
 
-void TCPTransport::completeRawResponse()
+void TCPTransport::endRawRequest()
 {
-    emit signalDataReady();
-    if (_requestTimer)
-        _requestTimer->stop();
+    _requestTimer->stop();
+    _stepTimer->stop();
+    _step = ESocketStep::IDLE;
     _lastPayload.clear();
+    _rawRequest.clear();
     _retried = false;
-    resetRawParser();
-}
-
-void TCPTransport::finishRawRequest()
-{
     _rawInFlight = false;
-    sendNextRaw();
+    resetRawParser();
 }
 
 void TCPTransport::failOversizedResponse()
 {
     logWarning(QStringLiteral("[TCP] !! raw HTTP: response larger than %1 bytes, dropped").arg(MAX_RESPONSE_BYTES));
-    if (_requestTimer)
-        _requestTimer->stop();
-    resetRawParser();
+    endRawRequest();
     _socket->abort();
-    _lastPayload.clear();
-    _retried = false;
+    const quint64 generation = _rawGeneration;
     emit signalError(QStringLiteral("Response too large"));
-    finishRawRequest();
-}
-
-void TCPTransport::parseRawResponseHead(const QByteArray& head)
-{
-    _contentLength = -1;
-    _contentType.clear();
-    const QList<QByteArray> lines = head.split('\n');
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon < 1)
-            continue;
-        const QByteArray header_name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (header_name == "content-length") {
-            bool ok = false;
-            const int length = value.toInt(&ok, 10);
-            _contentLength = ok && length >= 0 ? length : 0;
-        } else if (header_name == "content-type") {
-            _contentType = QString::fromLatin1(value);
-        } else if (header_name == "transfer-encoding") {
-            if (value.toLower().contains("chunked")) {
-                _chunked = true;
-                _contentLength = -1;
-                logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked"));
-            }
-        }
-    }
-    // A chunked header after a length header still wins.
-    if (_chunked)
-        _contentLength = -1;
+    if (generation == _rawGeneration)
+        sendNextRaw();
 }
 
 void TCPTransport::slotSocketReadyRead()
@@ -961,107 +1019,59 @@ void TCPTransport::slotSocketReadyRead()
     }
 
     const QByteArray bytes = _socket->readAll();
-    if (bytes.isEmpty())
+    // Only the request written on this connection has a response.
+    if (bytes.isEmpty() || (_step != ESocketStep::WRITING && _step != ESocketStep::AWAITING))
         return;
-
-    if (_phase < 2) {
-        _headBuffer += bytes;
-        const int head_end = _headBuffer.indexOf("\r\n\r\n");
-        if (head_end < 0) {
-            if (_headBuffer.size() > MAX_RESPONSE_HEAD_BYTES)
-                failOversizedResponse();
-            return;
-        }
-        const QByteArray head = _headBuffer.left(head_end);
-        _headBuffer.remove(0, head_end + 4);
-        parseRawResponseHead(head);
-        _phase = 2;
-        _bodyBuffer += _headBuffer;
-        _headBuffer.clear();
-    } else {
-        _bodyBuffer += bytes;
-    }
-
-    if (_bodyBuffer.size() > MAX_RESPONSE_BYTES || _contentLength > MAX_RESPONSE_BYTES) {
-        failOversizedResponse();
-        return;
-    }
-
-    if (_chunked) {
-        readChunkedBody();
-        return;
-    }
-    if (_contentLength < 0 || _bodyBuffer.size() < _contentLength)
-        return;
-    const QByteArray body = _bodyBuffer.left(_contentLength);
-    _bodyBuffer.remove(0, _contentLength);
-    appendRx(payloadOrBody(body, _contentType));
-    completeRawResponse();
-    finishRawRequest();
+    handleRawResult(_wire.feed(bytes));
 }
 
-void TCPTransport::readChunkedBody()
+void TCPTransport::handleRawResult(RawHttpWire::EResult result)
 {
-    for (;;) {
-        if (_chunkRemaining == 0) {
-            const int line_end = _bodyBuffer.indexOf("\r\n");
-            if (line_end < 0)
-                return;
-            const QByteArray line = _bodyBuffer.left(line_end).trimmed();
-            _bodyBuffer.remove(0, line_end + 2);
-            const int semicolon = line.indexOf(';');
-            const QByteArray size_text = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
-            bool ok = false;
-            const int size = size_text.toInt(&ok, 16);
-            if (!ok || size < 0) {
-                logWarning(QStringLiteral("[TCP] << raw HTTP: invalid chunk size: ") + QString::fromLatin1(line));
-                return;
-            }
-            if (size == 0) {
-                // The body is whole only now; decode it once, like any other.
-                appendRx(payloadOrBody(_chunkedBody, _contentType));
-                logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
-                completeRawResponse();
-                if (_socket->state() == QAbstractSocket::ConnectedState)
-                    _socket->disconnectFromHost();
-                finishRawRequest();
-                return;
-            }
-            if (size > MAX_RESPONSE_BYTES - _chunkedBody.size()) {
-                failOversizedResponse();
-                return;
-            }
-            _chunkRemaining = size;
-        }
-        if (_bodyBuffer.size() < _chunkRemaining + 2)
-            return;
-        _chunkedBody += _bodyBuffer.left(_chunkRemaining);
-        _bodyBuffer.remove(0, _chunkRemaining + 2);
-        _chunkRemaining = 0;
+    switch (result) {
+    case RawHttpWire::EResult::INCOMPLETE:
+        return;
+    case RawHttpWire::EResult::TOO_LARGE:
+        failOversizedResponse();
+        return;
+    case RawHttpWire::EResult::BROKEN:
+        logWarning(QStringLiteral("[TCP] << raw HTTP: ") + _wire.failure());
+        retryOrGiveUp(QStringLiteral("broken response"));
+        return;
+    case RawHttpWire::EResult::CUT_OFF: {
+        // The last chunk never came: these are not the device's bytes.
+        logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1").arg(_wire.cutOffBytes()));
+        endRawRequest();
+        sendNextRaw();
+        return;
     }
+    case RawHttpWire::EResult::COMPLETE:
+        break;
+    }
+    const bool chunked = _wire.isChunked();
+    const bool delimited_by_close = !chunked && _wire.contentLength() < 0;
+    // The body is whole only now; decode it once, like any other.
+    appendRx(payloadOrBody(_wire.body(), _wire.contentType()));
+    if (chunked)
+        logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
+    endRawRequest();
+    if (chunked && _socket->state() == QAbstractSocket::ConnectedState)
+        _socket->disconnectFromHost();
+    // The user may write the next request from the signal: the request is
+    // over by then. A body that ended with the connection is announced
+    // only when it holds something.
+    const quint64 generation = _rawGeneration;
+    if (!delimited_by_close || !_rxBuffer.isEmpty())
+        emit signalDataReady();
+    if (generation == _rawGeneration)
+        sendNextRaw();
 }
 
 // A body without length and without chunks ends with the connection.
 void TCPTransport::rawConnectionEnded()
 {
-    if (_phase != 2 || _contentLength >= 0)
+    if (_step != ESocketStep::AWAITING && _step != ESocketStep::WRITING)
         return;
-    if (_chunked) {
-        // The last chunk never came: these are not the device's bytes.
-        logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1")
-                       .arg(_chunkedBody.size() + _bodyBuffer.size()));
-    } else {
-        appendRx(payloadOrBody(_bodyBuffer, _contentType));
-        _bodyBuffer.clear();
-        if (!_rxBuffer.isEmpty())
-            emit signalDataReady();
-    }
-    if (_requestTimer)
-        _requestTimer->stop();
-    _lastPayload.clear();
-    _retried = false;
-    resetRawParser();
-    finishRawRequest();
+    handleRawResult(_wire.connectionClosed());
 }
 
 void TCPTransport::slotSocketDisconnected()
@@ -1071,11 +1081,38 @@ void TCPTransport::slotSocketDisconnected()
 
 void TCPTransport::slotSocketError(QAbstractSocket::SocketError error)
 {
-    if (_httpWireRaw && error == QAbstractSocket::RemoteHostClosedError) {
-        rawConnectionEnded();
+    const QString text = _socket ? _socket->errorString() : QString();
+    // On the raw wire the peer's hang-up ends a body, or a write.
+    if (_httpWireRaw && !_protocolRaw && error == QAbstractSocket::RemoteHostClosedError) {
+        if (_step == ESocketStep::WRITING) {
+            recoverRawWrite();
+            return;
+        }
+        if (_step == ESocketStep::AWAITING || _step == ESocketStep::IDLE) {
+            rawConnectionEnded();
+            return;
+        }
+    }
+    const ESocketStep step = _step;
+    const quint64 generation = _rawGeneration;
+    emit signalError(text);
+    // The listeners may have closed the transport or moved on meanwhile.
+    if (_step != step || generation != _rawGeneration)
+        return;
+    switch (step) {
+    case ESocketStep::OPENING:
+        failOpen(text);
+        return;
+    case ESocketStep::CONNECTING:
+        failRawSend(QStringLiteral("%1: %2").arg(
+            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"), text));
+        return;
+    case ESocketStep::WRITING:
+        recoverRawWrite();
+        return;
+    default:
         return;
     }
-    emit signalError(_socket ? _socket->errorString() : QString());
 }
 
 void TCPTransport::slotRequestReadyRead()

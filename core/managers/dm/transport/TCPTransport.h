@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/managers/dm/transport/ATransport.h"
+#include "core/managers/dm/transport/RawHttpWire.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -23,21 +24,23 @@ namespace ZData::Transport {
 // the instrument and answers with the instrument's bytes.
 //
 // HTTP has two engines: an own minimal HTTP/1.1 writer and response parser
-// on a socket (the "raw wire", one fresh connection and one request at a
-// time, the rest queued), or the Qt network access manager (GET with the
-// payload as a query item, or POST as raw bytes, JSON, forms or multipart).
+// on a socket (the "raw wire", RawHttpWire: one fresh connection and one
+// request at a time, the rest queued), or the Qt network access manager
+// (GET with the payload as a query item, or POST as raw bytes, JSON, forms
+// or multipart).
 //
-// Connecting, writing and closing the socket wait synchronously and so
-// block the calling (GUI) thread for up to timeout() ms.
+// Nothing waits: connecting, writing and reading run from the socket's
+// signals, each step bounded by timeout() (scaled by TLinkTiming). open()
+// and write() return at once; how they end is told by the signals.
 class TCPTransport : public Abstract::ATransport {
     Q_OBJECT
 public:
     enum EPostMode {
-        POST_RAW = 0,
-        POST_JSON_BASE64 = 1,
-        POST_FORM_BASE64 = 2,
-        POST_FORM_HEX = 3,
-        POST_MULTIPART = 4,
+        POST_RAW = RawHttpWire::POST_RAW,
+        POST_JSON_BASE64 = RawHttpWire::POST_JSON_BASE64,
+        POST_FORM_BASE64 = RawHttpWire::POST_FORM_BASE64,
+        POST_FORM_HEX = RawHttpWire::POST_FORM_HEX,
+        POST_MULTIPART = RawHttpWire::POST_MULTIPART,
     };
 
     struct HostPort {
@@ -67,6 +70,10 @@ public:
     bool isAvailable() const override;
 
     void setTimeout(int ms);
+    // Abandons the request in flight and those queued: an answer still on
+    // its way is never delivered, and received bytes not yet taken are
+    // dropped. The connection of a plain TCP stream is kept.
+    void dropRequests();
 
     // The settings in effect (set by setConfig from the config's params).
     int timeout() const { return _timeoutMs; }
@@ -84,8 +91,10 @@ public:
     QString baseUrl() const { return _baseUrl; }
 
     // The device bytes inside a reply body: a member of a JSON object or a
-    // form field under one of the payload keys, decoded from base64url,
-    // base64 or hex. False when none is found (the body is then used as is).
+    // form field under one of the payload keys, decoded from hex (tried
+    // first when requests are posted in hex, or when the text is an even
+    // number of hex digits), base64url or base64. False when none is found
+    // (the body is then used as is).
     QPair<bool, QByteArray> extractPayload(const QByteArray& body, const QString& content_type) const;
 
     // The raw wire's request for one payload to that target: request line,
@@ -107,22 +116,44 @@ public slots:
     void slotHttpRequestTimeout();
 
 private:
+    // What the socket is doing for the transport.
+    enum class ESocketStep {
+        IDLE,
+        OPENING,    // open(): connecting
+        CONNECTING, // a raw-wire request: connecting (again)
+        WRITING,    // a raw-wire request: bytes handed to the socket
+        AWAITING,   // a raw-wire request: written, the response is due
+    };
+
     QNetworkRequest buildRequest() const;
+    void connectSocket(const HostPort& target, ESocketStep step);
+    void finishOpen();
+    void failOpen(const QString& error_text);
     qint64 startRawRequest(const QByteArray& payload);
-    bool writeRawHttpRequest(const QByteArray& payload);
-    bool connectSocket(const HostPort& target);
-    bool writeSocketBytes(const QByteArray& bytes);
+    void sendRawRequest();
+    void writeRawRequest();
+    void rawRequestWritten();
+    void recoverRawWrite();
+    void failRawSend(const QString& error);
+    void slotRetryRawRequest();
+    void slotSocketConnected();
+    void slotSocketBytesWritten();
+    void slotStepTimeout();
+    void slotPlainWriteTimeout();
+    int requestTimeoutMs() const;
     void sendNextRaw();
     void sendFollowUpGet();
     void watchReply(QNetworkReply* reply);
     void dropReply(QNetworkReply* reply);
 
-    void parseRawResponseHead(const QByteArray& head);
-    void readChunkedBody();
-    void completeRawResponse();
-    void finishRawRequest();
+    void handleRawResult(RawHttpWire::EResult result);
+    // The request is over: nothing of it runs any more.
+    void endRawRequest();
     void rawConnectionEnded();
     void failOversizedResponse();
+    // A response that cannot be read is treated like one that never came:
+    // the request is sent once more, then given up.
+    void retryOrGiveUp(const QString& why);
     void resetRawParser();
     void appendRx(const QByteArray& bytes);
     QByteArray payloadOrBody(const QByteArray& body, const QString& content_type) const;
@@ -157,22 +188,20 @@ private:
     QByteArray _lastPayload;
     bool _retried = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
-    int _phase = 0;
-    int _contentLength = -1;
-    bool _chunked = false;
-    int _chunkRemaining = 0;
-    QByteArray _headBuffer;
-    QByteArray _bodyBuffer;
-    QString _contentType;
+    RawHttpWire _wire{MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES};
 
-    // The de-chunked body, decoded once the last chunk has come.
-    QByteArray _chunkedBody;
     // Bodies of manager replies, decoded once the reply has finished.
     QHash<QNetworkReply*, QByteArray> _replyBodies;
-    // Counts raw-wire requests, so that a pending retry of an old request
-    // is not sent after the transport was closed or moved on.
+    // Counts raw-wire requests and closes: a handler that emitted a signal
+    // goes on only when the listeners left the request as it was.
     quint64 _rawGeneration = 0;
-    bool _rawWriting = false;
+    ESocketStep _step = ESocketStep::IDLE;
+    QTimer* _stepTimer = nullptr;      // bounds connecting and writing
+    QTimer* _retryTimer = nullptr;     // the pause before the one retry
+    QTimer* _plainWriteTimer = nullptr; // plain TCP stream: bytes not written in time
+    QByteArray _rawRequest;            // the request bytes of the payload in flight
+    bool _reconnecting = false;        // the connect under way is a second one
+    bool _rawReconnected = false;      // a failed write has had its one reconnect
 };
 
 } // namespace ZData::Transport

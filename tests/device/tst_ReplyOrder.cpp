@@ -1,0 +1,259 @@
+#include "configurator/ServicesSetup.h"
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EStates.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeHttpBridge.h"
+#include "support/FakeInstrument.h"
+#include "support/FakeInstrumentPty.h"
+#include "support/FakeWbqSweep.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <complex>
+#include <memory>
+
+using ZCore::AppConfigurator;
+using ZData::EDeviceClasses;
+using ZData::MDevice;
+using ZData::MDeviceMessage;
+using ZData::TDeviceInfo;
+using ZData::TLinkTiming;
+using ZData::TScanPoint;
+using ZData::DM::CommandQueue;
+using ZData::DM::SerialPort;
+using ZData::DM::TcpLink;
+using ZData::DMM::EStates;
+using ZData::WBQ::EWBQScanChannels;
+using ZData::WBQ::SWBQDataScan;
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeFrame;
+using TestSupport::FakeHttpBridge;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeWbqSweep;
+namespace Cmd = TestSupport::FakeCommands;
+
+namespace {
+
+constexpr int WAIT_MS = 20000;
+// Four slices of a sweep of both channels over the default range.
+constexpr int SLICES = 4;
+constexpr int POINTS = 1000;
+
+SWBQDataScan* ds()
+{
+    return SWBQDataScan::instance();
+}
+
+bool isIdle()
+{
+    return ds()->isPaused() && CommandQueue::instance()->isEmpty();
+}
+
+// S-parameters travel as float.
+bool nearCircuit(const TScanPoint& point, std::complex<double> expected)
+{
+    const std::complex<double> actual(point.value.real(), point.value.imag());
+    return std::abs(actual - expected) <= 2e-7;
+}
+
+} // namespace
+
+// A reply that comes after the receiver gave up on its request must not be
+// taken for the reply to the resend, nor shift every later reply onto the
+// request after its own: over the HTTP bridge and over the serial port,
+// with the reply time-outs in their real order.
+class TestReplyOrder : public QObject {
+    Q_OBJECT
+
+    enum class Link { Serial, Bridge };
+
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    std::unique_ptr<FakeHttpBridge> _bridge;
+    FakeInstrument* _instrument = nullptr;
+    FakeInstrumentPty* _pty = nullptr;
+    FakeWbqSweep _circuit; // the bridge's and the serial instrument's sweeps measure this circuit
+
+    bool startUp(Link link)
+    {
+        QSignalSpy finished(MDevice::instance(), &MDevice::signalStartupFinished);
+        if (link == Link::Serial) {
+            _instrument = new FakeInstrument(FakeDeviceModel::wbq(), this);
+            _pty = new FakeInstrumentPty(_instrument, this);
+            if (!_pty->open())
+                return false;
+            SerialPort::instance()->setPortName(_pty->slavePath());
+            SerialPort::instance()->open(QString());
+        } else {
+            _bridge = std::make_unique<FakeHttpBridge>(FakeDeviceModel::wbq());
+            if (!_bridge->listen())
+                return false;
+            TcpLink::instance()->open(_bridge->address());
+        }
+        if (!finished.wait(WAIT_MS) || !TestSupport::pauseWbqSweepAfterStartup(WAIT_MS))
+            return false;
+        ds()->setActiveScanChannel(EWBQScanChannels::BOTH);
+        ds()->slotRewind();
+        ds()->slotClearBuffersData();
+        return true;
+    }
+
+    // One whole sweep from its first slice.
+    bool sweep()
+    {
+        auto count = std::make_shared<int>(0);
+        QObject scope;
+        connect(ds(), &SWBQDataScan::signalParsedScanChannelData, &scope, [count] {
+            if (++*count == SLICES)
+                ds()->setIsPaused(true, true);
+        });
+        ds()->setIsPaused(false, true);
+        return QTest::qWaitFor(isIdle, WAIT_MS) && *count == SLICES;
+    }
+
+    int scanRequests()
+    {
+        const QVector<FakeFrame> frames = _bridge ? _bridge->receivedFrames() : _instrument->receivedFrames();
+        int n = 0;
+        for (const FakeFrame& frame : frames)
+            n += frame.command == Cmd::DA_GET_SCAN_DATA ? 1 : 0;
+        return n;
+    }
+
+    // Every point holds the circuit's value at its own frequency: a reply
+    // handed to another slice's request would put values at the wrong
+    // frequencies.
+    void checkSweepMatchesCircuit()
+    {
+        for (quint16 channel : {quint16(1), quint16(2)}) {
+            QCOMPARE(int(ds()->getPointsCount(channel)), POINTS);
+            for (int k = 0; k < POINTS; ++k) {
+                const TScanPoint point = ds()->getScanPoint(channel, quint32(k));
+                const double hz = double(point.frequency);
+                const std::complex<double> expected = channel == 1 ? _circuit.expectedS11(hz) : _circuit.expectedS21(hz);
+                QVERIFY2(nearCircuit(point, expected), qPrintable(QStringLiteral("channel %1, point %2 at %3 Hz")
+                                                                      .arg(channel)
+                                                                      .arg(k)
+                                                                      .arg(point.frequency)));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The receiver's reply time-out stays shorter than the transport's:
+        // both are scaled alike.
+        TLinkTiming::divisor = 10;
+        ZData::TDeviceReply::registerMetaType();
+        TestSupport::ensureServicesInitialized();
+        QVERIFY(ZCore::MSettings::instance()->init());
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY(MDeviceMessage::instance()->init());
+        QVERIFY(SerialPort::instance()->init());
+        QVERIFY(CommandQueue::instance()->init());
+        QVERIFY(MDevice::instance()->init());
+        QVERIFY(TcpLink::instance()->init());
+    }
+    void cleanupTestCase() { TLinkTiming::divisor = 1; }
+    void init()
+    {
+        MDeviceMessage::instance()->reset();
+        CommandQueue::instance()->clear();
+        MDevice::instance()->setDeviceInfo(TDeviceInfo());
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+    }
+    void cleanup()
+    {
+        SerialPort::instance()->close(true);
+        TcpLink::instance()->close();
+        CommandQueue::instance()->clear();
+        MDeviceMessage::instance()->reset();
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        _bridge.reset();
+        delete _pty;
+        delete _instrument;
+        _pty = nullptr;
+        _instrument = nullptr;
+        _dialogs.reset();
+    }
+
+    void lateReplyLandsWithItsOwnRequest_data()
+    {
+        QTest::addColumn<int>("link");
+        QTest::addColumn<bool>("stalled"); // bridge: the answer never leaves
+        QTest::newRow("serial, reply after the time-out") << int(Link::Serial) << false;
+        QTest::newRow("bridge, answer after the reply time-out") << int(Link::Bridge) << false;
+        QTest::newRow("bridge, answer stalled until the transport retries") << int(Link::Bridge) << true;
+    }
+    void lateReplyLandsWithItsOwnRequest()
+    {
+        QFETCH(int, link);
+        QFETCH(bool, stalled);
+        QVERIFY(startUp(Link(link)));
+        const int before = scanRequests();
+
+        // The second slice's reply comes late.
+        QObject scope;
+        if (Link(link) == Link::Serial) {
+            auto seen = std::make_shared<int>(0);
+            connect(_instrument, &FakeInstrument::signalFrameReceived, &scope, [this, seen](const FakeFrame& frame) {
+                if (frame.command == Cmd::DA_GET_SCAN_DATA && ++*seen == 2)
+                    _instrument->injectFault(FakeInstrument::Fault::LateReply);
+            });
+            // It arrives while the host handles its reply time-out, before
+            // the resend is written.
+            connect(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand, &scope, [this] {
+                if (MDeviceMessage::instance()->state() == EStates::E_REPLY_TIMEOUT)
+                    QCOMPARE(_instrument->writeLateReplies(), 1);
+            });
+        } else {
+            _bridge->delayAnswer(Cmd::DA_GET_SCAN_DATA, 1, stalled);
+            // Sent after the receiver's reply time-out, before the
+            // transport's own runs out; a stalled answer is never sent.
+            if (!stalled)
+                connect(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand, &scope, [this] {
+                    if (MDeviceMessage::instance()->state() == EStates::E_REPLY_TIMEOUT)
+                        QCOMPARE(_bridge->releaseHeldAnswers(), 1);
+                });
+        }
+
+        TestSupport::LogCapture log;
+        QVERIFY(sweep());
+        // The receiver gave up first and asked again; the transport never
+        // got to its own time-out.
+        QCOMPARE(log.count("reply timeout"), 1);
+        QVERIFY(!log.contains("raw HTTP timeout"));
+        if (_bridge)
+            QCOMPARE(_bridge->delayedAnswers(), 1);
+        // The slice was asked for once more, and nothing else.
+        QCOMPARE(scanRequests() - before, SLICES + 1);
+        checkSweepMatchesCircuit();
+
+        // Nothing is left over for the next sweep.
+        ds()->slotRewind();
+        ds()->slotClearBuffersData();
+        QVERIFY(sweep());
+        QCOMPARE(scanRequests() - before, 2 * SLICES + 1);
+        checkSweepMatchesCircuit();
+        QCOMPARE(log.count("reply timeout"), 1);
+        QCOMPARE(_dialogs->count(), 0);
+    }
+};
+
+TESSALY_TEST_CLASS(TestReplyOrder)
+#include "tst_ReplyOrder.moc"
