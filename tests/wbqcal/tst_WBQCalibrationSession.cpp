@@ -787,6 +787,57 @@ private slots:
         QVERIFY(QTest::qWaitFor([&parsed] { return parsed.size() >= 2; }, WAIT_MS));
     }
 
+    // A change of calibration source while a standard is measured in CW
+    // mode: the measurement's slice in flight is read as data, the source
+    // is taken, and the generator goes back to the CW frequency.
+    void sourceChangeDuringACWMeasurementKeepsCWMode_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const char* source : {"file read", "slot read", "reset", "remove"})
+            QTest::newRow(source) << QString(source);
+    }
+    void sourceChangeDuringACWMeasurementKeepsCWMode()
+    {
+        QFETCH(QString, source);
+        QVERIFY(pauseSweep());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw-kept.cbinx");
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(path);
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        ds()->setCWModeValue(2.4e9);
+        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        ds()->setUseCWMode(true);
+        QVERIFY(enabled.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+
+        sweep()->setCircuit(shortStandard());
+        QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        calib()->setupCalibration(2);
+        QVERIFY(parsed.wait(WAIT_MS));
+        _instrument->clearReceivedFrames();
+
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        runCalibrationOperation(source, path);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+
+        QCOMPARE(types.size(), 0);
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(ds()->isPaused());
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        if (source == "file read")
+            QCOMPARE(calib()->getCalibData()->getLoadedFile(), QStringLiteral("cw-kept.cbinx"));
+        const QVector<FakeWbqSweep::Request> requests = scanRequests();
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.last().frequencies, QVector<quint64>{2400000000ull});
+
+        // Leaving CW mode resumes the sweep.
+        parsed.clear();
+        ds()->setUseCWMode(false);
+        QVERIFY(QTest::qWaitFor([&parsed] { return parsed.size() >= 2; }, WAIT_MS));
+    }
+
     void removeThroughKeepsTheMeasuredReflection()
     {
         QVERIFY(measure(4, loadStandard()));

@@ -393,8 +393,10 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply)
 {
     if (device_reply.header.command() == quint16(EDeviceCommands::DA_GET_SCAN_DATA)) {
-        // A standard measured while in CW mode sweeps: its replies are data.
-        if (_cw->isActive() && !_calib_scan_active) {
+        // Only the reply to a CW request is its acknowledgement: a slice sent
+        // before the CW request (the end of a measurement or of a sweep cut
+        // short by a calibration change) is data.
+        if (_cw->isAwaitingAcknowledge()) {
             // The acknowledgement of a CW request; nothing to read.
             is_expecting = false;
             was_sent = false;

@@ -181,6 +181,12 @@ bool WBQCalibMeasurement::abandon(bool hand_back_scan)
         return true;
     _wbq_ds->setIsCalibrationScanActive(false);
     _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    // In CW mode the sweep stops after the slice in flight, as after a
+    // finished measurement; the calibration's finish sends the CW request.
+    if (_wbq_ds->isUseCWMode()) {
+        _wbq_ds->setIsPaused(true, true);
+        return true;
+    }
     // The measurement's restart still pauses the sweep after the slice in
     // flight; nothing would resume it then.
     if (start_pending)

@@ -54,6 +54,11 @@ bool WBQScanCWMode::isSwitchPending() const
     return bool(_on_finished);
 }
 
+bool WBQScanCWMode::isAwaitingAcknowledge() const
+{
+    return _awaiting_ack;
+}
+
 const ZCore::TFrequency* WBQScanCWMode::value() const
 {
     return &_value;
@@ -120,6 +125,7 @@ void WBQScanCWMode::clampValue(double lo_hz, double hi_hz)
 
 void WBQScanCWMode::acknowledge()
 {
+    _awaiting_ack = false;
     if (!_enabled_pending)
         return;
     _enabled_pending = false;
@@ -141,11 +147,13 @@ void WBQScanCWMode::deactivate()
 {
     _active = false;
     _enabled_pending = false;
+    _awaiting_ack = false;
 }
 
 void WBQScanCWMode::reset()
 {
     _enabled_pending = false;
+    _awaiting_ack = false;
     _used = false;
     disconnectHandlers();
     emit signalChangedUseCWMode(false);
@@ -167,6 +175,7 @@ void WBQScanCWMode::requestSetGeneratorMode(const TCommandHeader& header)
     stream.setByteOrder(QDataStream::LittleEndian);
     stream << qint8(_bandwidth_idx()) << qint8(1) << hz;
     qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
+    _awaiting_ack = true;
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
 

@@ -33,6 +33,9 @@ public:
     bool isActive() const;
     // The switch in still waits for the end of its slice.
     bool isSwitchPending() const;
+    // A CW request is on its way: the next scan reply is its acknowledgement,
+    // any other scan reply (a slice sent before it) is data.
+    bool isAwaitingAcknowledge() const;
     const ZCore::TFrequency* value() const;
 
     void setUsed(bool enabled);
@@ -65,6 +68,7 @@ private:
     bool _used = false;
     bool _active = false;
     bool _enabled_pending = false;
+    bool _awaiting_ack = false;
     ZCore::TFrequency _value{0.0};
     // One-shot handlers of a pending switch into CW mode.
     QMetaObject::Connection _on_preparing;
