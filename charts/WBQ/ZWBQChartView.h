@@ -1,40 +1,189 @@
 #pragma once
 
+#include "charts/WBQ/EWBQChartTargetLabels.h"
+#include "charts/WBQ/EWBQChartTargetUnits.h"
 #include "charts/WBQ/EWBQChartType.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/abstract/AChartView.h"
+#include "core/common/ISettingsRestorable.h"
+#include "core/common/TScanPoint.h"
+#include "core/services/WBQ/EWBQScanChannels.h"
 
-#include <QChartView>
+#include <QIcon>
+#include <QMetaObject>
+#include <QPair>
+#include <QPointF>
 #include <QSizeF>
+#include <QVector>
+
+class QGraphicsEllipseItem;
+class QGraphicsLineItem;
+class QGraphicsProxyWidget;
 
 namespace QtCharts {
 class QLineSeries;
 class QValueAxis;
 }
 
+namespace ZCore {
+class ZSettings;
+}
+
+namespace ZData {
+namespace WBQ {
+class SWBQCalibration;
+class SWBQDataScan;
+class SWBQTraces;
+}
+}
+
 namespace ZChart {
+namespace Abstract {
+class ChartRedrawThrottle;
+}
 namespace WBQ {
 
-class ZWBQChartConfig;
+class WBQChartAxesTransformer;
+class WBQChartScanDataProcessor;
+class ZWBQMarksStore;
+class ZWBQMarksTable;
 
-// The chart view of the two-port network analyzer.
-class ZWBQChartView : public QtCharts::QChartView {
+// The chart view of the two-port network analyzer: one chart type of one
+// scan channel of the running sweep, in one corner of the chart grid.
+class ZWBQChartView : public ZChart::Abstract::AChartView, public ZCore::ISettingsRestorable {
     Q_OBJECT
 public:
     explicit ZWBQChartView(QWidget* parent = nullptr);
     ~ZWBQChartView() override;
 
+    // ---- service, switchable and view life cycle ----
+    QString tag() const override;
+    void linkServices() override;
+    void loadResources() override;
+    void unloadResources() override;
+    bool loadConnections() override;
+    bool unloadConnections() override;
+    bool switchOn() override;
+    bool switchOff() override;
+    bool loadActiveConnections() override;
+    bool unloadActiveConnections() override;
+    void initViewPolicies() override;
+    void initComponents() override;
+    void destroyComponents() override;
+    void setupChart() override;
+    void releaseChart() override;
+    void setChartArrange(int chart_arrange) override;
+    int getChartArrange() const override { return _chart_arrange; }
+
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+
+    // ---- what the view shows ----
     ZWBQChartConfig* getChartConfig() const { return _chart_config; }
-    EWBQChartType getChartType() const;
+    EWBQChartType getChartType() const { return _chart_config ? _chart_config->getChartType() : EWBQChartType::NONE; }
+    quint16 getScanChannel() const { return _scan_channel; }
+    void setChartType(EWBQChartType new_type);
+    void setScanChannel(ZData::WBQ::EWBQScanChannels channel);
+    bool isCircularChart() const { return getChartType() < EWBQChartType::LIN_PHASE; }
+    void setXAltTicksUsed(bool used);
+    void setYAltTicksUsed(bool used);
+    bool isXAltTicksUsed() const { return _chart_config && _chart_config->isXAltTicksUsed(); }
+    bool isYAltTicksUsed() const { return _chart_config && _chart_config->isYAltTicksUsed(); }
+    double circularZoomFactor() const;
+    void setCircularZoom(double factor);
     QSizeF getCircularExtent() const { return _circular_extent; }
+    EWBQChartTargetLabels getTargetLabels() const { return EWBQChartTargetLabels(quint16(getTargetUnits())); }
+    EWBQChartTargetUnits getTargetUnits() const;
+    void getVisibleXRange(double& min, double& max) const;
+
     QtCharts::QValueAxis* getXAxis() const { return _x_axis; }
     QtCharts::QValueAxis* getYAxis() const { return _y_axis; }
     QtCharts::QLineSeries* getLiveSeries() const { return _live_series; }
+    ZWBQMarksStore* getMarksStore() const { return _marks_store; }
+    ZWBQMarksTable* getMarksTable() const { return _marks_table; }
+    WBQChartScanDataProcessor* getScanDataProcessor() const { return _ds_processor; }
+    const QVector<QVector<int>>& peakIndicesList() const { return _dtf_peaks; }
+    const QVector<QPair<int, int>>& minMaxIndicesList() const { return _extrema; }
+    // 0 is the live series; stored traces bring series of their own.
+    QtCharts::QLineSeries* seriesAt(quint16 series_idx) const { return series_idx == 0 ? _live_series : nullptr; }
+    QGraphicsLineItem* limitLine() const { return _limit_line; }
+    // A slice is waiting for the end of the frame to be drawn.
+    bool isRedrawPending() const;
+    QGraphicsEllipseItem* limitCircle() const { return _limit_circle; }
+
+    // ---- drawing ----
+    void applyAxes(bool with_titles);
+    void redrawLiveSeries();
+    void updateSeriesExtrema(quint16 series_idx);
+    void updateTitle();
+    void updateChartLayout();
+    void updateBackgroundImage();
+    void updateLimitLine();
+
+
+signals:
+    void signalChangedChartType();
+    void signalChangedScanChannel();
+    void signalConfigChangesApplied();
+    void signalAxesRangeChanged(double min, double max);
+
+public slots:
+    void slotThemeChanged(int theme_index) override;
+    void slotLangLoaded();
+    void slotRangeChanged();
+    void slotGotScanChannelData(ZData::WBQ::EWBQScanChannels target_channel);
+    void slotScanClearedBuffersData() { _sweep_complete = false; }
+    void slotScanProcessedLastSlice() { _sweep_complete = true; }
+    void slotConfigChanged();
+    void slotPlotAreaChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QString cornerText() const;
+    void restoreSeriesDependent();
+    void applyTickCounts();
+    void changeChannelUser(quint16 old_channel, quint16 new_channel);
+    void relayoutMarks();
+    void setAxesDecorVisible(bool visible);
+
+    ZData::WBQ::SWBQCalibration* _wbq_calib = nullptr;
+    ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
+    ZData::WBQ::SWBQTraces* _wbq_traces = nullptr;
+    quint16 _scan_channel = 0xFFFF;
     ZWBQChartConfig* _chart_config = nullptr;
+    WBQChartScanDataProcessor* _ds_processor = nullptr;
+    WBQChartAxesTransformer* _axes_transformer = nullptr;
+    QtCharts::QChart* _chart = nullptr;
     QtCharts::QLineSeries* _live_series = nullptr;
+    QIcon _img_chart_bg;
     QSizeF _circular_extent{1.0, 1.0};
     QtCharts::QValueAxis* _x_axis = nullptr;
     QtCharts::QValueAxis* _y_axis = nullptr;
+    QGraphicsProxyWidget* _marks_table_item = nullptr;
+    ZWBQMarksTable* _marks_table = nullptr;
+    ZWBQMarksStore* _marks_store = nullptr;
+    bool _sweep_complete = false;
+    bool _restore_pending = false;
+    bool _marks_restored = false;
+    QVector<QVector<int>> _dtf_peaks;
+    QVector<QPair<int, int>> _extrema;
+    QGraphicsLineItem* _limit_line = nullptr;
+    QGraphicsEllipseItem* _limit_circle = nullptr;
+
+    int _chart_arrange = -1;
+    // Connections of loadConnections and of loadActiveConnections, undone
+    // by their unload steps.
+    QVector<QMetaObject::Connection> _connections;
+    QVector<QMetaObject::Connection> _active_connections;
+    QMetaObject::Connection _scan_data_connection;
+    // Slices arriving within one screen frame share one redraw.
+    Abstract::ChartRedrawThrottle* _redraw_throttle = nullptr;
+    // Converted points, reused for every redraw.
+    QVector<ZData::TScanPoint> _scan_buffer;
+    QVector<QPointF> _points_buffer;
 };
 
 } // namespace WBQ
