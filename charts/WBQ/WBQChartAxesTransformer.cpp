@@ -15,6 +15,7 @@
 #include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 
+#include <QChart>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -148,6 +149,37 @@ bool WBQChartAxesTransformer::fitRange(const QVector<QPointF>& points, double& l
 QString WBQChartAxesTransformer::title(const QString& quantity, const QString& unit)
 {
     return QStringLiteral("%1 (%2)").arg(quantity, unit);
+}
+
+void WBQChartAxesTransformer::createAxes(QtCharts::QChart* chart, QtCharts::QLineSeries* series,
+                                         QtCharts::QValueAxis*& x_axis, QtCharts::QValueAxis*& y_axis)
+{
+    x_axis = new QtCharts::QValueAxis();
+    y_axis = new QtCharts::QValueAxis();
+    QFont axis_font = x_axis->titleFont();
+    axis_font.setPixelSize(16);
+    x_axis->setTitleFont(axis_font);
+    y_axis->setTitleFont(axis_font);
+    x_axis->setTickCount(5);
+    y_axis->setTickCount(7);
+    x_axis->setLabelFormat(QStringLiteral("%.3f"));
+    y_axis->setLabelFormat(QStringLiteral("%i"));
+    chart->addAxis(x_axis, Qt::AlignBottom);
+    chart->addAxis(y_axis, Qt::AlignLeft);
+    series->attachAxis(x_axis);
+    series->attachAxis(y_axis);
+}
+
+QLineF WBQChartAxesTransformer::horizontalLine(QtCharts::QChart* chart, QtCharts::QLineSeries* series, double y)
+{
+    const auto* x_axis = qobject_cast<QtCharts::QValueAxis*>(chart->axes(Qt::Horizontal, series).value(0));
+    const auto* y_axis = qobject_cast<QtCharts::QValueAxis*>(chart->axes(Qt::Vertical, series).value(0));
+    if (!x_axis || !y_axis)
+        return QLineF();
+    const double level = qBound(y_axis->min(), y, y_axis->max());
+    const QPointF from = chart->mapToPosition(QPointF(x_axis->min(), level), series);
+    const QPointF to = chart->mapToPosition(QPointF(x_axis->max(), level), series);
+    return QLineF(chart->mapToScene(from), chart->mapToScene(to));
 }
 
 // ---- set-ups ----

@@ -4,10 +4,17 @@
 #include "core/common/IFactoryMethod.h"
 
 #include <QHash>
+#include <QLineF>
 #include <QPointF>
 #include <QString>
 #include <QVector>
 #include <functional>
+
+namespace QtCharts {
+class QChart;
+class QLineSeries;
+class QValueAxis;
+}
 
 namespace ZData {
 namespace WBQ {
@@ -51,6 +58,13 @@ public:
     static bool fitRange(const QVector<QPointF>& points, double& lo, double& hi);
     // "quantity (unit)".
     static QString title(const QString& quantity, const QString& unit);
+
+    // The value axes of a new chart, x at the bottom and y at the left, both
+    // attached to the series.
+    static void createAxes(QtCharts::QChart* chart, QtCharts::QLineSeries* series, QtCharts::QValueAxis*& x_axis,
+                           QtCharts::QValueAxis*& y_axis);
+    // Scene line across the whole x axis at y, y limited to the y axis.
+    static QLineF horizontalLine(QtCharts::QChart* chart, QtCharts::QLineSeries* series, double y);
 
 private:
     void fillTables();

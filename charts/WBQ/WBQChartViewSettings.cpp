@@ -67,8 +67,6 @@ void WBQChartViewSettings::write(const ZWBQChartView& view)
         view.getMarksStore()->saveSettings(_settings);
     if (view.getMarksTable())
         view.getMarksTable()->saveSettings(_settings);
-    // The view shows no stored trace series.
-    _settings.remove(settingsGroup(ZCore::ESettingsGroups::Traces));
 }
 
 void WBQChartViewSettings::restore(ZWBQChartView& view)

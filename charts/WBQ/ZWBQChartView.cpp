@@ -3,6 +3,8 @@
 #include "charts/WBQ/WBQChartAxesTransformer.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/WBQChartViewSettings.h"
+#include "charts/WBQ/WBQChartSeriesList.h"
+#include "charts/WBQ/WBQTraceSeriesStore.h"
 #include "charts/WBQ/WBQCircularLayout.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "charts/WBQ/ZWBQMarksTable.h"
@@ -20,6 +22,8 @@
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanChannelCounter.h"
+#include "core/services/WBQ/SWBQTraces.h"
+#include "core/services/WBQ/trm/WBQTracesStore.h"
 
 #include <QDebug>
 #include <QGraphicsEllipseItem>
@@ -73,6 +77,7 @@ QString cornerTextOf(int chart_arrange)
 
 ZWBQChartView::ZWBQChartView(QWidget* parent)
     : AChartView(parent)
+    , _series_list(new WBQChartSeriesList(this))
     , _redraw_throttle(new Abstract::ChartRedrawThrottle([this] { redrawLiveSeries(); }, this))
 {
     initViewPolicies();
@@ -81,6 +86,7 @@ ZWBQChartView::ZWBQChartView(QWidget* parent)
 
 ZWBQChartView::~ZWBQChartView()
 {
+    delete _series_list;
     delete _marks_store;
     delete _chart;
     delete _ds_processor;
@@ -137,10 +143,7 @@ void ZWBQChartView::setChartArrange(int chart_arrange)
 
 void ZWBQChartView::loadResources()
 {
-    _dtf_peaks.reserve(7);
-    _dtf_peaks.resize(1);
-    _extrema.reserve(7);
-    _extrema.resize(1);
+    _series_list->resetLive();
     if (!_chart_config)
         _chart_config = new ZWBQChartConfig();
 }
@@ -150,8 +153,8 @@ void ZWBQChartView::unloadResources()
     delete _chart_config;
     _chart_config = nullptr;
     _circular_extent = QSizeF(1.0, 1.0);
-    _dtf_peaks.clear();
-    _extrema.clear();
+    _traces_restored = false;
+    _series_list->clearAll();
 }
 
 bool ZWBQChartView::loadConnections()
@@ -166,6 +169,20 @@ bool ZWBQChartView::loadConnections()
                             [this] { restoreSettings(); });
     _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
                             &ZWBQChartView::slotLangLoaded);
+    if (_wbq_traces) {
+        using Traces = ZData::WBQ::SWBQTraces;
+        _connections << connect(_wbq_traces, &Traces::signalRestoringSettings, this,
+                                &ZWBQChartView::slotTracesRestoringSettings);
+        _connections << connect(_wbq_traces, &Traces::signalSavedMemoryFile, this,
+                                &ZWBQChartView::slotTracesSavedMemoryFile);
+    }
+    ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
+    if (Z_ASSERT_PTR(traces_store)) {
+        using Store = ZData::WBQ::TrM::WBQTracesStore;
+        _connections << connect(traces_store, &Store::signalLoadedTrace, this, &ZWBQChartView::slotLoadedTrace);
+        _connections << connect(traces_store, &Store::signalRemovingTrace, this, &ZWBQChartView::slotRemovingTrace);
+        _connections << connect(traces_store, &Store::signalClearedTraces, this, &ZWBQChartView::slotClearedTraces);
+    }
     return true;
 }
 
@@ -230,20 +247,7 @@ void ZWBQChartView::setupChart()
     _chart->legend()->hide();
     _chart->addSeries(_live_series);
 
-    _x_axis = new QtCharts::QValueAxis();
-    _y_axis = new QtCharts::QValueAxis();
-    QFont axis_font = _x_axis->titleFont();
-    axis_font.setPixelSize(16);
-    _x_axis->setTitleFont(axis_font);
-    _y_axis->setTitleFont(axis_font);
-    _x_axis->setTickCount(5);
-    _y_axis->setTickCount(7);
-    _x_axis->setLabelFormat(QStringLiteral("%.3f"));
-    _y_axis->setLabelFormat(QStringLiteral("%i"));
-    _chart->addAxis(_x_axis, Qt::AlignBottom);
-    _chart->addAxis(_y_axis, Qt::AlignLeft);
-    _live_series->attachAxis(_x_axis);
-    _live_series->attachAxis(_y_axis);
+    WBQChartAxesTransformer::createAxes(_chart, _live_series, _x_axis, _y_axis);
 }
 
 void ZWBQChartView::releaseChart()
@@ -371,7 +375,9 @@ void ZWBQChartView::saveSettings()
         qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
         return;
     }
-    WBQChartViewSettings(*settings, cornerText()).write(*this);
+    WBQChartViewSettings group(*settings, cornerText());
+    group.write(*this);
+    _series_list->save(*settings, tracesStore());
 }
 
 void ZWBQChartView::restoreSettings()
@@ -382,13 +388,32 @@ void ZWBQChartView::restoreSettings()
         qWarning().noquote() << tag() << ">> no settings loaded";
         return;
     }
-    WBQChartViewSettings(settings, cornerText()).restore(*this);
+    WBQChartViewSettings group(settings, cornerText());
+    group.restore(*this);
     // The next range change keeps the restored DTF window; the next redraw
     // recreates the marks.
     _restore_pending = true;
     _marks_restored = false;
     updateChartLayout();
     relayoutMarks();
+    restoreTraceSeries(settings);
+}
+
+// The traces service restores first, while the view ignores its store: the
+// view then builds all its trace series at once.
+void ZWBQChartView::restoreTraceSeries(ZCore::ZSettings& settings)
+{
+    if (_series_list->hasTraces()) {
+        _mark_series_index = 0;
+        emit signalClearingTraces();
+        clearTraceSeries();
+    }
+    _traces_restored = true;
+    const ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
+    for (int i = 0; traces_store && i < traces_store->getTracesCount(); ++i)
+        slotLoadedTrace(i);
+    if (_wbq_traces)
+        _series_list->restore(settings, _wbq_traces->getIgnoredIndices());
 }
 
 // The marks of the profile need the series: restored by the first redraw.
@@ -432,6 +457,7 @@ void ZWBQChartView::setChartType(EWBQChartType new_type)
     applyAxes(true);
     emit signalChangedChartType();
     redrawLiveSeries();
+    refreshTraceSeries();
 }
 
 void ZWBQChartView::setScanChannel(EWBQScanChannels channel)
@@ -445,6 +471,7 @@ void ZWBQChartView::setScanChannel(EWBQScanChannels channel)
     updateTitle();
     redrawLiveSeries();
     emit signalChangedScanChannel();
+    refreshTraceSeries();
 }
 
 void ZWBQChartView::setAxesDecorVisible(bool visible)
@@ -500,10 +527,7 @@ void ZWBQChartView::updateLimitLine()
         return;
     const double limit = swr->getLimitLineValue();
     if (type == EWBQChartType::SWR) {
-        const double y = qBound(_y_axis->min(), limit, _y_axis->max());
-        const QPointF from = _chart->mapToPosition(QPointF(_x_axis->min(), y), _live_series);
-        const QPointF to = _chart->mapToPosition(QPointF(_x_axis->max(), y), _live_series);
-        _limit_line->setLine(QLineF(_chart->mapToScene(from), _chart->mapToScene(to)));
+        _limit_line->setLine(WBQChartAxesTransformer::horizontalLine(_chart, _live_series, limit));
         _limit_line->show();
         return;
     }
@@ -597,11 +621,6 @@ void ZWBQChartView::slotGotScanChannelData(EWBQScanChannels)
     _redraw_throttle->request();
 }
 
-bool ZWBQChartView::isRedrawPending() const
-{
-    return _redraw_throttle->isPending();
-}
-
 void ZWBQChartView::redrawLiveSeries()
 {
     if (!_wbq_ds || !_wbq_ds->isRangeDataReady() || !_live_series || !_chart_config)
@@ -631,19 +650,6 @@ void ZWBQChartView::redrawLiveSeries()
         _marks_table->updateMarksOnScan();
 }
 
-void ZWBQChartView::updateSeriesExtrema(quint16 series_idx)
-{
-    const QtCharts::QLineSeries* series = seriesAt(series_idx);
-    if (!series || series->count() == 0 || series_idx >= _extrema.size())
-        return;
-    const QVector<QPointF> points = series->pointsVector();
-    const EWBQChartType type = getChartType();
-    if (type == EWBQChartType::DTF)
-        _ds_processor->findDTFPeaks(points, _dtf_peaks[series_idx]);
-    if (type > EWBQChartType::POLAR && type < EWBQChartType::END)
-        _extrema[series_idx] = WBQChartScanDataProcessor::findMinMaxIndices(points);
-}
-
 void ZWBQChartView::slotRangeChanged()
 {
     const ZData::WBQ::DS::WBQRangeSliced* range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
@@ -671,6 +677,8 @@ void ZWBQChartView::slotConfigChanged()
 {
     applyAxes(true);
     updateLimitLine();
+    if (_series_list->hasTraces())
+        refreshTraceSeries();
     redrawLiveSeries();
     emit signalConfigChangesApplied();
 }
@@ -718,6 +726,63 @@ void ZWBQChartView::slotThemeChanged(int theme_index)
     AChartView::slotThemeChanged(theme_index);
     if (_marks_table)
         _marks_table->applyTheme(theme_index);
+}
+
+ZData::WBQ::TrM::WBQTracesStore* ZWBQChartView::tracesStore() const
+{
+    return _wbq_traces ? _wbq_traces->getTracesStore() : nullptr;
+}
+
+QtCharts::QLineSeries* ZWBQChartView::seriesAt(quint16 series_idx) const
+{
+    if (series_idx == 0)
+        return _live_series;
+    Z_ASSERT(series_idx <= _series_list->traceCount());
+    return _series_list->series(series_idx, _scan_channel);
+}
+
+QPointF ZWBQChartView::chartPointAt(quint16 series_idx, int point_idx) const
+{
+    const QtCharts::QLineSeries* series = seriesAt(series_idx);
+    if (!series || series->count() == 0)
+        return QPointF(0.0, 0.0);
+    return series->at(qBound(0, point_idx, series->count() - 1));
+}
+
+void ZWBQChartView::slotLoadedTrace(int new_trace_data_index)
+{
+    if (!_traces_restored)
+        return;
+    ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
+    if (!Z_ASSERT_PTR(traces_store) || !traces_store->getTrace(new_trace_data_index))
+        return;
+    _series_list->appendTrace(traces_store->getTrace(new_trace_data_index));
+    emit signalLoadedTrace(new_trace_data_index);
+}
+
+void ZWBQChartView::slotRemovingTrace(int removing_trace_data_index)
+{
+    if (!_traces_restored)
+        return;
+    _mark_series_index = quint16(ZCore::UtilityModules::ZMath::lastIndex(_mark_series_index));
+    emit signalRemovingTrace(removing_trace_data_index);
+    _series_list->removeTrace(removing_trace_data_index);
+    emit signalRemovedTrace(removing_trace_data_index);
+}
+
+void ZWBQChartView::slotClearedTraces()
+{
+    if (!_traces_restored)
+        return;
+    _mark_series_index = 0;
+    emit signalClearingTraces();
+    clearTraceSeries();
+}
+
+void ZWBQChartView::slotTracesRestoringSettings()
+{
+    slotClearedTraces();
+    _traces_restored = false;
 }
 
 } // namespace WBQ

@@ -3,8 +3,10 @@
 #include "charts/WBQ/EWBQChartTargetLabels.h"
 #include "charts/WBQ/EWBQChartTargetUnits.h"
 #include "charts/WBQ/EWBQChartType.h"
+#include "charts/WBQ/WBQChartSeriesList.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/abstract/AChartView.h"
+#include "charts/abstract/ChartRedrawThrottle.h"
 #include "core/common/ISettingsRestorable.h"
 #include "core/common/TScanPoint.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
@@ -34,17 +36,18 @@ namespace WBQ {
 class SWBQCalibration;
 class SWBQDataScan;
 class SWBQTraces;
+namespace TrM {
+class WBQTracesStore;
+}
 }
 }
 
 namespace ZChart {
-namespace Abstract {
-class ChartRedrawThrottle;
-}
 namespace WBQ {
 
 class WBQChartAxesTransformer;
 class WBQChartScanDataProcessor;
+class WBQTraceSeriesStore;
 class ZWBQMarksStore;
 class ZWBQMarksTable;
 
@@ -103,19 +106,31 @@ public:
     ZWBQMarksStore* getMarksStore() const { return _marks_store; }
     ZWBQMarksTable* getMarksTable() const { return _marks_table; }
     WBQChartScanDataProcessor* getScanDataProcessor() const { return _ds_processor; }
-    const QVector<QVector<int>>& peakIndicesList() const { return _dtf_peaks; }
-    const QVector<QPair<int, int>>& minMaxIndicesList() const { return _extrema; }
-    // 0 is the live series; stored traces bring series of their own.
-    QtCharts::QLineSeries* seriesAt(quint16 series_idx) const { return series_idx == 0 ? _live_series : nullptr; }
+    // Per series (0 live, n stored trace n - 1): DTF peak indices, and the
+    // indices of the first smallest and the last largest y.
+    const QVector<QVector<int>>& peakIndicesList() const { return _series_list->peaks(); }
+    const QVector<QPair<int, int>>& minMaxIndicesList() const { return _series_list->extrema(); }
+    // 0 is the live series, n the series of stored trace n - 1.
+    QtCharts::QLineSeries* seriesAt(quint16 series_idx) const;
+    bool isSeriesIndexValid(quint16 series_idx) const { return series_idx <= _series_list->traceCount(); }
+    // The point clamped into the series; (0, 0) for an empty series.
+    QPointF chartPointAt(quint16 series_idx, int point_idx) const;
+    quint16 getMarkSeriesIndex() const { return _mark_series_index; }
+    void setMarkSeriesIndex(quint16 series_idx) { _mark_series_index = series_idx; }
+    WBQTraceSeriesStore* traceSeriesStore(int index) const { return _series_list->store(index); }
+    void setTracesVisible(bool visible) { _series_list->setTracesVisible(_scan_channel, visible); }
+    void recolorTraceSeries() { _series_list->recolor(_scan_channel); }
+    void refreshTraceSeries() { _series_list->refreshTraces(); }
+    void clearTraceSeries() { _series_list->clearTraces(); }
     QGraphicsLineItem* limitLine() const { return _limit_line; }
     // A slice is waiting for the end of the frame to be drawn.
-    bool isRedrawPending() const;
+    bool isRedrawPending() const { return _redraw_throttle->isPending(); }
     QGraphicsEllipseItem* limitCircle() const { return _limit_circle; }
 
     // ---- drawing ----
     void applyAxes(bool with_titles);
     void redrawLiveSeries();
-    void updateSeriesExtrema(quint16 series_idx);
+    void updateSeriesExtrema(quint16 series_idx) { _series_list->updateExtrema(series_idx); }
     void updateTitle();
     void updateChartLayout();
     void updateBackgroundImage();
@@ -127,6 +142,10 @@ signals:
     void signalChangedScanChannel();
     void signalConfigChangesApplied();
     void signalAxesRangeChanged(double min, double max);
+    void signalLoadedTrace(int new_trace_data_index);
+    void signalRemovingTrace(int removing_trace_data_index);
+    void signalRemovedTrace(int removing_trace_data_index);
+    void signalClearingTraces();
 
 public slots:
     void slotThemeChanged(int theme_index) override;
@@ -137,6 +156,11 @@ public slots:
     void slotScanProcessedLastSlice() { _sweep_complete = true; }
     void slotConfigChanged();
     void slotPlotAreaChanged();
+    void slotTracesRestoringSettings();
+    void slotTracesSavedMemoryFile() { refreshTraceSeries(); }
+    void slotLoadedTrace(int new_trace_data_index);
+    void slotRemovingTrace(int removing_trace_data_index);
+    void slotClearedTraces();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -144,6 +168,8 @@ protected:
 private:
     QString cornerText() const;
     void restoreSeriesDependent();
+    void restoreTraceSeries(ZCore::ZSettings& settings);
+    ZData::WBQ::TrM::WBQTracesStore* tracesStore() const;
     void applyTickCounts();
     void changeChannelUser(quint16 old_channel, quint16 new_channel);
     void relayoutMarks();
@@ -168,10 +194,12 @@ private:
     bool _sweep_complete = false;
     bool _restore_pending = false;
     bool _marks_restored = false;
-    QVector<QVector<int>> _dtf_peaks;
-    QVector<QPair<int, int>> _extrema;
     QGraphicsLineItem* _limit_line = nullptr;
     QGraphicsEllipseItem* _limit_circle = nullptr;
+    quint16 _mark_series_index = 0;
+    bool _traces_restored = false;
+    // Stored traces' caches and series stores, per-series peaks and extrema.
+    WBQChartSeriesList* _series_list = nullptr;
 
     int _chart_arrange = -1;
     // Connections of loadConnections and of loadActiveConnections, undone
