@@ -98,6 +98,10 @@ ZChart::WBQ::ZWBQChartView* WbqChartViewsFixture::addView(int corner, ZData::WBQ
     view->restoreSettings();
     view->setScanChannel(channel);
     view->setChartType(type);
+    // Posted layout requests settle the chart into the view's size.
+    if (!QTest::qWaitForWindowExposed(view))
+        qWarning() << "chart view" << corner << "not exposed";
+    QCoreApplication::processEvents();
     _views << view;
     return view;
 }

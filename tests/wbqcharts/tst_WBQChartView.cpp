@@ -310,6 +310,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(double, limit);
         ZWBQChartView* view = _fixture->addView(3, EWBQScanChannels::S11, type, size);
+        QVERIFY(_fixture->sweepOnce());
         auto* swr = view->getChartConfig()->getSWRCircularConfig(type);
         swr->setLimitLineEnabled(true);
         swr->setLimitLineValue(limit);
@@ -323,6 +324,9 @@ private slots:
         QCOMPARE(view->getYAxis()->min(), -view->getCircularExtent().height());
 
         const QImage image = view->grab().toImage();
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+        QVERIFY(image.save(QDir(shotDir()).filePath(QStringLiteral("circular_%1.png").arg(name))));
         const QRect plot_px = plot.toAlignedRect().intersected(image.rect());
         if (zoom == 1.0) {
             const QRect picture = pixelBox(image, plot_px, isPictureGrey);
