@@ -7,6 +7,7 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanChannelCounter.h"
 #include "support/LogCapture.h"
 #include "support/FakeWbqSweep.h"
@@ -200,6 +201,11 @@ private slots:
     void cleanup()
     {
         _fixture->removeViews();
+        ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
+        if (range->isZeroSpan()) {
+            range->setStart(ZCore::TFrequency(1e9), false);
+            range->setStop(ZCore::TFrequency(3e9), true);
+        }
         if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
             settings->remove(QStringLiteral("Charts"));
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
@@ -548,6 +554,24 @@ private slots:
         QVERIFY(view.load());
         QCOMPARE(counter->getTotalUsage(), before);
         QVERIFY(view.unload());
+    }
+
+    // A zero span (CW) takes a DTF view to its channel's first chart type;
+    // on other charts the points still rise by 1e-9 MHz each.
+    void zeroSpan()
+    {
+        ZWBQChartView* dtf = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::DTF);
+        ZWBQChartView* mag = _fixture->addView(1, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
+        range->setSpan(ZCore::TFrequency(0.0), true);
+        QVERIFY(range->isZeroSpan());
+        QCOMPARE(dtf->getChartType(), EWBQChartType::SMITH);
+        QCOMPARE(mag->getChartType(), EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        const QVector<QPointF> points = mag->getLiveSeries()->pointsVector();
+        QCOMPARE(points.size(), N);
+        for (int i = 1; i < points.size(); ++i)
+            QVERIFY(qAbs(points[i].x() - points[i - 1].x() - 1e-9) < 1e-10);
     }
 };
 
