@@ -67,6 +67,58 @@
         <source>slot #</source>
         <translation>слот №</translation>
     </message>
+    <message id="ql_chart_type_dtf">
+        <source>DTF</source>
+        <translation>DTF</translation>
+    </message>
+    <message id="ql_chart_type_group_delay">
+        <source>Group delay</source>
+        <translation>Групп. задержка</translation>
+    </message>
+    <message id="ql_chart_type_imp_abs">
+        <source>Imp</source>
+        <translation>Импеданс</translation>
+    </message>
+    <message id="ql_chart_type_imp_im">
+        <source>Im Imp</source>
+        <translation>Im импеданса</translation>
+    </message>
+    <message id="ql_chart_type_imp_re">
+        <source>Re Imp</source>
+        <translation>Re импеданса</translation>
+    </message>
+    <message id="ql_chart_type_lin_mag">
+        <source>Lin. mag.</source>
+        <translation>Лин. ампл.</translation>
+    </message>
+    <message id="ql_chart_type_log_mag">
+        <source>Log. mag.</source>
+        <translation>Лог. ампл.</translation>
+    </message>
+    <message id="ql_chart_type_loss">
+        <source>Loss</source>
+        <translation>Потери</translation>
+    </message>
+    <message id="ql_chart_type_phase">
+        <source>Phase</source>
+        <translation>Фаза</translation>
+    </message>
+    <message id="ql_chart_type_polar">
+        <source>Polar</source>
+        <translation>Полярная</translation>
+    </message>
+    <message id="ql_chart_type_smith">
+        <source>Smith</source>
+        <translation>Смит</translation>
+    </message>
+    <message id="ql_chart_type_swr">
+        <source>SWR</source>
+        <translation>КСВ</translation>
+    </message>
+    <message id="ql_chart_type_unwrap_phase">
+        <source>Unwrap. phase</source>
+        <translation>Развёрн. фаза</translation>
+    </message>
     <message id="ql_complex_imag">
         <source>Im:</source>
         <translation>Мним.:</translation>
@@ -104,6 +156,14 @@ Please, update firmware version of this device.</source>
     <message id="ql_device_state_undef">
         <source>Undefined</source>
         <translation>Не определено</translation>
+    </message>
+    <message id="ql_dtf_distance">
+        <source>Distance</source>
+        <translation>Расстояние</translation>
+    </message>
+    <message id="ql_dtf_time">
+        <source>Time</source>
+        <translation>Время</translation>
     </message>
     <message id="ql_err_autoreconnect_cannot_init">
         <source>can't init auto-reconnect: last used device ID is undefined.
@@ -206,6 +266,10 @@ File module: %2</source>
     <message id="ql_err_cant_write_settings">
         <source>settings cannot be written</source>
         <translation>настройки не могут быть записаны</translation>
+    </message>
+    <message id="ql_err_chart_type_bad">
+        <source>chart type is not set</source>
+        <translation>тип графика не задан</translation>
     </message>
     <message id="ql_err_critical_title">
         <source>Critical error</source>
@@ -412,6 +476,58 @@ A trace holds at most %2 points.</source>
     <message id="ql_mark_swr">
         <source>SWR:</source>
         <translation>КСВ:</translation>
+    </message>
+    <message id="ql_mark_type_admit">
+        <source>Adm. G[mS], B[mS]
+L[nH] / C[pF]</source>
+        <translation>Пров. G[мСм], B[мСм]
+L[нГн] / C[пФ]</translation>
+    </message>
+    <message id="ql_mark_type_dtf_peak">
+        <source>DTF Peak</source>
+        <translation>Пик DTF</translation>
+    </message>
+    <message id="ql_mark_type_dtf_point">
+        <source>DTF Point</source>
+        <translation>Точка DTF</translation>
+    </message>
+    <message id="ql_mark_type_imped">
+        <source>Imp. R[Ohm], X[Ohm]
+L[nH] / C[pF]</source>
+        <translation>Имп. R[Ом], X[Ом]
+L[нГн] / C[пФ]</translation>
+    </message>
+    <message id="ql_mark_type_lmag">
+        <source>Log. Mag[dB], Phase[°]</source>
+        <translation>Лог. ампл.[дБ], фаза[°]</translation>
+    </message>
+    <message id="ql_mark_type_loss">
+        <source>Loss (trace)</source>
+        <translation>Потери (трасса)</translation>
+    </message>
+    <message id="ql_mark_type_mag">
+        <source>Mag, Phase[°]</source>
+        <translation>Ампл., фаза[°]</translation>
+    </message>
+    <message id="ql_mark_type_max_value">
+        <source>Max.</source>
+        <translation>Макс.</translation>
+    </message>
+    <message id="ql_mark_type_min_value">
+        <source>Min.</source>
+        <translation>Мин.</translation>
+    </message>
+    <message id="ql_mark_type_re_im">
+        <source>Re, Im</source>
+        <translation>Re, Im</translation>
+    </message>
+    <message id="ql_mark_type_swr">
+        <source>SWR</source>
+        <translation>КСВ</translation>
+    </message>
+    <message id="ql_mark_type_trace">
+        <source>Auto</source>
+        <translation>Авто</translation>
     </message>
     <message id="ql_tr_language">
         <source>English</source>

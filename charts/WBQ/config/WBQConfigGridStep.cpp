@@ -1,0 +1,37 @@
+#include "WBQConfigGridStep.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace Config {
+
+WBQConfigGridStep::WBQConfigGridStep(const QString& name, double scale)
+    : WBQConfigBase(name)
+    , _scale(scale)
+{
+}
+
+WBQConfigGridStep::~WBQConfigGridStep() = default;
+
+void WBQConfigGridStep::saveSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        settings.current_node["grid_step"] = _grid_step;
+        settings.setValue(QStringLiteral("ref_level"), _ref_level);
+    });
+}
+
+void WBQConfigGridStep::restoreSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        if (!groupHasChildren(settings))
+            return;
+        const float step = readKey<float>(settings, "grid_step");
+        const double level = readKey<double>(settings, "ref_level");
+        _grid_step = step;
+        _ref_level = level;
+    });
+}
+
+} // namespace Config
+} // namespace WBQ
+} // namespace ZChart

@@ -1,0 +1,36 @@
+#include "WBQConfigLoss.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace Config {
+
+WBQConfigLoss::WBQConfigLoss(const QString& name)
+    : WBQConfigBase(name)
+{
+}
+
+WBQConfigLoss::~WBQConfigLoss() = default;
+
+void WBQConfigLoss::saveSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        settings.setValue(QStringLiteral("domain"), static_cast<uint16_t>(_domain));
+        settings.setValue(QStringLiteral("cable_length"), _cable_length);
+    });
+}
+
+void WBQConfigLoss::restoreSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        if (!groupHasChildren(settings))
+            return;
+        const auto domain = readKey<uint16_t>(settings, "domain");
+        const double length = readKey<double>(settings, "cable_length");
+        _domain = static_cast<EWBQLossType>(domain);
+        _cable_length = length;
+    });
+}
+
+} // namespace Config
+} // namespace WBQ
+} // namespace ZChart

@@ -1,0 +1,36 @@
+#include "WBQConfigPhase.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace Config {
+
+WBQConfigPhase::WBQConfigPhase(const QString& name)
+    : WBQConfigBase(name)
+{
+}
+
+WBQConfigPhase::~WBQConfigPhase() = default;
+
+void WBQConfigPhase::saveSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        settings.setValue(QStringLiteral("grid_step"), _grid_step);
+        settings.setValue(QStringLiteral("ref_level"), _ref_level);
+    });
+}
+
+void WBQConfigPhase::restoreSettings(ZCore::ZSettings& settings)
+{
+    inOwnGroup(settings, [&] {
+        if (!groupHasChildren(settings))
+            return;
+        const double step = readKey<double>(settings, "grid_step");
+        const double level = readKey<double>(settings, "ref_level");
+        _grid_step = step;
+        _ref_level = level;
+    });
+}
+
+} // namespace Config
+} // namespace WBQ
+} // namespace ZChart

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "WBQConfigSWR.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace Config {
+
+// Smith and polar charts: the SWR limit circle and the zoom of the picture.
+class WBQConfigSWRCircular : public WBQConfigSWR {
+public:
+    explicit WBQConfigSWRCircular(const QString& name);
+    ~WBQConfigSWRCircular() override;
+
+    double getZoomFactor() const { return _zoom_factor; }
+    void setZoomFactor(double factor) { _zoom_factor = factor; }
+
+    void saveSettings(ZCore::ZSettings& settings) override;
+    void restoreSettings(ZCore::ZSettings& settings) override;
+
+private:
+    double _zoom_factor = 1.0;
+};
+
+} // namespace Config
+} // namespace WBQ
+} // namespace ZChart

@@ -1,0 +1,38 @@
+#include "WBQConfigSWRLine.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace Config {
+
+WBQConfigSWRLine::WBQConfigSWRLine(const QString& name)
+    : WBQConfigSWR(name)
+{
+}
+
+WBQConfigSWRLine::~WBQConfigSWRLine() = default;
+
+void WBQConfigSWRLine::saveSettings(ZCore::ZSettings& settings)
+{
+    WBQConfigSWR::saveSettings(settings);
+    inOwnGroup(settings, [&] {
+        settings.setValue(QStringLiteral("grid_step"), _grid_step);
+        settings.setValue(QStringLiteral("ref_level"), _ref_level);
+    });
+}
+
+void WBQConfigSWRLine::restoreSettings(ZCore::ZSettings& settings)
+{
+    WBQConfigSWR::restoreSettings(settings);
+    inOwnGroup(settings, [&] {
+        if (!groupHasChildren(settings))
+            return;
+        const double step = readKey<double>(settings, "grid_step");
+        const double level = readKey<double>(settings, "ref_level");
+        _grid_step = step;
+        _ref_level = level;
+    });
+}
+
+} // namespace Config
+} // namespace WBQ
+} // namespace ZChart

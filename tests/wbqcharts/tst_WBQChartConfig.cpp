@@ -1,0 +1,228 @@
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/config/WBQConfigDTF.h"
+#include "charts/WBQ/config/WBQConfigGridStep.h"
+#include "charts/WBQ/config/WBQConfigLoss.h"
+#include "charts/WBQ/config/WBQConfigPhase.h"
+#include "charts/WBQ/config/WBQConfigSWRCircular.h"
+#include "charts/WBQ/config/WBQConfigSWRLine.h"
+#include "configurator/ServicesSetup.h"
+#include "core/managers/stm/ZSettings.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using ZChart::WBQ::EWBQChartType;
+using ZChart::WBQ::EWBQDTFDomain;
+using ZChart::WBQ::EWBQLossType;
+using ZChart::WBQ::EWBQMarkType;
+using ZChart::WBQ::ZWBQChartConfig;
+using ZCore::ZSettings;
+
+
+namespace {
+
+bool loadYaml(ZSettings& settings, const char* text)
+{
+    return settings.loadFromRaw(std::string(text));
+}
+
+} // namespace
+
+class TestWBQChartConfig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::ensureServicesInitialized();
+        qRegisterMetaType<EWBQChartType>();
+    }
+
+    void freshConfiguration()
+    {
+        ZWBQChartConfig config;
+        QCOMPARE(config.getChartType(), EWBQChartType(0xFFFF));
+        QCOMPARE(config.getXTickCount(), quint16(6));
+        QCOMPARE(config.getYTickCount(), quint16(7));
+        QCOMPARE(config.getXAltTickCount(), quint16(11));
+        QCOMPARE(config.getYAltTickCount(), quint16(13));
+        QVERIFY(!config.isXAltTicksUsed());
+        QVERIFY(!config.isYAltTicksUsed());
+        QCOMPARE(config.getGridStepConfig(EWBQChartType::LIN_MAG)->getGridStep(), 0.2);
+        QCOMPARE(config.getGridStepConfig(EWBQChartType::LOG_MAG)->getGridStep(), 20.0);
+        QCOMPARE(config.getLossConfig()->getDomain(), EWBQLossType::LOSS_DB);
+        QCOMPARE(config.getSWRCircularConfig(EWBQChartType::POLAR)->getZoomFactor(), 1.0);
+        QCOMPARE(config.getDTFConfig()->getWidth(), 250.0);
+        QCOMPARE(config.getDTFConfig()->getVelocityFactor(), 1.0);
+    }
+
+    void chartTypesPerChannel_data()
+    {
+        QTest::addColumn<quint16>("channel");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<EWBQChartType>("first");
+        QTest::newRow("0 reads as S11") << quint16(0) << 11 << EWBQChartType::SMITH;
+        QTest::newRow("S11") << quint16(1) << 11 << EWBQChartType::SMITH;
+        QTest::newRow("S21") << quint16(2) << 5 << EWBQChartType::LIN_PHASE;
+        QTest::newRow("7 reads as S21") << quint16(7) << 5 << EWBQChartType::LIN_PHASE;
+    }
+    void chartTypesPerChannel()
+    {
+        QFETCH(quint16, channel);
+        ZWBQChartConfig config;
+        const QVector<EWBQChartType> types = ZWBQChartConfig::chartTypesForChannel(channel);
+        QTEST(types.size(), "count");
+        QTEST(types.first(), "first");
+    }
+
+    void markTypes()
+    {
+        ZWBQChartConfig config;
+        using M = EWBQMarkType;
+        QCOMPARE(ZWBQChartConfig::markTypesForChartType(EWBQChartType::GROUP_DELAY),
+                 (QVector<M>{M::TRACE, M::MIN_VALUE, M::MAX_VALUE}));
+        QCOMPARE(ZWBQChartConfig::markTypesForChartType(EWBQChartType::SMITH).size(), 7);
+        QCOMPARE(ZWBQChartConfig::markTypesForChartType(EWBQChartType::LOG_MAG).size(), 9);
+        TestSupport::LogCapture log;
+        QVERIFY(ZWBQChartConfig::markTypesForChartType(EWBQChartType::END).isEmpty());
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("!mark_types.isEmpty()")));
+    }
+
+    void configsByTypeRefuseOtherTypes()
+    {
+        ZWBQChartConfig config;
+        TestSupport::LogCapture log;
+        QVERIFY(!config.getGridStepConfig(EWBQChartType::SWR));
+        QVERIFY(!config.getSWRConfig(EWBQChartType::LOG_MAG));
+        QVERIFY(config.getSWRConfig(EWBQChartType::SMITH));
+        QCOMPARE(log.count(QStringLiteral("failed expression: false")), 2);
+    }
+
+    void saveAndRestoreEveryObject()
+    {
+        ZWBQChartConfig saved;
+        saved.getLinMagConfig()->setGridStepRaw(500.0f);
+        saved.getLinMagConfig()->setRefLevel(0.25);
+        saved.getLogMagConfig()->setRefLevel(-10.0);
+        saved.getLossConfig()->setDomain(EWBQLossType::LOSS_DB_PER_METER);
+        saved.getLossConfig()->setCableLength(3.5);
+        saved.getPhaseConfig()->setGridStep(45.0);
+        saved.getSWRCircularConfig(EWBQChartType::SMITH)->setZoomFactor(2.0);
+        saved.getSWRCircularConfig(EWBQChartType::POLAR)->setLimitLineEnabled(true);
+        saved.getSWRCircularConfig(EWBQChartType::POLAR)->setLimitLineValue(2.5);
+        saved.getSWRLineConfig()->setRefLevel(4.0);
+        saved.getDTFConfig()->setDomain(EWBQDTFDomain::DISTANCE);
+        saved.getDTFConfig()->setVelocityFactor(0.8);
+        ZSettings settings;
+        saved.saveSettings(settings);
+        QCOMPARE(QString::fromStdString(settings.current_node["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("500"));
+        QCOMPARE(settings.current_node["POLAR"]["is_limit_line_enabled"].as<int>(), 1);
+
+        ZWBQChartConfig restored;
+        restored.setChartTypeValue(EWBQChartType::LOSS);
+        QSignalSpy changed(&restored, &ZWBQChartConfig::signalConfigChanged);
+        restored.restoreSettings(settings);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().value<EWBQChartType>(), EWBQChartType::LOSS);
+        QCOMPARE(restored.getLinMagConfig()->getGridStep(), 0.5);
+        QCOMPARE(restored.getLinMagConfig()->getRefLevel(), 0.25);
+        QCOMPARE(restored.getLogMagConfig()->getRefLevel(), -10.0);
+        QCOMPARE(restored.getLossConfig()->getDomain(), EWBQLossType::LOSS_DB_PER_METER);
+        QCOMPARE(restored.getLossConfig()->getCableLength(), 3.5);
+        QCOMPARE(restored.getPhaseConfig()->getGridStep(), 45.0);
+        QCOMPARE(restored.getSWRCircularConfig(EWBQChartType::SMITH)->getZoomFactor(), 2.0);
+        QVERIFY(restored.getSWRCircularConfig(EWBQChartType::POLAR)->isLimitLineEnabled());
+        QCOMPARE(restored.getSWRCircularConfig(EWBQChartType::POLAR)->getLimitLineValue(), 2.5);
+        QCOMPARE(restored.getSWRLineConfig()->getRefLevel(), 4.0);
+        QCOMPARE(restored.getDTFConfig()->getDomain(), EWBQDTFDomain::DISTANCE);
+        QCOMPARE(restored.getDTFConfig()->getVelocityFactor(), 0.8);
+    }
+
+    void limitSwitchStoredAsTwoIsOn()
+    {
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, "SWR: {limit_line_val: 3, is_limit_line_enabled: 2, grid_step: 1, ref_level: 4}"));
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        QVERIFY(config.getSWRLineConfig()->isLimitLineEnabled());
+        QCOMPARE(config.getSWRLineConfig()->getLimitLineValue(), 3.0);
+    }
+
+    void missingGroupKeepsTheConstructorValues()
+    {
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, "LOG_MAG: {grid_step: 10, ref_level: -20}"));
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        QCOMPARE(config.getLossConfig()->getDomain(), EWBQLossType::LOSS_DB);
+        QCOMPARE(config.getLossConfig()->getCableLength(), 1.0);
+        QCOMPARE(config.getLogMagConfig()->getGridStep(), 10.0);
+    }
+
+    void badKeyRaisesAndLeavesItsObject_data()
+    {
+        QTest::addColumn<QString>("yaml");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("LOSS without cable_length") << "LOSS: {domain: 1}" << "cable_length";
+        QTest::newRow("LOSS with a text length") << "LOSS: {domain: 1, cable_length: long}" << "bad conversion";
+        QTest::newRow("SWR without ref_level")
+            << "SWR: {limit_line_val: 3, is_limit_line_enabled: 1, grid_step: 1}" << "ref_level";
+    }
+    // The reader's error leaves the group it was raised in, and the object
+    // keeps every value it had.
+    void badKeyRaisesAndLeavesItsObject()
+    {
+        QFETCH(QString, yaml);
+        QFETCH(QString, error);
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, yaml.toStdString().c_str()));
+        ZWBQChartConfig config;
+        QString what;
+        try {
+            config.restoreSettings(settings);
+        } catch (const YAML::Exception& e) {
+            what = QString::fromStdString(e.what());
+        }
+        QVERIFY2(what.contains(error), qPrintable(what));
+        QVERIFY(settings.contains(yaml.section(':', 0, 0)));
+        QCOMPARE(config.getLossConfig()->getDomain(), EWBQLossType::LOSS_DB);
+        QCOMPARE(config.getLossConfig()->getCableLength(), 1.0);
+        QCOMPARE(config.getSWRLineConfig()->getRefLevel(), 6.0);
+    }
+
+    void dtfRestoreDefaults()
+    {
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, "DTF: {domain: 1}"));
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        QCOMPARE(config.getDTFConfig()->getDomain(), EWBQDTFDomain::DISTANCE);
+        QCOMPARE(config.getDTFConfig()->getVelocityFactor(), 0.66);
+    }
+
+    void dtfRestoreNeverRaises_data()
+    {
+        QTest::addColumn<QString>("yaml");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("text values") << "DTF: {domain: x, velocity_factor: y, start: z, stop: w}" << 0.66;
+        QTest::newRow("zero factor") << "DTF: {domain: 0, velocity_factor: 0}" << 0.66;
+        QTest::newRow("negative factor") << "DTF: {velocity_factor: -1}" << 0.66;
+        QTest::newRow("not a number") << "DTF: {velocity_factor: .nan, start: .nan}" << 0.66;
+        QTest::newRow("usable factor") << "DTF: {velocity_factor: 0.7}" << 0.7;
+    }
+    void dtfRestoreNeverRaises()
+    {
+        QFETCH(QString, yaml);
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, yaml.toStdString().c_str()));
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        QTEST(config.getDTFConfig()->getVelocityFactor(), "factor");
+        QVERIFY(std::isfinite(config.getDTFConfig()->getStart()));
+    }
+};
+
+TESSALY_TEST_CLASS(TestWBQChartConfig)
+#include "tst_WBQChartConfig.moc"
