@@ -1,16 +1,13 @@
 #include "RawHttpWire.h"
 
+#include "BridgePayloadCodec.h"
+
 #include <QList>
 #include <utility>
 
 namespace ZData::Transport {
 
 namespace {
-
-QByteArray base64Url(const QByteArray& payload)
-{
-    return payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
 
 int hexDigit(char c)
 {
@@ -58,7 +55,7 @@ QByteArray RawHttpWire::requestBytes(const TRequestFormat& format, const QString
     const QByteArray& key = format.payloadKey;
     QByteArray out;
     if (format.get) {
-        const QByteArray value = format.postMode == POST_FORM_HEX ? payload.toHex() : base64Url(payload);
+        const QByteArray value = BridgePayloadCodec::queryValue(format.postMode, payload);
         out += "GET " + path + '?' + key + '=' + value + " HTTP/1.1\r\n";
     } else {
         out += "POST " + path + " HTTP/1.1\r\n";
@@ -74,29 +71,10 @@ QByteArray RawHttpWire::requestBytes(const TRequestFormat& format, const QString
     if (format.get)
         return out + "\r\n";
 
-    QByteArray content_type;
-    QByteArray body;
-    switch (format.postMode) {
-    case POST_JSON_BASE64:
-        content_type = "application/json";
-        body = "{\"" + key + "\":\"" + payload.toBase64() + "\"}";
-        break;
-    case POST_FORM_BASE64:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + base64Url(payload).toPercentEncoding();
-        break;
-    case POST_FORM_HEX:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + payload.toHex().toPercentEncoding();
-        break;
-    default:
-        content_type = "application/octet-stream";
-        body = payload;
-        break;
-    }
-    out += "Content-Type: " + content_type + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    return out + body;
+    const BridgePayloadCodec::TBody body = BridgePayloadCodec::postBody(format.postMode, key, payload);
+    out += "Content-Type: " + body.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(body.body.size()) + "\r\n\r\n";
+    return out + body.body;
 }
 
 void RawHttpWire::reset()
