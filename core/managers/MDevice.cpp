@@ -1,6 +1,5 @@
 #include "MDevice.h"
 
-#include "core/managers/MDeviceFirmwareUpdate.h"
 
 #include "core/common/EServerCommands.h"
 #include "core/common/EnumPrinter.h"
@@ -64,10 +63,7 @@ DM::TcpLink* tcpLink()
 
 } // namespace
 
-MDevice::MDevice()
-    : _firmwareUpdate(new MDeviceFirmwareUpdate(this))
-{
-}
+MDevice::MDevice() {}
 
 QString MDevice::tag() const
 {
@@ -256,7 +252,7 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
     const TCommandHeader header = current_process->header();
     switch (C(header.command())) {
     case C::START_UPDATE:
-        _firmwareUpdate->processStartUpdate(current_process);
+        _firmwareUpdate.processStartUpdate(current_process);
         return;
     case C::STARTUP_VERIFY:
         validateStartup();
@@ -266,10 +262,10 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
         processStartupFinished(current_process);
         return;
     case C::B_INIT_UPDATE:
-        _firmwareUpdate->sendUpdate(current_process);
+        _firmwareUpdate.sendUpdate(current_process);
         return;
     case C::B_SEND_MAINAPP_CHUNK:
-        _firmwareUpdate->sendUpdateChunk(current_process);
+        _firmwareUpdate.sendUpdateChunk(current_process);
         return;
     case C::O_RESEND_PACKET_FROM_DEVICE:
     case C::E_RESEND_PACKET_TO_DEVICE:
@@ -312,7 +308,7 @@ void MDevice::processDisconnect()
     if (tcpLink()->isOpen())
         tcpLink()->close();
     qWarning().noquote() << tag() << ">> limit of resends is exceeded. Disconnecting..";
-    _firmwareUpdate->clearImage();
+    _firmwareUpdate.clearImage();
     serialPort()->close(true);
     if (tcpLink()->isOpen())
         tcpLink()->close();
@@ -328,7 +324,7 @@ void MDevice::slotProcessDeviceReply()
     switch (C(reply.header.command())) {
     case C::B_INIT_UPDATE:
     case C::B_SEND_MAINAPP_CHUNK:
-        _firmwareUpdate->processUpdateReply(element, reply);
+        _firmwareUpdate.processUpdateReply(element, reply);
         return;
     case C::O_RESEND_PACKET_FROM_DEVICE:
         if (argument != 0) {
@@ -395,11 +391,11 @@ void MDevice::slotProcessServerReply()
     const int code = server->lastCommand();
     switch (EServerCommands(code)) {
     case EServerCommands::E_BIN_NOT_FOUND:
-        _firmwareUpdate->clearImage();
+        _firmwareUpdate.clearImage();
         emit signalFirmwareBinaryMissing();
         break;
     case EServerCommands::GET_UPDATE:
-        _firmwareUpdate->processServerUpdate();
+        _firmwareUpdate.processServerUpdate();
         break;
     case EServerCommands::GET_ACTUAL_VERSION:
         qInfo().noquote() << tag() << "<==" << server->tag()
@@ -558,7 +554,7 @@ void MDevice::finishStartup()
 
     if (_deviceInfo.rebootFlag) {
         _deviceInfo.rebootFlag = 0;
-        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::SILENT_UPDATE_DELAY_MS), _firmwareUpdate,
+        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::SILENT_UPDATE_DELAY_MS), &_firmwareUpdate,
                            &MDeviceFirmwareUpdate::startSilentUpdate);
     }
 }

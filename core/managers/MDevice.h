@@ -4,6 +4,7 @@
 #include "core/common/EDeviceOptions.h"
 #include "core/common/IInitializable.h"
 #include "core/common/TSingleton.h"
+#include "core/managers/MDeviceFirmwareUpdate.h"
 #include "core/managers/TCommandHeader.h"
 #include "core/managers/TDeviceInfo.h"
 #include "core/managers/TDeviceReply.h"
@@ -20,7 +21,6 @@ namespace ZData {
 namespace Abstract {
 class ASDeviceParams;
 }
-class MDeviceFirmwareUpdate;
 
 // Manager of the connected instrument. Keeps its record, sends requests over
 // whichever link is open, and is the first consumer of every command that
@@ -131,8 +131,9 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
-    // The update sequence drives this object's update signals.
-    MDeviceFirmwareUpdate* const _firmwareUpdate;
+    // The update sequence drives this object's update signals. A member,
+    // not a child: the singleton outlives the application at exit.
+    MDeviceFirmwareUpdate _firmwareUpdate{this};
 };
 
 } // namespace ZData

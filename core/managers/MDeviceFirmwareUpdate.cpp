@@ -33,8 +33,7 @@ void finish(DM::CommandQueueElem* element)
 } // namespace
 
 MDeviceFirmwareUpdate::MDeviceFirmwareUpdate(MDevice* device)
-    : QObject(device)
-    , _device(device)
+    : _device(device)
 {
 }
 
