@@ -6,8 +6,9 @@
 // - a payload found is never empty;
 // - a body that is neither JSON text nor declared as JSON, a form or text
 //   is delivered as it is (binary frames under octet-stream);
-// - what the transport posts in its base64 modes (JSON and form) reads back
-//   as the payload posted, whatever payload key is configured.
+// - what the transport posts in its base64 modes (JSON and form) and in hex
+//   reads back as the payload posted (in base64, a device frame), whatever
+//   payload key is configured.
 
 #include "FuzzSupport.h"
 #include "core/managers/dm/transport/TCPTransport.h"
@@ -26,7 +27,7 @@ const char* const CONTENT_TYPES[] = {
     "Application/JSON; charset=utf-8", "text/html", "multipart/form-data",
 };
 const char* const KEYS[] = {"data", "payload", "k", "buffer"};
-const char* const POST_MODES[] = {"json_base64", "form_base64"};
+const char* const POST_MODES[] = {"json_base64", "form_base64", "form_hex"};
 
 std::unique_ptr<TCPTransport> transportFor(const QString& key, const QString& post_mode)
 {
@@ -90,15 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(!found.first);
     }
 
-    // The body read as a payload to post.
+    // The body read as a payload to post. In base64 the payload must be a
+    // device frame: only its start byte 0xAA keeps its base64 from reading
+    // as hex ("AAAEAA" is both); hex reads back whatever was posted.
     if (body.isEmpty())
         return 0;
     for (const char* mode : POST_MODES) {
+        const bool hex = QLatin1String(mode) == QLatin1String("form_hex");
+        const QByteArray payload = hex ? body : char(0xAA) + body;
         const std::unique_ptr<TCPTransport> transport = transportFor(key, QLatin1String(mode));
         QString posted_type;
-        const QByteArray posted = postedBody(*transport, body, posted_type);
+        const QByteArray posted = postedBody(*transport, payload, posted_type);
         const QPair<bool, QByteArray> back = transport->extractPayload(posted, posted_type);
-        if (!back.first || back.second != body) {
+        if (!back.first || back.second != payload) {
             std::fprintf(stderr, "%s body %s read back as %s\n", mode, posted.constData(),
                          back.second.toHex().constData());
             FUZZ_CHECK(false);

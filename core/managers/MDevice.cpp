@@ -1,7 +1,5 @@
 #include "MDevice.h"
 
-#include "core/managers/MConnection.h"
-#include "core/managers/MDeviceID.h"
 
 #include "core/common/EServerCommands.h"
 #include "core/common/EnumPrinter.h"
@@ -22,7 +20,6 @@
 #include <QDebug>
 #include <QTextCodec>
 #include <array>
-#include <QPointer>
 #include <QTimer>
 #include <QtEndian>
 
@@ -255,7 +252,7 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
     const TCommandHeader header = current_process->header();
     switch (C(header.command())) {
     case C::START_UPDATE:
-        processStartUpdate(current_process);
+        _firmwareUpdate.processStartUpdate(current_process);
         return;
     case C::STARTUP_VERIFY:
         validateStartup();
@@ -265,10 +262,10 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
         processStartupFinished(current_process);
         return;
     case C::B_INIT_UPDATE:
-        sendUpdate(current_process);
+        _firmwareUpdate.sendUpdate(current_process);
         return;
     case C::B_SEND_MAINAPP_CHUNK:
-        sendUpdateChunk(current_process);
+        _firmwareUpdate.sendUpdateChunk(current_process);
         return;
     case C::O_RESEND_PACKET_FROM_DEVICE:
     case C::E_RESEND_PACKET_TO_DEVICE:
@@ -311,7 +308,7 @@ void MDevice::processDisconnect()
     if (tcpLink()->isOpen())
         tcpLink()->close();
     qWarning().noquote() << tag() << ">> limit of resends is exceeded. Disconnecting..";
-    _firmwareImage.clear();
+    _firmwareUpdate.clearImage();
     serialPort()->close(true);
     if (tcpLink()->isOpen())
         tcpLink()->close();
@@ -327,7 +324,7 @@ void MDevice::slotProcessDeviceReply()
     switch (C(reply.header.command())) {
     case C::B_INIT_UPDATE:
     case C::B_SEND_MAINAPP_CHUNK:
-        processUpdateReply(element, reply);
+        _firmwareUpdate.processUpdateReply(element, reply);
         return;
     case C::O_RESEND_PACKET_FROM_DEVICE:
         if (argument != 0) {
@@ -394,11 +391,11 @@ void MDevice::slotProcessServerReply()
     const int code = server->lastCommand();
     switch (EServerCommands(code)) {
     case EServerCommands::E_BIN_NOT_FOUND:
-        _firmwareImage.clear();
+        _firmwareUpdate.clearImage();
         emit signalFirmwareBinaryMissing();
         break;
     case EServerCommands::GET_UPDATE:
-        processServerUpdate();
+        _firmwareUpdate.processServerUpdate();
         break;
     case EServerCommands::GET_ACTUAL_VERSION:
         qInfo().noquote() << tag() << "<==" << server->tag()
@@ -557,8 +554,8 @@ void MDevice::finishStartup()
 
     if (_deviceInfo.rebootFlag) {
         _deviceInfo.rebootFlag = 0;
-        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::SILENT_UPDATE_DELAY_MS), this,
-                           &MDevice::startSilentUpdate);
+        QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::SILENT_UPDATE_DELAY_MS), &_firmwareUpdate,
+                           &MDeviceFirmwareUpdate::startSilentUpdate);
     }
 }
 
@@ -584,123 +581,6 @@ void MDevice::processStartupFinished(DM::CommandQueueElem* element)
     case EDeviceStates::UNDEFINED:
         break;
     }
-}
-
-// ---------------------------------------------------------------- firmware update
-
-void MDevice::startSilentUpdate()
-{
-    qInfo().noquote() << tag() << ">> Starting silent update process...";
-    queue()->pushBare(EDeviceCommands::START_UPDATE, false);
-}
-
-void MDevice::processStartUpdate(DM::CommandQueueElem* element)
-{
-    if (_deviceInfo.state == EDeviceStates::BOOTLOADER) {
-        emit signalUpdateStarted();
-        queue()->pushServerCommand(EDeviceCommands::S_GET_UPDATE, false);
-    } else {
-        qWarning().noquote() << tag() << ">> tried to start update process but device is not in the bootloader mode";
-    }
-    finish(element);
-}
-
-bool MDevice::isFirmwareImageUsable() const
-{
-    if (_firmwareImage.isEmpty()) {
-        qWarning().noquote() << tag() << ">> firmware image is empty";
-        return false;
-    }
-    if (_firmwareImage.size() > MAX_FIRMWARE_IMAGE_SIZE) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> firmware image of %1 bytes is larger than %2 bytes")
-                                    .arg(_firmwareImage.size())
-                                    .arg(MAX_FIRMWARE_IMAGE_SIZE);
-        return false;
-    }
-    return true;
-}
-
-// A firmware reply of the update server (code GET_UPDATE).
-void MDevice::processServerUpdate()
-{
-    MServer* server = MServer::instance();
-    qInfo().noquote() << tag() << "<==" << server->tag() << ">> got update";
-    _firmwareImage = server->updateFile();
-    if (!isFirmwareImageUsable()) {
-        _firmwareImage.clear();
-        emit signalFirmwareBinaryMissing();
-        return;
-    }
-    // Only the update's own chain goes on to the transfer; an image that
-    // arrives otherwise is only kept.
-    if (!queue()->isEmpty() && queue()->head()->header().command() == quint16(EDeviceCommands::S_GET_UPDATE))
-        queue()->pushBare(EDeviceCommands::B_INIT_UPDATE, false);
-}
-
-void MDevice::sendUpdate(DM::CommandQueueElem* element)
-{
-    qInfo().noquote() << tag() << ">> ZData::MDevice::sendUpdate";
-    if (!isFirmwareImageUsable()) {
-        finish(element);
-        return;
-    }
-    _chunksCount = quint16((_firmwareImage.size() + UPDATE_CHUNK_SIZE - 1) / UPDATE_CHUNK_SIZE);
-    QByteArray payload(4, Qt::Uninitialized);
-    qToLittleEndian<quint32>(quint32(_firmwareImage.size()), payload.data());
-    sendRequest(EDeviceCommands::B_INIT_UPDATE, payload, _chunksCount);
-    qInfo().noquote() << tag() << ">> erasing current firmware..";
-    emit signalStartedErasingFirmware();
-    // The device reboots into its new firmware at the end: neither the
-    // reconnect nor a probe may grab the port meanwhile.
-    MConnection::instance()->setAutoReconnectAllowed(false);
-    qInfo().noquote() << tag() << ">> stopping device ID scanning during update...";
-    MDeviceID::instance()->stopScanning();
-}
-
-void MDevice::sendUpdateChunk(DM::CommandQueueElem* element)
-{
-    const quint16 index = element->header().argument();
-    const QByteArray chunk = _firmwareImage.mid(int(index) * UPDATE_CHUNK_SIZE, UPDATE_CHUNK_SIZE);
-    if (index >= _chunksCount || chunk.isEmpty()) {
-        qWarning().noquote() << tag() << QStringLiteral(">> no firmware chunk %1 to send").arg(index);
-        finish(element);
-        return;
-    }
-    qDebug().noquote() << tag() << QStringLiteral(">> sendUpdateChunk: idx=%1, size=%2").arg(index).arg(chunk.size());
-    sendRequest(EDeviceCommands::B_SEND_MAINAPP_CHUNK, chunk, index);
-    emit signalUpdateProgress(int(double(index + 1) / double(_chunksCount) * 100.0));
-}
-
-void MDevice::processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply)
-{
-    if (reply.header.command() == quint16(EDeviceCommands::B_INIT_UPDATE)) {
-        qWarning().noquote() << tag() << ">> finished erasing current firmware";
-        emit signalFinishedErasingFirmware();
-        qDebug().noquote() << tag() << QStringLiteral(">> sending update of [ %1 ] chunks..").arg(_chunksCount);
-        for (quint16 index = 0; index < _chunksCount; ++index) {
-            queue()->pushHeader(TCommandHeader(quint16(EDeviceCommands::B_SEND_MAINAPP_CHUNK), _deviceInfo.fulltype,
-                                               index, 0, 0, 0),
-                                false);
-        }
-        queue()->pushServerCommand(EDeviceCommands::S_CLEAR_UPDATE_CACHE, false);
-        queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), 0, false);
-        finish(element);
-        return;
-    }
-
-    // A chunk acknowledged.
-    if (!tcpLink()->isOpen()) {
-        finish(element);
-        return;
-    }
-    // Over TCP a little later, out of the link's own reply handling; the
-    // element may be gone by then (link closed, queue emptied).
-    QPointer<DM::CommandQueueElem> guarded(element);
-    QTimer::singleShot(TLinkTiming::scaled(TLinkTiming::UPDATE_CHUNK_FINISH_TCP_MS), this, [guarded] {
-        if (guarded)
-            emit guarded->signalFinishedWork(true);
-    });
 }
 
 } // namespace ZData

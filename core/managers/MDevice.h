@@ -4,6 +4,7 @@
 #include "core/common/EDeviceOptions.h"
 #include "core/common/IInitializable.h"
 #include "core/common/TSingleton.h"
+#include "core/managers/MDeviceFirmwareUpdate.h"
 #include "core/managers/TCommandHeader.h"
 #include "core/managers/TDeviceInfo.h"
 #include "core/managers/TDeviceReply.h"
@@ -117,16 +118,6 @@ private:
     void processStartupFinished(DM::CommandQueueElem* element);
     void processDisconnect();
 
-    // Firmware update: the transfer is built on these entry points.
-    void processStartUpdate(DM::CommandQueueElem* element);
-    void sendUpdate(DM::CommandQueueElem* element);
-    void sendUpdateChunk(DM::CommandQueueElem* element);
-    void processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply);
-    void processServerUpdate();
-    void startSilentUpdate();
-    // Refuses (with a warning) an image that cannot be written.
-    bool isFirmwareImageUsable() const;
-
     bool isAnyLinkOpen() const;
 
     QHash<quint16, TDeviceTypeEntry> _deviceTypes;
@@ -140,8 +131,9 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
-    QByteArray _firmwareImage;
-    quint16 _chunksCount = 0;
+    // The update sequence drives this object's update signals. A member,
+    // not a child: the singleton outlives the application at exit.
+    MDeviceFirmwareUpdate _firmwareUpdate{this};
 };
 
 } // namespace ZData

@@ -28,6 +28,31 @@ Result feedAll(RawHttpWire& wire, const QList<QByteArray>& pieces)
 // response never depends on how its bytes were cut into reads.
 class TestRawHttpWire : public QObject {
     Q_OBJECT
+    // Every cut in two, and one byte at a time, give the outcome.
+    static void checkCuts(const QByteArray& response, Result result, const QByteArray& body, int max_head,
+                          int max_body)
+    {
+        QList<QList<QByteArray>> cuts;
+        cuts.append({response});
+        for (int at = 1; at < response.size(); ++at)
+            cuts.append({response.left(at), response.mid(at)});
+        QList<QByteArray> bytes;
+        for (char c : response)
+            bytes.append(QByteArray(1, c));
+        cuts.append(bytes);
+
+        RawHttpWire wire(max_head, max_body);
+        for (const QList<QByteArray>& pieces : cuts) {
+            wire.reset();
+            const Result got = feedAll(wire, pieces);
+            QVERIFY2(got == result, qPrintable(QStringLiteral("cut into %1 pieces, first %2 bytes")
+                                                   .arg(pieces.size())
+                                                   .arg(pieces.first().size())));
+            if (result == Result::COMPLETE)
+                QCOMPARE(wire.body(), body);
+        }
+    }
+
 private slots:
     void outcomeDoesNotDependOnTheCuts_data()
     {
@@ -69,26 +94,47 @@ private slots:
         QFETCH(QByteArray, response);
         QFETCH(Result, result);
         QFETCH(QByteArray, body);
+        checkCuts(response, result, body, MAX_HEAD, MAX_BODY);
+    }
 
-        QList<QList<QByteArray>> cuts;
-        cuts.append({response});
-        for (int at = 1; at < response.size(); ++at)
-            cuts.append({response.left(at), response.mid(at)});
-        QList<QByteArray> bytes;
-        for (char c : response)
-            bytes.append(QByteArray(1, c));
-        cuts.append(bytes);
+    // The limits hold for what the response declares and holds, not for how
+    // much of it one read brought.
+    void limitsDoNotDependOnTheCuts_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<Result>("result");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        QByteArray small_chunks;
+        for (int i = 0; i < 30; ++i)
+            small_chunks += "1\r\nx\r\n";
 
-        RawHttpWire wire(MAX_HEAD, MAX_BODY);
-        for (const QList<QByteArray>& pieces : cuts) {
-            wire.reset();
-            const Result got = feedAll(wire, pieces);
-            QVERIFY2(got == result, qPrintable(QStringLiteral("cut into %1 pieces, first %2 bytes")
-                                                   .arg(pieces.size())
-                                                   .arg(pieces.first().size())));
-            if (result == Result::COMPLETE)
-                QCOMPARE(wire.body(), body);
-        }
+        QTest::newRow("head over the limit") << "HTTP/1.1 200 OK\r\nX: " + QByteArray(50, 'a') + "\r\n\r\nok"
+                                             << Result::TOO_LARGE << QByteArray();
+        QTest::newRow("head at the limit") << "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: " + QByteArray(21, 'a')
+                                                  + "\r\n\r\nok"
+                                           << Result::COMPLETE << QByteArray("ok");
+        QTest::newRow("length, bytes past it over the limit")
+            << "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" + QByteArray(200, 'z') << Result::COMPLETE
+            << QByteArray("ok");
+        QTest::newRow("chunks over the limit on the wire only") << chunked + small_chunks + "0\r\n\r\n"
+                                                                << Result::COMPLETE << QByteArray(30, 'x');
+        QTest::newRow("body without length over the limit") << "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(129, 'z')
+                                                            << Result::TOO_LARGE << QByteArray();
+        QTest::newRow("size line over the limit") << chunked + "1;" + QByteArray(63, 'e') + "\r\nx\r\n0\r\n\r\n"
+                                                  << Result::TOO_LARGE << QByteArray();
+        QTest::newRow("size line at the limit") << chunked + "1;" + QByteArray(62, 'e') + "\r\nx\r\n0\r\n\r\n"
+                                                << Result::COMPLETE << QByteArray("x");
+        QTest::newRow("fuzz: long head in one read")
+            << QByteArray::fromBase64("gUhUVFAvMS4x4M3Pz9+wtNIKVHJhbnNmZXItcmFuc2Zlci1FbmNvZGluZzogY2h1bmtlZA0KMjt4PXkNCmxvRW5jb2Rpbmc6IGNodW5rZWQNCjI7eD15DQpsby0KMA0KDQo=")
+            << Result::TOO_LARGE << QByteArray();
+    }
+    void limitsDoNotDependOnTheCuts()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(Result, result);
+        QFETCH(QByteArray, body);
+        checkCuts(response, result, body, 64, 128);
     }
 
     // Whatever follows a broken part is not read.

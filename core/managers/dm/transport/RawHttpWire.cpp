@@ -1,16 +1,13 @@
 #include "RawHttpWire.h"
 
+#include "BridgePayloadCodec.h"
+
 #include <QList>
 #include <utility>
 
 namespace ZData::Transport {
 
 namespace {
-
-QByteArray base64Url(const QByteArray& payload)
-{
-    return payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
 
 int hexDigit(char c)
 {
@@ -58,7 +55,7 @@ QByteArray RawHttpWire::requestBytes(const TRequestFormat& format, const QString
     const QByteArray& key = format.payloadKey;
     QByteArray out;
     if (format.get) {
-        const QByteArray value = format.postMode == POST_FORM_HEX ? payload.toHex() : base64Url(payload);
+        const QByteArray value = BridgePayloadCodec::queryValue(format.postMode, payload);
         out += "GET " + path + '?' + key + '=' + value + " HTTP/1.1\r\n";
     } else {
         out += "POST " + path + " HTTP/1.1\r\n";
@@ -74,29 +71,10 @@ QByteArray RawHttpWire::requestBytes(const TRequestFormat& format, const QString
     if (format.get)
         return out + "\r\n";
 
-    QByteArray content_type;
-    QByteArray body;
-    switch (format.postMode) {
-    case POST_JSON_BASE64:
-        content_type = "application/json";
-        body = "{\"" + key + "\":\"" + payload.toBase64() + "\"}";
-        break;
-    case POST_FORM_BASE64:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + base64Url(payload).toPercentEncoding();
-        break;
-    case POST_FORM_HEX:
-        content_type = "application/x-www-form-urlencoded";
-        body = key + '=' + payload.toHex().toPercentEncoding();
-        break;
-    default:
-        content_type = "application/octet-stream";
-        body = payload;
-        break;
-    }
-    out += "Content-Type: " + content_type + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    return out + body;
+    const BridgePayloadCodec::TBody body = BridgePayloadCodec::postBody(format.postMode, key, payload);
+    out += "Content-Type: " + body.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(body.body.size()) + "\r\n\r\n";
+    return out + body.body;
 }
 
 void RawHttpWire::reset()
@@ -131,11 +109,14 @@ RawHttpWire::EResult RawHttpWire::feed(const QByteArray& bytes)
     if (_phase < PHASE_BODY) {
         _headBuffer += bytes;
         const int head_end = _headBuffer.indexOf("\r\n\r\n");
-        if (head_end < 0) {
-            if (_headBuffer.size() > _maxHeadBytes)
-                _result = EResult::TOO_LARGE;
+        // The limit is on the head and its blank line, however they arrived:
+        // without an end yet, the end can only lie beyond what is here.
+        if (head_end < 0 ? _headBuffer.size() > _maxHeadBytes : head_end + 4 > _maxHeadBytes) {
+            _result = EResult::TOO_LARGE;
             return _result;
         }
+        if (head_end < 0)
+            return _result;
         const QByteArray head = _headBuffer.left(head_end);
         _bodyBuffer = _headBuffer.mid(head_end + 4);
         _headBuffer.clear();
@@ -146,7 +127,9 @@ RawHttpWire::EResult RawHttpWire::feed(const QByteArray& bytes)
         _bodyBuffer += bytes;
     }
 
-    if (_bodyBuffer.size() > _maxBodyBytes) {
+    // Only a body that ends with the connection is all of the buffer; a
+    // length was checked with the head, and chunks are checked decoded.
+    if (!_chunked && _contentLength < 0 && _bodyBuffer.size() > _maxBodyBytes) {
         _result = EResult::TOO_LARGE;
         return _result;
     }
@@ -209,9 +192,12 @@ RawHttpWire::EResult RawHttpWire::readChunks()
 {
     for (;;) {
         if (_chunkRemaining == 0) {
+            // A size line is held to the head's limit, like the head.
             const int line_end = _bodyBuffer.indexOf("\r\n");
             if (line_end < 0)
-                return EResult::INCOMPLETE;
+                return _bodyBuffer.size() > _maxHeadBytes + 1 ? EResult::TOO_LARGE : EResult::INCOMPLETE;
+            if (line_end > _maxHeadBytes)
+                return EResult::TOO_LARGE;
             const QByteArray line = _bodyBuffer.left(line_end).trimmed();
             _bodyBuffer.remove(0, line_end + 2);
             // Extensions after ';' are ignored.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/managers/dm/transport/BridgePayloadCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -17,11 +19,11 @@ namespace ZData::Transport {
 class RawHttpWire {
 public:
     enum EPostMode {
-        POST_RAW = 0,
-        POST_JSON_BASE64 = 1,
-        POST_FORM_BASE64 = 2,
-        POST_FORM_HEX = 3,
-        POST_MULTIPART = 4,
+        POST_RAW = BridgePayloadCodec::POST_RAW,
+        POST_JSON_BASE64 = BridgePayloadCodec::POST_JSON_BASE64,
+        POST_FORM_BASE64 = BridgePayloadCodec::POST_FORM_BASE64,
+        POST_FORM_HEX = BridgePayloadCodec::POST_FORM_HEX,
+        POST_MULTIPART = BridgePayloadCodec::POST_MULTIPART,
     };
 
     // How a payload is put into a request.

@@ -2,17 +2,12 @@
 
 #include "core/common/ZAssert.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/transport/BridgePayloadCodec.h"
+#include "core/managers/dm/transport/NamHttpEngine.h"
 
-#include <QDateTime>
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 #include <climits>
 #include <utility>
 
@@ -23,127 +18,9 @@ namespace {
 // What a socket says when a connect or a write took too long.
 const char* const TIMED_OUT_TEXT = "Socket operation timed out";
 
-const char* const PING_PATH = "/ping";
-
-bool isAcceptableStatus(int status)
-{
-    return (status >= 200 && status <= 399) || status == 404;
-}
-
 QString hexPreview(const QByteArray& bytes, int count)
 {
     return QString::fromLatin1(bytes.left(count).toHex(' '));
-}
-
-QByteArray base64Url(const QByteArray& payload)
-{
-    return payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-int base64Digit(char c, bool url_safe)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == (url_safe ? '-' : '+'))
-        return 62;
-    if (c == (url_safe ? '_' : '/'))
-        return 63;
-    return -1;
-}
-
-// Characters outside the alphabet (the padding too) are skipped.
-QByteArray decodeBase64Lenient(const QByteArray& text, bool url_safe)
-{
-    QByteArray out;
-    quint32 bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const int d = base64Digit(c, url_safe);
-        if (d < 0)
-            continue;
-        bits = (bits << 6) | quint32(d);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.append(char((bits >> count) & 0xFF));
-        }
-    }
-    return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Non-digits are skipped; digits pair from the end, so with an odd count
-// the first digit alone forms the first byte.
-QByteArray decodeHexLenient(const QByteArray& text)
-{
-    QByteArray digits;
-    for (char c : text)
-        if (hexDigit(c) >= 0)
-            digits.append(c);
-    QByteArray out((digits.size() + 1) / 2, '\0');
-    int o = out.size() - 1;
-    for (int i = digits.size() - 1; i >= 0; i -= 2, --o) {
-        int value = hexDigit(digits.at(i));
-        if (i > 0)
-            value |= hexDigit(digits.at(i - 1)) << 4;
-        out[o] = char(value);
-    }
-    return out;
-}
-
-bool isHexText(const QByteArray& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (char c : text)
-        if (hexDigit(c) < 0)
-            return false;
-    return true;
-}
-
-// Every hex digit is a base64 character too, so hex is told apart first:
-// after a request posted in hex, a text of hex digits is hex; otherwise a
-// text of an even number of hex digits is (a device frame in base64 starts
-// with "q", never a hex digit). Then URL-safe base64, standard base64, and
-// hex again. A text holding a character of the other base64 alphabet is
-// not tried with this one: skipping "+" and "/" as foreign would shift
-// every later bit and give wrong bytes instead of no bytes.
-QByteArray decodeValue(const QByteArray& text, bool hex_posted)
-{
-    if (isHexText(text) && (hex_posted || text.size() % 2 == 0))
-        return decodeHexLenient(text);
-    QByteArray bytes;
-    if (!text.contains('+') && !text.contains('/'))
-        bytes = decodeBase64Lenient(text, true);
-    if (bytes.isEmpty() && !text.contains('-') && !text.contains('_'))
-        bytes = decodeBase64Lenient(text, false);
-    if (bytes.isEmpty())
-        bytes = decodeHexLenient(text);
-    return bytes;
-}
-
-bool looksLikeJsonText(const QByteArray& body)
-{
-    for (char ch : body) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!(c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126)))
-            return false;
-    }
-    return body.trimmed().startsWith('{');
 }
 
 // Printable ASCII without blanks: nothing in it can end a request line or
@@ -185,7 +62,12 @@ int msFromVariant(const QVariant& value)
 
 TCPTransport::TCPTransport(QObject* parent)
     : ATransport(parent)
+    , _nam(new NamHttpEngine(MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES, this))
 {
+    connect(_nam, &NamHttpEngine::signalPayload, this, &TCPTransport::appendRx);
+    connect(_nam, &NamHttpEngine::signalReplyEnded, this, &TCPTransport::namReplyEnded);
+    connect(_nam, &NamHttpEngine::signalError, this, &TCPTransport::signalError);
+    syncEngine();
     _wire.setChunkedNotice(
         [this] { logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked")); });
 }
@@ -198,14 +80,11 @@ TCPTransport::~TCPTransport()
         delete _keepAliveTimer;
         _keepAliveTimer = nullptr;
     }
-    delete _manager;
-    _manager = nullptr;
 }
 
 bool TCPTransport::init()
 {
-    delete _manager;
-    _manager = new QNetworkAccessManager(this);
+    _nam->init();
 
     if (!_socket) {
         _socket = new QTcpSocket(this);
@@ -325,6 +204,7 @@ void TCPTransport::setConfig(const TTransportConfig& config)
         _protocolRaw = p.value(PROTOCOL).toString().toLower() == QLatin1String("raw");
 
     _state = DISCONNECTED;
+    syncEngine();
 }
 
 TTransportConfig TCPTransport::config() const
@@ -335,6 +215,23 @@ TTransportConfig TCPTransport::config() const
 void TCPTransport::setTimeout(int ms)
 {
     _timeoutMs = ms;
+    syncEngine();
+}
+
+void TCPTransport::syncEngine()
+{
+    NamHttpEngine::TSettings settings;
+    settings.logName = name();
+    settings.baseUrl = _baseUrl;
+    settings.endpoint = _endpoint;
+    settings.receiveEndpoint = _receiveEndpoint;
+    settings.receiveQuery = _receiveQuery;
+    settings.payloadKey = _payloadKey;
+    settings.postMode = _postMode;
+    settings.httpGet = _httpGet;
+    settings.timeoutMs = _timeoutMs;
+    settings.headers = _headers;
+    _nam->setSettings(settings);
 }
 
 QString TCPTransport::unsafeConfigText() const
@@ -408,6 +305,7 @@ void TCPTransport::open()
         if (_baseUrl.endsWith(QLatin1Char('/')))
             _baseUrl.chop(1);
         logInfo(QStringLiteral("[TCP] >> open(): base_url=") + _baseUrl);
+        syncEngine();
     }
 
     // The network access manager contacts nobody before the first request.
@@ -478,8 +376,7 @@ void TCPTransport::close()
             timer->stop();
     resetRawParser();
 
-    if (_reply)
-        dropReply(_reply);
+    _nam->dropCurrent();
 
     if (_socket && _socket->isOpen()) {
         _socket->disconnectFromHost();
@@ -508,8 +405,7 @@ void TCPTransport::dropRequests()
         resetRawParser();
         _socket->abort();
     }
-    if (_reply)
-        dropReply(_reply);
+    _nam->dropCurrent();
     _rxBuffer.clear();
 }
 
@@ -541,20 +437,6 @@ QByteArray TCPTransport::readAll()
 // ---------------------------------------------------------------------------
 // Requests
 
-QNetworkRequest TCPTransport::buildRequest() const
-{
-    QNetworkRequest request;
-    request.setRawHeader("User-Agent", "Go-http-client/1.1");
-    request.setRawHeader("Accept", "*/*");
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setRawHeader("Connection", "close");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    for (const auto& header : _headers)
-        request.setRawHeader(header.first, header.second);
-    request.setTransferTimeout(_timeoutMs);
-    return request;
-}
-
 qint64 TCPTransport::write(const QByteArray& payload)
 {
     if (_state != CONNECTED)
@@ -577,95 +459,7 @@ qint64 TCPTransport::write(const QByteArray& payload)
         return startRawRequest(payload);
     }
 
-    if (!Z_ASSERT_PTR(_manager))
-        return -1;
-    QNetworkRequest request = buildRequest();
-    QUrl url(_baseUrl + _endpoint);
-    const QByteArray key = _payloadKey.toUtf8();
-    QByteArray body;
-    if (_httpGet) {
-        const QByteArray value = _postMode == POST_FORM_HEX ? payload.toHex() : base64Url(payload);
-        QUrlQuery query(url);
-        query.addQueryItem(_payloadKey, QString::fromLatin1(value));
-        url.setQuery(query);
-    } else {
-        switch (_postMode) {
-        case POST_JSON_BASE64:
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-            body = "{\"" + key + "\":\"" + payload.toBase64() + "\"}";
-            break;
-        case POST_FORM_BASE64:
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-            body = key + '=' + base64Url(payload).toPercentEncoding();
-            break;
-        case POST_FORM_HEX:
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-            body = key + '=' + payload.toHex();
-            break;
-        case POST_MULTIPART: {
-            const QByteArray boundary =
-                "----QuenlinBoundary" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "multipart/form-data; boundary=" + boundary);
-            body = "--" + boundary + "\r\n" + "Content-Disposition: form-data; name=\"" + key
-                   + "\"; filename=\"data.bin\"\r\n" + "Content-Type: application/octet-stream\r\n\r\n" + payload
-                   + "\r\n--" + boundary + "--\r\n";
-            break;
-        }
-        default:
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-            body = payload;
-            break;
-        }
-    }
-    request.setUrl(url);
-
-    if (_reply)
-        dropReply(_reply);
-
-    const QString preview = hexPreview(payload, 32);
-    if (_httpGet)
-        logDebug(QStringLiteral("[TCP] >> write(): GET %1, bytes=%2, payload_preview=%3")
-                     .arg(url.toString(QUrl::FullyEncoded))
-                     .arg(payload.size())
-                     .arg(preview));
-    else
-        logDebug(QStringLiteral("[TCP] >> write(): POST %1%2, bytes=%3, payload_preview=%4")
-                     .arg(_baseUrl, _endpoint)
-                     .arg(payload.size())
-                     .arg(preview));
-
-    QNetworkReply* reply = _httpGet ? _manager->get(request) : _manager->post(request, body);
-    watchReply(reply);
-    return payload.size();
-}
-
-void TCPTransport::watchReply(QNetworkReply* reply)
-{
-    _reply = reply;
-    _firstChunkPending = true;
-    reply->setReadBufferSize(MAX_RESPONSE_BYTES);
-    connect(reply, &QObject::destroyed, this, [this, reply] {
-        _replyBodies.remove(reply);
-        if (_reply == reply)
-            _reply = nullptr;
-    });
-    connect(reply, &QNetworkReply::finished, this, &TCPTransport::slotRequestFinished);
-    connect(reply, &QNetworkReply::readyRead, this, &TCPTransport::slotRequestReadyRead);
-    connect(reply, &QNetworkReply::errorOccurred, this, &TCPTransport::slotRequestError);
-}
-
-// A reply given up on purpose: its cancellation is no failure to report.
-void TCPTransport::dropReply(QNetworkReply* reply)
-{
-    disconnect(reply, nullptr, this, nullptr);
-    _replyBodies.remove(reply);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-    if (_reply == reply)
-        _reply = nullptr;
+    return _nam->send(payload) ? payload.size() : -1;
 }
 
 int TCPTransport::requestTimeoutMs() const
@@ -901,21 +695,9 @@ void TCPTransport::slotRetryRawRequest()
 
 void TCPTransport::slotKeepAlive()
 {
-    if (!isOpen() || _protocolRaw || _httpWireRaw || !_manager)
+    if (!isOpen() || _protocolRaw || _httpWireRaw || !_nam->hasManager())
         return;
-    QNetworkRequest request = buildRequest();
-    request.setUrl(QUrl(_baseUrl + QLatin1String(PING_PATH)));
-    QNetworkReply* reply = _manager->get(request);
-    // The body is not wanted; do not let a chatty peer fill memory with it.
-    reply->setReadBufferSize(MAX_RESPONSE_HEAD_BYTES);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError && !isAcceptableStatus(status)) {
-            emit signalError(QStringLiteral("Keep-alive failed"));
-            logWarning(QStringLiteral("[TCP] << keep-alive failed, httpStatus=%1: %2").arg(status).arg(reply->errorString()));
-        }
-        reply->deleteLater();
-    });
+    _nam->sendKeepAlive();
 }
 
 // ---------------------------------------------------------------------------
@@ -923,43 +705,8 @@ void TCPTransport::slotKeepAlive()
 
 QPair<bool, QByteArray> TCPTransport::extractPayload(const QByteArray& body, const QString& content_type) const
 {
-    const QString type = content_type.toLower();
-    const QList<QByteArray> keys{_payloadKey.toUtf8(), "data", "payload", "cmd", "bytes", "buffer"};
     // Requests go out in hex with this mode (POST and GET alike).
-    const bool hex_posted = _postMode == POST_FORM_HEX;
-
-    const bool try_json = type.contains(QLatin1String("json")) || looksLikeJsonText(body);
-    if (try_json) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-        if (error.error == QJsonParseError::NoError && doc.isObject()) {
-            const QJsonObject object = doc.object();
-            for (const QByteArray& key : keys) {
-                const QJsonValue value = object.value(QString::fromUtf8(key));
-                if (!value.isString())
-                    continue;
-                const QByteArray bytes = decodeValue(value.toString().toLatin1(), hex_posted);
-                if (!bytes.isEmpty())
-                    return {true, bytes};
-            }
-        }
-    }
-
-    if (type.contains(QLatin1String("x-www-form-urlencoded")) || type.contains(QLatin1String("text"))) {
-        const QList<QByteArray> parts = body.split('&');
-        for (const QByteArray& part : parts) {
-            const int eq = part.indexOf('=');
-            if (eq < 1)
-                continue;
-            const QByteArray field = QByteArray::fromPercentEncoding(part.left(eq));
-            if (!keys.contains(field))
-                continue;
-            const QByteArray bytes = decodeValue(QByteArray::fromPercentEncoding(part.mid(eq + 1)), hex_posted);
-            if (!bytes.isEmpty())
-                return {true, bytes};
-        }
-    }
-    return {false, QByteArray()};
+    return BridgePayloadCodec::extractPayload(body, content_type, _payloadKey.toUtf8(), _postMode == POST_FORM_HEX);
 }
 
 QByteArray TCPTransport::payloadOrBody(const QByteArray& body, const QString& content_type) const
@@ -1117,68 +864,23 @@ void TCPTransport::slotSocketError(QAbstractSocket::SocketError error)
 
 void TCPTransport::slotRequestReadyRead()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply)
-        return;
-    const QByteArray bytes = reply->readAll();
-    if (bytes.isEmpty())
-        return;
-
-    // Pieces are kept whole until the reply has finished: half a JSON text
-    // decodes to nothing, or to the wrong bytes.
-    QByteArray& body = _replyBodies[reply];
-    if (body.size() + bytes.size() > MAX_RESPONSE_BYTES) {
-        logWarning(QStringLiteral("[TCP] << write(): reply larger than %1 bytes, dropped").arg(MAX_RESPONSE_BYTES));
-        dropReply(reply);
-        emit signalError(QStringLiteral("Response too large"));
-        return;
-    }
-    body += bytes;
-
-    const QString preview = hexPreview(bytes, 32);
-    if (_firstChunkPending) {
-        _firstChunkPending = false;
-        QStringList raw_headers;
-        const QList<QNetworkReply::RawHeaderPair> pairs = reply->rawHeaderPairs();
-        for (const auto& pair : pairs)
-            raw_headers << QString::fromLatin1(pair.first + ": " + pair.second);
-        logDebug(QStringLiteral("[TCP] << write(): readyRead bytes=%1, content-type=%2, preview=%3, headers=[%4]")
-                     .arg(bytes.size())
-                     .arg(QString::fromLatin1(reply->rawHeader("Content-Type")), preview,
-                          raw_headers.join(QStringLiteral("; "))));
-    }
-    logInfo(QStringLiteral("[TCP] << write(): chunk readyRead bytes=%1, preview=%2, startsWithFrameStart=%3")
-                .arg(bytes.size())
-                .arg(preview)
-                .arg(bytes.at(0) == char(0xAA) ? QStringLiteral("true") : QStringLiteral("false")));
+    _nam->replyReadyRead(qobject_cast<QNetworkReply*>(sender()));
 }
 
 void TCPTransport::slotRequestFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (!reply)
-        return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool acceptable = isAcceptableStatus(status);
-    const QString content_type = QString::fromLatin1(reply->rawHeader("Content-Type"));
+    _nam->replyFinished(qobject_cast<QNetworkReply*>(sender()));
+}
 
-    QByteArray body = _replyBodies.take(reply);
-    const QByteArray rest = reply->readAll();
-    if (body.size() + rest.size() <= MAX_RESPONSE_BYTES)
-        body += rest;
-    // A network failure mid-body leaves it incomplete; an HTTP error status
-    // still comes with a whole body.
-    const int error = int(reply->error());
-    const bool whole = error == QNetworkReply::NoError || (error >= 201 && error <= 299) || (error >= 401 && error <= 499);
-    if (!body.isEmpty()) {
-        if (whole)
-            appendRx(payloadOrBody(body, content_type));
-        else
-            logWarning(QStringLiteral("[TCP] << write(): incomplete body dropped, bytes=%1, err=%2")
-                           .arg(body.size())
-                           .arg(reply->errorString()));
-    }
+void TCPTransport::slotRequestError(QNetworkReply::NetworkError code)
+{
+    _nam->replyError(qobject_cast<QNetworkReply*>(sender()), code);
+}
 
+// What a finished reply of the manager leads to: the bytes it brought, a
+// follow-up GET while the bridge has nothing yet, or its failure.
+void TCPTransport::namReplyEnded(int status, bool acceptable, const QString& content_type, const QString& error_text)
+{
     if (!_rxBuffer.isEmpty()) {
         logDebug(QStringLiteral("[TCP] << write(): finished, total bytes=%1, httpStatus=%2, content-type=%3")
                      .arg(_rxBuffer.size())
@@ -1190,49 +892,12 @@ void TCPTransport::slotRequestFinished()
         if (!_protocolRaw && _followUpGet && !_receiveEndpoint.isEmpty()) {
             logDebug(QStringLiteral("[TCP] << write(): empty body + follow_up_get active, will GET ") + _baseUrl
                      + _receiveEndpoint);
-            sendFollowUpGet();
+            _nam->sendFollowUpGet();
         }
     } else {
-        emit signalError(QStringLiteral("Request failed: %1").arg(reply->errorString()));
-        logWarning(QStringLiteral("[TCP] << write(): error -> %1, httpStatus=%2").arg(reply->errorString()).arg(status));
+        emit signalError(QStringLiteral("Request failed: %1").arg(error_text));
+        logWarning(QStringLiteral("[TCP] << write(): error -> %1, httpStatus=%2").arg(error_text).arg(status));
     }
-
-    disconnect(reply, nullptr, this, nullptr);
-    _replyBodies.remove(reply);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-    if (_reply == reply)
-        _reply = nullptr;
-}
-
-void TCPTransport::slotRequestError(QNetworkReply::NetworkError code)
-{
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
-    const QString text = reply ? reply->errorString() : QString();
-    if (code == QNetworkReply::OperationCanceledError || code == QNetworkReply::RemoteHostClosedError) {
-        logInfo(QStringLiteral("[TCP] << write(): non-fatal network error -> ") + text);
-    } else {
-        emit signalError(QStringLiteral("Network error: %1").arg(text));
-        logWarning(QStringLiteral("[TCP] << write(): network error -> ") + text);
-    }
-    if (reply && _reply == reply)
-        _reply = nullptr;
-}
-
-void TCPTransport::sendFollowUpGet()
-{
-    if (!Z_ASSERT_PTR(_manager))
-        return;
-    QNetworkRequest request = buildRequest();
-    QUrl url(_baseUrl + _receiveEndpoint);
-    if (!_receiveQuery.isEmpty())
-        url.setQuery(_receiveQuery);
-    request.setUrl(url);
-    if (_reply)
-        dropReply(_reply);
-    logDebug(QStringLiteral("[TCP] >> follow-up GET: ") + url.toString(QUrl::FullyEncoded));
-    watchReply(_manager->get(request));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,12 +12,12 @@
 #include <QString>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkRequest;
 class QTcpSocket;
 class QTimer;
 
 namespace ZData::Transport {
+
+class NamHttpEngine;
 
 // Reaches an instrument over TCP/IP: device frames go out either as a plain
 // TCP byte stream or inside HTTP requests to a bridge that forwards them to
@@ -125,7 +125,9 @@ private:
         AWAITING,   // a raw-wire request: written, the response is due
     };
 
-    QNetworkRequest buildRequest() const;
+    // Hands the settings in effect to the manager engine.
+    void syncEngine();
+    void namReplyEnded(int status, bool acceptable, const QString& content_type, const QString& error_text);
     void connectSocket(const HostPort& target, ESocketStep step);
     void finishOpen();
     void failOpen(const QString& error_text);
@@ -142,9 +144,6 @@ private:
     void slotPlainWriteTimeout();
     int requestTimeoutMs() const;
     void sendNextRaw();
-    void sendFollowUpGet();
-    void watchReply(QNetworkReply* reply);
-    void dropReply(QNetworkReply* reply);
 
     void handleRawResult(RawHttpWire::EResult result);
     // The request is over: nothing of it runs any more.
@@ -164,8 +163,7 @@ private:
     void logInfo(const QString& text) const;
     void logWarning(const QString& text) const;
 
-    QNetworkAccessManager* _manager = nullptr;
-    QNetworkReply* _reply = nullptr;
+    NamHttpEngine* _nam;
     QTimer* _keepAliveTimer = nullptr;
     QTcpSocket* _socket = nullptr;
     QString _baseUrl;
@@ -181,7 +179,6 @@ private:
     bool _httpWireRaw = false;
     int _timeoutMs = 5000;
     int _keepAliveIntervalMs = 30000;
-    bool _firstChunkPending = false;
     QList<QByteArray> _rawQueue;
     bool _rawInFlight = false;
     QTimer* _requestTimer = nullptr;
@@ -190,8 +187,6 @@ private:
     QList<QPair<QByteArray, QByteArray>> _headers;
     RawHttpWire _wire{MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES};
 
-    // Bodies of manager replies, decoded once the reply has finished.
-    QHash<QNetworkReply*, QByteArray> _replyBodies;
     // Counts raw-wire requests and closes: a handler that emitted a signal
     // goes on only when the listeners left the request as it was.
     quint64 _rawGeneration = 0;
