@@ -22,7 +22,9 @@ int base64Digit(char c, bool url_safe)
     return -1;
 }
 
-int hexDigit(char c)
+} // namespace
+
+int BridgePayloadCodec::hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -32,8 +34,6 @@ int hexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 QByteArray BridgePayloadCodec::base64Url(const QByteArray& payload)
 {

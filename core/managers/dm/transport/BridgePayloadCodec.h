@@ -40,6 +40,8 @@ public:
     // Non-digits are skipped; digits pair from the end.
     static QByteArray decodeHexLenient(const QByteArray& text);
     static bool isHexText(const QByteArray& text);
+    // The value of one hex digit of either case, or -1.
+    static int hexDigit(char c);
     // A value found under a payload key: hex, base64url, base64 or hex.
     static QByteArray decodeValue(const QByteArray& text, bool hex_posted);
     // Printable text that opens with "{" (leading blanks aside).

@@ -9,17 +9,6 @@ namespace ZData::Transport {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Digits only, no sign, no prefix; -1 when the text is none, or the value
 // passes limit (limit + 1 then).
 qint64 parseNumber(const QByteArray& text, int base, qint64 limit)
@@ -28,7 +17,7 @@ qint64 parseNumber(const QByteArray& text, int base, qint64 limit)
         return -1;
     qint64 value = 0;
     for (char c : text) {
-        const int digit = base == 16 ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int digit = base == 16 ? BridgePayloadCodec::hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
             return -1;
         value = value * base + digit;
