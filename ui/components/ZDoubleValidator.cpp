@@ -25,7 +25,12 @@ QValidator::State ZDoubleValidator::validate(QString& input, int& position) cons
 
 void ZDoubleValidator::setRange(double bottom, double top)
 {
-    QDoubleValidator::setRange(bottom, top, decimals());
+    setRange(bottom, top, decimals());
+}
+
+void ZDoubleValidator::setRange(double bottom, double top, int decimals)
+{
+    QDoubleValidator::setRange(bottom, top, decimals);
 }
 
 } // namespace Components

@@ -18,6 +18,7 @@ public:
     QValidator::State validate(QString& input, int& position) const override;
     // Keeps the number of decimals.
     void setRange(double bottom, double top);
+    void setRange(double bottom, double top, int decimals) override;
 
 private:
     const QStringList _separators;
