@@ -2,6 +2,7 @@
 
 #include "charts/WBQ/WBQChartAxesTransformer.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
+#include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/WBQChartViewSettings.h"
 #include "charts/WBQ/WBQChartSeriesList.h"
 #include "charts/WBQ/WBQTraceSeriesStore.h"
@@ -90,6 +91,7 @@ ZWBQChartView::~ZWBQChartView()
     delete _marks_store;
     delete _chart;
     delete _ds_processor;
+    delete _mark_processor;
     delete _axes_transformer;
     delete _chart_config;
 }
@@ -126,6 +128,10 @@ void ZWBQChartView::linkServices()
     if (!_ds_processor) {
         _ds_processor = new WBQChartScanDataProcessor(this);
         _ds_processor->create();
+    }
+    if (!_mark_processor) {
+        _mark_processor = new WBQDataMarkProcessor(this);
+        _mark_processor->create();
     }
 }
 

@@ -47,6 +47,7 @@ namespace WBQ {
 
 class WBQChartAxesTransformer;
 class WBQChartScanDataProcessor;
+class WBQDataMarkProcessor;
 class WBQTraceSeriesStore;
 class ZWBQMarksStore;
 class ZWBQMarksTable;
@@ -106,6 +107,7 @@ public:
     ZWBQMarksStore* getMarksStore() const { return _marks_store; }
     ZWBQMarksTable* getMarksTable() const { return _marks_table; }
     WBQChartScanDataProcessor* getScanDataProcessor() const { return _ds_processor; }
+    WBQDataMarkProcessor* getDataMarkProcessor() const { return _mark_processor; }
     // Per series (0 live, n stored trace n - 1): DTF peak indices, and the
     // indices of the first smallest and the last largest y.
     const QVector<QVector<int>>& peakIndicesList() const { return _series_list->peaks(); }
@@ -181,6 +183,7 @@ private:
     quint16 _scan_channel = 0xFFFF;
     ZWBQChartConfig* _chart_config = nullptr;
     WBQChartScanDataProcessor* _ds_processor = nullptr;
+    WBQDataMarkProcessor* _mark_processor = nullptr;
     WBQChartAxesTransformer* _axes_transformer = nullptr;
     QtCharts::QChart* _chart = nullptr;
     QtCharts::QLineSeries* _live_series = nullptr;
