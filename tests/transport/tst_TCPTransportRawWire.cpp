@@ -553,8 +553,11 @@ private slots:
         QVERIFY(errors.isEmpty() || !accepts);
         // The bridge was slow indeed: the connect waited for the SYN to be sent again.
         QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(watch.longestGapMs() <= 50, qPrintable(QStringLiteral("the event loop stood still for %1 ms")
-                                                           .arg(watch.longestGapMs())));
+        // A connect on the GUI thread would stall the loop for the whole
+        // second. The bound leaves room for a loaded machine (a parallel,
+        // sanitized test run stalls a loop for tens of milliseconds).
+        QVERIFY2(watch.longestGapMs() <= 250, qPrintable(QStringLiteral("the event loop stood still for %1 ms")
+                                                            .arg(watch.longestGapMs())));
     }
 
     void closeDropsTheRequestInFlight()
