@@ -4,9 +4,9 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/transport/BridgePayloadCodec.h"
 #include "core/managers/dm/transport/NamHttpEngine.h"
+#include "core/managers/dm/transport/RawWireConnection.h"
 
 #include <QDebug>
-#include <QTcpSocket>
 #include <QTimer>
 #include <climits>
 #include <utility>
@@ -14,14 +14,6 @@
 namespace ZData::Transport {
 
 namespace {
-
-// What a socket says when a connect or a write took too long.
-const char* const TIMED_OUT_TEXT = "Socket operation timed out";
-
-QString hexPreview(const QByteArray& bytes, int count)
-{
-    return QString::fromLatin1(bytes.left(count).toHex(' '));
-}
 
 // Printable ASCII without blanks: nothing in it can end a request line or
 // a header line, or split one into two.
@@ -63,13 +55,18 @@ int msFromVariant(const QVariant& value)
 TCPTransport::TCPTransport(QObject* parent)
     : ATransport(parent)
     , _nam(new NamHttpEngine(MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES, this))
+    , _raw(new RawWireConnection(MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES, this))
 {
     connect(_nam, &NamHttpEngine::signalPayload, this, &TCPTransport::appendRx);
     connect(_nam, &NamHttpEngine::signalReplyEnded, this, &TCPTransport::namReplyEnded);
     connect(_nam, &NamHttpEngine::signalError, this, &TCPTransport::signalError);
+    connect(_raw, &RawWireConnection::signalOpened, this, &TCPTransport::finishOpen);
+    connect(_raw, &RawWireConnection::signalOpenFailed, this, &TCPTransport::failOpen);
+    connect(_raw, &RawWireConnection::signalStreamBytes, this, &TCPTransport::streamBytes);
+    connect(_raw, &RawWireConnection::signalResponse, this, &TCPTransport::rawResponse);
+    connect(_raw, &RawWireConnection::signalGaveUp, this, &TCPTransport::close);
+    connect(_raw, &RawWireConnection::signalError, this, &TCPTransport::signalError);
     syncEngine();
-    _wire.setChunkedNotice(
-        [this] { logInfo(QStringLiteral("[TCP] << raw HTTP: response uses transfer-encoding: chunked")); });
 }
 
 TCPTransport::~TCPTransport()
@@ -85,44 +82,13 @@ TCPTransport::~TCPTransport()
 bool TCPTransport::init()
 {
     _nam->init();
-
-    if (!_socket) {
-        _socket = new QTcpSocket(this);
-        connect(_socket, &QTcpSocket::readyRead, this, &TCPTransport::slotSocketReadyRead);
-        connect(_socket, &QTcpSocket::errorOccurred, this, &TCPTransport::slotSocketError);
-        connect(_socket, &QTcpSocket::disconnected, this, &TCPTransport::slotSocketDisconnected);
-        connect(_socket, &QTcpSocket::connected, this, &TCPTransport::slotSocketConnected);
-        connect(_socket, &QTcpSocket::bytesWritten, this, &TCPTransport::slotSocketBytesWritten);
-    }
+    _raw->init();
 
     delete _keepAliveTimer;
     _keepAliveTimer = new QTimer(this);
     _keepAliveTimer->setSingleShot(false);
     _keepAliveTimer->setInterval(_keepAliveIntervalMs);
     connect(_keepAliveTimer, &QTimer::timeout, this, &TCPTransport::slotKeepAlive);
-
-    if (!_requestTimer) {
-        _requestTimer = new QTimer(this);
-        _requestTimer->setSingleShot(true);
-        // Runs out after the frame receiver's reply time-out, never before.
-        _requestTimer->setTimerType(Qt::PreciseTimer);
-        connect(_requestTimer, &QTimer::timeout, this, &TCPTransport::slotHttpRequestTimeout);
-    }
-    if (!_stepTimer) {
-        _stepTimer = new QTimer(this);
-        _stepTimer->setSingleShot(true);
-        connect(_stepTimer, &QTimer::timeout, this, &TCPTransport::slotStepTimeout);
-    }
-    if (!_retryTimer) {
-        _retryTimer = new QTimer(this);
-        _retryTimer->setSingleShot(true);
-        connect(_retryTimer, &QTimer::timeout, this, &TCPTransport::slotRetryRawRequest);
-    }
-    if (!_plainWriteTimer) {
-        _plainWriteTimer = new QTimer(this);
-        _plainWriteTimer->setSingleShot(true);
-        connect(_plainWriteTimer, &QTimer::timeout, this, &TCPTransport::slotPlainWriteTimeout);
-    }
     return true;
 }
 
@@ -218,6 +184,16 @@ void TCPTransport::setTimeout(int ms)
     syncEngine();
 }
 
+RawHttpWire::TRequestFormat TCPTransport::requestFormat() const
+{
+    RawHttpWire::TRequestFormat format;
+    format.path = _endpoint.toUtf8();
+    format.payloadKey = _payloadKey.toUtf8();
+    format.get = _httpGet;
+    format.postMode = _postMode;
+    return format;
+}
+
 void TCPTransport::syncEngine()
 {
     NamHttpEngine::TSettings settings;
@@ -232,6 +208,20 @@ void TCPTransport::syncEngine()
     settings.timeoutMs = _timeoutMs;
     settings.headers = _headers;
     _nam->setSettings(settings);
+
+    RawWireConnection::TSettings raw;
+    raw.logName = settings.logName;
+    if (const std::optional<HostPort> target = hostPort(_config.name)) {
+        raw.host = target->host;
+        raw.port = target->port;
+        raw.hasTarget = true;
+    }
+    raw.format = requestFormat();
+    raw.refusal = unsafeConfigText();
+    raw.timeoutMs = _timeoutMs;
+    raw.protocolRaw = _protocolRaw;
+    raw.httpWireRaw = _httpWireRaw;
+    _raw->setSettings(raw);
 }
 
 QString TCPTransport::unsafeConfigText() const
@@ -264,18 +254,6 @@ std::optional<TCPTransport::HostPort> TCPTransport::hostPort(const QString& name
     return HostPort{name.left(colon), quint16(port)};
 }
 
-void TCPTransport::connectSocket(const HostPort& target, ESocketStep step)
-{
-    // Set first: the end of the old connection is no response. And leave
-    // no half-open attempt behind.
-    _step = step;
-    if (_socket->state() != QAbstractSocket::UnconnectedState)
-        _socket->abort();
-    _socket->connectToHost(target.host, target.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (_step == step && _socket->state() != QAbstractSocket::UnconnectedState)
-        _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
-}
-
 void TCPTransport::open()
 {
     if (_state == CONNECTING || _state == CONNECTED)
@@ -285,7 +263,7 @@ void TCPTransport::open()
         emit signalError(QStringLiteral("TCP config not set"));
         return;
     }
-    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_keepAliveTimer) || !Z_ASSERT_PTR(_stepTimer))
+    if (!Z_ASSERT(_raw->hasSocket()) || !Z_ASSERT_PTR(_keepAliveTimer))
         return;
     emit signalOpening();
     _state = CONNECTING;
@@ -313,25 +291,21 @@ void TCPTransport::open()
         finishOpen();
         return;
     }
-    const std::optional<HostPort> target = hostPort(_config.name);
-    if (!target) {
+    if (!hostPort(_config.name)) {
         _state = CONNECTION_ERROR;
         emit signalError(QStringLiteral("Bad host:port in name"));
         return;
     }
-    if (_socket->state() == QAbstractSocket::ConnectedState) {
+    if (_raw->isConnected()) {
         finishOpen();
         return;
     }
-    connectSocket(*target, ESocketStep::OPENING);
+    _raw->connectForOpen();
 }
 
 void TCPTransport::finishOpen()
 {
-    if (_step == ESocketStep::OPENING) {
-        _stepTimer->stop();
-        _step = ESocketStep::IDLE;
-    }
+    _raw->endOpening();
     _state = CONNECTED;
     if (_protocolRaw) {
         emit signalOpened();
@@ -346,10 +320,7 @@ void TCPTransport::finishOpen()
 
 void TCPTransport::failOpen(const QString& error_text)
 {
-    _stepTimer->stop();
-    _step = ESocketStep::IDLE;
-    if (_socket->state() != QAbstractSocket::UnconnectedState)
-        _socket->abort();
+    _raw->abandonOpening();
     _state = CONNECTION_ERROR;
     emit signalError(QStringLiteral("Connect failed: %1").arg(error_text));
 }
@@ -362,28 +333,9 @@ void TCPTransport::close()
     if (_keepAliveTimer)
         _keepAliveTimer->stop();
 
-    _rawInFlight = false;
-    ++_rawGeneration;
-    _rawQueue.clear();
     _rxBuffer.clear();
-    _lastPayload.clear();
-    _rawRequest.clear();
-    _retried = false;
-    _step = ESocketStep::IDLE;
-
-    for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer, _plainWriteTimer})
-        if (timer)
-            timer->stop();
-    resetRawParser();
-
+    _raw->close();
     _nam->dropCurrent();
-
-    if (_socket && _socket->isOpen()) {
-        _socket->disconnectFromHost();
-        _socket->close();
-    }
-    if (_socket)
-        _socket->abort();
 
     _state = DISCONNECTED;
     emit signalClosed();
@@ -391,20 +343,7 @@ void TCPTransport::close()
 
 void TCPTransport::dropRequests()
 {
-    _rawQueue.clear();
-    if (_rawInFlight) {
-        ++_rawGeneration;
-        _rawInFlight = false;
-        _lastPayload.clear();
-        _rawRequest.clear();
-        _retried = false;
-        for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer})
-            timer->stop();
-        _step = ESocketStep::IDLE;
-        // Reset first: the end of the old connection is no response.
-        resetRawParser();
-        _socket->abort();
-    }
+    _raw->dropRequests();
     _nam->dropCurrent();
     _rxBuffer.clear();
 }
@@ -441,256 +380,21 @@ qint64 TCPTransport::write(const QByteArray& payload)
 {
     if (_state != CONNECTED)
         return -1;
-
-    if (_protocolRaw) {
-        if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_plainWriteTimer))
-            return -1;
-        const qint64 written = _socket->write(payload);
-        if (_socket->bytesToWrite() > 0 && !_plainWriteTimer->isActive())
-            _plainWriteTimer->start(TLinkTiming::scaled(_timeoutMs));
-        return written;
-    }
-
-    if (_httpWireRaw) {
-        if (_rawInFlight) {
-            _rawQueue.append(payload);
-            return payload.size();
-        }
-        return startRawRequest(payload);
-    }
-
+    if (_protocolRaw)
+        return _raw->writeStream(payload);
+    if (_httpWireRaw)
+        return _raw->send(payload);
     return _nam->send(payload) ? payload.size() : -1;
-}
-
-int TCPTransport::requestTimeoutMs() const
-{
-    return qMin(INT_MAX - TLinkTiming::HTTP_RESPONSE_GRACE_MS, TLinkTiming::scaled(_timeoutMs))
-           + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS);
-}
-
-qint64 TCPTransport::startRawRequest(const QByteArray& payload)
-{
-    if (!Z_ASSERT_PTR(_socket) || !Z_ASSERT_PTR(_stepTimer))
-        return -1;
-    if (!hostPort(_config.name))
-        return -1;
-    const QString unsafe = unsafeConfigText();
-    if (!unsafe.isEmpty()) {
-        emit signalError(unsafe);
-        return -1;
-    }
-    if (!_httpGet && _postMode == POST_MULTIPART) {
-        emit signalError(QStringLiteral("Multipart not supported in raw HTTP mode"));
-        return -1;
-    }
-    _rawInFlight = true;
-    _lastPayload = payload;
-    _retried = false;
-    const quint64 generation = ++_rawGeneration;
-    sendRawRequest();
-    // A connect refused at once fails the write at once.
-    if (generation == _rawGeneration && !_rawInFlight)
-        return -1;
-    return payload.size();
-}
-
-void TCPTransport::sendNextRaw()
-{
-    if (_rawQueue.isEmpty() || _rawInFlight)
-        return;
-    startRawRequest(_rawQueue.takeFirst());
-}
-
-// A fresh connection for each request: connect, write, then the response
-// timer. Every step goes on from a socket signal or a timer.
-void TCPTransport::sendRawRequest()
-{
-    const std::optional<HostPort> target = hostPort(_config.name);
-    if (!Z_ASSERT(target.has_value()))
-        return;
-    _rawRequest = rawHttpRequestBytes(*target, _lastPayload);
-    _rawReconnected = false;
-    _reconnecting = false;
-    resetRawParser();
-    connectSocket(*target, ESocketStep::CONNECTING);
-}
-
-void TCPTransport::slotSocketConnected()
-{
-    switch (_step) {
-    case ESocketStep::OPENING:
-        finishOpen();
-        return;
-    case ESocketStep::CONNECTING:
-        _stepTimer->stop();
-        writeRawRequest();
-        return;
-    default:
-        return;
-    }
-}
-
-void TCPTransport::writeRawRequest()
-{
-    resetRawParser();
-    if (_socket->state() != QAbstractSocket::ConnectedState) {
-        logDebug(QStringLiteral("[TCP] >> socket not connected, reconnecting..."));
-        _reconnecting = true;
-        connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
-        return;
-    }
-    const qint64 written = _socket->write(_rawRequest);
-    if (written <= 0) {
-        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): write() returned %1, state=%2, err=%3")
-                       .arg(written)
-                       .arg(int(_socket->state()))
-                       .arg(_socket->errorString()));
-        recoverRawWrite();
-        return;
-    }
-    _step = ESocketStep::WRITING;
-    _stepTimer->start(TLinkTiming::scaled(_timeoutMs));
-}
-
-void TCPTransport::slotSocketBytesWritten()
-{
-    if (_socket->bytesToWrite() > 0)
-        return;
-    if (_protocolRaw) {
-        _plainWriteTimer->stop();
-        return;
-    }
-    if (_step == ESocketStep::WRITING)
-        rawRequestWritten();
-}
-
-void TCPTransport::rawRequestWritten()
-{
-    _stepTimer->stop();
-    _step = ESocketStep::AWAITING;
-    _requestTimer->start(requestTimeoutMs());
-}
-
-// A write that failed gets one fresh connection and one more write.
-void TCPTransport::recoverRawWrite()
-{
-    if (_rawReconnected) {
-        failRawSend(QStringLiteral("Raw HTTP write failed after reconnect"));
-        return;
-    }
-    _rawReconnected = true;
-    _reconnecting = true;
-    connectSocket(*hostPort(_config.name), ESocketStep::CONNECTING);
-}
-
-void TCPTransport::failRawSend(const QString& error)
-{
-    const bool was_retry = _retried;
-    const quint64 generation = _rawGeneration;
-    _stepTimer->stop();
-    _step = ESocketStep::IDLE;
-    if (_socket->state() != QAbstractSocket::UnconnectedState)
-        _socket->abort();
-    _rawInFlight = false;
-    _lastPayload.clear();
-    _rawRequest.clear();
-    _retried = false;
-    emit signalError(error);
-    // A failed first send leaves the queue for the next write or response.
-    if (!was_retry || generation != _rawGeneration || _rawInFlight)
-        return;
-    emit signalError(QStringLiteral("Raw HTTP retry send failed"));
-    if (generation == _rawGeneration)
-        sendNextRaw();
-}
-
-void TCPTransport::slotStepTimeout()
-{
-    switch (_step) {
-    case ESocketStep::OPENING:
-        failOpen(QString::fromLatin1(TIMED_OUT_TEXT));
-        return;
-    case ESocketStep::CONNECTING:
-        failRawSend(QStringLiteral("%1: %2")
-                        .arg(_reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"),
-                             QString::fromLatin1(TIMED_OUT_TEXT)));
-        return;
-    case ESocketStep::WRITING:
-        logWarning(QStringLiteral("[TCP] !! raw HTTP write(): waitForBytesWritten timeout, state=%1, err=%2")
-                       .arg(int(_socket->state()))
-                       .arg(_socket->errorString()));
-        recoverRawWrite();
-        return;
-    case ESocketStep::IDLE:
-    case ESocketStep::AWAITING:
-        return;
-    }
-}
-
-void TCPTransport::slotPlainWriteTimeout()
-{
-    if (_protocolRaw && _socket->bytesToWrite() > 0)
-        emit signalError(QStringLiteral("Write timeout"));
 }
 
 QByteArray TCPTransport::rawHttpRequestBytes(const HostPort& target, const QByteArray& payload) const
 {
-    RawHttpWire::TRequestFormat format;
-    format.path = _endpoint.toUtf8();
-    format.payloadKey = _payloadKey.toUtf8();
-    format.get = _httpGet;
-    format.postMode = _postMode;
-    return RawHttpWire::requestBytes(format, target.host, target.port, payload);
+    return RawHttpWire::requestBytes(requestFormat(), target.host, target.port, payload);
 }
 
 void TCPTransport::slotHttpRequestTimeout()
 {
-    if (!_httpWireRaw || !_rawInFlight)
-        return;
-    retryOrGiveUp(QStringLiteral("timeout"));
-}
-
-void TCPTransport::retryOrGiveUp(const QString& why)
-{
-    if (!_retried) {
-        _retried = true;
-        logWarning(QStringLiteral("[TCP] !! raw HTTP %1: retrying once, payload_bytes=%2, payload_preview=%3")
-                       .arg(why)
-                       .arg(_lastPayload.size())
-                       .arg(hexPreview(_lastPayload, 16)));
-        _requestTimer->stop();
-        _stepTimer->stop();
-        _step = ESocketStep::IDLE;
-        // Reset first: what the peer sent so far is no response, even if
-        // dropping the connection looks like its end.
-        resetRawParser();
-        _socket->abort();
-        _retryTimer->start(TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS));
-        return;
-    }
-
-    logWarning(why == QLatin1String("timeout") ? QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up")
-                                               : QStringLiteral("[TCP] !! raw HTTP %1: giving up").arg(why));
-    resetRawParser();
-    _rawInFlight = false;
-    _lastPayload.clear();
-    _retried = false;
-    close();
-}
-
-void TCPTransport::slotRetryRawRequest()
-{
-    if (!_rawInFlight)
-        return;
-    if (_lastPayload.isEmpty()) {
-        _rawInFlight = false;
-        const quint64 generation = _rawGeneration;
-        emit signalError(QStringLiteral("Raw HTTP retry has empty payload"));
-        if (generation == _rawGeneration)
-            sendNextRaw();
-        return;
-    }
-    sendRawRequest();
+    _raw->requestTimedOut();
 }
 
 void TCPTransport::slotKeepAlive()
@@ -726,140 +430,38 @@ void TCPTransport::appendRx(const QByteArray& bytes)
     _rxBuffer += bytes;
 }
 
-void TCPTransport::resetRawParser()
+void TCPTransport::streamBytes(const QByteArray& bytes)
 {
-    _wire.reset();
+    appendRx(bytes);
+    emit signalDataReady();
 }
 
-void TCPTransport::endRawRequest()
+// A whole raw-wire response: its device bytes. A body that ended with the
+// connection is announced only when it holds something.
+void TCPTransport::rawResponse(const QByteArray& body, const QString& content_type, bool chunked,
+                               bool delimited_by_close)
 {
-    _requestTimer->stop();
-    _stepTimer->stop();
-    _step = ESocketStep::IDLE;
-    _lastPayload.clear();
-    _rawRequest.clear();
-    _retried = false;
-    _rawInFlight = false;
-    resetRawParser();
-}
-
-void TCPTransport::failOversizedResponse()
-{
-    logWarning(QStringLiteral("[TCP] !! raw HTTP: response larger than %1 bytes, dropped").arg(MAX_RESPONSE_BYTES));
-    endRawRequest();
-    _socket->abort();
-    const quint64 generation = _rawGeneration;
-    emit signalError(QStringLiteral("Response too large"));
-    if (generation == _rawGeneration)
-        sendNextRaw();
+    // The body is whole only now; decode it once, like any other.
+    appendRx(payloadOrBody(body, content_type));
+    if (chunked)
+        logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
+    if (!delimited_by_close || !_rxBuffer.isEmpty())
+        emit signalDataReady();
 }
 
 void TCPTransport::slotSocketReadyRead()
 {
-    if (!_socket)
-        return;
-    if (!_httpWireRaw) {
-        const QByteArray bytes = _socket->readAll();
-        appendRx(bytes);
-        emit signalDataReady();
-        return;
-    }
-
-    const QByteArray bytes = _socket->readAll();
-    // Only the request written on this connection has a response.
-    if (bytes.isEmpty() || (_step != ESocketStep::WRITING && _step != ESocketStep::AWAITING))
-        return;
-    handleRawResult(_wire.feed(bytes));
-}
-
-void TCPTransport::handleRawResult(RawHttpWire::EResult result)
-{
-    switch (result) {
-    case RawHttpWire::EResult::INCOMPLETE:
-        return;
-    case RawHttpWire::EResult::TOO_LARGE:
-        failOversizedResponse();
-        return;
-    case RawHttpWire::EResult::BROKEN:
-        logWarning(QStringLiteral("[TCP] << raw HTTP: ") + _wire.failure());
-        retryOrGiveUp(QStringLiteral("broken response"));
-        return;
-    case RawHttpWire::EResult::CUT_OFF: {
-        // The last chunk never came: these are not the device's bytes.
-        logWarning(QStringLiteral("[TCP] << raw HTTP: chunked body cut off, dropped bytes=%1").arg(_wire.cutOffBytes()));
-        endRawRequest();
-        sendNextRaw();
-        return;
-    }
-    case RawHttpWire::EResult::COMPLETE:
-        break;
-    }
-    const bool chunked = _wire.isChunked();
-    const bool delimited_by_close = !chunked && _wire.contentLength() < 0;
-    // The body is whole only now; decode it once, like any other.
-    appendRx(payloadOrBody(_wire.body(), _wire.contentType()));
-    if (chunked)
-        logInfo(QStringLiteral("[TCP] << raw HTTP: chunked body complete, total bytes=%1").arg(_rxBuffer.size()));
-    endRawRequest();
-    if (chunked && _socket->state() == QAbstractSocket::ConnectedState)
-        _socket->disconnectFromHost();
-    // The user may write the next request from the signal: the request is
-    // over by then. A body that ended with the connection is announced
-    // only when it holds something.
-    const quint64 generation = _rawGeneration;
-    if (!delimited_by_close || !_rxBuffer.isEmpty())
-        emit signalDataReady();
-    if (generation == _rawGeneration)
-        sendNextRaw();
-}
-
-// A body without length and without chunks ends with the connection.
-void TCPTransport::rawConnectionEnded()
-{
-    if (_step != ESocketStep::AWAITING && _step != ESocketStep::WRITING)
-        return;
-    handleRawResult(_wire.connectionClosed());
+    _raw->socketReadyRead();
 }
 
 void TCPTransport::slotSocketDisconnected()
 {
-    rawConnectionEnded();
+    _raw->socketDisconnected();
 }
 
 void TCPTransport::slotSocketError(QAbstractSocket::SocketError error)
 {
-    const QString text = _socket ? _socket->errorString() : QString();
-    // On the raw wire the peer's hang-up ends a body, or a write.
-    if (_httpWireRaw && !_protocolRaw && error == QAbstractSocket::RemoteHostClosedError) {
-        if (_step == ESocketStep::WRITING) {
-            recoverRawWrite();
-            return;
-        }
-        if (_step == ESocketStep::AWAITING || _step == ESocketStep::IDLE) {
-            rawConnectionEnded();
-            return;
-        }
-    }
-    const ESocketStep step = _step;
-    const quint64 generation = _rawGeneration;
-    emit signalError(text);
-    // The listeners may have closed the transport or moved on meanwhile.
-    if (_step != step || generation != _rawGeneration)
-        return;
-    switch (step) {
-    case ESocketStep::OPENING:
-        failOpen(text);
-        return;
-    case ESocketStep::CONNECTING:
-        failRawSend(QStringLiteral("%1: %2").arg(
-            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"), text));
-        return;
-    case ESocketStep::WRITING:
-        recoverRawWrite();
-        return;
-    default:
-        return;
-    }
+    _raw->socketError(error);
 }
 
 void TCPTransport::slotRequestReadyRead()

@@ -12,22 +12,22 @@
 #include <QString>
 #include <optional>
 
-class QTcpSocket;
 class QTimer;
 
 namespace ZData::Transport {
 
 class NamHttpEngine;
+class RawWireConnection;
 
 // Reaches an instrument over TCP/IP: device frames go out either as a plain
 // TCP byte stream or inside HTTP requests to a bridge that forwards them to
 // the instrument and answers with the instrument's bytes.
 //
 // HTTP has two engines: an own minimal HTTP/1.1 writer and response parser
-// on a socket (the "raw wire", RawHttpWire: one fresh connection and one
-// request at a time, the rest queued), or the Qt network access manager
-// (GET with the payload as a query item, or POST as raw bytes, JSON, forms
-// or multipart).
+// on a socket (the "raw wire", RawWireConnection with RawHttpWire: one fresh
+// connection and one request at a time, the rest queued), or the Qt network
+// access manager (NamHttpEngine: GET with the payload as a query item, or
+// POST as raw bytes, JSON, forms or multipart).
 //
 // Nothing waits: connecting, writing and reading run from the socket's
 // signals, each step bounded by timeout() (scaled by TLinkTiming). open()
@@ -116,44 +116,14 @@ public slots:
     void slotHttpRequestTimeout();
 
 private:
-    // What the socket is doing for the transport.
-    enum class ESocketStep {
-        IDLE,
-        OPENING,    // open(): connecting
-        CONNECTING, // a raw-wire request: connecting (again)
-        WRITING,    // a raw-wire request: bytes handed to the socket
-        AWAITING,   // a raw-wire request: written, the response is due
-    };
-
-    // Hands the settings in effect to the manager engine.
+    // Hands the settings in effect to the two engines.
     void syncEngine();
+    RawHttpWire::TRequestFormat requestFormat() const;
     void namReplyEnded(int status, bool acceptable, const QString& content_type, const QString& error_text);
-    void connectSocket(const HostPort& target, ESocketStep step);
     void finishOpen();
     void failOpen(const QString& error_text);
-    qint64 startRawRequest(const QByteArray& payload);
-    void sendRawRequest();
-    void writeRawRequest();
-    void rawRequestWritten();
-    void recoverRawWrite();
-    void failRawSend(const QString& error);
-    void slotRetryRawRequest();
-    void slotSocketConnected();
-    void slotSocketBytesWritten();
-    void slotStepTimeout();
-    void slotPlainWriteTimeout();
-    int requestTimeoutMs() const;
-    void sendNextRaw();
-
-    void handleRawResult(RawHttpWire::EResult result);
-    // The request is over: nothing of it runs any more.
-    void endRawRequest();
-    void rawConnectionEnded();
-    void failOversizedResponse();
-    // A response that cannot be read is treated like one that never came:
-    // the request is sent once more, then given up.
-    void retryOrGiveUp(const QString& why);
-    void resetRawParser();
+    void streamBytes(const QByteArray& bytes);
+    void rawResponse(const QByteArray& body, const QString& content_type, bool chunked, bool delimited_by_close);
     void appendRx(const QByteArray& bytes);
     QByteArray payloadOrBody(const QByteArray& body, const QString& content_type) const;
     // Empty when the address, endpoints and key are safe to put on the wire.
@@ -164,8 +134,8 @@ private:
     void logWarning(const QString& text) const;
 
     NamHttpEngine* _nam;
+    RawWireConnection* _raw;
     QTimer* _keepAliveTimer = nullptr;
-    QTcpSocket* _socket = nullptr;
     QString _baseUrl;
     QString _endpoint = QStringLiteral("/");
     QString _receiveEndpoint = QStringLiteral("/api/receive");
@@ -179,24 +149,7 @@ private:
     bool _httpWireRaw = false;
     int _timeoutMs = 5000;
     int _keepAliveIntervalMs = 30000;
-    QList<QByteArray> _rawQueue;
-    bool _rawInFlight = false;
-    QTimer* _requestTimer = nullptr;
-    QByteArray _lastPayload;
-    bool _retried = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
-    RawHttpWire _wire{MAX_RESPONSE_HEAD_BYTES, MAX_RESPONSE_BYTES};
-
-    // Counts raw-wire requests and closes: a handler that emitted a signal
-    // goes on only when the listeners left the request as it was.
-    quint64 _rawGeneration = 0;
-    ESocketStep _step = ESocketStep::IDLE;
-    QTimer* _stepTimer = nullptr;      // bounds connecting and writing
-    QTimer* _retryTimer = nullptr;     // the pause before the one retry
-    QTimer* _plainWriteTimer = nullptr; // plain TCP stream: bytes not written in time
-    QByteArray _rawRequest;            // the request bytes of the payload in flight
-    bool _reconnecting = false;        // the connect under way is a second one
-    bool _rawReconnected = false;      // a failed write has had its one reconnect
 };
 
 } // namespace ZData::Transport
