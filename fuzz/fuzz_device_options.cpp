@@ -46,17 +46,10 @@ EDeviceOptions optionOf(const QStringRef& key)
     return EDeviceOptions(ZCore::UtilityModules::Generics::optionKeyHash(key));
 }
 
-void parseWbq(const QStringRef& key, const QVector<QStringRef>& values)
+// A refused option keeps nothing of what it half parsed.
+template <typename Params>
+void checkNothingKept(const Params* params, const QStringRef& key)
 {
-    SWBQDeviceParams* params = SWBQDeviceParams::instance();
-    const DPResult result = params->parse(key, values);
-    checkRange(params->getScanRangeMin(), params->getScanRangeMax());
-    checkBandwidths(params->getBandwidths());
-    FUZZ_CHECK(params->getBandwidths().size() <= SWBQDeviceParams::MAX_BANDWIDTHS);
-    if (result.ok)
-        FUZZ_CHECK(result.option == optionOf(key));
-    if (result.ok || key.isEmpty())
-        return;
     switch (optionOf(key)) {
     case EDeviceOptions::SCAN_RANGE:
         FUZZ_CHECK(!params->getScanRangeMin() && !params->getScanRangeMax());
@@ -72,6 +65,20 @@ void parseWbq(const QStringRef& key, const QVector<QStringRef>& values)
     }
 }
 
+void parseWbq(const QStringRef& key, const QVector<QStringRef>& values)
+{
+    SWBQDeviceParams* params = SWBQDeviceParams::instance();
+    const DPResult result = params->parse(key, values);
+    checkRange(params->getScanRangeMin(), params->getScanRangeMax());
+    checkBandwidths(params->getBandwidths());
+    FUZZ_CHECK(params->getBandwidths().size() <= SWBQDeviceParams::MAX_BANDWIDTHS);
+    if (result.ok)
+        FUZZ_CHECK(result.option == optionOf(key));
+    if (result.ok || key.isEmpty())
+        return;
+    checkNothingKept(params, key);
+}
+
 void parseJnx(const QStringRef& key, const QVector<QStringRef>& values)
 {
     SJNXDeviceParams* params = SJNXDeviceParams::instance();
@@ -82,19 +89,7 @@ void parseJnx(const QStringRef& key, const QVector<QStringRef>& values)
         FUZZ_CHECK(result.option == optionOf(key));
     if (result.ok || values.isEmpty())
         return;
-    switch (optionOf(key)) {
-    case EDeviceOptions::SCAN_RANGE:
-        FUZZ_CHECK(!params->getScanRangeMin() && !params->getScanRangeMax());
-        break;
-    case EDeviceOptions::PRESETS_COUNT:
-        FUZZ_CHECK(!params->getPresetsCount());
-        break;
-    case EDeviceOptions::BANDWIDTH:
-        FUZZ_CHECK(params->getBandwidths().isEmpty());
-        break;
-    default:
-        break;
-    }
+    checkNothingKept(params, key);
 }
 
 void parseKhm(const QStringRef& key, const QVector<QStringRef>& values)

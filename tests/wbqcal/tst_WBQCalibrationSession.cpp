@@ -260,6 +260,21 @@ class TestWBQCalibrationSession : public QObject {
         }
     }
 
+    // The sweep paused, a file and a full slot 2 ready as calibration
+    // sources, then CW mode on at 2.4 GHz with its request answered.
+    bool enterCWModeWithSources(const QString& file)
+    {
+        if (!pauseSweep())
+            return false;
+        calib()->getCalibData()->setDescription(QString());
+        calib()->saveCalibrationFile(file);
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        ds()->setCWModeValue(2.4e9);
+        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        ds()->setUseCWMode(true);
+        return enabled.wait(WAIT_MS) && QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS);
+    }
+
     QString autosavePath() const
     {
         return QDir(calib()->getCalibStore()->getRootDir()).filePath(deviceId() + "/autosave.cbinx");
@@ -752,16 +767,8 @@ private slots:
     void calibrationFinishKeepsCWMode()
     {
         QFETCH(QString, operation);
-        QVERIFY(pauseSweep());
         const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw.cbinx");
-        calib()->getCalibData()->setDescription(QString());
-        calib()->saveCalibrationFile(path);
-        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
-        ds()->setCWModeValue(2.4e9);
-        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
-        ds()->setUseCWMode(true);
-        QVERIFY(enabled.wait(WAIT_MS));
-        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+        QVERIFY(enterCWModeWithSources(path));
         _instrument->clearReceivedFrames();
 
         QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
@@ -799,16 +806,8 @@ private slots:
     void sourceChangeDuringACWMeasurementKeepsCWMode()
     {
         QFETCH(QString, source);
-        QVERIFY(pauseSweep());
         const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw-kept.cbinx");
-        calib()->getCalibData()->setDescription(QString());
-        calib()->saveCalibrationFile(path);
-        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
-        ds()->setCWModeValue(2.4e9);
-        QSignalSpy enabled(ds(), &SWBQDataScan::signalCWModeEnabledSent);
-        ds()->setUseCWMode(true);
-        QVERIFY(enabled.wait(WAIT_MS));
-        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+        QVERIFY(enterCWModeWithSources(path));
 
         sweep()->setCircuit(shortStandard());
         QSignalSpy types(calib(), &SWBQCalibration::signalFinishedCalibType);
