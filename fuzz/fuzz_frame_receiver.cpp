@@ -15,6 +15,7 @@
 //
 // Set TESSALY_FUZZ_VERBOSE to see the receiver's log.
 
+#include "FuzzSupport.h"
 #include "core/common/EDeviceCommands.h"
 #include "core/common/EStates.h"
 #include "core/managers/MDeviceMessage.h"
@@ -28,18 +29,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+using FuzzSupport::Input;
 using ZData::EDeviceCommands;
 using ZData::MDeviceMessage;
 using ZData::TCommandHeader;
 using ZData::DMM::EStates;
-
-#define FUZZ_CHECK(expr)                                                                                     \
-    do {                                                                                                     \
-        if (!(expr)) {                                                                                       \
-            std::fprintf(stderr, "FUZZ_CHECK failed at %s:%d: %s\n", __FILE__, __LINE__, #expr);             \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
 
 namespace {
 
@@ -53,33 +47,6 @@ constexpr EDeviceCommands REQUESTS[] = {
 constexpr int REQUEST_COUNT = int(sizeof(REQUESTS) / sizeof(REQUESTS[0]));
 constexpr quint16 DEVICE_FULLTYPE = 100;
 constexpr int FAILURES_BEFORE_DISCONNECT = 3;
-
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : _data(data), _left(size) {}
-    bool atEnd() const { return _left == 0; }
-    quint8 byte()
-    {
-        if (_left == 0)
-            return 0;
-        --_left;
-        return *_data++;
-    }
-    QByteArray take(size_t count)
-    {
-        count = count < _left ? count : _left;
-        QByteArray out(reinterpret_cast<const char*>(_data), int(count));
-        _data += count;
-        _left -= count;
-        return out;
-    }
-
-private:
-    const uint8_t* _data;
-    size_t _left;
-};
 
 struct Reply {
     quint16 command = 0;
@@ -321,11 +288,7 @@ Host& host()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static int app_argc = 1;
-    static char* app_argv[] = {(*argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz_frame_receiver")), nullptr};
-    static QCoreApplication app(app_argc, app_argv);
-    if (!qEnvironmentVariableIsSet("TESSALY_FUZZ_VERBOSE"))
-        qInstallMessageHandler(dropMessages);
+    FuzzSupport::startApplication(argc, argv);
 
     MDeviceMessage* rx = MDeviceMessage::instance();
     FUZZ_CHECK(rx->init());

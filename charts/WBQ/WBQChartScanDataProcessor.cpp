@@ -160,6 +160,12 @@ void WBQChartScanDataProcessor::processTrace(QVector<TScanPoint>& scan, QVector<
     convertWith(scan, out, chart_type, *config, inputs, _converters.value(chart_type, nullptr));
 }
 
+void WBQChartScanDataProcessor::toChartX(QVector<QPointF>& points, EWBQChartType chart_type)
+{
+    if (chart_type != EWBQChartType::SMITH && chart_type != EWBQChartType::POLAR && chart_type != EWBQChartType::DTF)
+        ZCore::UtilityModules::ZMath::rescaleX(points, 1000000, 1e-9);
+}
+
 void WBQChartScanDataProcessor::convert(QVector<TScanPoint>& scan, QVector<QPointF>& out,
                                         EWBQChartType chart_type, const ZWBQChartConfig& config,
                                         const TInputs& inputs)

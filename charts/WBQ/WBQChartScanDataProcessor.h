@@ -51,6 +51,9 @@ public:
     void findDTFPeaks(const QVector<QPointF>& points, QVector<int>& peaks) const;
 
     // ---- conversions without a chart ----
+    // Frequency charts draw x in MHz plus i × 1e-9, so that x strictly
+    // increases; Smith, polar and DTF points keep their own x.
+    static void toChartX(QVector<QPointF>& points, EWBQChartType chart_type);
     static void convert(QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out, EWBQChartType chart_type,
                         const ZWBQChartConfig& config, const TInputs& inputs);
     // The point converter of a chart type; null for DTF, the unwrapped

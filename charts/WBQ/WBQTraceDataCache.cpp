@@ -2,7 +2,6 @@
 
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "core/common/ZAssert.h"
-#include "core/common/ZMath.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 
 namespace ZChart {
@@ -30,8 +29,7 @@ QVector<QPointF> WBQTraceDataCache::convertPoints(quint16 channel, EWBQChartType
     QVector<ZData::TScanPoint> points = _trace_data->getChannelData(channel);
     QVector<QPointF> result(points.size());
     _ds_processor->processTrace(points, result, chart_type);
-    if (chart_type != EWBQChartType::SMITH && chart_type != EWBQChartType::POLAR && chart_type != EWBQChartType::DTF)
-        ZCore::UtilityModules::ZMath::rescaleX(result, 1000000, 1e-9);
+    WBQChartScanDataProcessor::toChartX(result, chart_type);
     return result;
 }
 

@@ -638,8 +638,7 @@ void ZWBQChartView::redrawLiveSeries()
     _wbq_ds->copyProcessedPoints(_scan_channel, 0, _wbq_ds->getPointsCount(_scan_channel), _scan_buffer);
     _points_buffer.fill(QPointF(), _scan_buffer.size());
     _ds_processor->process(_scan_buffer, _points_buffer, type);
-    if (type != EWBQChartType::SMITH && type != EWBQChartType::POLAR && type != EWBQChartType::DTF)
-        ZCore::UtilityModules::ZMath::rescaleX(_points_buffer, 1000000, 1e-9);
+    WBQChartScanDataProcessor::toChartX(_points_buffer, type);
     _live_series->replace(_points_buffer);
     switch (type) {
     case EWBQChartType::LOSS: _axes_transformer->autoRangeLoss(); break;

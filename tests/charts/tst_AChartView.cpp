@@ -13,14 +13,21 @@ using ZChart::NullImpl::ZNullChartView;
 namespace {
 
 // The selection frame is the one rectangle item the view adds itself.
+// The selection frame: a red rectangle of width 4 above the chart.
+QGraphicsRectItem* asFrame(QGraphicsItem* item)
+{
+    auto* rect = qgraphicsitem_cast<QGraphicsRectItem*>(item);
+    if (rect && rect->pen().color() == Qt::red && rect->pen().width() == 4 && rect->zValue() == 1)
+        return rect;
+    return nullptr;
+}
+
 QGraphicsRectItem* frameOf(const ZNullChartView& view)
 {
     const QList<QGraphicsItem*> items = view.scene()->items();
     for (QGraphicsItem* item : items) {
-        if (auto* rect = qgraphicsitem_cast<QGraphicsRectItem*>(item)) {
-            if (rect->pen().color() == Qt::red && rect->pen().width() == 4 && rect->zValue() == 1)
-                return rect;
-        }
+        if (QGraphicsRectItem* rect = asFrame(item))
+            return rect;
     }
     return nullptr;
 }
@@ -98,7 +105,7 @@ private slots:
         int frames = 0;
         const QList<QGraphicsItem*> items = view.scene()->items();
         for (QGraphicsItem* item : items)
-            frames += item == frameOf(view) ? 1 : 0;
+            frames += asFrame(item) ? 1 : 0;
         QCOMPARE(frames, 1);
     }
 

@@ -222,6 +222,46 @@ private slots:
         QTEST(config.getDTFConfig()->getVelocityFactor(), "factor");
         QVERIFY(std::isfinite(config.getDTFConfig()->getStart()));
     }
+
+    // Values a hand-edited profile may hold that the charts cannot draw
+    // with: the loss per metre divides by the cable length, and the circular
+    // picture's side is the zoom times the plot size.
+    void unusableStoredValuesKeepTheValueInUse_data()
+    {
+        QTest::addColumn<QString>("yaml");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("zero cable length") << "LOSS: {domain: 1, cable_length: 0}" << true;
+        QTest::newRow("negative cable length") << "LOSS: {domain: 1, cable_length: -2}" << true;
+        QTest::newRow("unknown loss domain") << "LOSS: {domain: 7, cable_length: 0}" << true;
+        QTest::newRow("zoom not a number") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: .nan}" << true;
+        QTest::newRow("zoom of zero") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 0}" << true;
+        QTest::newRow("huge zoom") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 1e300}" << true;
+        QTest::newRow("usable values") << "LOSS: {domain: 1, cable_length: 2}\nSMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 2}" << false;
+    }
+    void unusableStoredValuesKeepTheValueInUse()
+    {
+        QFETCH(QString, yaml);
+        QFETCH(bool, kept);
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, yaml.toStdString().c_str()));
+        ZWBQChartConfig fresh;
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        const auto* loss = config.getLossConfig();
+        const auto* smith = config.getSWRCircularConfig(EWBQChartType::SMITH);
+        QVERIFY(std::isfinite(loss->getCableLength()) && loss->getCableLength() > 0.0);
+        QVERIFY(std::isfinite(smith->getZoomFactor()) && smith->getZoomFactor() > 0.0);
+        const bool loss_kept = loss->getCableLength() == fresh.getLossConfig()->getCableLength();
+        const bool zoom_kept = smith->getZoomFactor() == fresh.getSWRCircularConfig(EWBQChartType::SMITH)->getZoomFactor();
+        if (kept) {
+            QVERIFY(loss_kept && zoom_kept);
+            QVERIFY(quint16(loss->getDomain()) <= 1);
+        } else {
+            QCOMPARE(loss->getCableLength(), 2.0);
+            QCOMPARE(smith->getZoomFactor(), 2.0);
+            QCOMPARE(loss->getDomain(), ZChart::WBQ::EWBQLossType::LOSS_DB_PER_METER);
+        }
+    }
 };
 
 TESSALY_TEST_CLASS(TestWBQChartConfig)

@@ -1,3 +1,4 @@
+#include "ChartDefinitions.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -40,7 +41,7 @@ Q_DECLARE_METATYPE(ZChart::WBQ::EWBQDTFDomain)
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using ChartDefinitions::kPi;
 constexpr int N = 1000;
 
 // The sweep of the default profile: 1000 points from 1000 to 3000 MHz.
@@ -76,21 +77,11 @@ QVector<cd> directTransform(const FakeWbqSweep& sweep)
 double expectedY(EWBQChartType type, const FakeWbqSweep& sweep, int i, double z0)
 {
     const double hz = pointHz(i);
-    const cd s11 = sweep.expectedS11(hz);
-    const cd z = z0 * (1.0 + s11) / (1.0 - s11);
     switch (type) {
-    case EWBQChartType::LIN_PHASE: return std::arg(s11) * 180.0 / kPi;
-    case EWBQChartType::LIN_MAG: return std::abs(s11);
-    case EWBQChartType::LOG_MAG: return 20.0 * std::log10(std::abs(s11));
-    case EWBQChartType::SWR: return (1.0 + std::abs(s11)) / (1.0 - std::abs(s11));
-    case EWBQChartType::LOSS: return 10.0 * std::log10(std::abs(s11));
-    case EWBQChartType::IMP_ABS: return std::abs(z);
-    case EWBQChartType::IMP_RE: return z.real();
-    case EWBQChartType::IMP_IM: return z.imag();
     case EWBQChartType::UNWRAP_PHASE:
         return std::arg(sweep.expectedS21(pointHz(0))) * 180.0 / kPi - 360.0 * (hz - pointHz(0)) * sweep.circuit().throughDelay;
     case EWBQChartType::GROUP_DELAY: return sweep.circuit().throughDelay * 1e9;
-    default: return std::nan("");
+    default: return ChartDefinitions::expectedY(type, sweep.expectedS11(hz), z0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ChartDefinitions.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -29,7 +30,8 @@ using cd = std::complex<double>;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using ChartDefinitions::expectedY;
+using ChartDefinitions::kPi;
 
 // The fake instrument's circuit, sampled like a sweep of n points.
 QVector<TScanPoint> circuitSweep(const FakeWbqSweep::Circuit& circuit, bool s21, int n, double start_hz,
@@ -49,25 +51,6 @@ QVector<TScanPoint> circuitSweep(const FakeWbqSweep::Circuit& circuit, bool s21,
 cd valueOf(const TScanPoint& point)
 {
     return cd(point.value.real(), point.value.imag());
-}
-
-// The chart's y of a point, written from each chart type's definition.
-double expectedY(EWBQChartType type, const cd& s, double z0)
-{
-    const cd z = z0 * (1.0 + s) / (1.0 - s);
-    switch (type) {
-    case EWBQChartType::LOG_MAG: return 20.0 * std::log10(std::abs(s));
-    case EWBQChartType::LIN_MAG: return std::abs(s);
-    case EWBQChartType::LIN_PHASE: return std::arg(s) * 180.0 / kPi;
-    case EWBQChartType::SWR: return (1.0 + std::abs(s)) / (1.0 - std::abs(s));
-    case EWBQChartType::LOSS: return 10.0 * std::log10(std::abs(s));
-    case EWBQChartType::IMP_ABS: return std::abs(z);
-    case EWBQChartType::IMP_RE: return z.real();
-    case EWBQChartType::IMP_IM: return z.imag();
-    case EWBQChartType::SMITH:
-    case EWBQChartType::POLAR: return s.imag();
-    default: return std::numeric_limits<double>::quiet_NaN();
-    }
 }
 
 bool near(double actual, double expected, double tolerance)

@@ -1,5 +1,7 @@
 #include "WBQConfigLoss.h"
 
+#include <cmath>
+
 namespace ZChart {
 namespace WBQ {
 namespace Config {
@@ -26,8 +28,12 @@ void WBQConfigLoss::restoreSettings(ZCore::ZSettings& settings)
             return;
         const auto domain = readKey<uint16_t>(settings, "domain");
         const double length = readKey<double>(settings, "cable_length");
-        _domain = static_cast<EWBQLossType>(domain);
-        _cable_length = length;
+        // A hand-edited profile: an unknown domain or a length that the loss
+        // per metre cannot divide by keeps the value in use.
+        if (domain == uint16_t(EWBQLossType::LOSS_DB) || domain == uint16_t(EWBQLossType::LOSS_DB_PER_METER))
+            _domain = static_cast<EWBQLossType>(domain);
+        if (std::isfinite(length) && length > 0.0)
+            _cable_length = length;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "WBQConfigSWRCircular.h"
 
+#include <cmath>
+
 namespace ZChart {
 namespace WBQ {
 namespace Config {
@@ -23,7 +25,12 @@ void WBQConfigSWRCircular::restoreSettings(ZCore::ZSettings& settings)
     inOwnGroup(settings, [&] {
         if (!groupHasChildren(settings))
             return;
-        _zoom_factor = readKey<double>(settings, "zoom_factor");
+        // The picture's side is the zoom times the plot size, in whole
+        // pixels: a zoom that is not a finite positive size keeps the one
+        // in use.
+        const double zoom = readKey<double>(settings, "zoom_factor");
+        if (std::isfinite(zoom) && zoom > 0.0 && zoom <= MAX_ZOOM_FACTOR)
+            _zoom_factor = zoom;
     });
 }
 

@@ -12,6 +12,9 @@ public:
     explicit WBQConfigSWRCircular(const QString& name);
     ~WBQConfigSWRCircular() override;
 
+    // Beyond any zoom a page offers; a larger stored value is refused.
+    static constexpr double MAX_ZOOM_FACTOR = 100.0;
+
     double getZoomFactor() const { return _zoom_factor; }
     void setZoomFactor(double factor) { _zoom_factor = factor; }
 

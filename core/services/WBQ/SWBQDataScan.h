@@ -84,10 +84,6 @@ private:
 
     // ---- Post-processing switches and values (read by the pipeline steps) ----
 public:
-    static constexpr qint32 EL_DELAY_LIMIT_PS = DS::WBQScanPostProcess::EL_DELAY_LIMIT_PS;
-    static constexpr quint16 REF_RESIST_MIN = DS::WBQScanPostProcess::REF_RESIST_MIN;
-    static constexpr quint16 REF_RESIST_MAX = DS::WBQScanPostProcess::REF_RESIST_MAX;
-
     qint32 getElDelayValue() const { return _post_process.elDelayValue(); }
     quint16 getRefResistValue() const { return _post_process.refResistValue(); }
     bool isElDelayApplied() const { return _post_process.isApplied(EWBQScanPP::EL_DELAY); }

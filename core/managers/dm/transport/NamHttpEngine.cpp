@@ -79,8 +79,7 @@ bool NamHttpEngine::send(const QByteArray& payload)
     }
     request.setUrl(url);
 
-    if (_reply)
-        dropReply(_reply);
+    dropCurrent();
 
     const QString preview = hexPreview(payload, 32);
     if (_settings.httpGet)
@@ -107,8 +106,7 @@ void NamHttpEngine::sendFollowUpGet()
     if (!_settings.receiveQuery.isEmpty())
         url.setQuery(_settings.receiveQuery);
     request.setUrl(url);
-    if (_reply)
-        dropReply(_reply);
+    dropCurrent();
     logDebug(QStringLiteral("[TCP] >> follow-up GET: ") + url.toString(QUrl::FullyEncoded));
     watchReply(_manager->get(request));
 }
@@ -236,14 +234,7 @@ void NamHttpEngine::replyFinished(QNetworkReply* reply)
     }
 
     emit signalReplyEnded(status, isAcceptableStatus(status), content_type, reply->errorString());
-
-    disconnect(reply, nullptr, this, nullptr);
-    _replyBodies.remove(reply);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-    if (_reply == reply)
-        _reply = nullptr;
+    dropReply(reply);
 }
 
 void NamHttpEngine::replyError(QNetworkReply* reply, QNetworkReply::NetworkError code)

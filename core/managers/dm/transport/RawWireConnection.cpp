@@ -373,10 +373,8 @@ void RawWireConnection::retryOrGiveUp(const QString& why)
 
     logWarning(why == QLatin1String("timeout") ? QStringLiteral("[TCP] !! raw HTTP timeout: no response, giving up")
                                                : QStringLiteral("[TCP] !! raw HTTP %1: giving up").arg(why));
-    _wire.reset();
-    _inFlight = false;
-    _payload.clear();
-    _retried = false;
+    // Nothing of this request may run on: its timers, step and bytes end here.
+    endRequest();
     emit signalGaveUp();
 }
 

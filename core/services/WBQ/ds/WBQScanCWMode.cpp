@@ -44,11 +44,6 @@ bool WBQScanCWMode::isUsed() const
     return _used;
 }
 
-bool WBQScanCWMode::isActive() const
-{
-    return _active;
-}
-
 bool WBQScanCWMode::isSwitchPending() const
 {
     return bool(_on_finished);
@@ -74,7 +69,6 @@ void WBQScanCWMode::disconnectHandlers()
 
 void WBQScanCWMode::setUsed(bool enabled)
 {
-    _active = false;
     if (enabled == _used)
         return;
     _used = enabled;
@@ -94,7 +88,6 @@ void WBQScanCWMode::setUsed(bool enabled)
     qWarning().noquote() << tag() << ">> shutting down scanner..";
     _on_finished = connect(_scan, &SWBQDataScan::signalFinishedIteration, this, [this] {
         disconnect(_on_finished);
-        _active = true;
         _enabled_pending = true;
         pushGeneratorModeCommand();
     });
@@ -139,25 +132,21 @@ void WBQScanCWMode::resendAfterCalibration()
     if (!_used || isSwitchPending())
         return;
     qDebug().noquote() << tag() << ">> cw mode on, re-sending the cw command";
-    _active = true;
     pushGeneratorModeCommand();
 }
 
 void WBQScanCWMode::deactivate()
 {
-    _active = false;
     _enabled_pending = false;
     _awaiting_ack = false;
 }
 
 void WBQScanCWMode::reset()
 {
-    _enabled_pending = false;
-    _awaiting_ack = false;
+    deactivate();
     _used = false;
     disconnectHandlers();
     emit signalChangedUseCWMode(false);
-    _active = false;
 }
 
 void WBQScanCWMode::pushGeneratorModeCommand()

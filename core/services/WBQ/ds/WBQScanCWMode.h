@@ -29,8 +29,6 @@ public:
     static qint64 wholeHertz(double hz);
 
     bool isUsed() const;
-    // The CW request is out: scan replies are its acknowledgements.
-    bool isActive() const;
     // The switch in still waits for the end of its slice.
     bool isSwitchPending() const;
     // A CW request is on its way: the next scan reply is its acknowledgement,
@@ -66,7 +64,6 @@ private:
     SWBQDataScan* const _scan;
     const std::function<quint8()> _bandwidth_idx;
     bool _used = false;
-    bool _active = false;
     bool _enabled_pending = false;
     bool _awaiting_ack = false;
     ZCore::TFrequency _value{0.0};
