@@ -360,6 +360,14 @@ private slots:
         // Letters do not depend on the language.
         QVERIFY(loadLanguage("ru"));
         QCOMPARE(colouredRuns(*indicator), "SOL:" + inside + " +:#ffffff T:" + inside);
+
+        // Through only, then a sweep reaching outside its range.
+        calib()->resetCalibration();
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("Заводская:#ffffff"));
+        QVERIFY(measure(8));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("T:#ffffff"));
+        range->setStart(start, true);
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("T:#ff0000"));
     }
 
     void calibrationWordOfAModelWithoutCalibration()
