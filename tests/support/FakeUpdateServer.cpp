@@ -26,26 +26,26 @@ QString FakeUpdateServer::address() const
 
 void FakeUpdateServer::setActualVersion(const QString& text)
 {
-    QMutexLocker lock(&_state->mutex);
-    _state->actual_version = text;
+    QMutexLocker lock(&_state.mutex);
+    _state.actual_version = text;
 }
 
 void FakeUpdateServer::setImage(const QByteArray& image)
 {
-    QMutexLocker lock(&_state->mutex);
-    _state->image = image;
+    QMutexLocker lock(&_state.mutex);
+    _state.image = image;
 }
 
 void FakeUpdateServer::setImageError(int code)
 {
-    QMutexLocker lock(&_state->mutex);
-    _state->image_error = code;
+    QMutexLocker lock(&_state.mutex);
+    _state.image_error = code;
 }
 
 void FakeUpdateServer::holdImageReplies(int n)
 {
-    QMutexLocker lock(&_state->mutex);
-    _state->hold_images = n;
+    QMutexLocker lock(&_state.mutex);
+    _state.hold_images = n;
 }
 
 int FakeUpdateServer::releaseImageReplies(int max)
@@ -72,18 +72,18 @@ QByteArray FakeUpdateServer::imageReply(const QByteArray& image)
 
 Response FakeUpdateServer::answer(const LoopbackHttpServer::Request& request)
 {
-    QMutexLocker lock(&_state->mutex);
+    QMutexLocker lock(&_state.mutex);
     switch (kindOf(request)) {
     case Kind::ActualVersion:
-        return Response::withLength(200, "text/plain", "#OK: " + _state->actual_version.toUtf8());
+        return Response::withLength(200, "text/plain", "#OK: " + _state.actual_version.toUtf8());
     case Kind::ReportVersion:
         return Response::withLength(200, "text/plain", "#OK: ");
     case Kind::Image: {
-        const QByteArray body = _state->image_error != 0 ? "#Error: " + QByteArray::number(_state->image_error)
-                                                         : imageReply(_state->image);
+        const QByteArray body = _state.image_error != 0 ? "#Error: " + QByteArray::number(_state.image_error)
+                                                         : imageReply(_state.image);
         Response response = Response::withLength(200, "text/plain", body);
-        if (_state->hold_images > 0) {
-            --_state->hold_images;
+        if (_state.hold_images > 0) {
+            --_state.hold_images;
             response.hold = true;
         }
         return response;

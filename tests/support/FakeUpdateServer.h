@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace TestSupport {
 
@@ -56,8 +55,8 @@ private:
 
     LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request);
 
-    // Read on the server thread.
-    std::shared_ptr<State> _state = std::make_shared<State>();
+    // Read by the handler on the server thread.
+    State _state;
     LoopbackHttpServer _http;
 };
 
