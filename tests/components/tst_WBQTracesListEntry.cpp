@@ -260,6 +260,28 @@ private slots:
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QFileInfo(path).absoluteDir().canonicalPath());
     }
 
+    // The save dialog opens in the folder the profile keeps, titled in the
+    // loaded language.
+    void saveDialogFromProfile()
+    {
+        const QString folder = homeFile(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        settings->setValue(QStringLiteral("trace_save_path"), folder);
+        for (WBQTracesListEntry* row : _rows->all())
+            row->restoreSettings(*settings);
+        settings->remove(QStringLiteral("trace_save_path"));
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm")));
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        QTest::mouseClick(saveButton(_rows->row(0)), Qt::LeftButton);
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), folder);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save trace file"));
+        static_cast<QDialog*>(dialog)->reject();
+        QVERIFY(saveButton(_rows->row(0))->isVisible());
+    }
+
     // A file name with markup characters shows as it is, not as markup.
     void nameFromFileIsPlainText()
     {
