@@ -537,6 +537,14 @@ L[nH] / C[pF]</translation>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
+    <message id="ql_pgtrace_save_dialog_title">
+        <source>Save trace file</source>
+        <translation>Save trace file</translation>
+    </message>
+    <message id="ql_pgtrace_trace_wbq_file_filters">
+        <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
+        <translation>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</translation>
+    </message>
     <message id="ql_pscan_params_indicator_bw">
         <source>BW: </source>
         <translation>BW: </translation>
