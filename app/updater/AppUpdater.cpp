@@ -242,13 +242,8 @@ void AppUpdater::selectChannelInfo(EUpdateChannel channel)
     const QString channel_name = ZCore::EnumPrinter<EUpdateChannel>::toString(channel);
     if (!Z_ASSERT_PTR(_manifest_data))
         return;
-    ZCore::ZSettings channel_data;
-    _manifest_data->cloneInto(channel_data);
-    channel_data.beginGroup(channel_name);
-    // A channel node that cannot be entered holds no entry.
-    const bool entered = channel_data.current_node.IsMap();
     delete _update_info;
-    _update_info = new TUpdateInfo(entered ? TUpdateInfo::parse(channel_data) : TUpdateInfo());
+    _update_info = new TUpdateInfo(TUpdateInfo::fromManifest(*_manifest_data, channel));
     _channel = channel;
     qInfo().noquote() << tag() << ">> selected update channel: " + channel_name;
 }

@@ -1,5 +1,6 @@
 #include "TUpdateInfo.h"
 
+#include "core/common/EnumPrinter.h"
 #include "core/managers/stm/ZSettings.h"
 
 #include <QRegularExpression>
@@ -43,6 +44,17 @@ TUpdateInfo TUpdateInfo::parse(ZCore::ZSettings& settings)
     info.version_valid = isVersionText(version_text);
     info.version = info.version_valid ? ZCore::TVersion(version_text) : ZCore::TVersion::failed();
     return info;
+}
+
+TUpdateInfo TUpdateInfo::fromManifest(const ZCore::ZSettings& manifest, EUpdateChannel channel)
+{
+    ZCore::ZSettings channel_data;
+    manifest.cloneInto(channel_data);
+    channel_data.beginGroup(ZCore::EnumPrinter<EUpdateChannel>::toString(channel));
+    // A channel node that cannot be entered holds no entry.
+    if (!channel_data.current_node.IsMap())
+        return TUpdateInfo();
+    return parse(channel_data);
 }
 
 bool TUpdateInfo::isVersionText(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/EUpdateChannel.h"
 #include "core/common/TVersion.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ struct TUpdateInfo {
     // settings are back at their root afterwards. Missing or non-scalar
     // values read as empty.
     static TUpdateInfo parse(ZCore::ZSettings& settings);
+    // The entry of the channel's node in the manifest (an empty entry when
+    // the node is missing or no mapping); the manifest is not changed.
+    static TUpdateInfo fromManifest(const ZCore::ZSettings& manifest, EUpdateChannel channel);
 
     // "1.2.3": three decimal numbers, nothing else.
     static bool isVersionText(const QString& text);

@@ -240,7 +240,8 @@ private slots:
         QTest::newRow("running version") << releaseManifest("2.11.10", hash) << false;
         QTest::newRow("2.11.9") << releaseManifest("2.11.9", hash) << false;
         QTest::newRow("two numbers") << releaseManifest("2.12", hash) << false;
-        QTest::newRow("letters") << releaseManifest("2.x.0", hash) << false;
+        QTest::newRow("letters") << releaseManifest("3.x.0", hash) << false;
+        QTest::newRow("suffixed") << releaseManifest("3.0.0-rc1", hash) << false;
         QTest::newRow("prefixed") << releaseManifest("v2.12.0", hash) << false;
         QTest::newRow("negative") << releaseManifest("-1.0.0", hash) << false;
         QTest::newRow("four numbers") << releaseManifest("2.12.0.1", hash) << false;
