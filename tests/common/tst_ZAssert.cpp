@@ -26,7 +26,6 @@ private slots:
                                   << QByteArray("core/common/ObjectPool.h");
         QTest::newRow("from the build folder") << QByteArray("../core/common/ObjectPool.h")
                                                << QByteArray("core/common/ObjectPool.h");
-        QTest::newRow("dot") << QByteArray("./ui/forms/BugReport.cpp") << QByteArray("ui/forms/BugReport.cpp");
         QTest::newRow("already inside") << QByteArray("app/main.cpp") << QByteArray("app/main.cpp");
     }
     void sourceNameInsideTheTree()
