@@ -572,14 +572,14 @@ L[нГн] / C[пФ]</translation>
     <message id="ql_pcalib_btn_create_standards">
         <source> Create calibration
  kit file</source>
-        <translation> Создать файл
- набора калибровки</translation>
+        <translation> Создать набор
+ калибровки</translation>
     </message>
     <message id="ql_pcalib_btn_download">
         <source>Get calibration
 data</source>
-        <translation>Получить данные
-калибровки</translation>
+        <translation>Получить
+калибровку</translation>
     </message>
     <message id="ql_pcalib_btn_load">
         <source> Load calib
@@ -591,7 +591,7 @@ data</source>
         <source> Open calibration
  kit directory</source>
         <translation> Открыть папку
- наборов калибровки</translation>
+ наборов</translation>
     </message>
     <message id="ql_pcalib_btn_remove_all">
         <source>Remove all</source>
@@ -606,8 +606,8 @@ data</source>
     <message id="ql_pcalib_btn_upload">
         <source>Send calibration
 data</source>
-        <translation>Отправить данные
-калибровки</translation>
+        <translation>Отправить
+калибровку</translation>
     </message>
     <message id="ql_pcalib_calib_device_title">
         <source>Device's calibs</source>
@@ -915,13 +915,14 @@ upper curve</source>
     </message>
     <message id="ql_psettings_btn_load">
         <source> Load from file</source>
-        <translation> Загрузить из файла</translation>
+        <translation> Загрузить
+ из файла</translation>
     </message>
     <message id="ql_psettings_btn_open_appdata">
         <source> Open application
  data directory</source>
-        <translation> Открыть папку
- данных программы</translation>
+        <translation> Папка данных
+ программы</translation>
     </message>
     <message id="ql_psettings_btn_open_log">
         <source> Open
@@ -931,7 +932,8 @@ upper curve</source>
     </message>
     <message id="ql_psettings_btn_save">
         <source> Save to file</source>
-        <translation> Сохранить в файл</translation>
+        <translation> Сохранить
+ в файл</translation>
     </message>
     <message id="ql_psettings_language">
         <source>Language:</source>
@@ -967,7 +969,7 @@ upper curve</source>
     </message>
     <message id="ql_ptraces_btn_load_file">
         <source> Load from file</source>
-        <translation> Загрузить из файла</translation>
+        <translation> Из файла</translation>
     </message>
     <message id="ql_ptraces_btn_refresh_holder">
         <source>Refresh</source>
@@ -979,15 +981,15 @@ upper curve</source>
     </message>
     <message id="ql_ptraces_btn_save_file">
         <source> Save to file</source>
-        <translation> Сохранить в файл</translation>
+        <translation> В файл</translation>
     </message>
     <message id="ql_ptraces_btn_save_file_trace_holder">
         <source>Save to file</source>
-        <translation>Сохранить в файл</translation>
+        <translation>В файл</translation>
     </message>
     <message id="ql_ptraces_btn_save_memory">
         <source> Save to memory</source>
-        <translation> Сохранить в память</translation>
+        <translation> В память</translation>
     </message>
     <message id="ql_pupdate_actual_version">
         <source>Actual
