@@ -14,10 +14,6 @@ const char* softAssertSourceName(const char* file)
     if (std::strncmp(file, root, root_len) == 0)
         return file + root_len;
 #endif
-    // A compiler cache may hand the compiler paths relative to the build
-    // folder ("../core/..."); the part after the leading "../" is the same.
-    while (std::strncmp(file, "../", 3) == 0 || std::strncmp(file, "./", 2) == 0)
-        file += file[0] == '.' && file[1] == '/' ? 2 : 3;
     return file;
 }
 

@@ -17,25 +17,6 @@ private slots:
         QVERIFY(warnings.first().startsWith("Z_ASSERT tests/common/tst_ZAssert @ "));
         QVERIFY(warnings.first().endsWith("\nfailed expression: (_ds) != nullptr"));
     }
-    void sourceNameIsInsideTheTree_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("absolute") << QStringLiteral(TESSALY_SOURCE_DIR "core/common/ObjectPool.h")
-                                  << "core/common/ObjectPool.h";
-        QTest::newRow("relative to the build folder") << "../core/common/ObjectPool.h" << "core/common/ObjectPool.h";
-        QTest::newRow("relative to a test folder") << "../../tests/common/tst_ZAssert.cpp"
-                                                   << "tests/common/tst_ZAssert.cpp";
-        QTest::newRow("dot") << "./core/x.cpp" << "core/x.cpp";
-    }
-    void sourceNameIsInsideTheTree()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, name);
-        const QByteArray path = file.toUtf8();
-        QCOMPARE(QString::fromUtf8(ZCore::softAssertSourceName(path.constData())), name);
-    }
-
     void passingExpressionLogsNothing()
     {
         TestSupport::LogCapture log;
