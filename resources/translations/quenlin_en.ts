@@ -259,6 +259,12 @@ File module: %2</source>
 Target module: %1
 File module: %2</translation>
     </message>
+    <message id="ql_err_cant_request_os_open_appdata_folder">
+        <source>Can't request OS to open application data directory.
+Please, try to browse following path manually: </source>
+        <translation>Can't request OS to open application data directory.
+Please, try to browse following path manually: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>default settings cannot be written</translation>
@@ -529,6 +535,184 @@ L[nH] / C[pF]</translation>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
+    <message id="ql_pabout_about_qt">
+        <source>About Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message id="ql_pabout_appversion_title">
+        <source>App version: </source>
+        <translation>App version: </translation>
+    </message>
+    <message id="ql_pabout_send_bugreport">
+        <source> Send bug report</source>
+        <translation> Send bug report</translation>
+    </message>
+    <message id="ql_pabout_support_title">
+        <source>Tech. support: </source>
+        <translation>Tech. support: </translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_message">
+        <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
+        <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_title">
+        <source>Notification: erasing current firmware</source>
+        <translation>Notification: erasing current firmware</translation>
+    </message>
+    <message id="ql_pgdevice_firmware_binary_missing">
+        <source>firmware binary for current device is missing on the server. 
+Please, contact support.</source>
+        <translation>firmware binary for current device is missing on the server. 
+Please, contact support.</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_text">
+        <source>Would you like to update your device's firmware now?</source>
+        <translation>Would you like to update your device's firmware now?</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_title">
+        <source>New firmware version is available</source>
+        <translation>New firmware version is available</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_text">
+        <source>You have the latest firmware version installed.</source>
+        <translation>You have the latest firmware version installed.</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_title">
+        <source>Firmware is up-to-date</source>
+        <translation>Firmware is up-to-date</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_text">
+        <source>The device will reboot into 'application' mode.
+Please, wait.</source>
+        <translation>The device will reboot into 'application' mode.
+Please, wait.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_title">
+        <source>Finished updating firmware</source>
+        <translation>Finished updating firmware</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_text">
+        <source>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</source>
+        <translation>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_title">
+        <source>Notification: firmware update</source>
+        <translation>Notification: firmware update</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_text">
+        <source>Update process was interrupted.
+Please, check your connection and try again.</source>
+        <translation>Update process was interrupted.
+Please, check your connection and try again.</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_title">
+        <source>Firmware update failed</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message id="ql_pgdevice_updating">
+        <source>Updating..</source>
+        <translation>Updating..</translation>
+    </message>
+    <message id="ql_pgsettings_cant_save_preset">
+        <source>preset cannot be saved to: %1.
+Please, check target location</source>
+        <translation>preset cannot be saved to: %1.
+Please, check target location</translation>
+    </message>
+    <message id="ql_pgsettings_load_dialog_title">
+        <source>Load preset file</source>
+        <translation>Load preset file</translation>
+    </message>
+    <message id="ql_pgsettings_preset_file_filters">
+        <source>All files (*);;Preset file (*.yaml)</source>
+        <translation>All files (*);;Preset file (*.yaml)</translation>
+    </message>
+    <message id="ql_pgsettings_save_dialog_title">
+        <source>Save preset file</source>
+        <translation>Save preset file</translation>
+    </message>
+    <message id="ql_pmain_about">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="ql_pmain_device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="ql_pmain_settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="ql_psettings_btn_load">
+        <source> Load from file</source>
+        <translation> Load from file</translation>
+    </message>
+    <message id="ql_psettings_btn_open_appdata">
+        <source> Open application
+ data directory</source>
+        <translation> Open application
+ data directory</translation>
+    </message>
+    <message id="ql_psettings_btn_open_log">
+        <source> Open
+ log window</source>
+        <translation> Open
+ log window</translation>
+    </message>
+    <message id="ql_psettings_btn_save">
+        <source> Save to file</source>
+        <translation> Save to file</translation>
+    </message>
+    <message id="ql_psettings_language">
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message id="ql_psettings_preset_title">
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message id="ql_psettings_theme">
+        <source>Theme:</source>
+        <translation>Theme:</translation>
+    </message>
+    <message id="ql_psettings_theme_dark">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="ql_psettings_theme_light">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="ql_psettings_theme_title">
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message id="ql_pupdate_actual_version">
+        <source>Actual
+version:</source>
+        <translation>Actual
+version:</translation>
+    </message>
+    <message id="ql_pupdate_btn_check">
+        <source> Check for updates</source>
+        <translation> Check for updates</translation>
+    </message>
+    <message id="ql_pupdate_btn_update">
+        <source> Update firmware</source>
+        <translation> Update firmware</translation>
+    </message>
+    <message id="ql_pupdate_current_version">
+        <source>Current
+version:</source>
+        <translation>Current
+version:</translation>
+    </message>
+    <message id="ql_pupdate_id">
+        <source>ID: </source>
+        <translation>ID: </translation>
+    </message>
     <message id="ql_tr_language">
         <source>English</source>
         <translation>English</translation>
@@ -628,6 +812,18 @@ L[nH] / C[pF]</translation>
     <message id="ql_warn_calib_invalid_factory_used">
         <source>The calibration data are not valid: the factory calibration is used instead.</source>
         <translation>The calibration data are not valid: the factory calibration is used instead.</translation>
+    </message>
+    <message id="ql_window_na">
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message id="ql_window_title">
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message id="ql_window_title_ver">
+        <source>%1 ver. %2</source>
+        <translation>%1 ver. %2</translation>
     </message>
 </context>
 </TS>

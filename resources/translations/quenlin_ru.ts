@@ -259,6 +259,12 @@ File module: %2</source>
 Ожидаемый модуль: %1
 Модуль файла: %2</translation>
     </message>
+    <message id="ql_err_cant_request_os_open_appdata_folder">
+        <source>Can't request OS to open application data directory.
+Please, try to browse following path manually: </source>
+        <translation>Не удалось попросить систему открыть папку данных приложения.
+Пожалуйста, откройте этот путь вручную: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>настройки по умолчанию не могут быть записаны</translation>
@@ -529,6 +535,184 @@ L[нГн] / C[пФ]</translation>
         <source>Auto</source>
         <translation>Авто</translation>
     </message>
+    <message id="ql_pabout_about_qt">
+        <source>About Qt</source>
+        <translation>О Qt</translation>
+    </message>
+    <message id="ql_pabout_appversion_title">
+        <source>App version: </source>
+        <translation>Версия приложения: </translation>
+    </message>
+    <message id="ql_pabout_send_bugreport">
+        <source> Send bug report</source>
+        <translation> Отправить отчёт об ошибке</translation>
+    </message>
+    <message id="ql_pabout_support_title">
+        <source>Tech. support: </source>
+        <translation>Техподдержка: </translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_message">
+        <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
+        <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_title">
+        <source>Notification: erasing current firmware</source>
+        <translation>Уведомление: стирание текущей прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_firmware_binary_missing">
+        <source>firmware binary for current device is missing on the server. 
+Please, contact support.</source>
+        <translation>на сервере нет прошивки для этого прибора. 
+Пожалуйста, обратитесь в поддержку.</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_text">
+        <source>Would you like to update your device's firmware now?</source>
+        <translation>Обновить прошивку прибора сейчас?</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_title">
+        <source>New firmware version is available</source>
+        <translation>Доступна новая версия прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_text">
+        <source>You have the latest firmware version installed.</source>
+        <translation>Установлена последняя версия прошивки.</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_title">
+        <source>Firmware is up-to-date</source>
+        <translation>Прошивка актуальна</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_text">
+        <source>The device will reboot into 'application' mode.
+Please, wait.</source>
+        <translation>Прибор перезагрузится в режим 'приложение'.
+Пожалуйста, подождите.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_title">
+        <source>Finished updating firmware</source>
+        <translation>Обновление прошивки завершено</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_text">
+        <source>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</source>
+        <translation>Для продолжения прибор перезагрузится в режим 'обновление'.
+Пожалуйста, нажмите 'Ok' и подождите.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_title">
+        <source>Notification: firmware update</source>
+        <translation>Уведомление: обновление прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_text">
+        <source>Update process was interrupted.
+Please, check your connection and try again.</source>
+        <translation>Обновление прервано.
+Пожалуйста, проверьте подключение и попробуйте снова.</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_title">
+        <source>Firmware update failed</source>
+        <translation>Не удалось обновить прошивку</translation>
+    </message>
+    <message id="ql_pgdevice_updating">
+        <source>Updating..</source>
+        <translation>Обновление..</translation>
+    </message>
+    <message id="ql_pgsettings_cant_save_preset">
+        <source>preset cannot be saved to: %1.
+Please, check target location</source>
+        <translation>не удалось сохранить пресет в: %1.
+Пожалуйста, проверьте путь</translation>
+    </message>
+    <message id="ql_pgsettings_load_dialog_title">
+        <source>Load preset file</source>
+        <translation>Загрузить файл пресета</translation>
+    </message>
+    <message id="ql_pgsettings_preset_file_filters">
+        <source>All files (*);;Preset file (*.yaml)</source>
+        <translation>Все файлы (*);;Файл пресета (*.yaml)</translation>
+    </message>
+    <message id="ql_pgsettings_save_dialog_title">
+        <source>Save preset file</source>
+        <translation>Сохранить файл пресета</translation>
+    </message>
+    <message id="ql_pmain_about">
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message id="ql_pmain_device">
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message id="ql_pmain_settings">
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message id="ql_psettings_btn_load">
+        <source> Load from file</source>
+        <translation> Загрузить из файла</translation>
+    </message>
+    <message id="ql_psettings_btn_open_appdata">
+        <source> Open application
+ data directory</source>
+        <translation> Открыть папку
+ данных приложения</translation>
+    </message>
+    <message id="ql_psettings_btn_open_log">
+        <source> Open
+ log window</source>
+        <translation> Открыть
+ окно журнала</translation>
+    </message>
+    <message id="ql_psettings_btn_save">
+        <source> Save to file</source>
+        <translation> Сохранить в файл</translation>
+    </message>
+    <message id="ql_psettings_language">
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message id="ql_psettings_preset_title">
+        <source>Preset</source>
+        <translation>Пресет</translation>
+    </message>
+    <message id="ql_psettings_theme">
+        <source>Theme:</source>
+        <translation>Тема:</translation>
+    </message>
+    <message id="ql_psettings_theme_dark">
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message id="ql_psettings_theme_light">
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message id="ql_psettings_theme_title">
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message id="ql_pupdate_actual_version">
+        <source>Actual
+version:</source>
+        <translation>Актуальная
+версия:</translation>
+    </message>
+    <message id="ql_pupdate_btn_check">
+        <source> Check for updates</source>
+        <translation> Проверить обновления</translation>
+    </message>
+    <message id="ql_pupdate_btn_update">
+        <source> Update firmware</source>
+        <translation> Обновить прошивку</translation>
+    </message>
+    <message id="ql_pupdate_current_version">
+        <source>Current
+version:</source>
+        <translation>Текущая
+версия:</translation>
+    </message>
+    <message id="ql_pupdate_id">
+        <source>ID: </source>
+        <translation>ID: </translation>
+    </message>
     <message id="ql_tr_language">
         <source>English</source>
         <translation>Русский</translation>
@@ -628,6 +812,18 @@ L[нГн] / C[пФ]</translation>
     <message id="ql_warn_calib_invalid_factory_used">
         <source>The calibration data are not valid: the factory calibration is used instead.</source>
         <translation>Данные калибровки недействительны: вместо них используется заводская калибровка.</translation>
+    </message>
+    <message id="ql_window_na">
+        <source>N/A</source>
+        <translation>Н/Д</translation>
+    </message>
+    <message id="ql_window_title">
+        <source>Tessaly</source>
+        <translation>Tessaly</translation>
+    </message>
+    <message id="ql_window_title_ver">
+        <source>%1 ver. %2</source>
+        <translation>%1 вер. %2</translation>
     </message>
 </context>
 </TS>
