@@ -711,7 +711,7 @@ version:</source>
     </message>
     <message id="ql_pupdate_id">
         <source>ID: </source>
-        <translation>ID: </translation>
+        <translation>ИД: </translation>
     </message>
     <message id="ql_tr_language">
         <source>English</source>
