@@ -9,6 +9,7 @@
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
+#include "support/FakeSerialPortLister.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using Controller::Shared::PCShDevice;
@@ -57,13 +59,13 @@ class TestPCShDevice : public QObject {
     FakeInstrument* _instrument = nullptr;
     FakeInstrumentPty* _pty = nullptr;
 
-    // The server's actual version for every version request.
-    void serveVersion(const QByteArray& version)
+    // The server's actual version for every version request, and its image.
+    void serveVersion(const QByteArray& version, const QByteArray& firmware = QByteArray(1024, 'f'))
     {
-        _http->setHandler([version](const LoopbackHttpServer::Request& request) {
+        _http->setHandler([version, firmware](const LoopbackHttpServer::Request& request) {
             QByteArray body = "#OK: " + version;
             if (request.body.contains("device_type="))
-                body = "#OK: xx" + QByteArray(1024, 'f').toBase64();
+                body = "#OK: xx" + firmware.toBase64();
             else if (request.body.contains("device_soft_version="))
                 body = "#OK: ";
             return LoopbackHttpServer::Response::withLength(200, "text/plain", body);
@@ -218,6 +220,67 @@ private slots:
             QVERIFY(!_dialogs->last().modal);
         }
         _page->finishedUpdateBox()->hide();
+    }
+
+    // The whole road from the offer: the notice, the reboot into the
+    // bootloader (the instrument leaves the bus and is found again), the
+    // image in 512-byte chunks with progress, and the reconnect after it.
+    void acceptedOfferUpdatesTheInstrument()
+    {
+        TestSupport::FakeSerialPortLister lister;
+        QByteArray firmware(1025, Qt::Uninitialized);
+        for (int i = 0; i < firmware.size(); ++i)
+            firmware[i] = char(i * 7 + 3);
+        serveVersion("2.10.0", firmware);
+        QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9")));
+        lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
+        connect(_instrument, &FakeInstrument::signalRebooted, this, [this, &lister] {
+            QTimer::singleShot(0, this, [this, &lister] {
+                lister.removePort(_pty->slavePath());
+                QVERIFY(_pty->replug());
+                lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
+            });
+        });
+        ZData::MDevice* device = ZData::MDevice::instance();
+        QSignalSpy progress(device, &ZData::MDevice::signalUpdateProgress);
+        QSignalSpy rebooted(_instrument, &FakeInstrument::signalRebooted);
+        // The page's state right after it took the last chunk's progress
+        // (queued: the page reconnects to the device manager after the
+        // reboot, later than this connection).
+        QColor colour_at_end;
+        bool notice_at_end = false;
+        connect(
+            device, &ZData::MDevice::signalUpdateProgress, this,
+            [&](int value) {
+                if (value < 100)
+                    return;
+                colour_at_end = _page->updateButtonColor();
+                notice_at_end = _page->finishedUpdateBox() && _page->finishedUpdateBox()->isVisible();
+            },
+            Qt::QueuedConnection);
+
+        QMessageBox* offer = _page->upgradeOfferBox();
+        QVERIFY(offer && offer->isVisible());
+        QTest::mouseClick(offer->button(QMessageBox::Yes), Qt::LeftButton);
+        // The notice before the reboot; then the instrument goes.
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().title, QStringLiteral("Notification: firmware update"));
+        QVERIFY(rebooted.wait(WAIT_MS));
+
+        QTRY_VERIFY_WITH_TIMEOUT(_instrument->firmwareUpdate().isComplete(), WAIT_MS);
+        QCOMPARE(_instrument->firmwareUpdate().image(), firmware);
+        QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 3, WAIT_MS);
+        QCOMPARE(progress.at(0).at(0).toInt(), 33);
+        QCOMPARE(progress.at(1).at(0).toInt(), 66);
+        QCOMPARE(progress.at(2).at(0).toInt(), 100);
+        QCOMPARE(colour_at_end, QColor(Qt::green));
+        QVERIFY(notice_at_end);
+        QVERIFY(!_page->isUpdateInProgress());
+
+        // After the update the device manager lets the link go; the page
+        // brings it back.
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::SerialPort::instance()->isOpen(), WAIT_MS);
+        QCOMPARE(ZData::DM::SerialPort::instance()->portName(), _pty->slavePath());
     }
 
     void deviceIdIsShownOnTwoLinesAndCopiedWhole()
