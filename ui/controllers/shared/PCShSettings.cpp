@@ -299,11 +299,9 @@ void PCShSettings::slotProcessPresetLoadFile(int dialog_result)
     }
     const QString path = _load_dialog->selectedFiles().value(0);
     ZCore::MSettings::instance()->loadSettingsFileManually(path);
-    // The restore above may have replaced the dialogs.
-    if (_load_dialog) {
-        _load_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
-        _load_dialog->selectFile(path);
-    }
+    // Whatever the outcome, the next dialog opens where this file was.
+    _load_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
+    _load_dialog->selectFile(path);
 }
 
 void PCShSettings::slotSelectedTheme(int index)
