@@ -1,3 +1,5 @@
+#include "app/LaunchOptionsParser.h"
+#include "app/StartupSplash.h"
 #include "app/TLaunchOptions.h"
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/AppInfo.h"
@@ -19,8 +21,6 @@
 #include "core/managers/lm/TranslateRegistry.h"
 
 #include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QDebug>
 #include <QTimer>
 #include <memory>
@@ -30,39 +30,13 @@ namespace {
 // Starts one manager the way the application initializer will: its tag in
 // the log, init(), and a critical line when it fails.
 template <typename Manager>
-void initManager(Manager* manager)
+void initManager(Manager* manager, ZApp::StartupSplash& splash)
 {
     qInfo().noquote() << "Tessaly >> Loading " + manager->tag() + "...";
+    splash.showLoadingMessage(manager->tag(), true);
     if (!manager->init())
         qCritical().noquote() << ZCore::UtilityModules::Generics::tag()
                               << ">> " + qtTrId("ql_err_failed_manager_init").arg(manager->tag());
-}
-
-// The four switches of the command line. Help and unknown switches end the
-// process inside the parser.
-std::unique_ptr<ZApp::TLaunchOptions> parseLaunchOptions(const QApplication& app)
-{
-    using ZApp::TLaunchOptions;
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({
-        {TLaunchOptions::FORCE_HTTP,
-         QStringLiteral("Forces app to use HTTP instead of HTTPS during communications with server.")},
-        {TLaunchOptions::IGNORE_SINGLE_INSTANCE,
-         QStringLiteral("Ignores single instance restriction (lock file is ignored), disables local server used "
-                        "for communication between instances.")},
-        {TLaunchOptions::FORCE_FIRMWARE_UPDATE,
-         QStringLiteral("Ignores firmware version check of any connected device against an actual one from server.")},
-        {TLaunchOptions::USE_DEV_UPDATES, QStringLiteral("Sets app updater's channel to dev (pre-releases)")},
-    });
-    parser.process(app);
-
-    auto options = std::make_unique<TLaunchOptions>();
-    options->force_http = parser.isSet(TLaunchOptions::FORCE_HTTP);
-    options->ignore_single_instance = parser.isSet(TLaunchOptions::IGNORE_SINGLE_INSTANCE);
-    options->force_firmware_update = parser.isSet(TLaunchOptions::FORCE_FIRMWARE_UPDATE);
-    options->use_dev_updates = parser.isSet(TLaunchOptions::USE_DEV_UPDATES);
-    return options;
 }
 
 } // namespace
@@ -70,7 +44,7 @@ std::unique_ptr<ZApp::TLaunchOptions> parseLaunchOptions(const QApplication& app
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const std::unique_ptr<ZApp::TLaunchOptions> launch_options = parseLaunchOptions(app);
+    const std::unique_ptr<ZApp::TLaunchOptions> launch_options = ZApp::LaunchOptionsParser::parse(app);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral("2.11.10"));
     QApplication::setOrganizationName(QStringLiteral("Dornick"));
@@ -84,25 +58,33 @@ int main(int argc, char** argv)
     ZData::TDeviceReply::registerMetaType();
     qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
                              + ZCore::UtilityModules::Generics::logAppInfo();
+    ZApp::LaunchOptionsParser::log(*launch_options);
 
-    initManager(ZCore::LM::TranslateRegistry::instance());
-    initManager(ZCore::MLocalization::instance());
-    initManager(ZCore::MNotify::instance());
-    initManager(ZData::DM::CommandQueue::instance());
+    ZApp::StartupSplash splash;
+    splash.setEnabled(true);
+    splash.setVariant(ZApp::StartupSplash::storedVariant());
+    splash.init();
+
+    initManager(ZCore::LM::TranslateRegistry::instance(), splash);
+    initManager(ZCore::MLocalization::instance(), splash);
+    initManager(ZCore::MNotify::instance(), splash);
+    initManager(ZData::DM::CommandQueue::instance(), splash);
     ZCore::ServicesRepo::init();
-    initManager(ZCore::AppConfigurator::instance());
-    initManager(ZCore::MSettings::instance());
-    initManager(ZData::MDeviceMessage::instance());
-    initManager(ZData::DM::SerialPort::instance());
-    initManager(ZData::DM::TcpLink::instance());
-    initManager(ZData::MConnection::instance());
-    initManager(ZData::MDevice::instance());
-    initManager(ZData::MDeviceID::instance());
+    initManager(ZCore::AppConfigurator::instance(), splash);
+    initManager(ZCore::MSettings::instance(), splash);
+    initManager(ZData::MDeviceMessage::instance(), splash);
+    initManager(ZData::DM::SerialPort::instance(), splash);
+    initManager(ZData::DM::TcpLink::instance(), splash);
+    initManager(ZData::MConnection::instance(), splash);
+    initManager(ZData::MDevice::instance(), splash);
+    initManager(ZData::MDeviceID::instance(), splash);
     ZData::MServer::instance()->setLaunchOptions(launch_options.get());
-    initManager(ZData::MServer::instance());
+    initManager(ZData::MServer::instance(), splash);
 
+    splash.showLoadingMessage(QStringLiteral("application's default language"), true);
     ZCore::MLocalization::instance()->loadDefaultLanguage();
     qInfo().noquote() << "Tessaly >> Setting default application preset...";
+    splash.showMessage(QStringLiteral("Setting default application preset..."), true);
     ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
     // Everything is written while the loop still runs: the managers are
     // statics, destroyed after the YAML library's own.
@@ -114,5 +96,6 @@ int main(int argc, char** argv)
         ZCore::MSettings::instance()->requestImmediateRestore();
         QCoreApplication::quit();
     });
+    splash.close();
     return app.exec();
 }

@@ -423,6 +423,14 @@ A trace holds at most %2 points.</translation>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
+    <message id="ql_khm_power_axis_max">
+        <source>Power max (dBm):</source>
+        <translation>Power max (dBm):</translation>
+    </message>
+    <message id="ql_khm_power_axis_min">
+        <source>Power min (dBm):</source>
+        <translation>Power min (dBm):</translation>
+    </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>
         <translation>B:</translation>
@@ -535,6 +543,22 @@ L[nH] / C[pF]</translation>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
+    <message id="ql_menu_device_connect_tt">
+        <source>Open device connection settings</source>
+        <translation>Open device connection settings</translation>
+    </message>
+    <message id="ql_menu_do_screenshot_tt">
+        <source>Do a screenshot</source>
+        <translation>Do a screenshot</translation>
+    </message>
+    <message id="ql_menu_scan_pause_tt">
+        <source>Toggle scan/pause</source>
+        <translation>Toggle scan/pause</translation>
+    </message>
+    <message id="ql_menu_show_tt">
+        <source>Toggle show/hide menu</source>
+        <translation>Toggle show/hide menu</translation>
+    </message>
     <message id="ql_pabout_about_qt">
         <source>About Qt</source>
         <translation>About Qt</translation>
@@ -550,6 +574,206 @@ L[nH] / C[pF]</translation>
     <message id="ql_pabout_support_title">
         <source>Tech. support: </source>
         <translation>Tech. support: </translation>
+    </message>
+    <message id="ql_pcalib_btn_create_standards">
+        <source> Create calibration
+ kit file</source>
+        <translation> Create calibration
+ kit file</translation>
+    </message>
+    <message id="ql_pcalib_btn_download">
+        <source>Get calibration
+data</source>
+        <translation>Get calibration
+data</translation>
+    </message>
+    <message id="ql_pcalib_btn_load">
+        <source> Load calib
+ from file</source>
+        <translation> Load calib
+ from file</translation>
+    </message>
+    <message id="ql_pcalib_btn_open_standards_dir">
+        <source> Open calibration
+ kit directory</source>
+        <translation> Open calibration
+ kit directory</translation>
+    </message>
+    <message id="ql_pcalib_btn_remove_all">
+        <source>Remove all</source>
+        <translation>Remove all</translation>
+    </message>
+    <message id="ql_pcalib_btn_save">
+        <source> Save calib
+ to file</source>
+        <translation> Save calib
+ to file</translation>
+    </message>
+    <message id="ql_pcalib_btn_upload">
+        <source>Send calibration
+data</source>
+        <translation>Send calibration
+data</translation>
+    </message>
+    <message id="ql_pcalib_calib_device_title">
+        <source>Device's calibs</source>
+        <translation>Device's calibs</translation>
+    </message>
+    <message id="ql_pcalib_calib_loaded_from">
+        <source>Loaded from: </source>
+        <translation>Loaded from: </translation>
+    </message>
+    <message id="ql_pcalib_calib_slot">
+        <source>Preset #</source>
+        <translation>Preset #</translation>
+    </message>
+    <message id="ql_pcalib_comb_standards_disabled">
+        <source>disabled</source>
+        <translation>disabled</translation>
+    </message>
+    <message id="ql_pcalib_kit_file">
+        <source>Kit file: </source>
+        <translation>Kit file: </translation>
+    </message>
+    <message id="ql_pcalib_label_select_standards_file">
+        <source>Select file: </source>
+        <translation>Select file: </translation>
+    </message>
+    <message id="ql_pcalib_load">
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message id="ql_pcalib_open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="ql_pcalib_short">
+        <source>Short</source>
+        <translation>Short</translation>
+    </message>
+    <message id="ql_pcalib_through">
+        <source>Through</source>
+        <translation>Through</translation>
+    </message>
+    <message id="ql_pcsan_bw">
+        <source>BW:</source>
+        <translation>BW:</translation>
+    </message>
+    <message id="ql_pcsan_cw_mode">
+        <source>Continuous wave generation</source>
+        <translation>Continuous wave generation</translation>
+    </message>
+    <message id="ql_pcsan_cw_mode_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pcsan_cw_mode_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pcsan_el_delay_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pcsan_el_delay_title">
+        <source>Electrical delay</source>
+        <translation>Electrical delay</translation>
+    </message>
+    <message id="ql_pcsan_el_delay_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pcsan_ref_resist">
+        <source>Reference resistance</source>
+        <translation>Reference resistance</translation>
+    </message>
+    <message id="ql_pcsan_ref_resist_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pcsan_ref_resist_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pcsan_rfi">
+        <source>RF
+input:</source>
+        <translation>RF
+input:</translation>
+    </message>
+    <message id="ql_pcsan_scan_mode">
+        <source>Scan
+mode:</source>
+        <translation>Scan
+mode:</translation>
+    </message>
+    <message id="ql_pcsan_scan_mode_precision">
+        <source>Precision</source>
+        <translation>Precision</translation>
+    </message>
+    <message id="ql_pcsan_scan_mode_speed">
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message id="ql_pcsan_time_avg">
+        <source>Time average</source>
+        <translation>Time average</translation>
+    </message>
+    <message id="ql_pcsan_time_avg_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pcsan_time_avg_value">
+        <source>Window: </source>
+        <translation>Window: </translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_aver10">
+        <source>Average 10</source>
+        <translation>Average 10</translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_aver20">
+        <source>Average 20</source>
+        <translation>Average 20</translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_aver5">
+        <source>Average 5</source>
+        <translation>Average 5</translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_max">
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_min">
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message id="ql_pctrace_trace_holder_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="ql_pfqt_settings_btn_end_lower">
+        <source> End drawing
+lower curve</source>
+        <translation> End drawing
+lower curve</translation>
+    </message>
+    <message id="ql_pfqt_settings_btn_end_upper">
+        <source> Start drawing
+upper curve</source>
+        <translation> Start drawing
+upper curve</translation>
+    </message>
+    <message id="ql_pfqt_settings_btn_start_lower">
+        <source> Start drawing
+lower curve</source>
+        <translation> Start drawing
+lower curve</translation>
+    </message>
+    <message id="ql_pfqt_settings_btn_start_upper">
+        <source> End drawing
+upper curve</source>
+        <translation> End drawing
+upper curve</translation>
     </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
@@ -615,6 +839,34 @@ Please, check your connection and try again.</translation>
         <source>Updating..</source>
         <translation>Updating..</translation>
     </message>
+    <message id="ql_pgen_do_through">
+        <source>Through</source>
+        <translation>Through</translation>
+    </message>
+    <message id="ql_pgen_mode_disabled">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="ql_pgen_mode_point">
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message id="ql_pgen_mode_s21">
+        <source>S21</source>
+        <translation>S21</translation>
+    </message>
+    <message id="ql_pgen_mode_title">
+        <source>Mode: </source>
+        <translation>Mode: </translation>
+    </message>
+    <message id="ql_pgen_rfo_title">
+        <source>Output power: </source>
+        <translation>Output power: </translation>
+    </message>
+    <message id="ql_pgen_target_freq_title">
+        <source>Frequency: </source>
+        <translation>Frequency: </translation>
+    </message>
     <message id="ql_pgsettings_cant_save_preset">
         <source>preset cannot be saved to: %1.
 Please, check target location</source>
@@ -644,6 +896,122 @@ Please, check target location</translation>
     <message id="ql_pmain_settings">
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message id="ql_pmark_add_mark_series_title">
+        <source>Series:</source>
+        <translation>Series:</translation>
+    </message>
+    <message id="ql_pmark_btn_rm_marks">
+        <source>Remove markers</source>
+        <translation>Remove markers</translation>
+    </message>
+    <message id="ql_pmark_comb_add_mark_series_main">
+        <source>main</source>
+        <translation>main</translation>
+    </message>
+    <message id="ql_pmark_show_marks">
+        <source>Show markers </source>
+        <translation>Show markers </translation>
+    </message>
+    <message id="ql_ppalette_wfall_green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="ql_ppalette_wfall_high_contrast">
+        <source>High contrast</source>
+        <translation>High contrast</translation>
+    </message>
+    <message id="ql_ppalette_wfall_standard">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message id="ql_pplot_wfall_disabled">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="ql_pplot_wfall_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pplots_config">
+        <source>Configuration:</source>
+        <translation>Configuration:</translation>
+    </message>
+    <message id="ql_pplots_hide_traces">
+        <source> Hide all</source>
+        <translation> Hide all</translation>
+    </message>
+    <message id="ql_pplots_scan_channel_title">
+        <source>Scan channel:</source>
+        <translation>Scan channel:</translation>
+    </message>
+    <message id="ql_pplots_show_traces">
+        <source> Show all</source>
+        <translation> Show all</translation>
+    </message>
+    <message id="ql_pplots_traces_title">
+        <source>Traces</source>
+        <translation>Traces</translation>
+    </message>
+    <message id="ql_pplots_type">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="ql_pplots_x_axis_alt_ticks">
+        <source>Add X ticks</source>
+        <translation>Add X ticks</translation>
+    </message>
+    <message id="ql_pplots_y_axis_alt_ticks">
+        <source>Add Y ticks</source>
+        <translation>Add Y ticks</translation>
+    </message>
+    <message id="ql_prendering_mode_wfall_fast">
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message id="ql_prendering_mode_wfall_normal">
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message id="ql_prendering_mode_wfall_very_fast">
+        <source>Very high</source>
+        <translation>Very high</translation>
+    </message>
+    <message id="ql_pscale_wfall_20_db">
+        <source>20 dB</source>
+        <translation>20 dB</translation>
+    </message>
+    <message id="ql_pscale_wfall_30_db">
+        <source>30 dB</source>
+        <translation>30 dB</translation>
+    </message>
+    <message id="ql_pscale_wfall_40_db">
+        <source>40 dB</source>
+        <translation>40 dB</translation>
+    </message>
+    <message id="ql_pscale_wfall_50_db">
+        <source>50 dB</source>
+        <translation>50 dB</translation>
+    </message>
+    <message id="ql_pscan_center">
+        <source>Center:</source>
+        <translation>Center:</translation>
+    </message>
+    <message id="ql_pscan_points">
+        <source>Points:</source>
+        <translation>Points:</translation>
+    </message>
+    <message id="ql_pscan_span">
+        <source>Span:</source>
+        <translation>Span:</translation>
+    </message>
+    <message id="ql_pscan_start">
+        <source>Start:</source>
+        <translation>Start:</translation>
+    </message>
+    <message id="ql_pscan_stop">
+        <source>Stop:</source>
+        <translation>Stop:</translation>
     </message>
     <message id="ql_psettings_btn_load">
         <source> Load from file</source>
@@ -688,6 +1056,38 @@ Please, check target location</translation>
     <message id="ql_psettings_theme_title">
         <source>Light</source>
         <translation>Light</translation>
+    </message>
+    <message id="ql_ptrace_trace_holder_palette">
+        <source>Palette:</source>
+        <translation>Palette:</translation>
+    </message>
+    <message id="ql_ptrace_trace_holder_title">
+        <source>Trace</source>
+        <translation>Trace</translation>
+    </message>
+    <message id="ql_ptraces_btn_load_file">
+        <source> Load from file</source>
+        <translation> Load from file</translation>
+    </message>
+    <message id="ql_ptraces_btn_refresh_holder">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="ql_ptraces_btn_rm_traces">
+        <source> Remove traces</source>
+        <translation> Remove traces</translation>
+    </message>
+    <message id="ql_ptraces_btn_save_file">
+        <source> Save to file</source>
+        <translation> Save to file</translation>
+    </message>
+    <message id="ql_ptraces_btn_save_file_trace_holder">
+        <source>Save to file</source>
+        <translation>Save to file</translation>
+    </message>
+    <message id="ql_ptraces_btn_save_memory">
+        <source> Save to memory</source>
+        <translation> Save to memory</translation>
     </message>
     <message id="ql_pupdate_actual_version">
         <source>Actual
@@ -765,6 +1165,10 @@ version:</translation>
         <source>m</source>
         <translation>m</translation>
     </message>
+    <message id="ql_units_mhz">
+        <source>MHz</source>
+        <translation>MHz</translation>
+    </message>
     <message id="ql_units_micro">
         <source>μ</source>
         <translation>μ</translation>
@@ -793,6 +1197,10 @@ version:</translation>
         <source>p</source>
         <translation>p</translation>
     </message>
+    <message id="ql_units_picoseconds">
+        <source>ps</source>
+        <translation>ps</translation>
+    </message>
     <message id="ql_units_second">
         <source>s</source>
         <translation>s</translation>
@@ -812,6 +1220,22 @@ version:</translation>
     <message id="ql_warn_calib_invalid_factory_used">
         <source>The calibration data are not valid: the factory calibration is used instead.</source>
         <translation>The calibration data are not valid: the factory calibration is used instead.</translation>
+    </message>
+    <message id="ql_waterfall_palette">
+        <source>Palette:</source>
+        <translation>Palette:</translation>
+    </message>
+    <message id="ql_waterfall_plot">
+        <source>Wfall:</source>
+        <translation>Wfall:</translation>
+    </message>
+    <message id="ql_waterfall_rendering_mode">
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message id="ql_waterfall_scale">
+        <source>Scale:</source>
+        <translation>Scale:</translation>
     </message>
     <message id="ql_window_na">
         <source>N/A</source>
