@@ -61,6 +61,8 @@ public:
     QString moduleDirPath() const;
     QString defaultProfilePath() const;
     QString currentProfilePath() const;
+    // Extension of every profile file, without the dot.
+    QString profileExtension() const { return _profile_ext; }
 
 signals:
     void signalGenerateDefaultSettings();

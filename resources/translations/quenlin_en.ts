@@ -357,6 +357,12 @@ File module: %2</source>
 Target module: %1
 File module: %2</translation>
     </message>
+    <message id="ql_err_cant_request_os_open_appdata_folder">
+        <source>Can't request OS to open application data directory.
+Please, try to browse following path manually: </source>
+        <translation>Can't request OS to open application data directory.
+Please, try to browse following path manually: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>default settings cannot be written</translation>
@@ -879,6 +885,70 @@ upper curve</source>
         <translation> End drawing
 upper curve</translation>
     </message>
+    <message id="ql_pgdevice_erasing_firmware_message">
+        <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
+        <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_title">
+        <source>Notification: erasing current firmware</source>
+        <translation>Notification: erasing current firmware</translation>
+    </message>
+    <message id="ql_pgdevice_firmware_binary_missing">
+        <source>firmware binary for current device is missing on the server. 
+Please, contact support.</source>
+        <translation>firmware binary for current device is missing on the server. 
+Please, contact support.</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_text">
+        <source>Would you like to update your device's firmware now?</source>
+        <translation>Would you like to update your device's firmware now?</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_title">
+        <source>New firmware version is available</source>
+        <translation>New firmware version is available</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_text">
+        <source>You have the latest firmware version installed.</source>
+        <translation>You have the latest firmware version installed.</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_title">
+        <source>Firmware is up-to-date</source>
+        <translation>Firmware is up-to-date</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_text">
+        <source>The device will reboot into 'application' mode.
+Please, wait.</source>
+        <translation>The device will reboot into 'application' mode.
+Please, wait.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_title">
+        <source>Finished updating firmware</source>
+        <translation>Finished updating firmware</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_text">
+        <source>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</source>
+        <translation>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_title">
+        <source>Notification: firmware update</source>
+        <translation>Notification: firmware update</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_text">
+        <source>Update process was interrupted.
+Please, check your connection and try again.</source>
+        <translation>Update process was interrupted.
+Please, check your connection and try again.</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_title">
+        <source>Firmware update failed</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message id="ql_pgdevice_updating">
+        <source>Updating..</source>
+        <translation>Updating..</translation>
+    </message>
     <message id="ql_pgen_do_through">
         <source>Through</source>
         <translation>Through</translation>
@@ -907,6 +977,24 @@ upper curve</translation>
         <source>Frequency: </source>
         <translation>Frequency: </translation>
     </message>
+    <message id="ql_pgsettings_cant_save_preset">
+        <source>preset cannot be saved to: %1.
+Please, check target location</source>
+        <translation>preset cannot be saved to: %1.
+Please, check target location</translation>
+    </message>
+    <message id="ql_pgsettings_load_dialog_title">
+        <source>Load preset file</source>
+        <translation>Load preset file</translation>
+    </message>
+    <message id="ql_pgsettings_preset_file_filters">
+        <source>All files (*);;Preset file (*.yaml)</source>
+        <translation>All files (*);;Preset file (*.yaml)</translation>
+    </message>
+    <message id="ql_pgsettings_save_dialog_title">
+        <source>Save preset file</source>
+        <translation>Save preset file</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Save trace file</translation>
@@ -914,6 +1002,18 @@ upper curve</translation>
     <message id="ql_pgtrace_trace_wbq_file_filters">
         <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
         <translation>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</translation>
+    </message>
+    <message id="ql_pmain_about">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="ql_pmain_device">
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message id="ql_pmain_settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>
@@ -1299,9 +1399,17 @@ version:</translation>
         <source>Scale:</source>
         <translation>Scale:</translation>
     </message>
+    <message id="ql_window_na">
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
     <message id="ql_window_title">
         <source>Tessaly</source>
         <translation>Tessaly</translation>
+    </message>
+    <message id="ql_window_title_ver">
+        <source>%1 ver. %2</source>
+        <translation>%1 ver. %2</translation>
     </message>
 </context>
 </TS>

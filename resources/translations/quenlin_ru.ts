@@ -357,6 +357,12 @@ File module: %2</source>
 Ожидаемый модуль: %1
 Модуль файла: %2</translation>
     </message>
+    <message id="ql_err_cant_request_os_open_appdata_folder">
+        <source>Can't request OS to open application data directory.
+Please, try to browse following path manually: </source>
+        <translation>Не удалось попросить систему открыть папку данных приложения.
+Пожалуйста, откройте этот путь вручную: </translation>
+    </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
         <translation>настройки по умолчанию не могут быть записаны</translation>
@@ -879,6 +885,70 @@ upper curve</source>
         <translation> Закончить рисование
 верхней кривой</translation>
     </message>
+    <message id="ql_pgdevice_erasing_firmware_message">
+        <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
+        <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>
+    </message>
+    <message id="ql_pgdevice_erasing_firmware_title">
+        <source>Notification: erasing current firmware</source>
+        <translation>Уведомление: стирание текущей прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_firmware_binary_missing">
+        <source>firmware binary for current device is missing on the server. 
+Please, contact support.</source>
+        <translation>на сервере нет прошивки для этого прибора. 
+Пожалуйста, обратитесь в поддержку.</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_text">
+        <source>Would you like to update your device's firmware now?</source>
+        <translation>Обновить прошивку прибора сейчас?</translation>
+    </message>
+    <message id="ql_pgdevice_new_update_title">
+        <source>New firmware version is available</source>
+        <translation>Доступна новая версия прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_text">
+        <source>You have the latest firmware version installed.</source>
+        <translation>Установлена последняя версия прошивки.</translation>
+    </message>
+    <message id="ql_pgdevice_no_update_title">
+        <source>Firmware is up-to-date</source>
+        <translation>Прошивка актуальна</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_text">
+        <source>The device will reboot into 'application' mode.
+Please, wait.</source>
+        <translation>Прибор перезагрузится в режим 'приложение'.
+Пожалуйста, подождите.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_app_title">
+        <source>Finished updating firmware</source>
+        <translation>Обновление прошивки завершено</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_text">
+        <source>The device will reboot into 'update' mode in order to proceed.
+Please, click 'Ok' and wait.</source>
+        <translation>Для продолжения прибор перезагрузится в режим 'обновление'.
+Пожалуйста, нажмите 'Ok' и подождите.</translation>
+    </message>
+    <message id="ql_pgdevice_reboot_update_title">
+        <source>Notification: firmware update</source>
+        <translation>Уведомление: обновление прошивки</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_text">
+        <source>Update process was interrupted.
+Please, check your connection and try again.</source>
+        <translation>Обновление прервано.
+Пожалуйста, проверьте подключение и попробуйте снова.</translation>
+    </message>
+    <message id="ql_pgdevice_update_failed_title">
+        <source>Firmware update failed</source>
+        <translation>Не удалось обновить прошивку</translation>
+    </message>
+    <message id="ql_pgdevice_updating">
+        <source>Updating..</source>
+        <translation>Обновление..</translation>
+    </message>
     <message id="ql_pgen_do_through">
         <source>Through</source>
         <translation>Проход</translation>
@@ -907,6 +977,24 @@ upper curve</source>
         <source>Frequency: </source>
         <translation>Частота: </translation>
     </message>
+    <message id="ql_pgsettings_cant_save_preset">
+        <source>preset cannot be saved to: %1.
+Please, check target location</source>
+        <translation>не удалось сохранить пресет в: %1.
+Пожалуйста, проверьте путь</translation>
+    </message>
+    <message id="ql_pgsettings_load_dialog_title">
+        <source>Load preset file</source>
+        <translation>Загрузить файл пресета</translation>
+    </message>
+    <message id="ql_pgsettings_preset_file_filters">
+        <source>All files (*);;Preset file (*.yaml)</source>
+        <translation>Все файлы (*);;Файл пресета (*.yaml)</translation>
+    </message>
+    <message id="ql_pgsettings_save_dialog_title">
+        <source>Save preset file</source>
+        <translation>Сохранить файл пресета</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Сохранить файл трассы</translation>
@@ -914,6 +1002,18 @@ upper curve</source>
     <message id="ql_pgtrace_trace_wbq_file_filters">
         <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
         <translation>Все файлы (*);;Текстовый файл S11 (*.s1p);;Текстовый файл только S21 (*.s21p);;Текстовый файл S21 (*.s2p)</translation>
+    </message>
+    <message id="ql_pmain_about">
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message id="ql_pmain_device">
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message id="ql_pmain_settings">
+        <source>Settings</source>
+        <translation>Настройки</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>
@@ -1301,9 +1401,17 @@ version:</source>
         <source>Scale:</source>
         <translation>Шкала:</translation>
     </message>
+    <message id="ql_window_na">
+        <source>N/A</source>
+        <translation>Н/Д</translation>
+    </message>
     <message id="ql_window_title">
         <source>Tessaly</source>
         <translation>Tessaly</translation>
+    </message>
+    <message id="ql_window_title_ver">
+        <source>%1 ver. %2</source>
+        <translation>%1 вер. %2</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,8 @@ public:
     // Abandons the request still in flight (and bytes held for it) first.
     qint64 write(const QByteArray& frame);
     void close();
+    // The link's configuration; a copy reopens the link at the same address.
+    const Transport::TTransportConfig& transportConfig() const { return _config; }
     // The reply time-out of the request about to be sent.
     void setTimeout(int ms);
 

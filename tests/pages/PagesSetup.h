@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/TLaunchOptions.h"
+#include "configurator/ServicesSetup.h"
+#include "core/managers/MConnection.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceID.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MLocalization.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MServer.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/lm/TranslateRegistry.h"
+#include "ui/configurator/ChartsRepo.h"
+#include "ui/configurator/PFCharts.h"
+#include "ui/configurator/PgControllersRepo.h"
+#include "ui/configurator/UIConfigurator.h"
+#include "ui/forms/MainWindow.h"
+
+#include <QTest>
+
+namespace TestSupport {
+
+// The launch options every page test starts with; tests may change them.
+inline ZApp::TLaunchOptions& pagesLaunchOptions()
+{
+    static ZApp::TLaunchOptions options;
+    return options;
+}
+
+// The application as its start-up builds it: the managers in their order,
+// the chart views and arrangements, the main window (shown offscreen), the
+// page controllers, the UI configurator, class 0 loaded and its profile
+// restored. Once per executable; the window lives until the process ends.
+inline MainWindow* ensureMainWindow()
+{
+    static MainWindow* window = nullptr;
+    if (window)
+        return window;
+    ZData::TDeviceReply::registerMetaType();
+    ZCore::LM::TranslateRegistry::instance()->init();
+    ZCore::MLocalization::instance()->init();
+    ZCore::MNotify::instance()->init();
+    ZData::DM::CommandQueue::instance()->init();
+    ensureServicesInitialized();
+    ZCore::MSettings::instance()->init();
+    ZData::MDeviceMessage::instance()->init();
+    ZData::DM::SerialPort::instance()->init();
+    ZData::DM::TcpLink::instance()->init();
+    ZData::MConnection::instance()->init();
+    ZData::MDevice::instance()->init();
+    ZData::MDeviceID::instance()->init();
+    pagesLaunchOptions().force_http = true;
+    ZData::MServer::instance()->setLaunchOptions(&pagesLaunchOptions());
+    ZData::MServer::instance()->init();
+
+    UI::UIConfig::PFCharts::instance()->init();
+    UI::UIConfig::ChartsRepo::instance()->init();
+    ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm"));
+    window = new MainWindow();
+    window->show();
+    UI::UIConfig::PgControllersRepo::instance()->populateLists(window);
+    UI::UIConfigurator::instance()->init();
+    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+    ZCore::MSettings::instance()->requestImmediateRestore();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning() << "main window not exposed";
+    return window;
+}
+
+} // namespace TestSupport

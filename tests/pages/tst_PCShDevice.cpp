@@ -1,0 +1,302 @@
+#include "PagesSetup.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/common/TServerHost.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/TLinkTiming.h"
+#include "support/DialogSpy.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeInstrument.h"
+#include "support/FakeInstrumentPty.h"
+#include "support/FakeSerialPortLister.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/shared/PCShDevice.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using Controller::Shared::PCShDevice;
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+using TestSupport::LoopbackHttpServer;
+
+namespace {
+
+constexpr int WAIT_MS = 20000;
+
+PCShDevice* devicePage()
+{
+    return qobject_cast<PCShDevice*>(UI::UIConfig::PgControllersRepo::instance()->sharedControllers().value(0));
+}
+
+QColor buttonColor(const QPushButton* button)
+{
+    return button->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+// The shared device page against the fake instrument and a loopback
+// update server.
+class TestPCShDevice : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    PCShDevice* _page = nullptr;
+    std::unique_ptr<LoopbackHttpServer> _http;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    FakeInstrument* _instrument = nullptr;
+    FakeInstrumentPty* _pty = nullptr;
+
+    // The server's actual version for every version request, and its image.
+    void serveVersion(const QByteArray& version, const QByteArray& firmware = QByteArray(1024, 'f'))
+    {
+        _http->setHandler([version, firmware](const LoopbackHttpServer::Request& request) {
+            QByteArray body = "#OK: " + version;
+            if (request.body.contains("device_type="))
+                body = "#OK: xx" + firmware.toBase64();
+            else if (request.body.contains("device_soft_version="))
+                body = "#OK: ";
+            return LoopbackHttpServer::Response::withLength(200, "text/plain", body);
+        });
+    }
+
+    bool plugAndStart(const QString& firmware)
+    {
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        if (!model.setFirmwareText(firmware))
+            return false;
+        _instrument = new FakeInstrument(model, this);
+        _pty = new FakeInstrumentPty(_instrument, this);
+        if (!_pty->open())
+            return false;
+        ZData::DM::SerialPort::instance()->setPortName(_pty->slavePath());
+        QSignalSpy finished(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        ZData::DM::SerialPort::instance()->open(QString());
+        return finished.wait(WAIT_MS);
+    }
+
+    // Plugs in and waits for the version check that follows every start-up.
+    bool plugAndWaitForVersionReply(const QString& firmware)
+    {
+        QSignalSpy replied(ZData::MDevice::instance(), &ZData::MDevice::signalGotActualVersion);
+        if (!plugAndStart(firmware))
+            return false;
+        return !replied.isEmpty() || replied.wait(WAIT_MS);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZData::TLinkTiming::divisor = 10;
+        _window = TestSupport::ensureMainWindow();
+        _page = devicePage();
+        QVERIFY(_page);
+    }
+    void cleanupTestCase()
+    {
+        ZData::TLinkTiming::divisor = 1;
+        ZCore::TServerHost::setHost(QString());
+    }
+    void init()
+    {
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _http = std::make_unique<LoopbackHttpServer>();
+        QVERIFY(_http->listen());
+        ZCore::TServerHost::setHost(_http->address());
+        QVERIFY(ZData::MServer::instance()->init());
+        _page->slotOpenTargetPage();
+    }
+    void cleanup()
+    {
+        ZData::DM::SerialPort::instance()->close(true);
+        ZData::DM::CommandQueue::instance()->clear();
+        delete _pty;
+        delete _instrument;
+        _pty = nullptr;
+        _instrument = nullptr;
+        _http.reset();
+        _dialogs.reset();
+    }
+
+    void newerServerVersionOffersTheUpdate_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QByteArray>("server");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("offered");
+        // Numbers, not texts, are compared: "2.10.0" sorts before "2.9.9".
+        QTest::newRow("2.9.9 against 2.10.0") << "2.9.9" << QByteArray("2.10.0") << "2.10.0" << true;
+        QTest::newRow("2.10.0 against 2.10.0") << "2.10.0" << QByteArray("2.10.0") << "2.10.0" << false;
+        QTest::newRow("2.10.1 against 2.10.0") << "2.10.1" << QByteArray("2.10.0") << "2.10.0" << false;
+        QTest::newRow("two parts") << "2.9.9" << QByteArray("2.10") << "N/A" << false;
+        QTest::newRow("four parts") << "2.9.9" << QByteArray("2.10.0.1") << "N/A" << false;
+    }
+    void newerServerVersionOffersTheUpdate()
+    {
+        QFETCH(QString, device);
+        QFETCH(QByteArray, server);
+        QFETCH(QString, shown);
+        QFETCH(bool, offered);
+        serveVersion(server);
+        QVERIFY(plugAndWaitForVersionReply(device));
+        Ui_MainWindow* ui = _window->ui();
+        QCOMPARE(ui->l_sh_device_version->text(), device);
+        QCOMPARE(ui->l_sh_actual_version->text(), shown);
+        QVERIFY(ui->b_sh_check_update->isEnabled());
+        QCOMPARE(ui->b_sh_do_update->isEnabled(), offered);
+        QVERIFY(_page->upgradeOfferBox());
+        QCOMPARE(_page->upgradeOfferBox()->isVisible(), offered);
+        QCOMPARE(buttonColor(ui->b_sh_check_update) == QColor(Qt::green), offered);
+        // An automatic check shows no notice of its own.
+        QCOMPARE(_dialogs->count(), 0);
+        if (_page->upgradeOfferBox()->isVisible())
+            _page->upgradeOfferBox()->hide();
+    }
+
+    void checkButtonReportsAnUpToDateDevice()
+    {
+        serveVersion("2.10.0");
+        QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.10.0")));
+        QPushButton* check = _window->ui()->b_sh_check_update;
+        QVERIFY(check->isEnabled());
+
+        QSignalSpy replied(ZData::MDevice::instance(), &ZData::MDevice::signalGotActualVersion);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QVERIFY(!check->isEnabled());
+        QVERIFY(replied.wait(WAIT_MS));
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware is up-to-date"));
+        QCOMPARE(_dialogs->last().text, QStringLiteral("You have the latest firmware version installed."));
+        QVERIFY(!_dialogs->last().modal);
+        QVERIFY(!_page->upgradeOfferBox()->isVisible());
+    }
+
+    void linkLostDuringUpdate_data()
+    {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("94 %: failed") << 94 << false;
+        QTest::newRow("95 %: assumed finished") << 95 << true;
+    }
+    void linkLostDuringUpdate()
+    {
+        QFETCH(int, progress);
+        QFETCH(bool, finished);
+        ZData::MDevice* device = ZData::MDevice::instance();
+        TestSupport::LogCapture log;
+        emit device->signalUpdateStarted();
+        emit device->signalStartedErasingFirmware();
+        QVERIFY(_page->erasingFirmwareBox()->isVisible());
+        emit device->signalFinishedErasingFirmware();
+        QVERIFY(!_page->erasingFirmwareBox()->isVisible());
+        emit device->signalUpdateProgress(progress);
+        QVERIFY(_page->progressDialog()->isVisible());
+        QCOMPARE(_page->progressDialog()->value(), progress);
+        QVERIFY(_page->isUpdateInProgress());
+
+        emit ZData::DM::SerialPort::instance()->signalLost();
+        QVERIFY(!_page->isUpdateInProgress());
+        QVERIFY(!_page->progressDialog()->isVisible());
+        QCOMPARE(_page->updateButtonColor(), finished ? QColor(Qt::green) : QColor(Qt::red));
+        QCOMPARE(_page->finishedUpdateBox()->isVisible(), finished);
+        QCOMPARE(log.contains(QStringLiteral("assuming successful update")), finished);
+        if (finished) {
+            QCOMPARE(_dialogs->count(), 0);
+        } else {
+            QCOMPARE(_dialogs->count(), 1);
+            QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
+            QVERIFY(!_dialogs->last().modal);
+        }
+        _page->finishedUpdateBox()->hide();
+    }
+
+    // The whole road from the offer: the notice, the reboot into the
+    // bootloader (the instrument leaves the bus and is found again), the
+    // image in 512-byte chunks with progress, and the reconnect after it.
+    void acceptedOfferUpdatesTheInstrument()
+    {
+        TestSupport::FakeSerialPortLister lister;
+        QByteArray firmware(1025, Qt::Uninitialized);
+        for (int i = 0; i < firmware.size(); ++i)
+            firmware[i] = char(i * 7 + 3);
+        serveVersion("2.10.0", firmware);
+        QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9")));
+        lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
+        connect(_instrument, &FakeInstrument::signalRebooted, this, [this, &lister] {
+            QTimer::singleShot(0, this, [this, &lister] {
+                lister.removePort(_pty->slavePath());
+                QVERIFY(_pty->replug());
+                lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
+            });
+        });
+        ZData::MDevice* device = ZData::MDevice::instance();
+        QSignalSpy progress(device, &ZData::MDevice::signalUpdateProgress);
+        QSignalSpy rebooted(_instrument, &FakeInstrument::signalRebooted);
+        // The page's state right after it took the last chunk's progress
+        // (queued: the page reconnects to the device manager after the
+        // reboot, later than this connection).
+        QColor colour_at_end;
+        bool notice_at_end = false;
+        connect(
+            device, &ZData::MDevice::signalUpdateProgress, this,
+            [&](int value) {
+                if (value < 100)
+                    return;
+                colour_at_end = _page->updateButtonColor();
+                notice_at_end = _page->finishedUpdateBox() && _page->finishedUpdateBox()->isVisible();
+            },
+            Qt::QueuedConnection);
+
+        QMessageBox* offer = _page->upgradeOfferBox();
+        QVERIFY(offer && offer->isVisible());
+        QTest::mouseClick(offer->button(QMessageBox::Yes), Qt::LeftButton);
+        // The notice before the reboot; then the instrument goes.
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().title, QStringLiteral("Notification: firmware update"));
+        QVERIFY(rebooted.wait(WAIT_MS));
+
+        QTRY_VERIFY_WITH_TIMEOUT(_instrument->firmwareUpdate().isComplete(), WAIT_MS);
+        QCOMPARE(_instrument->firmwareUpdate().image(), firmware);
+        QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 3, WAIT_MS);
+        QCOMPARE(progress.at(0).at(0).toInt(), 33);
+        QCOMPARE(progress.at(1).at(0).toInt(), 66);
+        QCOMPARE(progress.at(2).at(0).toInt(), 100);
+        QCOMPARE(colour_at_end, QColor(Qt::green));
+        QVERIFY(notice_at_end);
+        QVERIFY(!_page->isUpdateInProgress());
+
+        // After the update the device manager lets the link go; the page
+        // brings it back.
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::SerialPort::instance()->isOpen(), WAIT_MS);
+        QCOMPARE(ZData::DM::SerialPort::instance()->portName(), _pty->slavePath());
+    }
+
+    void deviceIdIsShownOnTwoLinesAndCopiedWhole()
+    {
+        serveVersion("2.10.0");
+        QVERIFY(plugAndStart(QStringLiteral("2.9.9")));
+        QPushButton* id = _window->ui()->b_sh_device_id;
+        QCOMPARE(id->text(), QStringLiteral("3538992-858927109-\n909654832"));
+        QTest::mouseClick(id, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3538992-858927109-909654832"));
+        ZData::DM::SerialPort::instance()->close(true);
+        QCOMPARE(id->text(), QStringLiteral("N/A"));
+        QCOMPARE(_window->ui()->l_sh_device_version->text(), QStringLiteral("N/A"));
+        QVERIFY(!_window->ui()->b_sh_check_update->isEnabled());
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCShDevice)
+#include "tst_PCShDevice.moc"

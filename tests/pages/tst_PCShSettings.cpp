@@ -1,0 +1,179 @@
+#include "PagesSetup.h"
+
+#include "ui_MainWindow.h"
+
+#include "support/TestRegistry.h"
+#include "ui/controllers/shared/PCShSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using Controller::Shared::PCShSettings;
+
+namespace {
+
+PCShSettings* settingsPage()
+{
+    return qobject_cast<PCShSettings*>(UI::UIConfig::PgControllersRepo::instance()->sharedControllers().value(1));
+}
+
+// Texts the form sets as literals, the languages' own names, and texts
+// that both catalogues spell alike.
+const QSet<QString> kLiteralWidgets = {"l_sh_device_version", "l_sh_actual_version", "b_sh_device_id",
+                                       "l_sh_about_appver_value", "label_27", "label_29", "l_device_name",
+                                       "comb_sh_settings_lang",
+                                       // The device id's caption reads "ID: " in both languages.
+                                       "label"};
+
+QString widgetKey(const QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::number(quintptr(widget), 16) : widget->objectName();
+}
+
+// The texts a person sees on the window now: labels, buttons and combo
+// items of every visible widget, and the window title.
+QMap<QString, QString> visibleTexts(const MainWindow* window)
+{
+    QMap<QString, QString> out;
+    out.insert(QStringLiteral("window title"), window->windowTitle());
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisible() || kLiteralWidgets.contains(widget->objectName()))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (!label->text().isEmpty())
+                out.insert(widgetKey(label), label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            if (!button->text().isEmpty())
+                out.insert(widgetKey(button), button->text());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                out.insert(widgetKey(combo) + QStringLiteral("#%1").arg(i), combo->itemText(i));
+        }
+    }
+    return out;
+}
+
+// Chooses a combo item the way a user does with the keyboard.
+void chooseWithKeys(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    while (combo->currentIndex() < index)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+int languageIndex(const QComboBox* combo, const QString& code)
+{
+    return combo->findData(QStringLiteral(":/translation/quenlin_%1.qm").arg(code));
+}
+
+} // namespace
+
+// The shared settings page: theme and language.
+class TestPCShSettings : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    PCShSettings* _page = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        _window = TestSupport::ensureMainWindow();
+        _page = settingsPage();
+        QVERIFY(_page);
+    }
+    void init() { _page->slotOpenTargetPage(); }
+    void cleanup()
+    {
+        chooseWithKeys(_window->ui()->comb_sh_settings_theme, 0);
+        chooseWithKeys(_window->ui()->comb_sh_settings_lang,
+                       languageIndex(_window->ui()->comb_sh_settings_lang, QStringLiteral("en")));
+    }
+
+    void darkThemeIsAppliedAnnouncedAndStored()
+    {
+        QComboBox* theme = _window->ui()->comb_sh_settings_theme;
+        QCOMPARE(theme->currentIndex(), 0);
+        QSignalSpy changed(_page, &PCShSettings::signalThemeChanged);
+
+        chooseWithKeys(theme, 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toInt(), 1);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(53, 53, 53));
+        QVERIFY(qApp->styleSheet().contains(QLatin1String("QLineEdit:focus")));
+
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QFile profile(ZCore::MSettings::instance()->currentProfilePath());
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        const QByteArray text = profile.readAll();
+        QVERIFY2(text.contains("theme_index: 1"), text.constData());
+        QVERIFY(text.contains("use_splash_screen_dark: 1"));
+
+        // The dark theme once more changes nothing; light comes back once.
+        QTest::keyClick(theme, Qt::Key_Down);
+        QCOMPARE(changed.count(), 1);
+        chooseWithKeys(theme, 0);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QPalette().color(QPalette::Window));
+        QVERIFY(qApp->styleSheet().isEmpty());
+    }
+
+    void languageSwitchRetranslatesEveryVisibleText()
+    {
+        QComboBox* languages = _window->ui()->comb_sh_settings_lang;
+        const int russian = languageIndex(languages, QStringLiteral("ru"));
+        QVERIFY(russian >= 0);
+        QCOMPARE(languages->currentText(), QStringLiteral("English"));
+
+        // The menu and every shared page, as they read in English.
+        const QVector<Controller::Abstract::APgController*> shared =
+            UI::UIConfig::PgControllersRepo::instance()->sharedControllers();
+        QVector<QMap<QString, QString>> english;
+        _window->openNavPage(0);
+        english << visibleTexts(_window);
+        for (Controller::Abstract::APgController* page : shared) {
+            page->slotOpenTargetPage();
+            english << visibleTexts(_window);
+        }
+
+        _page->slotOpenTargetPage();
+        chooseWithKeys(languages, russian);
+        QCOMPARE(ZCore::MLocalization::instance()->loadedFilePath(), QStringLiteral(":/translation/quenlin_ru.qm"));
+        QCOMPARE(languages->currentIndex(), russian);
+
+        QVector<QMap<QString, QString>> russian_texts;
+        _window->openNavPage(0);
+        russian_texts << visibleTexts(_window);
+        for (Controller::Abstract::APgController* page : shared) {
+            page->slotOpenTargetPage();
+            russian_texts << visibleTexts(_window);
+        }
+        int compared = 0;
+        for (int i = 0; i < english.size(); ++i) {
+            for (auto it = english.at(i).constBegin(); it != english.at(i).constEnd(); ++it) {
+                QVERIFY2(russian_texts.at(i).contains(it.key()), qPrintable(it.key()));
+                QVERIFY2(russian_texts.at(i).value(it.key()) != it.value(),
+                         qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+                ++compared;
+            }
+        }
+        // Menu buttons, titles, captions, buttons and combo items of four pages.
+        QVERIFY(compared > 20);
+        // The theme stays as chosen.
+        QCOMPARE(_window->ui()->comb_sh_settings_theme->currentIndex(), 0);
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCShSettings)
+#include "tst_PCShSettings.moc"

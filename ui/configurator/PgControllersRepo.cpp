@@ -1,0 +1,64 @@
+#include "PgControllersRepo.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/common/ZAssert.h"
+#include "ui/controllers/shared/PCShAbout.h"
+#include "ui/controllers/shared/PCShDevice.h"
+#include "ui/controllers/shared/PCShSettings.h"
+#include "ui/forms/MainWindow.h"
+
+#include <QDebug>
+
+namespace UI {
+namespace UIConfig {
+
+QString PgControllersRepo::tag() const
+{
+    return QStringLiteral("PgControllersRepo");
+}
+
+void PgControllersRepo::setUp(const QVector<Controller::Abstract::APgController*>& group)
+{
+    // A page may use another page's services in its initPage.
+    for (Controller::Abstract::APgController* controller : group)
+        controller->initDependencies();
+    for (Controller::Abstract::APgController* controller : group)
+        controller->initPage();
+}
+
+void PgControllersRepo::populateLists(MainWindow* main_window)
+{
+    qDebug().noquote() << tag() << ">> UI::UIConfig::PgControllersRepo::populateLists..";
+    _main_window = main_window;
+    Z_ASSERT_PTR(_main_window);
+    _ui = _main_window ? _main_window->ui() : nullptr;
+    if (!Z_ASSERT_PTR(_ui))
+        return;
+
+    // The families' page groups join here, in menu order, with their families.
+
+    using namespace Controller::Shared;
+    auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));
+    auto* settings = new PCShSettings(_main_window, _ui->p_sh_settings, QStringLiteral("ql_pmain_settings"));
+    auto* about = new PCShAbout(_main_window, _ui->p_sh_about, QStringLiteral("ql_pmain_about"));
+    _shared_controllers = {device, settings, about};
+    auto* device_page = qobject_cast<PCShDevice*>(_shared_controllers.value(0));
+    auto* settings_page = qobject_cast<PCShSettings*>(_shared_controllers.value(1));
+    if (device_page && settings_page)
+        QObject::connect(settings_page, &PCShSettings::signalThemeChanged, device_page, &PCShDevice::slotThemeChanged);
+    setUp(_shared_controllers);
+}
+
+QVector<Controller::Abstract::APgController*> PgControllersRepo::controllers(ZData::EDeviceClasses device_class) const
+{
+    return _controllers.value(device_class);
+}
+
+QVector<Controller::Abstract::APgController*> PgControllersRepo::sharedControllers() const
+{
+    return _shared_controllers;
+}
+
+} // namespace UIConfig
+} // namespace UI

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ui/controllers/abstract/APgController.h"
+
+#include <QColor>
+
+class QMessageBox;
+class QProgressDialog;
+
+namespace ZApp {
+struct TLaunchOptions;
+}
+
+namespace ZData {
+class TCommandHeader;
+namespace Transport {
+struct TTransportConfig;
+}
+}
+
+namespace Controller {
+namespace Shared {
+
+// The Device page: the connected instrument's id, its firmware version and
+// the newest one the update server knows, and the firmware update from the
+// version check through the reboot into the bootloader to the reconnect.
+class PCShDevice : public Controller::Abstract::APgController {
+    Q_OBJECT
+public:
+    // Share of the image written after which a lost link counts as a
+    // finished update.
+    static constexpr int ASSUME_UPDATED_PROGRESS = 95;
+
+    PCShDevice(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
+
+    // Whoever starts the application hands them over; not owned.
+    void setLaunchOptions(const ZApp::TLaunchOptions* launch_options) { _launch_options = launch_options; }
+
+    void initPage() override;
+    bool loadUIConnections() override;
+    bool unloadUIConnections() override;
+    void loadResources() override;
+    void unloadResources() override;
+
+    QColor checkButtonColor() const { return _check_button_color; }
+    QColor updateButtonColor() const { return _update_button_color; }
+    QMessageBox* upgradeOfferBox() const { return _upgrade_offer_msg; }
+    QMessageBox* erasingFirmwareBox() const { return _erasing_firmware_msg; }
+    QMessageBox* finishedUpdateBox() const { return _finished_update_msg; }
+    QProgressDialog* progressDialog() const { return _progress_dialog; }
+    bool isUpdateInProgress() const { return _update_in_progress; }
+
+public slots:
+    void slotThemeChanged(int theme_index);
+    void slotRetranslate() override;
+    void slotDeviceIdPressed();
+    void slotResetDeviceInfo();
+    void slotLostDevice();
+    void slotDeviceStartupFinished();
+    void slotFirmwareBinaryMissing();
+    void slotGotActualVersion(QString actual_version_string);
+    void slotUpgradeOfferFinished(int dialog_result);
+    void slotUpdateStarted();
+    void slotUpdateProgress(int progress);
+    void slotStartedErasingFirmware();
+    void slotFinishedErasingFirmware();
+    void slotDisabledUpdate();
+    void slotServerSentRequest();
+    void slotCheckUpdate();
+    void slotCheckUpdatePressed();
+    void slotTryInitUpdate();
+
+private:
+    void setUpdateButtonsEnabled(bool check, bool update);
+    void applyMessageBoxTheme(QMessageBox* box) const;
+    void paintButtons();
+    void initUpdate();
+    void sendRebootCommand(const ZData::TCommandHeader& header);
+    void closeTcpForReboot(const ZData::Transport::TTransportConfig& config);
+    void scheduleTcpReconnectAfterUpdate();
+    QString logText(const char* text_id) const;
+
+    QProgressDialog* _progress_dialog = nullptr;
+    QMessageBox* _upgrade_offer_msg = nullptr;
+    QMessageBox* _erasing_firmware_msg = nullptr;
+    QMessageBox* _finished_update_msg = nullptr;
+    QColor _default_button_color;
+    QColor _check_button_color;
+    QColor _update_button_color;
+    bool _update_in_progress = false;
+    bool _user_requested_check = false;
+    bool _firmware_binary_missing = false;
+    int _last_update_progress = 0;
+    const ZApp::TLaunchOptions* _launch_options = nullptr;
+};
+
+} // namespace Shared
+} // namespace Controller

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/common/ISettingsRestorable.h"
+#include "ui/controllers/abstract/APgController.h"
+
+class QFileDialog;
+
+namespace Controller {
+namespace Shared {
+
+// The Settings page: language, light or dark theme, the application-data
+// folder, and the export and import of the current settings profile. Keeps
+// the dialogs' folders, the theme and the marks' outline colours in the
+// profile of the active device class.
+class PCShSettings : public Controller::Abstract::APgController, public ZCore::ISettingsRestorable {
+    Q_OBJECT
+public:
+    PCShSettings(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
+
+    void initPage() override;
+    bool loadConnections() override;
+    bool unloadConnections() override;
+    bool loadUIConnections() override;
+    bool unloadUIConnections() override;
+    void loadResources() override;
+    void unloadResources() override;
+
+    QFileDialog* saveDialog() const { return _save_dialog; }
+    QFileDialog* loadDialog() const { return _load_dialog; }
+
+signals:
+    void signalThemeChanged(int themeIndex);
+
+public slots:
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+
+    void slotRetranslate() override;
+    void slotSelectedLanguage(int index);
+    void slotOpenAppDataFolder();
+    void slotOpenLogWindow();
+    void slotPresetSaveFile();
+    void slotProcessPresetSaveFile(int dialog_result);
+    void slotPresetLoadFile();
+    void slotProcessPresetLoadFile(int dialog_result);
+    void slotSelectedTheme(int index);
+
+private:
+    void applySaveDialogFilters();
+
+    // Nothing creates a log window for this page yet; the button stays hidden.
+    QWidget* _log_window = nullptr;
+    QFileDialog* _save_dialog = nullptr;
+    QFileDialog* _load_dialog = nullptr;
+};
+
+} // namespace Shared
+} // namespace Controller
