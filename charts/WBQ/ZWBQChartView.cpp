@@ -7,6 +7,8 @@
 #include "charts/WBQ/WBQChartSeriesList.h"
 #include "charts/WBQ/WBQTraceSeriesStore.h"
 #include "charts/WBQ/WBQCircularLayout.h"
+#include "charts/WBQ/WBQNearestPoint.h"
+#include "charts/WBQ/ZWBQMark.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "charts/WBQ/ZWBQMarksTable.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -24,6 +26,7 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanChannelCounter.h"
 #include "core/services/WBQ/SWBQTraces.h"
+#include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 
 #include <QDebug>
@@ -33,6 +36,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValueAxis>
 
@@ -752,6 +756,50 @@ QPointF ZWBQChartView::chartPointAt(quint16 series_idx, int point_idx) const
     if (!series || series->count() == 0)
         return QPointF(0.0, 0.0);
     return series->at(qBound(0, point_idx, series->count() - 1));
+}
+
+double ZWBQChartView::pointFrequencyMHz(quint16 series_idx, int point_idx) const
+{
+    if (series_idx == 0)
+        return _wbq_ds ? ZCore::TFrequency(double(_wbq_ds->getScanPoint(_scan_channel, quint32(qMax(point_idx, 0))).frequency)).mhz()
+                       : 0.0;
+    ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
+    if (!Z_ASSERT_PTR(traces_store))
+        return 0.0;
+    ZData::WBQ::TrM::WBQTraceData* trace_data = traces_store->getTrace(series_idx - 1);
+    if (!Z_ASSERT_PTR(trace_data) || trace_data->isChannelEmpty(_scan_channel))
+        return 0.0;
+    const QVector<ZData::TScanPoint>& points = trace_data->getChannelData(_scan_channel);
+    return ZCore::TFrequency(double(points.value(qBound(0, point_idx, points.size() - 1)).frequency)).mhz();
+}
+
+double ZWBQChartView::nearestPointValue(quint16 series_idx, const QPointF& scene_pos) const
+{
+    const QtCharts::QLineSeries* series = seriesAt(series_idx);
+    if (!series || !_chart)
+        return 0.0;
+    const QPointF value = _chart->mapToValue(_chart->mapFromScene(scene_pos), const_cast<QtCharts::QLineSeries*>(series));
+    const int index = WBQNearestPoint::indexOf(series->pointsVector(), value, isCircularChart());
+    if (isCircularChart())
+        return pointFrequencyMHz(series_idx, index);
+    return chartPointAt(series_idx, index).x();
+}
+
+void ZWBQChartView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QtCharts::QLineSeries* series = seriesAt(_mark_series_index);
+    if (_marks_store && series && series->count() > 0 && event->button() == Qt::LeftButton) {
+        _marks_store->createMark(nearestPointValue(_mark_series_index, mapToScene(event->pos())), true);
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void ZWBQChartView::mousePressEvent(QMouseEvent* event)
+{
+    AChartView::mousePressEvent(event);
+    if (auto* mark = dynamic_cast<ZWBQMark*>(itemAt(event->pos())); mark && _marks_store)
+        _marks_store->selectMark(mark);
 }
 
 void ZWBQChartView::slotLoadedTrace(int new_trace_data_index)
