@@ -1,6 +1,10 @@
 #include "MarkPointer.h"
 #include "charts/WBQ/AWBQMarkMove.h"
 #include "charts/WBQ/WBQChartViewSettings.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
@@ -111,6 +115,68 @@ private slots:
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
         if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
             settings->remove(QStringLiteral("Charts"));
+    }
+
+    // Removing M3 of five relabels the later ones and selects M2; delta
+    // marks are numbered in list order.
+    void removalRenumbers()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 200, 300, 400, 500});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        store->setDeltaMode(store->mark(1), true);
+        store->setDeltaMode(store->mark(3), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "D1", "M3", "D2", "M5"}));
+        ZWBQMark* second = store->mark(1);
+        store->removeMark(store->mark(2), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "D1", "D2", "M4"}));
+        QCOMPARE(store->selectedMark(), second);
+        store->setDeltaMode(second, false);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "M2", "D1", "M4"}));
+        QCOMPARE(store->mark(3)->state()->getDefaultOutlineColor(), ZWBQMarksStore::palette().at(4));
+    }
+
+    // The selected mark takes the arrow keys and asks for its removal on
+    // Delete; a drag with the right button does nothing.
+    void selectedMarkTakesKeys()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {300, 600});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        ZWBQMark* first = store->mark(0);
+        store->selectMark(first);
+        const int index = first->state()->getFreqPointIndex();
+        QTest::keyClick(view->viewport(), Qt::Key_Right);
+        QTest::keyClick(view->viewport(), Qt::Key_Right);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 2);
+        QTest::keyClick(view->viewport(), Qt::Key_Left);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 1);
+        const QPoint grip = view->mapFromScene(first->scenePos() + QPointF(0.0, -8.0));
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, grip);
+        const QPoint far = MarkPointer::viewPosOfPoint(view, 0, 900);
+        QMouseEvent move(QEvent::MouseMove, far, view->viewport()->mapToGlobal(far), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, far);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 1);
+        QTest::keyClick(view->viewport(), Qt::Key_Delete);
+        QCOMPARE(store->count(), 1);
+        QCOMPARE(store->mark(0)->getLabelText(), QStringLiteral("M1"));
+    }
+
+    // A chart type that does not offer the mark's type turns it into the
+    // first type it offers, on the DTF axis' strategies.
+    void chartTypeChangeKeepsTheMarkUsable()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {300});
+        QVERIFY(view);
+        ZWBQMark* mark = view->getMarksStore()->mark(0);
+        mark->setType(EWBQMarkType::SWR);
+        view->setChartType(EWBQChartType::DTF);
+        QCOMPARE(mark->getType(), ZChart::WBQ::ZWBQChartConfig::markTypesForChartType(EWBQChartType::DTF).first());
+        QVERIFY(dynamic_cast<ZChart::WBQ::MarkMove::SWBQMarkMoveDTF*>(mark->moveStrategy()));
+        QVERIFY(mark->state()->getDTFPointIndex() >= 0);
+        QVERIFY(view->getMarksTable()->label()->text().startsWith(QLatin1String("M1\n")));
     }
 
     // A load of S = 0.2 + 0.1j at 100 MHz, marked by a double click on a
