@@ -1,3 +1,4 @@
+#include "app/SingleInstanceGuard.h"
 #include "app/TLaunchOptions.h"
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/AppInfo.h"
@@ -78,12 +79,17 @@ int main(int argc, char** argv)
     // The logger comes first so that every later manager logs into the file.
     if (!ZCore::Logger::instance()->init())
         return 1;
-    // No single-instance guard yet: every process started without the
-    // switch that ignores it is the primary one.
-    ZCore::Logger::instance()->setPrimaryInstance(!launch_options->ignore_single_instance);
     ZData::TDeviceReply::registerMetaType();
     qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
                              + ZCore::UtilityModules::Generics::logAppInfo();
+
+    ZApp::SingleInstanceGuard instance_guard(launch_options->ignore_single_instance);
+    instance_guard.initSingleInstance();
+    instance_guard.initLocalServer();
+    if (instance_guard.mustStop()) {
+        qWarning().noquote() << "AppInitializer >> closing this secondary instance..";
+        return 1;
+    }
 
     initManager(ZCore::LM::TranslateRegistry::instance());
     initManager(ZCore::MLocalization::instance());
