@@ -183,6 +183,9 @@ private slots:
         // Choose the second instrument, then connect to it.
         list->setCurrentIndex(1);
         QCOMPARE(dialog.selectedDeviceId(), QStringLiteral("21-2-3"));
+        // A probe of the next pass would hold the port; the system would
+        // report it busy, the fake lister does not.
+        ZData::MDeviceID::instance()->stopScanning();
         QSignalSpy opened(SerialPort::instance(), &SerialPort::signalOpened);
         QTest::mouseClick(connect_button, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
