@@ -5,6 +5,7 @@
 #include "charts/WBQ/ZWBQMarkState.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "charts/WBQ/ZWBQMarksTable.h"
+#include "charts/WBQ/config/WBQConfigDTF.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ObjectPool.h"
 #include "core/managers/MLocalization.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +36,7 @@
 #include <cmath>
 #include <memory>
 
+using ZChart::WBQ::EWBQChartTargetUnits;
 using ZChart::WBQ::EWBQChartType;
 using ZChart::WBQ::EWBQMarkType;
 using ZChart::WBQ::ZWBQChartView;
@@ -77,6 +80,11 @@ QString typeText(EWBQMarkType type)
     return ZCore::EnumPrinter<EWBQMarkType>::toString(type);
 }
 
+QString unitText(EWBQChartTargetUnits units)
+{
+    return ZCore::EnumPrinter<EWBQChartTargetUnits>::toString(units);
+}
+
 // The widgets of a shown toolbox, found as a user finds them: by their
 // place and their texts.
 struct Parts {
@@ -93,9 +101,14 @@ struct Parts {
     QPushButton* default_color = nullptr;
     QPushButton* selected_color = nullptr;
     QPushButton* reset = nullptr;
+    QLabel* units = nullptr;
 
     explicit Parts(WBQMarkToolbox* toolbox)
     {
+        for (QLabel* label : toolbox->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!label->isHidden())
+                units = label;
+        }
         panel = toolbox->findChild<QGroupBox*>();
         edit = toolbox->findChild<ClampedLineEdit*>();
         for (QComboBox* combo : toolbox->findChildren<QComboBox*>())
@@ -125,7 +138,7 @@ struct Parts {
     bool complete() const
     {
         return configure && select && type && edit && panel && remove && series && reference && delta && chained
-            && default_color && selected_color && reset;
+            && default_color && selected_color && reset && units;
     }
 };
 
@@ -536,6 +549,57 @@ private slots:
         tracesStore()->slotClearTraces();
         QCOMPARE(parts.series->count(), 1);
         QCOMPARE(parts.series->currentIndex(), 0);
+    }
+
+    // On the DTF chart the field takes a place in the DTF window, in the
+    // window's unit, and clamps to its end.
+    void dtfMarkTakesAPlaceInTheWindow()
+    {
+        ZWBQChartView* view = sweptView(EWBQChartType::DTF);
+        QVERIFY(view);
+        const ZChart::WBQ::Config::WBQConfigDTF* dtf = view->getChartConfig()->getDTFConfig();
+        const double start = dtf->getStart();
+        const double stop = dtf->getStop();
+        QVERIFY(stop > start);
+        ZWBQMark* mark = view->getMarksStore()->createMark((start + stop) / 2, false);
+        QVERIFY(mark);
+        const Parts parts(boundToolbox(view, mark));
+        QCOMPARE(parts.units->text(), unitText(view->getTargetUnits()));
+        QVERIFY(parts.units->text() != unitText(EWBQChartTargetUnits::FREQUENCY));
+        QCOMPARE(parts.edit->text(), QString::number(mark->moveStrategy()->getValue(), 'f', 2));
+
+        typeInto(parts.edit, QStringLiteral("99999"));
+        QCOMPARE(parts.edit->text(), QString::number(stop, 'f', 2));
+        const double got = mark->moveStrategy()->getValue();
+        QVERIFY2(got > (start + stop) / 2 && got <= stop + 1e-9, qPrintable(QString::number(got, 'f', 6)));
+
+        // Back on a frequency chart: megahertz and the sweep's range.
+        view->setChartType(EWBQChartType::LOG_MAG);
+        QCOMPARE(parts.units->text(), unitText(EWBQChartTargetUnits::FREQUENCY));
+        typeInto(parts.edit, QStringLiteral("5000"));
+        QCOMPARE(parts.edit->text(), QStringLiteral("3000.00"));
+    }
+
+    // A new language reaches every text of a bound toolbox.
+    void languageChangeRetranslates()
+    {
+        ZWBQChartView* view = sweptView();
+        QVERIFY(view);
+        ZWBQMark* mark = view->getMarksStore()->createMark(2000.0, false);
+        const Parts parts(boundToolbox(view, mark));
+        ZCore::MLocalization* localization = ZCore::MLocalization::instance();
+        QVERIFY(localization->loadLanguage(localization->translationFilePath(QStringLiteral("ru"))));
+        const bool russian = parts.reference->text() == QStringLiteral("Опорный")
+            && parts.delta->text() == QStringLiteral("Дельта") && parts.chained->text() == QStringLiteral("Связанный")
+            && parts.remove->text() == QStringLiteral("Удалить")
+            && parts.series->itemText(0) == QStringLiteral("основная")
+            && parts.reset->text() == QStringLiteral("Сбросить цвет")
+            && parts.units->text() == unitText(EWBQChartTargetUnits::FREQUENCY)
+            && parts.type->currentText() == typeText(mark->getType());
+        QVERIFY(localization->loadLanguage(localization->translationFilePath(QStringLiteral("en"))));
+        QVERIFY(russian);
+        QCOMPARE(parts.reference->text(), QStringLiteral("Reference"));
+        QCOMPARE(parts.chained->text(), QStringLiteral("Coupled"));
     }
 
     // The settings panel opens with the configure button and is folded
