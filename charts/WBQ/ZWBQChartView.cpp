@@ -26,7 +26,6 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanChannelCounter.h"
 #include "core/services/WBQ/SWBQTraces.h"
-#include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 
 #include <QDebug>
@@ -760,29 +759,12 @@ QPointF ZWBQChartView::chartPointAt(quint16 series_idx, int point_idx) const
 
 double ZWBQChartView::pointFrequencyMHz(quint16 series_idx, int point_idx) const
 {
-    if (series_idx == 0)
-        return _wbq_ds ? ZCore::TFrequency(double(_wbq_ds->getScanPoint(_scan_channel, quint32(qMax(point_idx, 0))).frequency)).mhz()
-                       : 0.0;
-    ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
-    if (!Z_ASSERT_PTR(traces_store))
-        return 0.0;
-    ZData::WBQ::TrM::WBQTraceData* trace_data = traces_store->getTrace(series_idx - 1);
-    if (!Z_ASSERT_PTR(trace_data) || trace_data->isChannelEmpty(_scan_channel))
-        return 0.0;
-    const QVector<ZData::TScanPoint>& points = trace_data->getChannelData(_scan_channel);
-    return ZCore::TFrequency(double(points.value(qBound(0, point_idx, points.size() - 1)).frequency)).mhz();
+    return WBQNearestPoint::frequencyMHz(*this, series_idx, point_idx);
 }
 
 double ZWBQChartView::nearestPointValue(quint16 series_idx, const QPointF& scene_pos) const
 {
-    const QtCharts::QLineSeries* series = seriesAt(series_idx);
-    if (!series || !_chart)
-        return 0.0;
-    const QPointF value = _chart->mapToValue(_chart->mapFromScene(scene_pos), const_cast<QtCharts::QLineSeries*>(series));
-    const int index = WBQNearestPoint::indexOf(series->pointsVector(), value, isCircularChart());
-    if (isCircularChart())
-        return pointFrequencyMHz(series_idx, index);
-    return chartPointAt(series_idx, index).x();
+    return WBQNearestPoint::value(*this, series_idx, scene_pos);
 }
 
 void ZWBQChartView::mouseDoubleClickEvent(QMouseEvent* event)

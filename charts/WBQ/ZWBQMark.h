@@ -73,7 +73,8 @@ public:
     void saveSettings(ZCore::ZSettings& settings) override;
     void restoreSettings(ZCore::ZSettings& settings) override;
 
-    void processNotification(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Base>& payload) override;
+    void processNotification(const ZCore::NM::ZNotification& key,
+                             std::unique_ptr<ZCore::TSome::Base>& payload) override;
 
 signals:
     void signalUpdated(ZChart::WBQ::ZWBQMark* target_mark);

@@ -71,7 +71,8 @@ public:
     void saveSettings(ZCore::ZSettings& settings) override;
     void restoreSettings(ZCore::ZSettings& settings) override;
 
-    void processNotification(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Base>& payload) override;
+    void processNotification(const ZCore::NM::ZNotification& key,
+                             std::unique_ptr<ZCore::TSome::Base>& payload) override;
 
 signals:
     void signalCreated(int new_mark_index);
