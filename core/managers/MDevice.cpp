@@ -81,6 +81,8 @@ bool MDevice::init()
     connect(serialPort(), &DM::SerialPort::signalOpened, this, &MDevice::slotLinkOpened, Qt::UniqueConnection);
     connect(serialPort(), &DM::SerialPort::signalClosing, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
     connect(tcpLink(), &DM::TcpLink::signalOpened, this, &MDevice::slotLinkOpened, Qt::UniqueConnection);
+    connect(serialPort(), &DM::SerialPort::signalClosed, this, &MDevice::slotLinkClosed, Qt::UniqueConnection);
+    connect(tcpLink(), &DM::TcpLink::signalClosed, this, &MDevice::slotLinkClosed, Qt::UniqueConnection);
     connect(tcpLink(), &DM::TcpLink::signalClosing, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
     connect(MDeviceMessage::instance(), &MDeviceMessage::signalGotReply, this, &MDevice::slotProcessDeviceReply,
             Qt::UniqueConnection);
@@ -242,6 +244,11 @@ void MDevice::slotLinkOpened()
     initStartup();
 }
 
+void MDevice::slotLinkClosed()
+{
+    _firmwareUpdate.processLinkClosed();
+}
+
 // ---------------------------------------------------------------- dispatch
 
 void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
@@ -400,6 +407,7 @@ void MDevice::slotProcessServerReply()
     case EServerCommands::GET_ACTUAL_VERSION:
         qInfo().noquote() << tag() << "<==" << server->tag()
                           << ">> actual version string from server: '" + server->lastMessage() + "'";
+        _firmwareUpdate.setOfferedVersion(server->lastMessage());
         emit signalGotActualVersion(server->lastMessage());
         break;
     default:
@@ -561,6 +569,7 @@ void MDevice::finishStartup()
 
 void MDevice::processStartupFinished(DM::CommandQueueElem* element)
 {
+    _firmwareUpdate.verifyAssumedUpdate(_deviceInfo);
     emit signalStartupFinished();
     finish(element);
 

@@ -75,6 +75,9 @@ public:
     // fits the 16-bit argument of the erase request.
     static constexpr int UPDATE_CHUNK_SIZE = 512;
     static constexpr qint64 MAX_FIRMWARE_IMAGE_SIZE = qint64(0xFFFF) * UPDATE_CHUNK_SIZE;
+    // A link lost during the transfer from this percentage of acknowledged
+    // chunks on counts as a finished update; below it the update failed.
+    static constexpr int UPDATE_ASSUMED_DONE_PERCENT = 95;
 
 signals:
     void signalStartupFinished();
@@ -101,6 +104,7 @@ public slots:
 
 private slots:
     void slotLinkOpened();
+    void slotLinkClosed();
 
 private:
     MDevice();

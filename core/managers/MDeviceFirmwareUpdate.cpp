@@ -60,42 +60,53 @@ void MDeviceFirmwareUpdate::processStartUpdate(DM::CommandQueueElem* element)
     finish(element);
 }
 
-bool MDeviceFirmwareUpdate::isFirmwareImageUsable() const
+bool MDeviceFirmwareUpdate::isFirmwareImageUsable(const QByteArray& image) const
 {
-    if (_firmwareImage.isEmpty()) {
+    if (image.isEmpty()) {
         qWarning().noquote() << tag() << ">> firmware image is empty";
         return false;
     }
-    if (_firmwareImage.size() > MDevice::MAX_FIRMWARE_IMAGE_SIZE) {
+    if (image.size() > MDevice::MAX_FIRMWARE_IMAGE_SIZE) {
         qWarning().noquote() << tag()
                              << QStringLiteral(">> firmware image of %1 bytes is larger than %2 bytes")
-                                    .arg(_firmwareImage.size())
+                                    .arg(image.size())
                                     .arg(MDevice::MAX_FIRMWARE_IMAGE_SIZE);
         return false;
     }
     return true;
 }
 
+void MDeviceFirmwareUpdate::clearImage()
+{
+    if (!_transferring)
+        _firmwareImage.clear();
+}
+
 void MDeviceFirmwareUpdate::processServerUpdate()
 {
     MServer* server = MServer::instance();
     qInfo().noquote() << tag() << "<==" << server->tag() << ">> got update";
-    _firmwareImage = server->updateFile();
-    if (!isFirmwareImageUsable()) {
-        _firmwareImage.clear();
+    const QByteArray image = server->updateFile();
+    if (!isFirmwareImageUsable(image)) {
+        clearImage();
         emit _device->signalFirmwareBinaryMissing();
         return;
     }
-    // Only the update's own chain goes on to the transfer; an image that
-    // arrives otherwise is only kept.
-    if (!queue()->isEmpty() && queue()->head()->header().command() == quint16(EDeviceCommands::S_GET_UPDATE))
-        queue()->pushBare(EDeviceCommands::B_INIT_UPDATE, false);
+    // Only the update's own chain takes the image, and never in the middle
+    // of a transfer; an image that arrives otherwise stays with the server
+    // client.
+    const bool own_chain =
+        !queue()->isEmpty() && queue()->head()->header().command() == quint16(EDeviceCommands::S_GET_UPDATE);
+    if (!own_chain || _transferring)
+        return;
+    _firmwareImage = image;
+    queue()->pushBare(EDeviceCommands::B_INIT_UPDATE, false);
 }
 
 void MDeviceFirmwareUpdate::sendUpdate(DM::CommandQueueElem* element)
 {
     qInfo().noquote() << tag() << ">> ZData::MDevice::sendUpdate";
-    if (!isFirmwareImageUsable()) {
+    if (_transferring || !isFirmwareImageUsable(_firmwareImage)) {
         finish(element);
         return;
     }
@@ -103,6 +114,8 @@ void MDeviceFirmwareUpdate::sendUpdate(DM::CommandQueueElem* element)
     _chunksCount = quint16((_firmwareImage.size() + chunk_size - 1) / chunk_size);
     QByteArray payload(4, Qt::Uninitialized);
     qToLittleEndian<quint32>(quint32(_firmwareImage.size()), payload.data());
+    _chunksAcknowledged = 0;
+    _transferring = true;
     _device->sendRequest(EDeviceCommands::B_INIT_UPDATE, payload, _chunksCount);
     qInfo().noquote() << tag() << ">> erasing current firmware..";
     emit _device->signalStartedErasingFirmware();
@@ -124,7 +137,53 @@ void MDeviceFirmwareUpdate::sendUpdateChunk(DM::CommandQueueElem* element)
     }
     qDebug().noquote() << tag() << QStringLiteral(">> sendUpdateChunk: idx=%1, size=%2").arg(index).arg(chunk.size());
     _device->sendRequest(EDeviceCommands::B_SEND_MAINAPP_CHUNK, chunk, index);
-    emit _device->signalUpdateProgress(int(double(index + 1) / double(_chunksCount) * 100.0));
+}
+
+int MDeviceFirmwareUpdate::acknowledgedPercent() const
+{
+    if (_chunksCount == 0)
+        return 0;
+    return int(double(_chunksAcknowledged) / double(_chunksCount) * 100.0);
+}
+
+void MDeviceFirmwareUpdate::processLinkClosed()
+{
+    if (!_transferring)
+        return;
+    _transferring = false;
+    _firmwareImage.clear();
+    const int percent = acknowledgedPercent();
+    const QString counts = QStringLiteral("%1 of %2 chunks (%3%)").arg(_chunksAcknowledged).arg(_chunksCount).arg(percent);
+    if (percent < MDevice::UPDATE_ASSUMED_DONE_PERCENT) {
+        qWarning().noquote() << tag() << ">> firmware update failed: link lost after " + counts + " were acknowledged";
+        return;
+    }
+    qInfo().noquote() << tag()
+                      << ">> link lost after " + counts + " were acknowledged, assuming successful update...";
+    _verifyPending = true;
+    _verifyDeviceId = _device->deviceInfo().id;
+    _expectedVersion = _offeredVersion;
+}
+
+void MDeviceFirmwareUpdate::verifyAssumedUpdate(const TDeviceInfo& info)
+{
+    // Another device in between: the one updated may still come back.
+    if (!_verifyPending || info.id != _verifyDeviceId)
+        return;
+    _verifyPending = false;
+    if (info.state != EDeviceStates::MAINAPP) {
+        qWarning().noquote() << tag() << ">> assumed firmware update refuted: the device did not start its application";
+    } else if (_expectedVersion.isFailed()) {
+        qWarning().noquote() << tag()
+                             << ">> assumed firmware update not confirmed: no version from the server to compare with "
+                                    + info.firmwareVersion.toString();
+    } else if (info.firmwareVersion == _expectedVersion) {
+        qInfo().noquote() << tag() << ">> assumed firmware update confirmed: version " + info.firmwareVersion.toString();
+    } else {
+        qWarning().noquote() << tag()
+                             << ">> assumed firmware update refuted: version " + info.firmwareVersion.toString()
+                                    + ", expected " + _expectedVersion.toString();
+    }
 }
 
 void MDeviceFirmwareUpdate::processUpdateReply(DM::CommandQueueElem* element, const TDeviceReply& reply)
@@ -144,7 +203,16 @@ void MDeviceFirmwareUpdate::processUpdateReply(DM::CommandQueueElem* element, co
         return;
     }
 
-    // A chunk acknowledged.
+    // A chunk acknowledged: only now does it count as written.
+    const quint16 index = element && element->header().command() == quint16(EDeviceCommands::B_SEND_MAINAPP_CHUNK)
+                              ? element->header().argument()
+                              : reply.header.argument();
+    if (_transferring && index < _chunksCount && index + 1 > _chunksAcknowledged) {
+        _chunksAcknowledged = quint16(index + 1);
+        if (_chunksAcknowledged == _chunksCount)
+            _transferring = false;
+        emit _device->signalUpdateProgress(int(double(index + 1) / double(_chunksCount) * 100.0));
+    }
     if (!DM::TcpLink::instance()->isOpen()) {
         finish(element);
         return;

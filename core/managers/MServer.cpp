@@ -129,6 +129,7 @@ void MServer::requestActualVersion()
 {
     qDebug().noquote() << tag() << ">> ZData::MServer::requestActualVersion..";
     TRequest request;
+    request.serial = ++_last_serial;
     request.command = int(EServerCommands::GET_ACTUAL_VERSION);
     request.url = _update_url;
     addField(request.query, QStringLiteral("device_number"), MDevice::instance()->deviceInfo().id);
@@ -146,6 +147,7 @@ void MServer::requestUpdate()
     addField(request.query, QStringLiteral("device_type"), QString::number(info.type));
     addField(request.query, QStringLiteral("program_type"), QStringLiteral("1"));
     addField(request.query, QStringLiteral("memory_area"), QStringLiteral("0"));
+    _latest_update_serial = request.serial = ++_last_serial;
     post(request);
 }
 
@@ -153,6 +155,7 @@ void MServer::sendActualVersion(const ZCore::TVersion& version)
 {
     qDebug().noquote() << tag() << ">> ZData::MServer::sendActualVersion..";
     TRequest request;
+    request.serial = ++_last_serial;
     request.command = int(EServerCommands::SEND_ACTUAL_VERSION);
     request.url = _update_url;
     addField(request.query, QStringLiteral("device_number"), MDevice::instance()->deviceInfo().id);
@@ -189,6 +192,7 @@ void MServer::slotProcessReply()
         return;
     const auto it = _requests.constFind(reply);
     const int request_command = it != _requests.constEnd() ? it.value().command : -1;
+    const quint64 request_serial = it != _requests.constEnd() ? it.value().serial : 0;
     _requests.remove(reply);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
@@ -197,6 +201,7 @@ void MServer::slotProcessReply()
     TReply handled;
     handled.command = request_command;
     handled.request_command = request_command;
+    handled.request_serial = request_serial;
     handled.body = reply->readAll();
     extractReplyData(handled);
     // Handled on a later turn, with this reply's own state: another reply
@@ -228,8 +233,18 @@ void MServer::extractReplyData(TReply& reply) const
     reply.message.clear();
 }
 
+bool MServer::isSupersededUpdate(int request_command, quint64 serial) const
+{
+    if (request_command != int(EServerCommands::GET_UPDATE) || serial == _latest_update_serial)
+        return false;
+    qWarning().noquote() << tag() << ">> requestUpdate: dropped the late reply to an earlier request";
+    return true;
+}
+
 void MServer::handleReply(const TReply& reply)
 {
+    if (isSupersededUpdate(reply.request_command, reply.request_serial))
+        return;
     _last_command = reply.command;
     _last_request_command = reply.request_command;
     _last_reply = reply.body;
@@ -301,7 +316,7 @@ void MServer::slotProcessReplyError(QNetworkReply::NetworkError error)
     _last_reply.clear();
     _last_message.clear();
     // Without its request there is nothing to retry and nobody to answer.
-    if (!known)
+    if (!known || isSupersededUpdate(request.command, request.serial))
         return;
 
     if (request.retry_count >= MAX_RETRIES) {

@@ -86,11 +86,13 @@ private:
         QUrl url;
         QUrlQuery query; // values stored percent-encoded
         int retry_count = 0;
+        quint64 serial = 0; // kept by its retries
     };
     // What one reply said.
     struct TReply {
         int command = -1;
         int request_command = -1;
+        quint64 request_serial = 0;
         QByteArray body;
         QString message;
     };
@@ -103,6 +105,9 @@ private:
     void post(const TRequest& request);
     void extractReplyData(TReply& reply) const;
     void handleReply(const TReply& reply);
+    // A firmware request answered after a newer one was posted: its image
+    // (or its error) belongs to a request nobody waits for any more.
+    bool isSupersededUpdate(int request_command, quint64 serial) const;
 
     static void addField(QUrlQuery& query, const QString& name, const QString& value);
 
@@ -113,6 +118,8 @@ private:
     QPointer<QNetworkAccessManager> _network_manager;
     int _last_request_command = -1;
     QHash<QNetworkReply*, TRequest> _requests;
+    quint64 _last_serial = 0;
+    quint64 _latest_update_serial = 0;
 
     const ZApp::TLaunchOptions* _launch_options = nullptr;
     QUrl _base_url;

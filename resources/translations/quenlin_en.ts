@@ -59,6 +59,10 @@
         <source>Voltage</source>
         <translation>Voltage</translation>
     </message>
+    <message id="ql_calib_factory">
+        <source>Factory</source>
+        <translation>Factory</translation>
+    </message>
     <message id="ql_calib_loaded_none">
         <source>none</source>
         <translation>none</translation>
@@ -66,6 +70,10 @@
     <message id="ql_calib_loaded_slot">
         <source>slot #</source>
         <translation>slot #</translation>
+    </message>
+    <message id="ql_calib_no_data">
+        <source>No calibration</source>
+        <translation>No calibration</translation>
     </message>
     <message id="ql_chart_type_dtf">
         <source>DTF</source>
@@ -997,9 +1005,53 @@ Please, check target location</translation>
         <source>Center:</source>
         <translation>Center:</translation>
     </message>
+    <message id="ql_pscan_params_indicator_bw">
+        <source>BW: </source>
+        <translation>BW: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_ed">
+        <source>ED</source>
+        <translation>ED</translation>
+    </message>
+    <message id="ql_pscan_params_indicator_points">
+        <source>Points: </source>
+        <translation>Points: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_start">
+        <source>Start: </source>
+        <translation>Start: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_stop">
+        <source>Stop: </source>
+        <translation>Stop: </translation>
+    </message>
     <message id="ql_pscan_points">
         <source>Points:</source>
         <translation>Points:</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_calib">
+        <source>Calibrating</source>
+        <translation>Calibrating</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_generator">
+        <source>Generator</source>
+        <translation>Generator</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_idle">
+        <source>Idle</source>
+        <translation>Idle</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_request_calib">
+        <source>Requesting calib</source>
+        <translation>Requesting calib</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_scan">
+        <source>Scanning</source>
+        <translation>Scanning</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_send_calib">
+        <source>Sending calib</source>
+        <translation>Sending calib</translation>
     </message>
     <message id="ql_pscan_span">
         <source>Span:</source>

@@ -59,6 +59,10 @@
         <source>Voltage</source>
         <translation>Напряжение</translation>
     </message>
+    <message id="ql_calib_factory">
+        <source>Factory</source>
+        <translation>Заводская</translation>
+    </message>
     <message id="ql_calib_loaded_none">
         <source>none</source>
         <translation>нет</translation>
@@ -66,6 +70,10 @@
     <message id="ql_calib_loaded_slot">
         <source>slot #</source>
         <translation>слот №</translation>
+    </message>
+    <message id="ql_calib_no_data">
+        <source>No calibration</source>
+        <translation>Нет калибровки</translation>
     </message>
     <message id="ql_chart_type_dtf">
         <source>DTF</source>
@@ -997,9 +1005,53 @@ Please, check target location</source>
         <source>Center:</source>
         <translation>Центр:</translation>
     </message>
+    <message id="ql_pscan_params_indicator_bw">
+        <source>BW: </source>
+        <translation>ПП: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_ed">
+        <source>ED</source>
+        <translation>ЭЗ</translation>
+    </message>
+    <message id="ql_pscan_params_indicator_points">
+        <source>Points: </source>
+        <translation>Точки: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_start">
+        <source>Start: </source>
+        <translation>Старт: </translation>
+    </message>
+    <message id="ql_pscan_params_indicator_stop">
+        <source>Stop: </source>
+        <translation>Стоп: </translation>
+    </message>
     <message id="ql_pscan_points">
         <source>Points:</source>
         <translation>Точки:</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_calib">
+        <source>Calibrating</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_generator">
+        <source>Generator</source>
+        <translation>Генератор</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_idle">
+        <source>Idle</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_request_calib">
+        <source>Requesting calib</source>
+        <translation>Запрос калибровки</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_scan">
+        <source>Scanning</source>
+        <translation>Сканирование</translation>
+    </message>
+    <message id="ql_pscan_process_indicator_send_calib">
+        <source>Sending calib</source>
+        <translation>Отправка калибровки</translation>
     </message>
     <message id="ql_pscan_span">
         <source>Span:</source>

@@ -358,10 +358,14 @@ private:
     }
 
 public:
-    int releaseHeld()
+    int releaseHeld(int max)
     {
         int written = 0;
-        const QList<QPair<QPointer<QTcpSocket>, Response>> held = std::exchange(_held, {});
+        QList<QPair<QPointer<QTcpSocket>, Response>> held = std::exchange(_held, {});
+        if (max >= 0 && held.size() > max) {
+            _held = held.mid(max);
+            held = held.mid(0, max);
+        }
         for (const auto& h : held) {
             // Gone when the peer hung up meanwhile.
             if (!h.first || !_connections.contains(h.first))
@@ -437,11 +441,11 @@ bool LoopbackHttpServer::listen(quint16 port, int backlog)
     return ok;
 }
 
-int LoopbackHttpServer::releaseHeldResponses()
+int LoopbackHttpServer::releaseHeldResponses(int max)
 {
     int written = 0;
     Worker* const worker = _worker;
-    runOnServerThread([worker, &written] { written = worker->releaseHeld(); });
+    runOnServerThread([worker, &written, max] { written = worker->releaseHeld(max); });
     return written;
 }
 

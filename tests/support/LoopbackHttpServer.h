@@ -117,9 +117,10 @@ public:
     int connectionCount() const;
     void clearRecords();
 
-    // Writes the responses held back so far, to the connections still
-    // open; returns how many were written.
-    int releaseHeldResponses();
+    // Writes the responses held back so far (the first max of them, in the
+    // order they were held; -1: all), to the connections still open;
+    // returns how many were written.
+    int releaseHeldResponses(int max = -1);
 
     // Runs fn on the server thread and waits for it (objects that the
     // handler uses should be created and destroyed there).

@@ -1,0 +1,416 @@
+#include "configurator/ServicesSetup.h"
+#include "core/common/EDeviceOptions.h"
+#include "core/common/EnumPrinter.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MConnection.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MLocalization.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
+#include "core/services/WBQ/cal/WBQCalibTransfer.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DialogSpy.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeInstrument.h"
+#include "support/FakeInstrumentPty.h"
+#include "support/TestRegistry.h"
+#include "support/WbqFamilyStartup.h"
+#include "ui/components/WBQ/WBQCalibIndicator.h"
+#include "ui/components/WBQ/WBQProcessIndicator.h"
+#include "ui/components/WBQ/WBQScanParamsIndicator.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <memory>
+
+using ZCore::AppConfigurator;
+using ZCore::MLocalization;
+using ZData::EDeviceClasses;
+using ZData::MDevice;
+using ZData::DM::CommandQueue;
+using ZData::DM::SerialPort;
+using ZData::WBQ::EWBQScanPP;
+using ZData::WBQ::SWBQCalibration;
+using ZData::WBQ::SWBQDataScan;
+using ZData::WBQ::SWBQDeviceParams;
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeInstrumentPty;
+using Ui::Components::WBQ::WBQCalibIndicator;
+using Ui::Components::WBQ::WBQProcessIndicator;
+using Ui::Components::WBQ::WBQScanParamsIndicator;
+using Label = Ui::Components::WBQ::WBQScanParamsIndicator::ELabel;
+
+namespace {
+
+constexpr int WAIT_MS = 20000;
+const QColor INSIDE(137, 186, 232);
+
+SWBQCalibration* calib()
+{
+    return SWBQCalibration::instance();
+}
+
+SWBQDataScan* ds()
+{
+    return SWBQDataScan::instance();
+}
+
+SerialPort* link()
+{
+    return SerialPort::instance();
+}
+
+bool loadLanguage(const QString& code)
+{
+    MLocalization* localization = MLocalization::instance();
+    return localization->loadLanguage(localization->translationFilePath(code));
+}
+
+// The indicator's text as runs of one colour: "S:#89bae8 +:#ffffff".
+QString colouredRuns(const WBQCalibIndicator& indicator)
+{
+    const auto* field = indicator.findChild<QTextEdit*>();
+    QStringList runs;
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs << fragment.text() + ":" + fragment.charFormat().foreground().color().name();
+        }
+    }
+    return runs.join(' ');
+}
+
+} // namespace
+
+// The WBQ status-bar indicators in a status bar, against the WBQ services
+// connected to a fake instrument.
+class TestWBQStatusIndicators : public QObject {
+    Q_OBJECT
+
+    FakeInstrument* _instrument = nullptr;
+    FakeInstrumentPty* _pty = nullptr;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    std::unique_ptr<QMainWindow> _window;
+
+    bool plugAndStart(const FakeDeviceModel& model = FakeDeviceModel::wbq())
+    {
+        _instrument = new FakeInstrument(model, this);
+        _pty = new FakeInstrumentPty(_instrument, this);
+        if (!_pty->open())
+            return false;
+        link()->setPortName(_pty->slavePath());
+        QSignalSpy finished(MDevice::instance(), &MDevice::signalStartupFinished);
+        link()->open(QString());
+        // The family's profile brings its own language.
+        return finished.wait(WAIT_MS) && TestSupport::pauseWbqSweepAfterStartup(WAIT_MS) && loadLanguage("en");
+    }
+
+    // Measures one standard over the current sweep range.
+    bool measure(quint8 standard)
+    {
+        ds()->setIsPaused(true, true);
+        if (!QTest::qWaitFor([] { return CommandQueue::instance()->isEmpty(); }, WAIT_MS))
+            return false;
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->setupCalibration(standard);
+        return finished.wait(WAIT_MS) && calib()->getCalibState() == SWBQCalibration::STATE_SUCCESS;
+    }
+
+    WBQScanParamsIndicator* addScanParams()
+    {
+        auto* indicator = new WBQScanParamsIndicator(calib(), ds(), SWBQDeviceParams::instance(), _window.get());
+        _window->statusBar()->insertWidget(1, indicator);
+        return indicator;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZData::TDeviceReply::registerMetaType();
+        TestSupport::ensureServicesInitialized();
+        QVERIFY(ZCore::MSettings::instance()->init());
+        QVERIFY(MLocalization::instance()->init());
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        QVERIFY(ZData::MDeviceMessage::instance()->init());
+        QVERIFY(link()->init());
+        QVERIFY(CommandQueue::instance()->init());
+        QVERIFY(MDevice::instance()->init());
+    }
+
+    void init()
+    {
+        QVERIFY(loadLanguage("en"));
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _window = std::make_unique<QMainWindow>();
+        _window->statusBar();
+        _window->show();
+    }
+    void cleanup()
+    {
+        // The language goes with the profile that is active now.
+        QVERIFY(loadLanguage("en"));
+        _window.reset();
+        link()->close(true);
+        CommandQueue::instance()->clear();
+        ZData::MDeviceMessage::instance()->reset();
+        calib()->setCalibState(0);
+        calib()->setBandwidthIdx(0);
+        ds()->setPostProcess(EWBQScanPP::EL_DELAY, false);
+        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
+        delete _pty;
+        delete _instrument;
+        _pty = nullptr;
+        _instrument = nullptr;
+        _dialogs.reset();
+    }
+
+    // ---------------------------------------------------------------- scan parameters
+
+    void sweepSettingsInTheStatusBar()
+    {
+        QVERIFY(plugAndStart());
+        auto* indicator = addScanParams();
+        // Nothing until the first language load or parameter event.
+        QCOMPARE(indicator->label(Label::START_VALUE)->text(), QString());
+
+        ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        range->setStart(ZCore::TFrequency(1, ZCore::TFrequency::MHz), false);
+        range->setStop(ZCore::TFrequency(8800, ZCore::TFrequency::MHz), false);
+        range->setPoints(201, true);
+        calib()->setBandwidthIdx(2);
+        ds()->setPostProcess(EWBQScanPP::EL_DELAY, false);
+        QVERIFY(loadLanguage("en"));
+        QCOMPARE(indicator->text(), QStringLiteral("Start: 1 MHz Stop: 8.8 GHz Points: 201 BW: 10 kHz"));
+
+        // Electrical delay: shown only while applied with a value.
+        ds()->setElDelayValue(0);
+        ds()->setPostProcess(EWBQScanPP::EL_DELAY, true);
+        QVERIFY(indicator->label(Label::EL_DELAY_MARK)->isHidden());
+        ds()->setElDelayValue(120);
+        QCOMPARE(indicator->text(), QStringLiteral("Start: 1 MHz Stop: 8.8 GHz Points: 201 BW: 10 kHz | ED"));
+        // Other switches leave the mark alone.
+        ds()->setPostProcess(EWBQScanPP::CALIBRATION, false);
+        ds()->setPostProcess(EWBQScanPP::REF_RESIST, true);
+        ds()->setPostProcess(EWBQScanPP::REF_RESIST, false);
+        QVERIFY(!indicator->label(Label::EL_DELAY_MARK)->isHidden());
+
+        // The range follows the slicer, the bandwidth the calibration service.
+        range->setPoints(101, true);
+        QCOMPARE(indicator->label(Label::POINTS_VALUE)->text(), QStringLiteral("101"));
+        calib()->setBandwidthIdx(3);
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("100 kHz"));
+
+        // Another language: captions and values anew, the mark's visibility kept.
+        QVERIFY(loadLanguage("ru"));
+        QCOMPARE(indicator->text(), QStringLiteral("Старт: 1 МГц Стоп: 8.8 ГГц Точки: 101 ПП: 100 кГц | ЭЗ"));
+        ds()->setPostProcess(EWBQScanPP::EL_DELAY, false);
+        QVERIFY(indicator->label(Label::SEPARATOR)->isHidden());
+        QVERIFY(indicator->label(Label::EL_DELAY_MARK)->isHidden());
+    }
+
+    // The label keeps its last bandwidth when the index points past the
+    // device's list, or when there is no list.
+    void bandwidthOutsideTheListKeepsTheLabel_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("one past the end") << 4;
+        QTest::newRow("far past the end") << 255;
+    }
+    void bandwidthOutsideTheListKeepsTheLabel()
+    {
+        QFETCH(int, index);
+        QVERIFY(plugAndStart());
+        auto* indicator = addScanParams();
+        QCOMPARE(SWBQDeviceParams::instance()->getBandwidths().size(), 4);
+        calib()->setBandwidthIdx(2);
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
+
+        calib()->setBandwidthIdx(quint8(index));
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
+        emit MDevice::instance()->signalGotDeviceParam(ZData::EDeviceOptions::BANDWIDTH);
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
+        QVERIFY(loadLanguage("en"));
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
+
+        // Without a list nothing changes either.
+        SWBQDeviceParams::instance()->clearData();
+        calib()->setBandwidthIdx(0);
+        QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
+    }
+
+    void frequencyText_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 MHz") << 1e6 << "1 MHz";
+        QTest::newRow("cut, not rounded") << 1234567.0 << "1.23 MHz";
+        QTest::newRow("cut below the next hundredth") << 1999999.0 << "1.99 MHz";
+        QTest::newRow("8.8 GHz") << 8.8e9 << "8.8 GHz";
+        QTest::newRow("10 kHz") << 1e4 << "10 kHz";
+        QTest::newRow("500 Hz") << 500.0 << "500 Hz";
+    }
+    void frequencyText()
+    {
+        QFETCH(double, hz);
+        QFETCH(QString, text);
+        QCOMPARE(WBQScanParamsIndicator::frequencyText(hz), text);
+    }
+
+    // ---------------------------------------------------------------- process
+
+    void processFollowsTheScan()
+    {
+        QVERIFY(plugAndStart());
+        auto* indicator = new WBQProcessIndicator(calib(), ds(), _window.get());
+        _window->statusBar()->insertPermanentWidget(0, indicator);
+        const QLabel* label = indicator->statusLabel();
+        const QProgressBar* bar = indicator->progressBar();
+        QCOMPARE(label->text(), QStringLiteral("Idle"));
+        QCOMPARE(bar->value(), bar->minimum() - 1); // reset: empty
+        QCOMPARE(indicator->width(), 415);
+
+        // A real sweep: "Scanning" and its progress.
+        QSignalSpy progress(ds(), &SWBQDataScan::signalReportScanProgress);
+        ds()->setUserPaused(false);
+        QCOMPARE(label->text(), QStringLiteral("Scanning"));
+        QVERIFY(progress.wait(WAIT_MS));
+        QCOMPARE(bar->value(), int(progress.constLast().constFirst().value<quint16>()));
+        ds()->setUserPaused(true);
+        QCOMPARE(label->text(), QStringLiteral("Idle"));
+        QVERIFY(QTest::qWaitFor([] { return CommandQueue::instance()->isEmpty(); }, WAIT_MS));
+
+        emit ds()->signalReportScanProgress(150);
+        QCOMPARE(bar->value(), 100);
+        emit ds()->signalReportScanProgress(40);
+        QCOMPARE(bar->value(), 40);
+
+        // Reading a calibration keeps its text while standards start.
+        emit calib()->getCalibTransfer()->signalInitRequestCalibData();
+        QCOMPARE(label->text(), QStringLiteral("Requesting calib"));
+        QCOMPARE(bar->value(), bar->minimum() - 1);
+        emit ds()->signalReportScanProgress(30);
+        emit calib()->signalStartedCalibration();
+        QCOMPARE(label->text(), QStringLiteral("Requesting calib"));
+        QCOMPARE(bar->value(), 30);
+        emit calib()->signalFinishedCalibration();
+        QCOMPARE(label->text(), QStringLiteral("Scanning"));
+        QCOMPARE(bar->value(), bar->minimum() - 1);
+        emit calib()->signalStartedCalibration();
+        QCOMPARE(label->text(), QStringLiteral("Calibrating"));
+
+        // CW mode in red until it is switched off.
+        emit ds()->signalChangedUseCWMode(true);
+        QCOMPARE(label->text(), QStringLiteral("Generator"));
+        QVERIFY(label->styleSheet().contains("rgb(255, 0, 0)"));
+        QVERIFY(loadLanguage("ru"));
+        QCOMPARE(label->text(), QStringLiteral("Генератор"));
+        QCOMPARE(indicator->state(), qint16(WBQProcessIndicator::STATE_GENERATOR));
+        QVERIFY(loadLanguage("en"));
+        // A reconnect attempt: idle, the colour stays.
+        emit ZData::MConnection::instance()->signalReconnecting();
+        QCOMPARE(label->text(), QStringLiteral("Idle"));
+        QVERIFY(label->styleSheet().contains("rgb(255, 0, 0)"));
+        emit ds()->signalChangedUseCWMode(false);
+        QCOMPARE(label->text(), QStringLiteral("Scanning"));
+        QVERIFY(label->styleSheet().contains("rgb(255, 255, 255)"));
+        link()->close(true);
+        QCOMPARE(label->text(), QStringLiteral("Idle"));
+    }
+
+    // ---------------------------------------------------------------- calibration
+
+    void calibrationLettersFollowTheCalibration()
+    {
+        QVERIFY(plugAndStart());
+        auto* indicator = new WBQCalibIndicator(calib(), ds(), _window.get());
+        _window->statusBar()->insertWidget(0, indicator);
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("Factory:#ffffff"));
+        QVERIFY(loadLanguage("ru"));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("Заводская:#ffffff"));
+        QVERIFY(loadLanguage("en"));
+
+        // Standards measured over the sweep range match it exactly: white.
+        QVERIFY(measure(2));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("S:#ffffff"));
+        QVERIFY(measure(1));
+        QVERIFY(measure(4));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("SOL:#ffffff"));
+        QVERIFY(measure(8));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("SOL+T:#ffffff"));
+
+        // A sweep inside the calibrated range.
+        ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        const ZCore::TFrequency start = range->getStart();
+        range->setStart(ZCore::TFrequency(start.hz() * 2), true);
+        const QString inside = INSIDE.name();
+        QCOMPARE(colouredRuns(*indicator), "SOL:" + inside + " +:#ffffff T:" + inside);
+        // Letters do not depend on the language.
+        QVERIFY(loadLanguage("ru"));
+        QCOMPARE(colouredRuns(*indicator), "SOL:" + inside + " +:#ffffff T:" + inside);
+
+        // Through only, then a sweep reaching outside its range.
+        calib()->resetCalibration();
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("Заводская:#ffffff"));
+        QVERIFY(measure(8));
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("T:#ffffff"));
+        range->setStart(start, true);
+        QCOMPARE(colouredRuns(*indicator), QStringLiteral("T:#ff0000"));
+    }
+
+    void calibrationWordOfAModelWithoutCalibration()
+    {
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        model.type = 23;
+        model.id = {7, 7, 23}; // no calibration of an earlier test restored
+        QVERIFY(plugAndStart(model));
+        WBQCalibIndicator indicator(calib(), ds(), _window.get());
+        QCOMPARE(colouredRuns(indicator), QStringLiteral("No calibration:#ffffff"));
+    }
+
+    void matchStateColours_data()
+    {
+        QTest::addColumn<int>("match_state");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("unset") << 0 << QColor(Qt::white);
+        QTest::newRow("exact") << 1 << QColor(Qt::white);
+        QTest::newRow("inside") << 2 << INSIDE;
+        QTest::newRow("outside") << 3 << QColor(Qt::red);
+        QTest::newRow("unknown") << 4 << QColor(Qt::yellow);
+        QTest::newRow("unknown, high") << 255 << QColor(Qt::yellow);
+    }
+    void matchStateColours()
+    {
+        QFETCH(int, match_state);
+        QFETCH(QColor, colour);
+        WBQCalibIndicator indicator(calib(), ds(), _window.get());
+        QCOMPARE(indicator.colorForMatchState(match_state), colour);
+    }
+
+    void calibrationFieldTakesNoFocus()
+    {
+        WBQCalibIndicator indicator(calib(), ds(), _window.get());
+        const auto* field = indicator.findChild<QTextEdit*>();
+        QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(field->textInteractionFlags(), Qt::NoTextInteraction);
+        QVERIFY(field->isReadOnly());
+        const QFontMetrics metrics(field->font());
+        QCOMPARE(indicator.width(), metrics.horizontalAdvance(QString(18, 'w')));
+        QCOMPARE(indicator.height(), metrics.lineSpacing());
+    }
+};
+
+TESSALY_TEST_CLASS(TestWBQStatusIndicators)
+#include "tst_WBQStatusIndicators.moc"
