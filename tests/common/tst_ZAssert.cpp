@@ -17,6 +17,24 @@ private slots:
         QVERIFY(warnings.first().startsWith("Z_ASSERT tests/common/tst_ZAssert @ "));
         QVERIFY(warnings.first().endsWith("\nfailed expression: (_ds) != nullptr"));
     }
+    // However the compiler was given the file, the warning names it from
+    // the top of the source tree.
+    void sourceNameIsRelativeToTheTree_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << QByteArray(TESSALY_SOURCE_DIR "core/common/ZMath.cpp") << "core/common/ZMath.cpp";
+        QTest::newRow("from a build folder") << QByteArray("../core/common/ZMath.cpp") << "core/common/ZMath.cpp";
+        QTest::newRow("from a nested build folder") << QByteArray("../../ui/forms/MainWindow.cpp")
+                                                    << "ui/forms/MainWindow.cpp";
+        QTest::newRow("already relative") << QByteArray("charts/WBQ/ZWBQMark.cpp") << "charts/WBQ/ZWBQMark.cpp";
+    }
+    void sourceNameIsRelativeToTheTree()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromUtf8(ZCore::softAssertSourceName(file.constData())), name);
+    }
     void passingExpressionLogsNothing()
     {
         TestSupport::LogCapture log;
