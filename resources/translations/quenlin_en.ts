@@ -243,6 +243,10 @@ Error text: %2</translation>
         <source>Factory</source>
         <translation>Factory</translation>
     </message>
+    <message id="ql_calib_kit_no_file">
+        <source>no file</source>
+        <translation>no file</translation>
+    </message>
     <message id="ql_calib_loaded_none">
         <source>none</source>
         <translation>none</translation>
@@ -451,6 +455,18 @@ File module: %2</translation>
         <source>Can't request OS to open application data directory.
 Please, try to browse following path manually: </source>
         <translation>Can't request OS to open application data directory.
+Please, try to browse following path manually: </translation>
+    </message>
+    <message id="ql_err_cant_request_os_open_calib_standards_file">
+        <source>Can't request OS to open calib standards file.
+Please, try to browse following path manually: </source>
+        <translation>Can't request OS to open calib standards file.
+Please, try to browse following path manually: </translation>
+    </message>
+    <message id="ql_err_cant_request_os_open_calib_standards_folder">
+        <source>Can't request OS to open calib standards directory.
+Please, try to browse following path manually: </source>
+        <translation>Can't request OS to open calib standards directory.
 Please, try to browse following path manually: </translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
@@ -1015,6 +1031,38 @@ upper curve</source>
         <translation> End drawing
 upper curve</translation>
     </message>
+    <message id="ql_pgcalib_calib_load_file_filters">
+        <source>All files (*);;Calibration data (*.cbinx *.cbin)</source>
+        <translation>All files (*);;Calibration data (*.cbinx *.cbin)</translation>
+    </message>
+    <message id="ql_pgcalib_calib_save_file_filters">
+        <source>All files (*);;Calibration data (*.cbinx)</source>
+        <translation>All files (*);;Calibration data (*.cbinx)</translation>
+    </message>
+    <message id="ql_pgcalib_calib_standards_file_filters">
+        <source>Calib kit (*.yaml)</source>
+        <translation>Calib kit (*.yaml)</translation>
+    </message>
+    <message id="ql_pgcalib_create_standards_dialog_title">
+        <source>Create new calib kit file</source>
+        <translation>Create new calib kit file</translation>
+    </message>
+    <message id="ql_pgcalib_load_dialog_title">
+        <source>Load calibration file for this device</source>
+        <translation>Load calibration file for this device</translation>
+    </message>
+    <message id="ql_pgcalib_no_calib_presets">
+        <source>presets are disabled</source>
+        <translation>presets are disabled</translation>
+    </message>
+    <message id="ql_pgcalib_save_dialog_title">
+        <source>Save calibration file for this device</source>
+        <translation>Save calibration file for this device</translation>
+    </message>
+    <message id="ql_pgcalib_slot_read_failed">
+        <source>slot #%1 unreadable, factory calibration in use</source>
+        <translation>slot #%1 unreadable, factory calibration in use</translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>
@@ -1137,9 +1185,17 @@ Please, check target location</translation>
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message id="ql_pmain_calibration">
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+    <message id="ql_pmain_scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
     </message>
     <message id="ql_pmain_settings">
         <source>Settings</source>

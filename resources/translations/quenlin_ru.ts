@@ -243,6 +243,10 @@ Error text: %2</source>
         <source>Factory</source>
         <translation>Заводская</translation>
     </message>
+    <message id="ql_calib_kit_no_file">
+        <source>no file</source>
+        <translation>нет файла</translation>
+    </message>
     <message id="ql_calib_loaded_none">
         <source>none</source>
         <translation>нет</translation>
@@ -452,6 +456,18 @@ File module: %2</source>
 Please, try to browse following path manually: </source>
         <translation>Не удалось попросить систему открыть папку данных приложения.
 Пожалуйста, откройте этот путь вручную: </translation>
+    </message>
+    <message id="ql_err_cant_request_os_open_calib_standards_file">
+        <source>Can't request OS to open calib standards file.
+Please, try to browse following path manually: </source>
+        <translation>Не удалось попросить ОС открыть файл калибровочного набора.
+Пожалуйста, откройте следующий путь вручную: </translation>
+    </message>
+    <message id="ql_err_cant_request_os_open_calib_standards_folder">
+        <source>Can't request OS to open calib standards directory.
+Please, try to browse following path manually: </source>
+        <translation>Не удалось попросить ОС открыть папку калибровочных наборов.
+Пожалуйста, откройте следующий путь вручную: </translation>
     </message>
     <message id="ql_err_cant_write_default_settings">
         <source>default settings cannot be written</source>
@@ -1015,6 +1031,38 @@ upper curve</source>
         <translation> Закончить рисование
 верхней кривой</translation>
     </message>
+    <message id="ql_pgcalib_calib_load_file_filters">
+        <source>All files (*);;Calibration data (*.cbinx *.cbin)</source>
+        <translation>Все файлы (*);;Калибровочные данные (*.cbinx *.cbin)</translation>
+    </message>
+    <message id="ql_pgcalib_calib_save_file_filters">
+        <source>All files (*);;Calibration data (*.cbinx)</source>
+        <translation>Все файлы (*);;Калибровочные данные (*.cbinx)</translation>
+    </message>
+    <message id="ql_pgcalib_calib_standards_file_filters">
+        <source>Calib kit (*.yaml)</source>
+        <translation>Калибровочный набор (*.yaml)</translation>
+    </message>
+    <message id="ql_pgcalib_create_standards_dialog_title">
+        <source>Create new calib kit file</source>
+        <translation>Создать файл калибровочного набора</translation>
+    </message>
+    <message id="ql_pgcalib_load_dialog_title">
+        <source>Load calibration file for this device</source>
+        <translation>Загрузить файл калибровки для этого устройства</translation>
+    </message>
+    <message id="ql_pgcalib_no_calib_presets">
+        <source>presets are disabled</source>
+        <translation>слоты отключены</translation>
+    </message>
+    <message id="ql_pgcalib_save_dialog_title">
+        <source>Save calibration file for this device</source>
+        <translation>Сохранить файл калибровки для этого устройства</translation>
+    </message>
+    <message id="ql_pgcalib_slot_read_failed">
+        <source>slot #%1 unreadable, factory calibration in use</source>
+        <translation>слот #%1 не прочитан, заводская калибровка</translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>
@@ -1137,9 +1185,17 @@ Please, check target location</source>
         <source>About</source>
         <translation>О программе</translation>
     </message>
+    <message id="ql_pmain_calibration">
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Прибор</translation>
+    </message>
+    <message id="ql_pmain_scan">
+        <source>Scan</source>
+        <translation>Сканирование</translation>
     </message>
     <message id="ql_pmain_settings">
         <source>Settings</source>

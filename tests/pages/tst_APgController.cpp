@@ -36,11 +36,16 @@ private slots:
 
     void menuButtonsStandInCreationOrderAboveTheSpacer()
     {
+        // The device classes' pages in class order, then the shared pages.
+        QVector<APgController*> pages;
+        for (int device_class = 0; device_class <= 5; ++device_class)
+            pages += UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses(device_class));
+        pages += UI::UIConfig::PgControllersRepo::instance()->sharedControllers();
         QLayout* menu = _window->ui()->sa_p_menu_main->layout();
-        QCOMPARE(menu->count(), 4);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(menu->itemAt(i)->widget(), shared(i)->menuButton());
-        QCOMPARE(menu->itemAt(3)->spacerItem(), _window->ui()->vs_p_menu_main);
+        QCOMPARE(menu->count(), pages.size() + 1);
+        for (int i = 0; i < pages.size(); ++i)
+            QCOMPARE(menu->itemAt(i)->widget(), pages.at(i)->menuButton());
+        QCOMPARE(menu->itemAt(pages.size())->spacerItem(), _window->ui()->vs_p_menu_main);
         QCOMPARE(shared(0)->menuButton()->text(), QStringLiteral("Device"));
         QCOMPARE(shared(2)->titleLabel()->text(), QStringLiteral("About"));
     }

@@ -93,6 +93,16 @@ const QStringList kNullViews = {"AChartView", "AChartView", "AChartView", "AChar
 const QStringList kWbqViews = {"ZWBQChartView [ UL ]", "ZWBQChartView [ UR ]", "ZWBQChartView [ BL ]",
                                "ZWBQChartView [ BR ]"};
 
+// The WBQ class's own pages, in menu order.
+QStringList wbqPages()
+{
+    QStringList tags;
+    for (const Controller::Abstract::APgController* page :
+         UI::UIConfig::PgControllersRepo::instance()->controllers(EDeviceClasses::VNA_WBQ))
+        tags << page->tag();
+    return tags;
+}
+
 } // namespace
 
 // The swap of chart views and pages on a device-class change, with the
@@ -109,6 +119,7 @@ private slots:
     void classSwitchUnloadsAndLoadsInOrder()
     {
         QCOMPARE(UI::UIConfigurator::instance()->activeDeviceClass(), EDeviceClasses::DEFAULT);
+        QVERIFY(!wbqPages().isEmpty());
         QStringList to_wbq;
         {
             UISwitchRecorder recorder;
@@ -118,7 +129,8 @@ private slots:
         QCOMPARE(to_wbq,
                  QStringList({"app-changing", "service-unload", "service-load"})
                      + views("view-unload", kNullViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kWbqViews) + views("page-load", kSharedPages)
+                     + QStringList("ui-changing") + views("view-load", kWbqViews) + views("page-load", wbqPages())
+                     + views("page-load", kSharedPages)
                      + QStringList({"ui-changed", "app-post-changed"}));
 
         QStringList back;
@@ -129,7 +141,8 @@ private slots:
         }
         QCOMPARE(back,
                  QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kWbqViews) + views("page-unload", kSharedPages)
+                     + views("page-unload", wbqPages()) + views("view-unload", kWbqViews)
+                     + views("page-unload", kSharedPages)
                      + QStringList("ui-changing") + views("view-load", kNullViews) + views("page-load", kSharedPages)
                      + QStringList({"ui-changed", "app-post-changed"}));
     }

@@ -6,6 +6,8 @@
 #include "ui/controllers/shared/PCShAbout.h"
 #include "ui/controllers/shared/PCShDevice.h"
 #include "ui/controllers/shared/PCShSettings.h"
+#include "ui/controllers/WBQ/PCWBQCalib.h"
+#include "ui/controllers/WBQ/PCWBQScan.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -37,6 +39,10 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
         return;
 
     // The families' page groups join here, in menu order, with their families.
+    QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
+    wbq << new Controller::WBQ::PCWBQScan(_main_window, _ui->p_wbq_scan, QStringLiteral("ql_pmain_scan"));
+    wbq << new Controller::WBQ::PCWBQCalib(_main_window, _ui->p_wbq_calibration,
+                                            QStringLiteral("ql_pmain_calibration"));
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));
@@ -47,7 +53,15 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     auto* settings_page = qobject_cast<PCShSettings*>(_shared_controllers.value(1));
     if (device_page && settings_page)
         QObject::connect(settings_page, &PCShSettings::signalThemeChanged, device_page, &PCShDevice::slotThemeChanged);
-    setUp(_shared_controllers);
+    // Menu buttons stand in the order of set-up: the families' pages first.
+    // A family's pages work on the window's form and go with the window.
+    QVector<Controller::Abstract::APgController*> all;
+    for (const QVector<Controller::Abstract::APgController*>& group : qAsConst(_controllers)) {
+        for (Controller::Abstract::APgController* controller : group)
+            controller->setParent(_main_window);
+        all += group;
+    }
+    setUp(all + _shared_controllers);
 }
 
 QVector<Controller::Abstract::APgController*> PgControllersRepo::controllers(ZData::EDeviceClasses device_class) const

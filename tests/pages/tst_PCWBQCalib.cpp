@@ -1,0 +1,332 @@
+#include "WbqInstrumentFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/managers/TLinkTiming.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/WBQCalibStore.h"
+#include "core/services/WBQ/cal/WBQCalibTransfer.h"
+#include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
+#include "support/FakeWbqCalibSlots.h"
+#include "support/FakeWbqSweep.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/WBQ/PCWBQCalib.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <complex>
+#include <functional>
+#include <limits>
+#include <memory>
+
+using TestSupport::FakeWbqCalibSlots;
+using TestSupport::FakeWbqSweep;
+using TestSupport::WbqInstrumentFixture;
+using Circuit = TestSupport::FakeWbqSweep::Circuit;
+using ZData::WBQ::EWBQScanChannels;
+using ZData::WBQ::SWBQCalibration;
+using ZData::WBQ::SWBQDataScan;
+
+namespace {
+
+constexpr int WAIT_MS = WbqInstrumentFixture::WAIT_MS;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+SWBQDataScan* ds()
+{
+    return SWBQDataScan::instance();
+}
+
+SWBQCalibration* calib()
+{
+    return SWBQCalibration::instance();
+}
+
+Controller::WBQ::PCWBQCalib* calibPage()
+{
+    for (auto* controller : UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
+        if (auto* page = qobject_cast<Controller::WBQ::PCWBQCalib*>(controller))
+            return page;
+    }
+    return nullptr;
+}
+
+QColor buttonColor(const QAbstractButton* button)
+{
+    return button->palette().color(QPalette::Button);
+}
+
+Circuit standard(double resistance, double capacitance)
+{
+    Circuit c;
+    c.resistance = resistance;
+    c.inductance = 0.0;
+    c.capacitance = capacitance;
+    c.throughGainDb = 0.0;
+    c.throughDelay = 0.0;
+    return c;
+}
+
+// A series R-L-C behind a short line, and a cable with an attenuator.
+Circuit dut()
+{
+    Circuit c;
+    c.resistance = 22.0;
+    c.inductance = 4e-9;
+    c.capacitance = 3e-12;
+    c.lineDelay = 30e-12;
+    c.throughGainDb = -10.0;
+    c.throughDelay = 2.5e-9;
+    return c;
+}
+
+FakeWbqSweep::ErrorBox visibleErrorBox()
+{
+    FakeWbqSweep::ErrorBox box;
+    box.directivity = {0.08, -0.03};
+    box.sourceMatch = {0.15, 0.05};
+    box.reflectionTracking = {0.85, -0.2};
+    return box;
+}
+
+} // namespace
+
+// The WBQ calibration page on the main window against the fake
+// instrument: standards measured by its buttons, slot reads.
+class TestPCWBQCalib : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    Ui_MainWindow* _ui = nullptr;
+    std::unique_ptr<WbqInstrumentFixture> _device;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+
+    FakeWbqSweep* sweep() const { return _device->instrument()->wbqSweep(); }
+    FakeWbqCalibSlots* calibSlots() const { return _device->instrument()->wbqCalibSlots(); }
+
+    void openPage()
+    {
+        QVERIFY(calibPage());
+        QTest::mouseClick(calibPage()->menuButton(), Qt::LeftButton);
+        QCOMPARE(_window->currentNavPage(), calibPage()->pageIndex());
+    }
+
+    // Presses the measure button with the standard connected; the button
+    // is yellow from the end of the slice in flight, green at the end.
+    void measure(QPushButton* button, const Circuit& connected)
+    {
+        sweep()->setCircuit(connected);
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QColor seen_yellow;
+        QMetaObject::Connection watch = connect(calib(), &SWBQCalibration::signalStartedCalibration, this,
+                                                [&seen_yellow, button] { seen_yellow = buttonColor(button); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!_ui->b_wbq_calib_save_file->isEnabled());
+        QVERIFY(finished.wait(WAIT_MS));
+        disconnect(watch);
+        QCOMPARE(seen_yellow, QColor(Qt::yellow));
+        QCOMPARE(buttonColor(button), QColor(Qt::green));
+        QVERIFY(button->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!ds()->isPaused(), WAIT_MS);
+    }
+
+    // One whole sweep of the connected circuit from its first slice.
+    bool sweepOnce(const Circuit& connected)
+    {
+        if (!WbqInstrumentFixture::pauseSweep())
+            return false;
+        sweep()->setCircuit(connected);
+        ds()->slotRewind();
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        ds()->setIsPaused(false, true);
+        return last.wait(WAIT_MS) && WbqInstrumentFixture::pauseSweep();
+    }
+
+    double worstError(quint16 channel, const std::function<std::complex<double>(double)>& truth) const
+    {
+        const quint32 points = ds()->getPointsCount(channel);
+        double worst = points == 0 ? INF : 0.0;
+        for (quint32 k = 0; k < points; ++k) {
+            const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
+            worst = std::max(worst, std::abs(std::complex<double>(p.value.real(), p.value.imag())
+                                             - truth(double(p.frequency))));
+        }
+        return worst;
+    }
+
+    bool anyRequestForSlot(quint16 slot) const
+    {
+        for (const FakeWbqCalibSlots::Request& request : calibSlots()->requests()) {
+            if (request.slot == slot)
+                return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZData::TLinkTiming::divisor = 4;
+        _window = TestSupport::ensureMainWindow();
+        _ui = _window->ui();
+    }
+    void cleanupTestCase() { ZData::TLinkTiming::divisor = 1; }
+    void init()
+    {
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _device = std::make_unique<WbqInstrumentFixture>();
+    }
+    void cleanup()
+    {
+        _device.reset();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/calibs").removeRecursively();
+        _dialogs.reset();
+    }
+
+    // Open, short, load and through measured through the instrument's
+    // error box: the page's buttons turn yellow, then green, the complete
+    // calibration is saved, and the sweep shows the network itself.
+    void standardsMeasuredFromThePage()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::BOTH);
+        const QString autosave = calib()->getCalibStore()->getAutosaveFile();
+        QVERIFY(!autosave.isEmpty());
+        QVERIFY(!QFileInfo::exists(autosave));
+        QCOMPARE(_ui->l_wbq_calib_loaded_source_name->text(), QStringLiteral("none"));
+
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        measure(_ui->b_wbq_calib_do_short, standard(0.0, INF));
+        QVERIFY(!QFileInfo::exists(autosave));
+        measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(autosave).isFile(), WAIT_MS);
+        measure(_ui->b_wbq_calib_do_through, standard(0.0, 0.0));
+        for (QPushButton* button : {_ui->b_wbq_calib_do_open, _ui->b_wbq_calib_do_short, _ui->b_wbq_calib_do_load,
+                                    _ui->b_wbq_calib_do_through})
+            QCOMPARE(buttonColor(button), QColor(Qt::green));
+
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        QVERIFY(worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); }) < 1e-4);
+        QVERIFY(worstError(2, [&c](double hz) { return FakeWbqSweep::circuitS21(c, hz); }) < 1e-4);
+    }
+
+    // Removing all standards returns to the factory calibration.
+    void removeAllReturnsToTheFactory()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        QTest::mouseClick(_ui->b_wbq_calib_remove_all, Qt::LeftButton);
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), ZData::WBQ::EWBQCalibrationType::FACTORY);
+        QCOMPARE(buttonColor(_ui->b_wbq_calib_do_open), calibPage()->defaultButtonColor());
+    }
+
+    void slotReadFromThePage()
+    {
+        QVERIFY(_device->plug());
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        QCOMPARE(slot_combo->count(), 4);
+        QVERIFY(slot_combo->isEnabled());
+        QCOMPARE(slot_combo->currentText(), QStringLiteral("1"));
+        slot_combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slot_combo, Qt::Key_Down);
+        QCOMPARE(slot_combo->currentText(), QStringLiteral("2"));
+
+        QSignalSpy finished(calib()->getCalibTransfer(), &ZData::WBQ::CAL::WBQCalibTransfer::signalFinishedRequestCalibData);
+        QSignalSpy started(calib()->getCalibTransfer(), &ZData::WBQ::CAL::WBQCalibTransfer::signalInitRequestCalibData);
+        QColor while_reading;
+        connect(calib()->getCalibTransfer(), &ZData::WBQ::CAL::WBQCalibTransfer::signalProgressRequestCalibData, this,
+                [this, &while_reading] { while_reading = buttonColor(_ui->b_wbq_calib_download); });
+        QTest::mouseClick(_ui->b_wbq_calib_download, Qt::LeftButton);
+        QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+        QVERIFY(!slot_combo->isEnabled());
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(while_reading, QColor(Qt::yellow));
+        QVERIFY(calibSlots()->requestTexts().contains(QStringLiteral("FCA0 slot=2")));
+        QCOMPARE(calib()->getCalibData()->getLoadedSlot(), 2);
+        QCOMPARE(_ui->l_wbq_calib_loaded_source_name->text(), QStringLiteral("slot #2"));
+        QCOMPARE(buttonColor(_ui->b_wbq_calib_download), calibPage()->defaultButtonColor());
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+        QVERIFY(slot_combo->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_do_open->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
+    }
+
+    // A read the instrument answers wrongly: the service falls back to the
+    // factory standards, and the page says the slot was not read.
+    void failedSlotReadIsShownOnThePage()
+    {
+        QVERIFY(_device->plug());
+        calibSlots()->setSlot(3, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_VCO, FakeWbqCalibSlots::Fault::ShortByOne);
+        openPage();
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        slot_combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(slot_combo, Qt::Key_End);
+        QCOMPARE(slot_combo->currentText(), QStringLiteral("4"));
+        QTest::keyClick(slot_combo, Qt::Key_Up);
+        QCOMPARE(slot_combo->currentText(), QStringLiteral("3"));
+
+        QSignalSpy finished(calib()->getCalibTransfer(), &ZData::WBQ::CAL::WBQCalibTransfer::signalFinishedRequestCalibData);
+        QTest::mouseClick(_ui->b_wbq_calib_download, Qt::LeftButton);
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), ZData::WBQ::EWBQCalibrationType::FACTORY);
+        QLabel* source = _ui->l_wbq_calib_loaded_source_name;
+        QCOMPARE(source->text(), QStringLiteral("slot #3 unreadable, factory calibration in use"));
+        QVERIFY(source->styleSheet().contains(QStringLiteral("255, 0, 0")));
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+
+        // The next change of the calibration replaces the notice.
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        QTest::mouseClick(_ui->b_wbq_calib_remove_all, Qt::LeftButton);
+        QCOMPARE(source->text(), QStringLiteral("none"));
+        QVERIFY(!source->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    }
+
+    // An instrument without calibration slots: nothing to choose, nothing
+    // to read, also after a measurement, and never a request for a slot
+    // that does not exist.
+    void noPresetsDisableTheSlotControls()
+    {
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::wbq();
+        model.options = QStringLiteral("SR=1000000,8800000000;PR=0;BW=0.1,1,10,100");
+        QVERIFY(_device->plug(model));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        QCOMPARE(slot_combo->count(), 1);
+        QCOMPARE(slot_combo->itemText(0), QStringLiteral("presets are disabled"));
+        QCOMPARE(slot_combo->itemData(0).toInt(), -1);
+        QVERIFY(!slot_combo->isEnabled());
+        QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        QSignalSpy started(calib()->getCalibTransfer(), &ZData::WBQ::CAL::WBQCalibTransfer::signalInitRequestCalibData);
+        calibPage()->slotDownloadCalib();
+        QCOMPARE(started.count(), 0);
+        QVERIFY(QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS));
+        QVERIFY(!anyRequestForSlot(0xFFFF));
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCWBQCalib)
+#include "tst_PCWBQCalib.moc"

@@ -1,0 +1,235 @@
+#include "WbqInstrumentFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/managers/TLinkTiming.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DialogSpy.h"
+#include "support/FakeWbqSweep.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/WBQ/PCWBQScan.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using TestSupport::FakeWbqSweep;
+using TestSupport::WbqInstrumentFixture;
+using ZData::WBQ::SWBQDataScan;
+using ZData::WBQ::DS::WBQRangeSliced;
+
+namespace {
+
+constexpr int WAIT_MS = WbqInstrumentFixture::WAIT_MS;
+
+SWBQDataScan* ds()
+{
+    return SWBQDataScan::instance();
+}
+
+WBQRangeSliced* range()
+{
+    return ds()->getRangeSliced();
+}
+
+Controller::WBQ::PCWBQScan* scanPage()
+{
+    for (auto* controller : UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
+        if (auto* page = qobject_cast<Controller::WBQ::PCWBQScan*>(controller))
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The WBQ scan page on the main window, typed into like a user does,
+// against the fake instrument.
+class TestPCWBQScan : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    Ui_MainWindow* _ui = nullptr;
+    std::unique_ptr<WbqInstrumentFixture> _device;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+
+    // Replaces the field's text by typing, as a user does.
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    void openPage()
+    {
+        QVERIFY(scanPage());
+        QTest::mouseClick(scanPage()->menuButton(), Qt::LeftButton);
+        QCOMPARE(_window->currentNavPage(), scanPage()->pageIndex());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ZData::TLinkTiming::divisor = 4;
+        _window = TestSupport::ensureMainWindow();
+        _ui = _window->ui();
+        _window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_window));
+    }
+    void cleanupTestCase() { ZData::TLinkTiming::divisor = 1; }
+    void init()
+    {
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _device = std::make_unique<WbqInstrumentFixture>();
+    }
+    void cleanup()
+    {
+        _device.reset();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        _dialogs.reset();
+    }
+
+    // 9000 MHz lies above the instrument's 8800 MHz: the field clamps it
+    // before the page reads it, and the sweep starts there.
+    void startIsClampedToTheDeviceLimit()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        type(_ui->le_wbq_scan_start, QStringLiteral("9000"));
+        QTest::keyClick(_ui->le_wbq_scan_start, Qt::Key_Return);
+        QCOMPARE(_ui->le_wbq_scan_start->text(), QStringLiteral("8800.000"));
+        QCOMPARE(range()->getStart().hz(), 8800e6);
+        QCOMPARE(_ui->le_wbq_scan_stop->text(), QString::number(range()->getStop().mhz(), 'f', 3));
+        QCOMPARE(_ui->le_wbq_scan_span->text(), QString::number(range()->getSpan().mhz(), 'f', 3));
+
+        FakeWbqSweep* sweep = _device->instrument()->wbqSweep();
+        QTRY_VERIFY_WITH_TIMEOUT(sweep->lastRequest() && !sweep->lastRequest()->frequencies.isEmpty()
+                                     && sweep->lastRequest()->frequencies.first() == 8800000000ull,
+                                 WAIT_MS);
+    }
+
+    // A field left with the mouse submits its text unclamped, with the
+    // decimal separator the user typed; one that is no number changes
+    // nothing.
+    void startLeftWithTheMouse_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("start_mhz"); // 0: unchanged
+        QTest::newRow("comma") << "1500,5" << 1500.5;
+        QTest::newRow("apostrophe") << "1500'25" << 1500.25;
+        QTest::newRow("point") << "1500.75" << 1500.75;
+        QTest::newRow("not a number") << "," << 0.0;
+    }
+    void startLeftWithTheMouse()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, start_mhz);
+        QVERIFY(_device->plug());
+        openPage();
+        range()->setStart(ZCore::TFrequency(1200e6), true);
+        type(_ui->le_wbq_scan_start, typed);
+        QTest::mouseClick(_ui->le_wbq_scan_stop, Qt::LeftButton);
+        QVERIFY(!_ui->le_wbq_scan_start->hasFocus());
+        const double expected = start_mhz > 0 ? start_mhz : 1200.0;
+        QCOMPARE(range()->getStart().mhz(), expected);
+        QCOMPARE(_ui->le_wbq_scan_start->text(), QString::number(expected, 'f', 3));
+    }
+
+    // A new point count waits for the end of the slice in flight: until
+    // then the combo is disabled and shows the old count; afterwards the
+    // sweep runs again from its first slice with the new count.
+    void pointsChangedWhileSweepingApplyAtTheIterationEnd()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        QCOMPARE(points->currentText(), QString::number(before));
+        QVERIFY(!ds()->isPaused());
+
+        // The first frequency of every slice served, and how many were
+        // served when the iteration ended.
+        FakeWbqSweep* sweep = _device->instrument()->wbqSweep();
+        QObject watch;
+        QVector<quint64> firsts;
+        int at_finish = -1;
+        connect(sweep, &FakeWbqSweep::signalRequestServed, &watch,
+                [&firsts, sweep] { firsts << sweep->lastRequest()->frequencies.value(0); });
+        connect(ds(), &SWBQDataScan::signalFinishedIteration, &watch, [&firsts, &at_finish] {
+            if (at_finish < 0)
+                at_finish = firsts.size();
+        });
+        QSignalSpy finished(ds(), &SWBQDataScan::signalFinishedIteration);
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        const quint32 chosen = before > 100 ? before - 100 : before + 100;
+        QVERIFY(!points->isEnabled());
+        QCOMPARE(range()->getPoints(), before);
+        QCOMPARE(points->currentText(), QString::number(before));
+
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(range()->getPoints(), chosen);
+        QCOMPARE(points->currentText(), QString::number(chosen));
+        QVERIFY(points->isEnabled());
+        QVERIFY(!ds()->isPaused());
+        QTRY_VERIFY_WITH_TIMEOUT(firsts.size() > at_finish, WAIT_MS);
+        QCOMPARE(firsts.at(at_finish), quint64(range()->getStart().hz()));
+    }
+
+    // Paused, the change is made inside the choice and the sweep runs.
+    void pointsChangedWhilePausedApplyAtOnce()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(range()->getPoints(), before > 100 ? before - 100 : before + 100);
+        QVERIFY(points->isEnabled());
+        QVERIFY(!ds()->isPaused());
+    }
+
+    // Before the instrument reports its range the CW field keeps what was
+    // typed; the range, when it comes, pulls the value into it.
+    void cwValueWaitsForTheDeviceRange()
+    {
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        openPage();
+        QLineEdit* cw = _ui->le_wbq_scan_cw_mode_value;
+        cw->setEnabled(true);
+        type(cw, QStringLiteral("9500"));
+        QTest::keyClick(cw, Qt::Key_Return);
+        QCOMPARE(cw->text(), QStringLiteral("9500.000"));
+        QCOMPARE(ds()->getCWModeValue()->hz(), 9500e6);
+
+        QTest::mouseClick(_ui->le_wbq_scan_stop, Qt::LeftButton);
+        QVERIFY(_device->plug());
+        QCOMPARE(ds()->getCWModeValue()->hz(), 8800e6);
+        QCOMPARE(cw->text(), QStringLiteral("8800.000"));
+        cw->setEnabled(true);
+        type(cw, QStringLiteral("9500"));
+        QTest::keyClick(cw, Qt::Key_Return);
+        QCOMPARE(cw->text(), QStringLiteral("8800.000"));
+    }
+
+    // The bandwidths the instrument lists, the stored index selected.
+    void bandwidthItemsFollowTheDevice()
+    {
+        QVERIFY(_device->plug());
+        QComboBox* band = _ui->comb_wbq_scan_band;
+        QCOMPARE(band->count(), 4);
+        QCOMPARE(band->itemText(0), QStringLiteral("100 Hz"));
+        QCOMPARE(band->itemText(3), QStringLiteral("100 kHz"));
+        QCOMPARE(band->itemData(2).toInt(), 2);
+        QCOMPARE(band->currentIndex(), int(ZData::WBQ::SWBQCalibration::instance()->getBandwidthIdx()));
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCWBQScan)
+#include "tst_PCWBQScan.moc"
