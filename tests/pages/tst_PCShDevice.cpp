@@ -241,21 +241,49 @@ private slots:
                 lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
             });
         });
+        // After the image the instrument starts its new firmware.
+        connect(_instrument, &FakeInstrument::signalFirmwareImageComplete, this, [this] {
+            FakeDeviceModel updated = _instrument->model();
+            updated.bootloader = false;
+            updated.setFirmwareText(QStringLiteral("2.10.0"));
+            _instrument->setModel(updated);
+        });
         ZData::MDevice* device = ZData::MDevice::instance();
+        ZData::DM::SerialPort* port = ZData::DM::SerialPort::instance();
         QSignalSpy progress(device, &ZData::MDevice::signalUpdateProgress);
         QSignalSpy rebooted(_instrument, &FakeInstrument::signalRebooted);
-        // The page's state right after it took the last chunk's progress
-        // (queued: the page reconnects to the device manager after the
-        // reboot, later than this connection).
         QColor colour_at_end;
         bool notice_at_end = false;
+        bool in_progress_at_end = true;
+        QColor colour_after_close;
+        QString version_after_close;
+        bool image_complete_at_end = false;
+        // Destroyed first: the probes end before the locals they write.
+        QObject probes;
+        // The full progress only once the instrument holds the whole image.
+        connect(device, &ZData::MDevice::signalUpdateProgress, &probes, [&](int value) {
+            if (value >= 100)
+                image_complete_at_end = _instrument->firmwareUpdate().isComplete();
+        });
+        // The page's state once it took the last chunk's progress: the
+        // device manager lets the link go right after that, in the same
+        // turn, so it is read as the link starts closing.
+        connect(port, &ZData::DM::SerialPort::signalClosing, &probes, [&] {
+            if (progress.size() < 3 || colour_at_end.isValid())
+                return;
+            colour_at_end = _page->updateButtonColor();
+            notice_at_end = _page->finishedUpdateBox() && _page->finishedUpdateBox()->isVisible();
+            in_progress_at_end = _page->isUpdateInProgress();
+        });
+        // And once the link is closed (queued: the page resets itself on
+        // the same signal, connected later than this).
         connect(
-            device, &ZData::MDevice::signalUpdateProgress, this,
-            [&](int value) {
-                if (value < 100)
+            port, &ZData::DM::SerialPort::signalClosed, &probes,
+            [&] {
+                if (progress.size() < 3 || colour_after_close.isValid())
                     return;
-                colour_at_end = _page->updateButtonColor();
-                notice_at_end = _page->finishedUpdateBox() && _page->finishedUpdateBox()->isVisible();
+                colour_after_close = _page->updateButtonColor();
+                version_after_close = _window->ui()->l_sh_device_version->text();
             },
             Qt::QueuedConnection);
 
@@ -273,14 +301,25 @@ private slots:
         QCOMPARE(progress.at(0).at(0).toInt(), 33);
         QCOMPARE(progress.at(1).at(0).toInt(), 66);
         QCOMPARE(progress.at(2).at(0).toInt(), 100);
+        QVERIFY(image_complete_at_end);
+        QTRY_VERIFY_WITH_TIMEOUT(colour_after_close.isValid(), WAIT_MS);
         QCOMPARE(colour_at_end, QColor(Qt::green));
         QVERIFY(notice_at_end);
-        QVERIFY(!_page->isUpdateInProgress());
+        QVERIFY(!in_progress_at_end);
+        // The device manager's disconnect: no device until it is back.
+        QCOMPARE(colour_after_close, QColor(Qt::red));
+        QCOMPARE(version_after_close, QStringLiteral("N/A"));
 
         // After the update the device manager lets the link go; the page
-        // brings it back.
-        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::SerialPort::instance()->isOpen(), WAIT_MS);
-        QCOMPARE(ZData::DM::SerialPort::instance()->portName(), _pty->slavePath());
+        // brings it back, and the new firmware's version reply repaints
+        // the buttons.
+        QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), WAIT_MS);
+        QCOMPARE(port->portName(), _pty->slavePath());
+        QTRY_COMPARE_WITH_TIMEOUT(_window->ui()->l_sh_device_version->text(), QStringLiteral("2.10.0"), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(_window->ui()->b_sh_check_update->isEnabled(), WAIT_MS);
+        QVERIFY(!_page->isUpdateInProgress());
+        QVERIFY(_page->updateButtonColor() != QColor(Qt::red));
+        QVERIFY(!_window->ui()->b_sh_do_update->isEnabled());
     }
 
     void deviceIdIsShownOnTwoLinesAndCopiedWhole()
