@@ -106,31 +106,35 @@ private slots:
     void initTestCase() { _window = TestSupport::ensureMainWindow(); }
     void cleanup() { ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT); }
 
+    void classSwitchUnloadsAndLoadsInOrder_data()
+    {
+        QTest::addColumn<EDeviceClasses>("from");
+        QTest::addColumn<EDeviceClasses>("to");
+        QTest::addColumn<QStringList>("unloaded_views");
+        QTest::addColumn<QStringList>("loaded_views");
+        QTest::newRow("to WBQ") << EDeviceClasses::DEFAULT << EDeviceClasses::VNA_WBQ << kNullViews << kWbqViews;
+        QTest::newRow("back") << EDeviceClasses::VNA_WBQ << EDeviceClasses::DEFAULT << kWbqViews << kNullViews;
+    }
     void classSwitchUnloadsAndLoadsInOrder()
     {
-        QCOMPARE(UI::UIConfigurator::instance()->activeDeviceClass(), EDeviceClasses::DEFAULT);
-        QStringList to_wbq;
+        QFETCH(EDeviceClasses, from);
+        QFETCH(EDeviceClasses, to);
+        QFETCH(QStringList, unloaded_views);
+        QFETCH(QStringList, loaded_views);
+        // Each row starts from the default class.
+        if (from != EDeviceClasses::DEFAULT)
+            ZCore::AppConfigurator::instance()->loadPreset(from);
+        QCOMPARE(UI::UIConfigurator::instance()->activeDeviceClass(), from);
+        QStringList events;
         {
             UISwitchRecorder recorder;
-            ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
-            to_wbq = recorder.events;
+            ZCore::AppConfigurator::instance()->loadPreset(to);
+            events = recorder.events;
         }
-        QCOMPARE(to_wbq,
+        QCOMPARE(events,
                  QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kNullViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kWbqViews) + views("page-load", kSharedPages)
-                     + QStringList({"ui-changed", "app-post-changed"}));
-
-        QStringList back;
-        {
-            UISwitchRecorder recorder;
-            ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-            back = recorder.events;
-        }
-        QCOMPARE(back,
-                 QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kWbqViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kNullViews) + views("page-load", kSharedPages)
+                     + views("view-unload", unloaded_views) + views("page-unload", kSharedPages)
+                     + QStringList("ui-changing") + views("view-load", loaded_views) + views("page-load", kSharedPages)
                      + QStringList({"ui-changed", "app-post-changed"}));
     }
 
