@@ -20,5 +20,10 @@ AWBQMarkSource::AWBQMarkSource(ZWBQMark* target_mark)
 
 AWBQMarkSource::~AWBQMarkSource() = default;
 
+QPointF AWBQMarkSource::chartPointAt(int index) const
+{
+    return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
+}
+
 } // namespace WBQ
 } // namespace ZChart

@@ -28,7 +28,8 @@ public:
 
     virtual ZData::TScanPoint scanPointAt(quint16 channel, int index) const = 0;
     virtual bool hasPoint(quint16 channel, int index) const = 0;
-    virtual QPointF chartPointAt(int index) const = 0;
+    // The point of the mark's series as the view draws it, either source.
+    virtual QPointF chartPointAt(int index) const;
     virtual double startValue() const = 0;
     virtual double stopValue() const = 0;
     virtual double spanValue() const = 0;

@@ -9,8 +9,6 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/ObjectPool.h"
 #include "core/managers/MLocalization.h"
-#include "core/managers/MSettings.h"
-#include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQTraces.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -209,9 +207,8 @@ class TestWBQMarkToolbox : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
     }
 
     void cleanupTestCase() { _fixture->tearDown(); }
@@ -219,10 +216,8 @@ private slots:
     void cleanup()
     {
         _toolboxes.clear();
-        _fixture->removeViews();
+        _fixture->resetViews();
         tracesStore()->slotClearTraces();
-        if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
-            settings->remove(QStringLiteral("Charts"));
     }
 
     // The toolbox shows its mark: label, type, place on the axis, unit.

@@ -15,6 +15,7 @@
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DeviceManagersSetup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
@@ -139,15 +140,7 @@ class TestWBQStatusIndicators : public QObject {
 private slots:
     void initTestCase()
     {
-        ZData::TDeviceReply::registerMetaType();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(ZCore::MSettings::instance()->init());
-        QVERIFY(MLocalization::instance()->init());
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-        QVERIFY(ZData::MDeviceMessage::instance()->init());
-        QVERIFY(link()->init());
-        QVERIFY(CommandQueue::instance()->init());
-        QVERIFY(MDevice::instance()->init());
+        QVERIFY(TestSupport::initLinkManagers(true));
     }
 
     void init()

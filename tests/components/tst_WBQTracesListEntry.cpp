@@ -87,6 +87,17 @@ public:
         _list.show();
     }
 
+    // Adds, removes and clears rows on the source's trace signals, as a
+    // page does, until these rows are deleted.
+    template <typename Source, typename Bind>
+    void follow(Source* source, Bind bind)
+    {
+        QObject::connect(source, &Source::signalLoadedTrace, &_context,
+                         [this, bind](int idx) { add(idx, bind); });
+        QObject::connect(source, &Source::signalRemovingTrace, &_context, [this](int idx) { remove(idx); });
+        QObject::connect(source, &Source::signalClearingTraces, &_context, [this] { clear(); });
+    }
+
     // bind(row, index) fills the row; a false result gives it back.
     void add(int trace_index, const std::function<bool(Entry*, int)>& bind)
     {
@@ -136,6 +147,7 @@ private:
     ZCore::ObjectPool<Entry> _pool;
     QVector<Entry*> _rows;
     QVector<Entry*> _all;
+    QObject _context; // last, so its connections go first
 };
 
 } // namespace
@@ -146,14 +158,12 @@ class TestWBQTracesListEntry : public QObject {
 
     TestSupport::WbqChartViewsFixture* _fixture = nullptr;
     TraceRows<WBQTracesListEntry>* _rows = nullptr;
-    QVector<QMetaObject::Connection> _connections;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
         // Views of both channels, so the sweep measures both.
         _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
         _fixture->addView(1, EWBQScanChannels::S21, EWBQChartType::LOG_MAG);
@@ -165,25 +175,16 @@ private slots:
     void init()
     {
         _rows = new TraceRows<WBQTracesListEntry>();
-        TraceRows<WBQTracesListEntry>* rows = _rows;
-        _connections << connect(store(), &WBQTracesStore::signalLoadedTrace, this, [rows](int idx) {
-            rows->add(idx, [](WBQTracesListEntry* row, int index) {
-                row->setTraceData(store()->getTrace(index));
-                row->setTraceIndex(index);
-                return true;
-            });
+        _rows->follow(store(), [](WBQTracesListEntry* row, int index) {
+            row->setTraceData(store()->getTrace(index));
+            row->setTraceIndex(index);
+            return true;
         });
-        _connections << connect(store(), &WBQTracesStore::signalRemovingTrace, this,
-                                [rows](int idx) { rows->remove(idx); });
-        _connections << connect(store(), &WBQTracesStore::signalClearingTraces, this, [rows] { rows->clear(); });
     }
 
     void cleanup()
     {
         store()->slotClearTraces();
-        for (const QMetaObject::Connection& connection : qAsConst(_connections))
-            disconnect(connection);
-        _connections.clear();
         delete _rows;
         _rows = nullptr;
     }
@@ -306,14 +307,12 @@ class TestWBQChartTracesListEntry : public QObject {
     TestSupport::WbqChartViewsFixture* _fixture = nullptr;
     ZWBQChartView* _view = nullptr;
     TraceRows<WBQChartTracesListEntry>* _rows = nullptr;
-    QVector<QMetaObject::Connection> _connections;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
         _view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
         _fixture->addView(1, EWBQScanChannels::S21, EWBQChartType::LOG_MAG);
         QVERIFY(_fixture->sweepOnce());
@@ -324,31 +323,22 @@ private slots:
     void init()
     {
         _rows = new TraceRows<WBQChartTracesListEntry>();
-        TraceRows<WBQChartTracesListEntry>* rows = _rows;
         ZWBQChartView* view = _view;
-        _connections << connect(view, &ZWBQChartView::signalLoadedTrace, this, [rows, view](int idx) {
-            rows->add(idx, [view](WBQChartTracesListEntry* row, int index) {
-                WBQTraceSeriesStore* series_store = view->traceSeriesStore(index);
-                if (series_store->isSeriesEmpty(EWBQScanChannels(view->getScanChannel())))
-                    return false;
-                row->setTraceIndex(index);
-                row->setChartView(view);
-                row->setTraceData(store()->getTrace(index));
-                row->setSeriesStore(series_store);
-                return true;
-            });
+        _rows->follow(view, [view](WBQChartTracesListEntry* row, int index) {
+            WBQTraceSeriesStore* series_store = view->traceSeriesStore(index);
+            if (series_store->isSeriesEmpty(EWBQScanChannels(view->getScanChannel())))
+                return false;
+            row->setTraceIndex(index);
+            row->setChartView(view);
+            row->setTraceData(store()->getTrace(index));
+            row->setSeriesStore(series_store);
+            return true;
         });
-        _connections << connect(view, &ZWBQChartView::signalRemovingTrace, this,
-                                [rows](int idx) { rows->remove(idx); });
-        _connections << connect(view, &ZWBQChartView::signalClearingTraces, this, [rows] { rows->clear(); });
     }
 
     void cleanup()
     {
         store()->slotClearTraces();
-        for (const QMetaObject::Connection& connection : qAsConst(_connections))
-            disconnect(connection);
-        _connections.clear();
         delete _rows;
         _rows = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "support/DeviceManagersSetup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
@@ -159,14 +160,7 @@ private slots:
         // The receiver's reply time-out stays shorter than the transport's:
         // both are scaled alike.
         TLinkTiming::divisor = 10;
-        ZData::TDeviceReply::registerMetaType();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(ZCore::MSettings::instance()->init());
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-        QVERIFY(MDeviceMessage::instance()->init());
-        QVERIFY(SerialPort::instance()->init());
-        QVERIFY(CommandQueue::instance()->init());
-        QVERIFY(MDevice::instance()->init());
+        QVERIFY(TestSupport::initLinkManagers());
         QVERIFY(TcpLink::instance()->init());
     }
     void cleanupTestCase() { TLinkTiming::divisor = 1; }

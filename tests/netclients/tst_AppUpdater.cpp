@@ -1,3 +1,4 @@
+#include "DownloadData.h"
 #include "app/TLaunchOptions.h"
 #include "app/updater/AppUpdater.h"
 #include "core/common/TServerHost.h"
@@ -11,7 +12,6 @@
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -28,6 +28,9 @@ using TestSupport::DialogSpy;
 using TestSupport::LoopbackHttpServer;
 using Response = TestSupport::LoopbackHttpServer::Response;
 
+using DownloadData::readFile;
+using DownloadData::sha256;
+
 namespace {
 
 constexpr int WAIT_MS = 10000;
@@ -37,21 +40,7 @@ const QByteArray INSTALLER_PATH = "/files/Tessaly-setup64.exe";
 
 QByteArray installerBytes()
 {
-    QByteArray out(250000, Qt::Uninitialized);
-    for (int i = 0; i < out.size(); ++i)
-        out[i] = char(i * 13 + 5);
-    return out;
-}
-
-QByteArray sha256(const QByteArray& data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return DownloadData::patterned(250000, 13, 5);
 }
 
 void writeFile(const QString& path, const QByteArray& data)

@@ -1,3 +1,4 @@
+#include "DownloadData.h"
 #include "core/managers/Logger.h"
 #include "support/DialogSpy.h"
 #include "support/TestRegistry.h"
@@ -27,11 +28,7 @@ int linesWith(const LogWindow& window, const QString& fragment)
     return viewLines(window).filter(fragment).size();
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using DownloadData::readFile;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "DownloadData.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/sm/NetworkFileFetcher.h"
 #include "support/LogCapture.h"
@@ -5,7 +6,6 @@
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -17,6 +17,9 @@ using ZData::SM::NetworkFileFetcher;
 using TestSupport::LoopbackHttpServer;
 using Response = TestSupport::LoopbackHttpServer::Response;
 
+using DownloadData::readFile;
+using DownloadData::sha256;
+
 namespace {
 
 constexpr int WAIT_MS = 10000;
@@ -24,21 +27,7 @@ constexpr int DIVISOR = 50; // the watchdog after 200 ms of silence
 
 QByteArray payload()
 {
-    QByteArray out(100000, Qt::Uninitialized);
-    for (int i = 0; i < out.size(); ++i)
-        out[i] = char(i * 31 + 7);
-    return out;
-}
-
-QByteArray sha256(const QByteArray& data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return DownloadData::patterned(100000, 31, 7);
 }
 
 } // namespace

@@ -116,35 +116,45 @@ private slots:
     void initTestCase() { _window = TestSupport::ensureMainWindow(); }
     void cleanup() { ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT); }
 
+    void classSwitchUnloadsAndLoadsInOrder_data()
+    {
+        QTest::addColumn<EDeviceClasses>("from");
+        QTest::addColumn<EDeviceClasses>("to");
+        QTest::addColumn<QStringList>("unloaded_views");
+        QTest::addColumn<QStringList>("unloaded_pages");
+        QTest::addColumn<QStringList>("loaded_views");
+        QTest::addColumn<QStringList>("loaded_pages");
+        QVERIFY(!wbqPages().isEmpty());
+        QTest::newRow("to WBQ") << EDeviceClasses::DEFAULT << EDeviceClasses::VNA_WBQ << kNullViews << QStringList()
+                                << kWbqViews << wbqPages();
+        QTest::newRow("back") << EDeviceClasses::VNA_WBQ << EDeviceClasses::DEFAULT << kWbqViews << wbqPages()
+                              << kNullViews << QStringList();
+    }
     void classSwitchUnloadsAndLoadsInOrder()
     {
-        QCOMPARE(UI::UIConfigurator::instance()->activeDeviceClass(), EDeviceClasses::DEFAULT);
-        QVERIFY(!wbqPages().isEmpty());
-        QStringList to_wbq;
+        QFETCH(EDeviceClasses, from);
+        QFETCH(EDeviceClasses, to);
+        QFETCH(QStringList, unloaded_views);
+        QFETCH(QStringList, unloaded_pages);
+        QFETCH(QStringList, loaded_views);
+        QFETCH(QStringList, loaded_pages);
+        // Each row starts from the default class.
+        if (from != EDeviceClasses::DEFAULT)
+            ZCore::AppConfigurator::instance()->loadPreset(from);
+        QCOMPARE(UI::UIConfigurator::instance()->activeDeviceClass(), from);
+        QStringList events;
         {
             UISwitchRecorder recorder;
-            ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
-            to_wbq = recorder.events;
+            ZCore::AppConfigurator::instance()->loadPreset(to);
+            events = recorder.events;
         }
-        QCOMPARE(to_wbq,
+        // Family pages leave before their views and come after them.
+        QCOMPARE(events,
                  QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kNullViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kWbqViews) + views("page-load", wbqPages())
-                     + views("page-load", kSharedPages)
-                     + QStringList({"ui-changed", "app-post-changed"}));
-
-        QStringList back;
-        {
-            UISwitchRecorder recorder;
-            ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-            back = recorder.events;
-        }
-        QCOMPARE(back,
-                 QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("page-unload", wbqPages()) + views("view-unload", kWbqViews)
-                     + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kNullViews) + views("page-load", kSharedPages)
-                     + QStringList({"ui-changed", "app-post-changed"}));
+                     + views("page-unload", unloaded_pages) + views("view-unload", unloaded_views)
+                     + views("page-unload", kSharedPages) + QStringList("ui-changing")
+                     + views("view-load", loaded_views) + views("page-load", loaded_pages)
+                     + views("page-load", kSharedPages) + QStringList({"ui-changed", "app-post-changed"}));
     }
 
     void mainWindowHoldsTheActiveClassViews()

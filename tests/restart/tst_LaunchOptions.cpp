@@ -1,10 +1,8 @@
+#include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -14,19 +12,7 @@
 class TestLaunchOptions : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _home;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", _home->path());
-        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
-        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
+    std::unique_ptr<TestSupport::TempAppHome> _home;
 
     struct TRun {
         int code = -1;
@@ -36,21 +22,8 @@ class TestLaunchOptions : public QObject {
 
     TRun run(const QStringList& arguments)
     {
-        QProcess app;
-        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
-        app.setArguments(arguments);
-        app.setProcessEnvironment(environment());
-        app.start();
-        TRun result;
-        if (!app.waitForStarted(30000) || !app.waitForFinished(180000)) {
-            app.kill();
-            app.waitForFinished(10000);
-            return result;
-        }
-        result.code = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
-        result.out = QString::fromUtf8(app.readAllStandardOutput());
-        result.err = QString::fromUtf8(app.readAllStandardError());
-        return result;
+        const TestSupport::TempAppHome::TRun app = _home->run(arguments);
+        return {app.code(), QString::fromUtf8(app.out), QString::fromUtf8(app.err)};
     }
 
     QString logsPath() const { return _home->filePath(".local/share/Dornick/Tessaly/logs"); }
@@ -58,11 +31,8 @@ class TestLaunchOptions : public QObject {
 private slots:
     void init()
     {
-        _home = std::make_unique<QTemporaryDir>();
-        QVERIFY(_home->isValid());
-        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
-        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_PATH));
+        QVERIFY(_home->create());
     }
     void cleanup() { _home.reset(); }
 

@@ -16,6 +16,7 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 
@@ -67,6 +68,11 @@ bool WbqChartViewsFixture::initManagers()
     return ZData::MDeviceMessage::instance()->init()
         && ZData::DM::SerialPort::instance()->init() && ZData::DM::CommandQueue::instance()->init()
         && ZData::MDevice::instance()->init();
+}
+
+bool WbqChartViewsFixture::setUp(const FakeDeviceModel& model)
+{
+    return initManagers() && plugAndStart(model);
 }
 
 bool WbqChartViewsFixture::plugAndStart(const FakeDeviceModel& model)
@@ -138,6 +144,13 @@ void WbqChartViewsFixture::removeViews()
         delete view;
     }
     _views.clear();
+}
+
+void WbqChartViewsFixture::resetViews()
+{
+    removeViews();
+    if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
+        settings->remove(QStringLiteral("Charts"));
 }
 
 void WbqChartViewsFixture::tearDown()

@@ -38,6 +38,8 @@ public:
     // Plugs the fake in and waits until its start-up is over and its sweep
     // is paused at the first slice with nothing measured.
     bool plugAndStart(const FakeDeviceModel& model = FakeDeviceModel::wbq());
+    // initManagers() then plugAndStart(): how a test case begins.
+    bool setUp(const FakeDeviceModel& model = FakeDeviceModel::wbq());
     // A view in the grid corner (0 UL .. 3 BR), loaded, restored from the
     // profile, shown offscreen and switched to the channel and chart type.
     ZChart::WBQ::ZWBQChartView* addView(int corner, ZData::WBQ::EWBQScanChannels channel,
@@ -54,6 +56,9 @@ public:
 
     // Unloads and deletes the views.
     void removeViews();
+    // Unloads and deletes the views and drops their saved "Charts" group
+    // of the profile, so the next test function starts from the defaults.
+    void resetViews();
     // Unloads and deletes the views, unplugs the fake and drops the
     // family's profile, so the next test starts from its defaults.
     void tearDown();

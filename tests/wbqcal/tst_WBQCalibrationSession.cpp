@@ -22,6 +22,7 @@
 #include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DeviceManagersSetup.h"
 #include "support/DialogSpy.h"
 #include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
@@ -284,15 +285,8 @@ private slots:
     void initTestCase()
     {
         TLinkTiming::divisor = DIVISOR;
-        ZData::TDeviceReply::registerMetaType();
         qRegisterMetaType<EWBQScanChannels>();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(ZCore::MSettings::instance()->init());
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-        QVERIFY(ZData::MDeviceMessage::instance()->init());
-        QVERIFY(link()->init());
-        QVERIFY(queue()->init());
-        QVERIFY(MDevice::instance()->init());
+        QVERIFY(TestSupport::initLinkManagers());
     }
     void cleanupTestCase()
     {

@@ -182,23 +182,20 @@ class TestWBQChartView : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
     }
 
     void cleanupTestCase() { _fixture->tearDown(); }
 
     void cleanup()
     {
-        _fixture->removeViews();
+        _fixture->resetViews();
         ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
         if (range->isZeroSpan()) {
             range->setStart(ZCore::TFrequency(1e9), false);
             range->setStop(ZCore::TFrequency(3e9), true);
         }
-        if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
-            settings->remove(QStringLiteral("Charts"));
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
     }
 

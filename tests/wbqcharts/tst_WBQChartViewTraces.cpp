@@ -44,21 +44,18 @@ class TestWBQChartViewTraces : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
     }
 
     void cleanupTestCase() { _fixture->tearDown(); }
 
     void cleanup()
     {
-        _fixture->removeViews();
+        _fixture->resetViews();
         store()->slotClearTraces();
         ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
         range->setStop(ZCore::TFrequency(3e9), true);
-        if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
-            settings->remove(QStringLiteral("Charts"));
     }
 
     // Stored traces get a series each in the palette's translucent colours,

@@ -98,23 +98,20 @@ class TestWBQMarksOnView : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
         _fixture = new TestSupport::WbqChartViewsFixture(this);
-        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->setUp());
     }
 
     void cleanupTestCase() { _fixture->tearDown(); }
 
     void cleanup()
     {
-        _fixture->removeViews();
+        _fixture->resetViews();
         traces()->slotClearTraces();
         range()->setStop(ZCore::TFrequency(3e9), true);
         range()->setStart(ZCore::TFrequency(1e9), true);
         range()->setPoints(1000, true);
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
-        if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
-            settings->remove(QStringLiteral("Charts"));
     }
 
     // Removing M3 of five relabels the later ones and selects M2; delta

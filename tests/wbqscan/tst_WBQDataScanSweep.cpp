@@ -14,6 +14,7 @@
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/ds/WBQDataScanProcessor.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/DeviceManagersSetup.h"
 #include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
@@ -176,15 +177,8 @@ class TestWBQDataScanSweep : public QObject {
 private slots:
     void initTestCase()
     {
-        ZData::TDeviceReply::registerMetaType();
         qRegisterMetaType<EWBQScanChannels>();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(ZCore::MSettings::instance()->init());
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
-        QVERIFY(ZData::MDeviceMessage::instance()->init());
-        QVERIFY(link()->init());
-        QVERIFY(CommandQueue::instance()->init());
-        QVERIFY(MDevice::instance()->init());
+        QVERIFY(TestSupport::initLinkManagers());
     }
 
     void cleanup()

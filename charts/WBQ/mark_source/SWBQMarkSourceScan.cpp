@@ -1,6 +1,5 @@
 #include "SWBQMarkSourceScan.h"
 
-#include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -22,11 +21,6 @@ ZData::TScanPoint SWBQMarkSourceScan::scanPointAt(quint16 channel, int index) co
 bool SWBQMarkSourceScan::hasPoint(quint16 channel, int index) const
 {
     return _wbq_ds && index >= 0 && _wbq_ds->hasScanPoint(channel, quint32(index));
-}
-
-QPointF SWBQMarkSourceScan::chartPointAt(int index) const
-{
-    return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
 }
 
 double SWBQMarkSourceScan::startValue() const

@@ -13,7 +13,6 @@ public:
 
     ZData::TScanPoint scanPointAt(quint16 channel, int index) const override;
     bool hasPoint(quint16 channel, int index) const override;
-    QPointF chartPointAt(int index) const override;
     double startValue() const override;
     double stopValue() const override;
     double spanValue() const override;

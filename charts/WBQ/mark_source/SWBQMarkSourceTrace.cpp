@@ -1,6 +1,5 @@
 #include "SWBQMarkSourceTrace.h"
 
-#include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
 #include "core/common/ZAssert.h"
 #include "core/services/WBQ/SWBQTraces.h"
@@ -37,11 +36,6 @@ ZData::TScanPoint SWBQMarkSourceTrace::scanPointAt(quint16 channel, int index) c
 bool SWBQMarkSourceTrace::hasPoint(quint16 channel, int index) const
 {
     return _trace_data && !_trace_data->isChannelEmpty(channel) && index >= 0 && index < pointCount();
-}
-
-QPointF SWBQMarkSourceTrace::chartPointAt(int index) const
-{
-    return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
 }
 
 double SWBQMarkSourceTrace::startValue() const
