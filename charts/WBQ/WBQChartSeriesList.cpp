@@ -73,7 +73,12 @@ void WBQChartSeriesList::clearAll()
 QtCharts::QLineSeries* WBQChartSeriesList::series(quint16 series_idx, quint16 channel) const
 {
     const WBQTraceSeriesStore* trace_store = series_idx > 0 ? store(series_idx - 1) : nullptr;
-    return trace_store ? trace_store->series(channelOf(channel)) : nullptr;
+    if (!trace_store)
+        return nullptr;
+    const ZData::WBQ::TrM::WBQTraceData* trace = trace_store->traceCache()->traceData();
+    if (!trace || trace->isChannelEmpty(channel))
+        return nullptr;
+    return trace_store->series(EWBQScanChannels(channel));
 }
 
 void WBQChartSeriesList::appendTrace(ZData::WBQ::TrM::WBQTraceData* trace)

@@ -57,7 +57,8 @@ public:
     bool hasTraces() const { return !_stores.isEmpty(); }
     // Null outside the list.
     WBQTraceSeriesStore* store(int trace_index) const { return _stores.value(trace_index); }
-    // The series of the channel; null for an index beyond the traces.
+    // The series of the channel; null for an index beyond the traces and
+    // for a channel the trace holds no points of.
     QtCharts::QLineSeries* series(quint16 series_idx, quint16 channel) const;
 
     // A cache and a series store for the trace at the end of the list,

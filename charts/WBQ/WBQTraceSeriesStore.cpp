@@ -17,9 +17,17 @@ using ZData::WBQ::EWBQScanChannels;
 
 namespace {
 
+// -1 for a value that names no single channel (BOTH, unset).
 int slotOf(EWBQScanChannels channel)
 {
-    return channel == EWBQScanChannels::S21 ? 1 : 0;
+    switch (channel) {
+    case EWBQScanChannels::S11:
+        return 0;
+    case EWBQScanChannels::S21:
+        return 1;
+    default:
+        return -1;
+    }
 }
 
 } // namespace
@@ -49,28 +57,37 @@ QtCharts::QLineSeries* WBQTraceSeriesStore::series(EWBQScanChannels channel) con
 
 QColor WBQTraceSeriesStore::seriesColor(EWBQScanChannels channel) const
 {
-    return series(channel)->color();
+    const QtCharts::QLineSeries* line = series(channel);
+    return line ? line->color() : QColor();
 }
 
 bool WBQTraceSeriesStore::isSeriesVisible(EWBQScanChannels channel) const
 {
-    return series(channel)->isVisible();
+    const QtCharts::QLineSeries* line = series(channel);
+    return line && line->isVisible();
 }
 
 bool WBQTraceSeriesStore::isSeriesEmpty(EWBQScanChannels channel) const
 {
-    return series(channel)->count() == 0;
+    const QtCharts::QLineSeries* line = series(channel);
+    return !line || line->count() == 0;
 }
 
 void WBQTraceSeriesStore::setSeriesColor(EWBQScanChannels channel, const QColor& color)
 {
-    series(channel)->setColor(color);
+    QtCharts::QLineSeries* line = series(channel);
+    if (!Z_ASSERT_PTR(line))
+        return;
+    line->setColor(color);
     emit signalChangedSeriesColor(channel);
 }
 
 void WBQTraceSeriesStore::setSeriesVisible(EWBQScanChannels channel, bool visible)
 {
-    series(channel)->setVisible(visible);
+    QtCharts::QLineSeries* line = series(channel);
+    if (!Z_ASSERT_PTR(line))
+        return;
+    line->setVisible(visible);
     emit signalChangedSeriesVisibility(channel);
 }
 

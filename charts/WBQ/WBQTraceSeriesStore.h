@@ -26,6 +26,7 @@ public:
     WBQTraceSeriesStore(ZWBQChartView* chart_view, WBQTraceDataCache* trace_cache);
     ~WBQTraceSeriesStore() override;
 
+    // Null for a value that names no single channel (BOTH, unset).
     QtCharts::QLineSeries* series(ZData::WBQ::EWBQScanChannels channel) const;
     QColor seriesColor(ZData::WBQ::EWBQScanChannels channel) const;
     bool isSeriesVisible(ZData::WBQ::EWBQScanChannels channel) const;

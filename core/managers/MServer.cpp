@@ -86,9 +86,8 @@ void MServer::applyLaunchOptions()
 void MServer::initUrls()
 {
     _update_url = _base_url.resolved(QUrl(QStringLiteral("update.php")));
-    QUrl bug_report_base = _base_url;
-    bug_report_base.setScheme(QStringLiteral("http"));
-    _bug_report_url = bug_report_base.resolved(QUrl(QStringLiteral("bugreport.php")));
+    // Bug reports carry logs and profiles: https as well, unless plain http was asked for.
+    _bug_report_url = _base_url.resolved(QUrl(QStringLiteral("bugreport.php")));
 }
 
 QString MServer::bugReportUrl() const

@@ -3,6 +3,80 @@
 <TS version="2.1" language="en_US">
 <context>
     <name>QObject</name>
+    <message id="bugreport_btn_cancel">
+        <source> Cancel</source>
+        <translation> Cancel</translation>
+    </message>
+    <message id="bugreport_btn_send">
+        <source> Send</source>
+        <translation> Send</translation>
+    </message>
+    <message id="bugreport_sender_info_ph">
+        <source>enter your email or telegram</source>
+        <translation>enter your email or telegram</translation>
+    </message>
+    <message id="bugreport_sender_info_title">
+        <source>Sender information (required)</source>
+        <translation>Sender information (required)</translation>
+    </message>
+    <message id="bugreport_summary_title">
+        <source>Summary (optional)</source>
+        <translation>Summary (optional)</translation>
+    </message>
+    <message id="bugreport_window_title">
+        <source>Send bug report</source>
+        <translation>Send bug report</translation>
+    </message>
+    <message id="logwin_clear_log_history">
+        <source> Clear log</source>
+        <translation> Clear log</translation>
+    </message>
+    <message id="logwin_enable_record">
+        <source>Enable record</source>
+        <translation>Enable record</translation>
+    </message>
+    <message id="logwin_save_log_history_file">
+        <source> Save log to file</source>
+        <translation> Save log to file</translation>
+    </message>
+    <message id="logwin_window_title">
+        <source>Log window</source>
+        <translation>Log window</translation>
+    </message>
+    <message id="ql_appupdater_dl_app_installer_text">
+        <source>Downloading app installer..</source>
+        <translation>Downloading app installer..</translation>
+    </message>
+    <message id="ql_appupdater_exec_app_installer_text">
+        <source>The application will be closed automatically.
+Please, wait.</source>
+        <translation>The application will be closed automatically.
+Please, wait.</translation>
+    </message>
+    <message id="ql_appupdater_exec_app_installer_title">
+        <source>Executing app installer</source>
+        <translation>Executing app installer</translation>
+    </message>
+    <message id="ql_appupdater_failed_dl_app_installer">
+        <source>failed to download app installer due to some server connection error.
+Please, try again later or contact tech. support</source>
+        <translation>failed to download app installer due to some server connection error.
+Please, try again later or contact tech. support</translation>
+    </message>
+    <message id="ql_appupdater_installer_windows_only">
+        <source>The application installer was downloaded and verified, but it runs on Windows only.
+It is kept at: %1</source>
+        <translation>The application installer was downloaded and verified, but it runs on Windows only.
+It is kept at: %1</translation>
+    </message>
+    <message id="ql_appupdater_new_update_text">
+        <source>Would you like to start an application upgrade now?</source>
+        <translation>Would you like to start an application upgrade now?</translation>
+    </message>
+    <message id="ql_appupdater_new_update_title">
+        <source>App upgrade: </source>
+        <translation>App upgrade: </translation>
+    </message>
     <message id="ql_axis_title_angle">
         <source>Angle</source>
         <translation>Angle</translation>
@@ -58,6 +132,22 @@
     <message id="ql_axis_title_voltage">
         <source>Voltage</source>
         <translation>Voltage</translation>
+    </message>
+    <message id="ql_bugreport_failed_compress">
+        <source>failed to archive: %1
+
+Error text: %2</source>
+        <translation>failed to archive: %1
+
+Error text: %2</translation>
+    </message>
+    <message id="ql_bugreport_failed_info_file">
+        <source>failed to create the info file of the bug report: %1
+
+Error text: %2</source>
+        <translation>failed to create the info file of the bug report: %1
+
+Error text: %2</translation>
     </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
@@ -315,6 +405,10 @@ Loaded app module: %2</translation>
         <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
         <translation>you were trying to upgrade settings of another app module. You must load settings of the same app module</translation>
     </message>
+    <message id="ql_err_log_cant_create_file">
+        <source>failed to create log file at: </source>
+        <translation>failed to create log file at: </translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>missing translation file for language: </translation>
@@ -438,6 +532,14 @@ A trace holds at most %2 points.</translation>
     <message id="ql_khm_power_axis_min">
         <source>Power min (dBm):</source>
         <translation>Power min (dBm):</translation>
+    </message>
+    <message id="ql_log_file_filters">
+        <source>All files (*);;Log file (*.log)</source>
+        <translation>All files (*);;Log file (*.log)</translation>
+    </message>
+    <message id="ql_log_save_dialog_title">
+        <source>Save log file</source>
+        <translation>Save log file</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>
@@ -892,6 +994,14 @@ Please, check target location</translation>
     <message id="ql_pgsettings_save_dialog_title">
         <source>Save preset file</source>
         <translation>Save preset file</translation>
+    </message>
+    <message id="ql_pgtrace_save_dialog_title">
+        <source>Save trace file</source>
+        <translation>Save trace file</translation>
+    </message>
+    <message id="ql_pgtrace_trace_wbq_file_filters">
+        <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
+        <translation>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</translation>
     </message>
     <message id="ql_pmain_about">
         <source>About</source>

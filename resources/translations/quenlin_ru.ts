@@ -3,6 +3,80 @@
 <TS version="2.1" language="ru_RU">
 <context>
     <name>QObject</name>
+    <message id="bugreport_btn_cancel">
+        <source> Cancel</source>
+        <translation> Отмена</translation>
+    </message>
+    <message id="bugreport_btn_send">
+        <source> Send</source>
+        <translation> Отправить</translation>
+    </message>
+    <message id="bugreport_sender_info_ph">
+        <source>enter your email or telegram</source>
+        <translation>введите ваш email или telegram</translation>
+    </message>
+    <message id="bugreport_sender_info_title">
+        <source>Sender information (required)</source>
+        <translation>Информация об отправителе (обязательно)</translation>
+    </message>
+    <message id="bugreport_summary_title">
+        <source>Summary (optional)</source>
+        <translation>Описание (необязательно)</translation>
+    </message>
+    <message id="bugreport_window_title">
+        <source>Send bug report</source>
+        <translation>Отправить отчёт об ошибке</translation>
+    </message>
+    <message id="logwin_clear_log_history">
+        <source> Clear log</source>
+        <translation> Очистить журнал</translation>
+    </message>
+    <message id="logwin_enable_record">
+        <source>Enable record</source>
+        <translation>Включить запись</translation>
+    </message>
+    <message id="logwin_save_log_history_file">
+        <source> Save log to file</source>
+        <translation> Сохранить журнал в файл</translation>
+    </message>
+    <message id="logwin_window_title">
+        <source>Log window</source>
+        <translation>Окно журнала</translation>
+    </message>
+    <message id="ql_appupdater_dl_app_installer_text">
+        <source>Downloading app installer..</source>
+        <translation>Загрузка установщика приложения..</translation>
+    </message>
+    <message id="ql_appupdater_exec_app_installer_text">
+        <source>The application will be closed automatically.
+Please, wait.</source>
+        <translation>Приложение будет закрыто автоматически.
+Пожалуйста, подождите.</translation>
+    </message>
+    <message id="ql_appupdater_exec_app_installer_title">
+        <source>Executing app installer</source>
+        <translation>Запуск установщика приложения</translation>
+    </message>
+    <message id="ql_appupdater_failed_dl_app_installer">
+        <source>failed to download app installer due to some server connection error.
+Please, try again later or contact tech. support</source>
+        <translation>не удалось загрузить установщик приложения из-за ошибки соединения с сервером.
+Пожалуйста, повторите попытку позже или обратитесь в техподдержку</translation>
+    </message>
+    <message id="ql_appupdater_installer_windows_only">
+        <source>The application installer was downloaded and verified, but it runs on Windows only.
+It is kept at: %1</source>
+        <translation>Установщик приложения загружен и проверен, но он работает только в Windows.
+Он сохранён здесь: %1</translation>
+    </message>
+    <message id="ql_appupdater_new_update_text">
+        <source>Would you like to start an application upgrade now?</source>
+        <translation>Начать обновление приложения сейчас?</translation>
+    </message>
+    <message id="ql_appupdater_new_update_title">
+        <source>App upgrade: </source>
+        <translation>Обновление приложения: </translation>
+    </message>
     <message id="ql_axis_title_angle">
         <source>Angle</source>
         <translation>Угол</translation>
@@ -58,6 +132,22 @@
     <message id="ql_axis_title_voltage">
         <source>Voltage</source>
         <translation>Напряжение</translation>
+    </message>
+    <message id="ql_bugreport_failed_compress">
+        <source>failed to archive: %1
+
+Error text: %2</source>
+        <translation>не удалось заархивировать: %1
+
+Текст ошибки: %2</translation>
+    </message>
+    <message id="ql_bugreport_failed_info_file">
+        <source>failed to create the info file of the bug report: %1
+
+Error text: %2</source>
+        <translation>не удалось создать информационный файл отчёта об ошибке: %1
+
+Текст ошибки: %2</translation>
     </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
@@ -315,6 +405,10 @@ Loaded app module: %2</source>
         <source>you were trying to upgrade settings of another app module. You must load settings of the same app module</source>
         <translation>вы пытались обновить настройки другого модуля приложения. Необходимо загружать настройки того же модуля приложения</translation>
     </message>
+    <message id="ql_err_log_cant_create_file">
+        <source>failed to create log file at: </source>
+        <translation>не удалось создать файл журнала: </translation>
+    </message>
     <message id="ql_err_missing_translation_file">
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
@@ -438,6 +532,14 @@ A trace holds at most %2 points.</source>
     <message id="ql_khm_power_axis_min">
         <source>Power min (dBm):</source>
         <translation>Мощность мин. (дБм):</translation>
+    </message>
+    <message id="ql_log_file_filters">
+        <source>All files (*);;Log file (*.log)</source>
+        <translation>Все файлы (*);;Файл журнала (*.log)</translation>
+    </message>
+    <message id="ql_log_save_dialog_title">
+        <source>Save log file</source>
+        <translation>Сохранить файл журнала</translation>
     </message>
     <message id="ql_mark_adm_b">
         <source>B:</source>
@@ -892,6 +994,14 @@ Please, check target location</source>
     <message id="ql_pgsettings_save_dialog_title">
         <source>Save preset file</source>
         <translation>Сохранить файл пресета</translation>
+    </message>
+    <message id="ql_pgtrace_save_dialog_title">
+        <source>Save trace file</source>
+        <translation>Сохранить файл трассы</translation>
+    </message>
+    <message id="ql_pgtrace_trace_wbq_file_filters">
+        <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
+        <translation>Все файлы (*);;Текстовый файл S11 (*.s1p);;Текстовый файл только S21 (*.s21p);;Текстовый файл S21 (*.s2p)</translation>
     </message>
     <message id="ql_pmain_about">
         <source>About</source>

@@ -497,7 +497,7 @@ private slots:
         }
     }
 
-    // Plain http only when asked for; the bug-report address is http always.
+    // Plain http only when asked for, for updates and bug reports alike.
     void schemeOfTheServerAddress_data()
     {
         QTest::addColumn<int>("options");
@@ -515,7 +515,8 @@ private slots:
         TestSupport::LogCapture log;
         QVERIFY(startClient(_http->address(), options == 2 ? nullptr : &_options));
         QCOMPARE(log.contains(QtWarningMsg, "(launch_options) != nullptr"), options == 2);
-        QCOMPARE(client()->bugReportUrl(), "http://" + _http->address() + "/android/bugreport.php");
+        QCOMPARE(client()->bugReportUrl(),
+                 (plain ? "http://" : "https://") + _http->address() + "/android/bugreport.php");
 
         client()->requestActualVersion();
         QVERIFY(waitForReplies(1));

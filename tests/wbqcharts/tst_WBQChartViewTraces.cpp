@@ -11,6 +11,7 @@
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 #include "support/FakeWbqSweep.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
 #include "support/WbqChartViewsFixture.h"
@@ -75,8 +76,8 @@ private slots:
         QVERIFY(view->isSeriesIndexValid(3));
         QVERIFY(!view->isSeriesIndexValid(4));
         QCOMPARE(view->seriesAt(1)->pointsVector(), view->getLiveSeries()->pointsVector());
-        QCOMPARE(view->seriesAt(2)->count(), 0);
-        QVERIFY(!view->seriesAt(2)->chart());
+        QVERIFY(!view->seriesAt(2));
+        QVERIFY(!view->traceSeriesStore(1)->series(EWBQScanChannels::S11)->chart());
         const QVector<QColor>& palette = WBQChartSeriesList::palette();
         QCOMPARE(view->seriesAt(1)->color(), palette.at(1));
         QCOMPARE(view->seriesAt(3)->color(), palette.at(2));
@@ -98,6 +99,110 @@ private slots:
         QCOMPARE(clearing.count(), 1);
         QVERIFY(!view->traceSeriesStore(0));
         QCOMPARE(view->getMarkSeriesIndex(), quint16(0));
+    }
+
+    void sixTracesTakeThePalette_data()
+    {
+        QTest::addColumn<QVector<EWBQScanChannels>>("channels");
+        QTest::addColumn<QVector<int>>("entries");
+        const EWBQScanChannels both = EWBQScanChannels::BOTH;
+        QTest::newRow("all on S11") << QVector<EWBQScanChannels>{both, both, both, both, both, both}
+                                    << QVector<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("third only S21") << QVector<EWBQScanChannels>{both, both, EWBQScanChannels::S21, both, both, both}
+                                        << QVector<int>{1, 2, 0, 3, 4, 5};
+    }
+    // On an S11 view the series of the traces with S11 points take palette
+    // entries 1 up in list order, a trace of S21 alone takes none, and a
+    // removal moves the later ones down an entry.
+    void sixTracesTakeThePalette()
+    {
+        QFETCH(QVector<EWBQScanChannels>, channels);
+        QFETCH(QVector<int>, entries);
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        ZWBQChartView* s21_view = _fixture->addView(1, EWBQScanChannels::S21, EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        for (EWBQScanChannels channel : channels)
+            QVERIFY(SWBQTraces::instance()->saveScanToMemory(channel));
+        QVERIFY(view->traceSeriesStore(5));
+        const QVector<QColor>& palette = WBQChartSeriesList::palette();
+        auto colorOf = [view](int trace) {
+            return view->traceSeriesStore(trace)->seriesColor(EWBQScanChannels::S11);
+        };
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i) == 0) {
+                QVERIFY(!view->seriesAt(quint16(i + 1)));
+                QVERIFY(!palette.contains(colorOf(i)));
+            } else {
+                QCOMPARE(view->seriesAt(quint16(i + 1))->color(), palette.at(entries.at(i)));
+            }
+        }
+        QCOMPARE(view->getLiveSeries()->color(), palette.at(0));
+        QCOMPARE(view->chart()->series().last(), view->getLiveSeries());
+        // Every trace holds S21 points: all six take an entry there.
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(s21_view->seriesAt(quint16(i + 1))->color(), palette.at(i + 1));
+
+        store()->removeTrace(0);
+        for (int i = 0; i < 5; ++i) {
+            const int entry = entries.at(i + 1);
+            if (entry != 0)
+                QCOMPARE(colorOf(i), palette.at(entry - 1));
+        }
+    }
+
+    // Index beyond the traces, and a trace without the view's channel:
+    // no series, and the look-ups built on it give nothing.
+    void seriesLookupsOutsideTheTraces()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        ZWBQChartView* s21_view = _fixture->addView(1, EWBQScanChannels::S21, EWBQChartType::SMITH);
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::S21));
+        {
+            TestSupport::LogCapture log;
+            QVERIFY(!view->seriesAt(3));
+            QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Z_ASSERT")));
+        }
+        QVERIFY(view->isSeriesIndexValid(2));
+        QVERIFY(!view->seriesAt(2));
+        QCOMPARE(view->chartPointAt(2, 10), QPointF(0.0, 0.0));
+        QCOMPARE(view->pointFrequencyMHz(2, 10), 0.0);
+        QVERIFY(!view->traceSeriesStore(1)->series(EWBQScanChannels::BOTH));
+        QVERIFY(view->traceSeriesStore(1)->isSeriesEmpty(EWBQScanChannels::BOTH));
+
+        // On an S21 view the trace has its series and its frequencies, also
+        // where x is not the frequency.
+        QCOMPARE(s21_view->seriesAt(2)->count(), 1000);
+        QCOMPARE(s21_view->pointFrequencyMHz(2, -1), 1000.0);
+        QCOMPARE(s21_view->pointFrequencyMHz(2, 5000), 3000.0);
+        QCOMPARE(s21_view->pointFrequencyMHz(0, 5000), 3000.0);
+        QCOMPARE(view->pointFrequencyMHz(1, 0), 1000.0);
+        // Switched to S21, the view draws the trace's S21 series.
+        view->setScanChannel(EWBQScanChannels::S21);
+        QCOMPARE(view->seriesAt(2)->pointsVector().size(), 1000);
+        QVERIFY(view->seriesAt(2)->chart());
+    }
+
+    // Hiding the traces hides the series of the view's channel on every
+    // store, each announcing it.
+    void tracesVisibility()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        QSignalSpy visibility(view->traceSeriesStore(1), &ZChart::WBQ::WBQTraceSeriesStore::signalChangedSeriesVisibility);
+        view->setTracesVisible(false);
+        QCOMPARE(visibility.count(), 1);
+        QCOMPARE(visibility.first().first().value<EWBQScanChannels>(), EWBQScanChannels::S11);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!view->seriesAt(quint16(i + 1))->isVisible());
+            QVERIFY(view->traceSeriesStore(i)->isSeriesVisible(EWBQScanChannels::S21));
+        }
+        QVERIFY(view->getLiveSeries()->isVisible());
+        view->setTracesVisible(true);
+        QVERIFY(view->seriesAt(1)->isVisible());
     }
 
     void storedTraceUsesItsOwnStep_data()

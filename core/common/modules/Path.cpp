@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 
 namespace ZCore {
@@ -40,6 +41,11 @@ bool createDir(const QString& path, const QString& label)
 QString baseName(const QString& path)
 {
     return QFileInfo(path).baseName();
+}
+
+QString appTempDirPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tmp");
 }
 
 QString suffix(const QString& path)

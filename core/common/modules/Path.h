@@ -18,6 +18,9 @@ bool isFile(const QString& path);
 bool createDir(const QString& path, const QString& label);
 // File name up to its first dot ("a.b.c" -> "a").
 QString baseName(const QString& path);
+// The application's temporary directory: "tmp" in the application-data
+// location (not created here).
+QString appTempDirPath();
 // Text after the last dot of the file name ("a.b.c" -> "c").
 QString suffix(const QString& path);
 

@@ -1,0 +1,202 @@
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/sm/NetworkFileFetcher.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestRegistry.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ZData::TLinkTiming;
+using ZData::SM::NetworkFileFetcher;
+using TestSupport::LoopbackHttpServer;
+using Response = TestSupport::LoopbackHttpServer::Response;
+
+namespace {
+
+constexpr int WAIT_MS = 10000;
+constexpr int DIVISOR = 50; // the watchdog after 200 ms of silence
+
+QByteArray payload()
+{
+    QByteArray out(100000, Qt::Uninitialized);
+    for (int i = 0; i < out.size(); ++i)
+        out[i] = char(i * 31 + 7);
+    return out;
+}
+
+QByteArray sha256(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Downloads end in one piece or not at all: a file output holds the whole,
+// verified body or stays empty.
+class TestNetworkFileFetcher : public QObject {
+    Q_OBJECT
+
+    LoopbackHttpServer _server;
+    QTemporaryDir _dir;
+
+    QString url() const { return QStringLiteral("http://%1/file.bin").arg(_server.address()); }
+    QString path() const { return _dir.filePath(QStringLiteral("file.bin")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_server.listen());
+        QVERIFY(_dir.isValid());
+        TLinkTiming::divisor = DIVISOR;
+    }
+    void cleanupTestCase() { TLinkTiming::divisor = 1; }
+
+    void init()
+    {
+        _server.clearRecords();
+        _server.setHandler([](const LoopbackHttpServer::Request&) {
+            return Response::withLength(200, "application/octet-stream", payload());
+        });
+    }
+
+    void digestDecidesWhatIsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("digest");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no digest") << QByteArray() << true;
+        QTest::newRow("matching") << sha256(payload()) << true;
+        QTest::newRow("upper case") << sha256(payload()).toUpper() << false;
+        QTest::newRow("other data") << sha256("other") << false;
+    }
+    void digestDecidesWhatIsWritten()
+    {
+        QFETCH(QByteArray, digest);
+        QFETCH(bool, accepted);
+        QFile::remove(path());
+
+        auto* fetcher = new NetworkFileFetcher;
+        const auto release = qScopeGuard([fetcher] { delete fetcher; });
+        QSignalSpy finished(fetcher, &NetworkFileFetcher::signalFinished);
+        QSignalSpy failed(fetcher, &NetworkFileFetcher::signalFailed);
+        QSignalSpy progress(fetcher, &NetworkFileFetcher::signalProgress);
+        TestSupport::LogCapture log;
+        fetcher->fetchToFileChecked(url(), digest, path());
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + failed.count() == 1, WAIT_MS);
+        QCOMPARE(finished.count(), accepted ? 1 : 0);
+        QCOMPARE(readFile(path()), accepted ? payload() : QByteArray());
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toDouble(), 100.0);
+        QCOMPARE(log.contains(QtWarningMsg, "NetworkFileFetcher >> failed to correctly download file."), !accepted);
+    }
+
+    // Silence for the watchdog's time-out ends the download; a download that
+    // keeps receiving within every such window is never ended.
+    void watchdogEndsOnlyASilentDownload_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("stalled") << true;
+        QTest::newRow("slow but steady") << false;
+    }
+    void watchdogEndsOnlyASilentDownload()
+    {
+        QFETCH(bool, stall);
+        const int timeout_ms = TLinkTiming::scaled(TLinkTiming::SERVER_REPLY_TIMEOUT_MS);
+        _server.setHandler([stall, timeout_ms](const LoopbackHttpServer::Request&) {
+            if (stall)
+                return Response::stalled();
+            // Four pauses of a third of the time-out: longer in all than
+            // the time-out, never silent for it.
+            Response response = Response::withLength(200, "application/octet-stream", "abcd");
+            const int size = response.bytes().size();
+            response.splitAt({size - 4, size - 3, size - 2, size - 1});
+            response.pauseMs = timeout_ms / 3;
+            return response;
+        });
+        QBuffer buffer;
+        NetworkFileFetcher fetcher;
+        fetcher.setUseTimeout(true);
+        QSignalSpy finished(&fetcher, &NetworkFileFetcher::signalFinished);
+        QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
+        TestSupport::LogCapture log;
+        fetcher.fetch(url(), &buffer);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + failed.count() == 1, WAIT_MS);
+        QCOMPARE(failed.count(), stall ? 1 : 0);
+        QCOMPARE(buffer.data(), stall ? QByteArray() : QByteArray("abcd"));
+        QCOMPARE(log.contains(QtWarningMsg, "NetworkFileFetcher >> error text: Operation canceled"), stall);
+    }
+
+    void failedDownloadLeavesAnEmptyFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("server error") << 500;
+        QTest::newRow("not found") << 404;
+    }
+    void failedDownloadLeavesAnEmptyFile()
+    {
+        QFETCH(int, status);
+        QFile existing(path());
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("left from before");
+        existing.close();
+        _server.setHandler([status](const LoopbackHttpServer::Request&) {
+            return Response::withLength(status, "text/plain", "partial body");
+        });
+        NetworkFileFetcher fetcher;
+        QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
+        fetcher.fetchToFile(url(), path());
+        QVERIFY(failed.wait(WAIT_MS));
+        QVERIFY(QFile::exists(path()));
+        QCOMPARE(readFile(path()), QByteArray());
+    }
+
+    void secondFetchStartsNothing()
+    {
+        QBuffer first;
+        QBuffer second;
+        NetworkFileFetcher fetcher;
+        QSignalSpy finished(&fetcher, &NetworkFileFetcher::signalFinished);
+        TestSupport::LogCapture log;
+        fetcher.fetch(url(), &first);
+        fetcher.fetch(url(), &second);
+        QVERIFY(log.contains(QtWarningMsg, "failed expression: false"));
+        QVERIFY(finished.wait(WAIT_MS));
+        QTest::qWait(50);
+        QCOMPARE(_server.requestCount(), 1);
+        QCOMPARE(first.data(), payload());
+        QVERIFY(!second.isOpen());
+    }
+
+    void unusablePathStartsNothing_data()
+    {
+        QTest::addColumn<QString>("file_path");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("empty") << QString() << "NetworkFileFetcher >> given file path is empty";
+        QTest::newRow("directory") << QStringLiteral("/") << "NetworkFileFetcher >> failed to use given path as an output file: /";
+    }
+    void unusablePathStartsNothing()
+    {
+        QFETCH(QString, file_path);
+        QFETCH(QString, warning);
+        NetworkFileFetcher fetcher;
+        TestSupport::LogCapture log;
+        fetcher.fetchToFile(url(), file_path);
+        QVERIFY(log.contains(QtWarningMsg, warning));
+        QTest::qWait(50);
+        QCOMPARE(_server.requestCount(), 0);
+    }
+};
+
+TESSALY_TEST_CLASS(TestNetworkFileFetcher)
+#include "tst_NetworkFileFetcher.moc"
