@@ -7,6 +7,8 @@
 #include "charts/WBQ/WBQChartSeriesList.h"
 #include "charts/WBQ/WBQTraceSeriesStore.h"
 #include "charts/WBQ/WBQCircularLayout.h"
+#include "charts/WBQ/WBQNearestPoint.h"
+#include "charts/WBQ/ZWBQMark.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "charts/WBQ/ZWBQMarksTable.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -34,6 +36,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValueAxis>
 
@@ -773,6 +776,33 @@ QPointF ZWBQChartView::chartPointAt(quint16 series_idx, int point_idx) const
     if (!series || series->count() == 0)
         return QPointF(0.0, 0.0);
     return series->at(qBound(0, point_idx, series->count() - 1));
+}
+
+double ZWBQChartView::pointFrequencyMHz(quint16 series_idx, int point_idx) const
+{
+    return WBQNearestPoint::frequencyMHz(*this, series_idx, point_idx);
+}
+
+double ZWBQChartView::nearestPointValue(quint16 series_idx, const QPointF& scene_pos) const
+{
+    return WBQNearestPoint::value(*this, series_idx, scene_pos);
+}
+
+void ZWBQChartView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QtCharts::QLineSeries* series = seriesAt(_mark_series_index);
+    if (_marks_store && series && series->count() > 0 && event->button() == Qt::LeftButton) {
+        _marks_store->createMark(nearestPointValue(_mark_series_index, mapToScene(event->pos())), true);
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void ZWBQChartView::mousePressEvent(QMouseEvent* event)
+{
+    AChartView::mousePressEvent(event);
+    if (auto* mark = dynamic_cast<ZWBQMark*>(itemAt(event->pos())); mark && _marks_store)
+        _marks_store->selectMark(mark);
 }
 
 void ZWBQChartView::slotLoadedTrace(int new_trace_data_index)

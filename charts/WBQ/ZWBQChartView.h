@@ -121,6 +121,11 @@ public:
     bool isSeriesIndexValid(quint16 series_idx) const { return series_idx <= _series_list->traceCount(); }
     // The point clamped into the series; (0, 0) for an empty series.
     QPointF chartPointAt(quint16 series_idx, int point_idx) const;
+    // Frequency of a point also on charts whose x is not the frequency.
+    double pointFrequencyMHz(quint16 series_idx, int point_idx) const;
+    // Where a mark put at the scene position belongs: a frequency in MHz, or
+    // a DTF position on the DTF chart.
+    double nearestPointValue(quint16 series_idx, const QPointF& scene_pos) const;
     quint16 getMarkSeriesIndex() const { return _mark_series_index; }
     void setMarkSeriesIndex(quint16 series_idx) { _mark_series_index = series_idx; }
     WBQTraceSeriesStore* traceSeriesStore(int index) const { return _series_list->store(index); }
@@ -170,6 +175,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QString cornerText() const;

@@ -1,6 +1,9 @@
 #include "ZWBQMarksTable.h"
 
 #include "charts/WBQ/ZWBQChartView.h"
+#include "charts/WBQ/AWBQMarkMove.h"
+#include "charts/WBQ/AWBQMarkProcess.h"
+#include "charts/WBQ/ZWBQMark.h"
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
@@ -98,13 +101,59 @@ void ZWBQMarksTable::applyTheme(int theme_index)
     _label->setPalette(palette);
 }
 
+// Automatic marks take their series' peak or extremum; a series without an
+// entry in the lists leaves the mark where it is.
+bool ZWBQMarksTable::placeAutoMark(ZWBQMark* mark, QVector<QVector<int>>& peaks,
+                                   const QVector<QPair<int, int>>& min_max)
+{
+    const int series_idx = mark->getSeriesIndex();
+    switch (mark->getType()) {
+    case EWBQMarkType::DTF_PEAK:
+        if (series_idx < peaks.size() && !peaks[series_idx].isEmpty())
+            mark->moveStrategy()->setIndex(peaks[series_idx].takeFirst());
+        return true;
+    case EWBQMarkType::MIN_VALUE:
+        if (series_idx < min_max.size())
+            mark->moveStrategy()->setIndex(min_max.at(series_idx).first);
+        return true;
+    case EWBQMarkType::MAX_VALUE:
+        if (series_idx < min_max.size())
+            mark->moveStrategy()->setIndex(min_max.at(series_idx).second);
+        return true;
+    default: return false;
+    }
+}
+
 void ZWBQMarksTable::updateMarksOnScan()
 {
+    if (_chart_view && _marks_store) {
+        QVector<QVector<int>> peaks = _chart_view->peakIndicesList();
+        const QVector<QPair<int, int>>& min_max = _chart_view->minMaxIndicesList();
+        for (int i = 0; i < _marks_store->count(); ++i) {
+            ZWBQMark* mark = _marks_store->mark(i);
+            const int old_index = mark->moveStrategy()->getIndex();
+            placeAutoMark(mark, peaks, min_max);
+            mark->moveStrategy()->moveBySteps(0);
+            if (mark->moveStrategy()->getIndex() != old_index)
+                mark->notifyChangedPos();
+        }
+    }
     updateText();
     emit signalMarksUpdatedPos();
 }
 
-void ZWBQMarksTable::resyncMarks() {}
+void ZWBQMarksTable::resyncMarks()
+{
+    if (!_chart_view || !_marks_store)
+        return;
+    QVector<QVector<int>> peaks = _chart_view->peakIndicesList();
+    const QVector<QPair<int, int>> min_max = _chart_view->minMaxIndicesList();
+    for (int i = 0; i < _marks_store->count(); ++i) {
+        ZWBQMark* mark = _marks_store->mark(i);
+        if (!placeAutoMark(mark, peaks, min_max))
+            mark->moveStrategy()->syncToValue();
+    }
+}
 
 int ZWBQMarksTable::heightFor(int label_height) const
 {
@@ -114,7 +163,12 @@ int ZWBQMarksTable::heightFor(int label_height) const
 
 void ZWBQMarksTable::updateText()
 {
-    _label->setText(QString().trimmed());
+    QString text;
+    for (int i = 0; _marks_store && i < _marks_store->count(); ++i) {
+        if (const AWBQMarkProcess* process = _marks_store->mark(i)->processStrategy())
+            text += process->tableLine();
+    }
+    _label->setText(text.trimmed());
     _label->adjustSize();
     setFixedHeight(heightFor(_label->height()));
 }
@@ -135,8 +189,22 @@ void ZWBQMarksTable::slotLangLoaded()
     updateText();
 }
 
-void ZWBQMarksTable::slotMarkCreated(int)
+void ZWBQMarksTable::slotMarkUpdated()
 {
+    updateMarksOnScan();
+}
+
+void ZWBQMarksTable::slotMarkChangedPos()
+{
+    updateText();
+}
+
+void ZWBQMarksTable::slotMarkCreated(int new_mark_index)
+{
+    if (ZWBQMark* mark = _marks_store ? _marks_store->mark(new_mark_index) : nullptr) {
+        connect(mark, &ZWBQMark::signalUpdated, this, &ZWBQMarksTable::slotMarkUpdated);
+        connect(mark, &ZWBQMark::signalChangedPos, this, &ZWBQMarksTable::slotMarkChangedPos);
+    }
     updateText();
     show();
 }

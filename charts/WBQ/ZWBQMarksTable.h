@@ -4,6 +4,8 @@
 #include "core/common/ITaggable.h"
 
 #include <QFont>
+#include <QPair>
+#include <QVector>
 #include <QWidget>
 
 class QLabel;
@@ -12,6 +14,7 @@ namespace ZChart {
 namespace WBQ {
 
 class ZWBQChartView;
+class ZWBQMark;
 class ZWBQMarksStore;
 
 // The read-out panel in the top-right corner of a WBQ chart view: one block
@@ -46,6 +49,8 @@ signals:
 
 public slots:
     void slotLangLoaded();
+    void slotMarkUpdated();
+    void slotMarkChangedPos();
     void slotMarkCreated(int new_mark_index);
     void slotMarkRemoving(int removing_mark_index);
     void slotMarksListBecameEmpty();
@@ -55,6 +60,7 @@ private:
     void connectSignals();
     void applyFontSize();
     int heightFor(int label_height) const;
+    static bool placeAutoMark(ZWBQMark* mark, QVector<QVector<int>>& peaks, const QVector<QPair<int, int>>& min_max);
 
     ZWBQChartView* _chart_view = nullptr;
     ZWBQMarksStore* _marks_store = nullptr;

@@ -653,6 +653,46 @@ L[нГн] / C[пФ]</translation>
         <source>Auto</source>
         <translation>Авто</translation>
     </message>
+    <message id="ql_marktoolbox_btn_remove_title">
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message id="ql_marktoolbox_color_label_default">
+        <source>Default</source>
+        <translation>Обычный</translation>
+    </message>
+    <message id="ql_marktoolbox_color_label_selected">
+        <source>Selected</source>
+        <translation>Выделенный</translation>
+    </message>
+    <message id="ql_marktoolbox_colors_reset">
+        <source>Reset color</source>
+        <translation>Сбросить цвет</translation>
+    </message>
+    <message id="ql_marktoolbox_colors_title">
+        <source>Colors</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message id="ql_marktoolbox_is_mark_chained">
+        <source>Coupled</source>
+        <translation>Связанный</translation>
+    </message>
+    <message id="ql_marktoolbox_is_mark_delta">
+        <source>Delta</source>
+        <translation>Дельта</translation>
+    </message>
+    <message id="ql_marktoolbox_is_mark_ref">
+        <source>Reference</source>
+        <translation>Опорный</translation>
+    </message>
+    <message id="ql_marktoolbox_pick_color_default">
+        <source>Pick default color</source>
+        <translation>Выбрать обычный цвет</translation>
+    </message>
+    <message id="ql_marktoolbox_pick_color_selected">
+        <source>Pick selected color</source>
+        <translation>Выбрать цвет выделения</translation>
+    </message>
     <message id="ql_menu_device_connect_tt">
         <source>Open device connection settings</source>
         <translation>Открыть настройки подключения прибора</translation>

@@ -26,5 +26,14 @@ public:
     T value;
 };
 
+// The value of a payload that holds a T; null for any other payload, since
+// one key may carry another family's type.
+template <typename T>
+T* valueIf(Base* payload)
+{
+    auto* derived = dynamic_cast<Derived<T>*>(payload);
+    return derived ? &derived->value : nullptr;
+}
+
 } // namespace TSome
 } // namespace ZCore

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "charts/WBQ/AWBQMarkMove.h"
+
+namespace ZChart {
+namespace WBQ {
+namespace MarkMove {
+
+// Along the frequency axis (MHz) of the mark's source.
+class SWBQMarkMoveFreq : public AWBQMarkMove {
+public:
+    explicit SWBQMarkMoveFreq(ZWBQMark* target_mark);
+
+    void syncToValue() override;
+    void updateValueFromIndex() override;
+    int valueToIndex(double value) const override;
+    double valueToAxisFraction() const override;
+    double axisFractionToValue(double fraction) const override;
+    int getIndex() const override;
+    double getValue() const override;
+    double getReferenceOffset() const override;
+
+protected:
+    int pointCount() const override;
+    void visibleXRange(double& x0, double& x1) const override;
+    void axisMargins(double& mx, double& my) const override;
+    void storeIndex(int index) override;
+    void storeReferenceOffset(double offset) override;
+    double referenceValue(const ZWBQMark& reference) const override;
+};
+
+} // namespace MarkMove
+} // namespace WBQ
+} // namespace ZChart

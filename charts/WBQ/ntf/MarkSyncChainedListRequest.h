@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/managers/ntf/ZNotification.h"
+
+#include <QSet>
+
+namespace ZChart {
+namespace WBQ {
+
+class ZWBQMarksStore;
+
+namespace Ntf {
+
+// A store that comes on asks the active stores for the chained indices.
+struct MarkSyncChainedListRequest {
+    static ZCore::NM::ZNotification key() { return {ZCore::NM::ZNotification::ECategory::CHARTS, 0}; }
+
+    ZWBQMarksStore* sender = nullptr;
+    bool answered = false;
+    QSet<quint16> chained_indices;
+};
+
+} // namespace Ntf
+} // namespace WBQ
+} // namespace ZChart

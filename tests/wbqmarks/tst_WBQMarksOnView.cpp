@@ -1,0 +1,446 @@
+#include "MarkPointer.h"
+#include "charts/WBQ/AWBQMarkMove.h"
+#include "charts/WBQ/WBQChartViewSettings.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
+#include "charts/WBQ/ZWBQChartView.h"
+#include "charts/WBQ/ZWBQMark.h"
+#include "charts/WBQ/ZWBQMarksStore.h"
+#include "charts/WBQ/ZWBQMarksTable.h"
+#include "charts/WBQ/ntf/MarkChainMove.h"
+#include "charts/WBQ/ntf/MarkSetChainedMode.h"
+#include "charts/WBQ/ntf/MarkSyncChainedListRequest.h"
+#include "charts/WBQ/ntf/MarkSyncPosRequest.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/ntf/TSomeDerived.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/SWBQTraces.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/WBQ/trm/WBQTracesStore.h"
+#include "support/FakeWbqSweep.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+#include "support/WbqChartViewsFixture.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QLineSeries>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using ZChart::WBQ::EWBQChartType;
+using ZChart::WBQ::EWBQMarkType;
+using ZChart::WBQ::ZWBQChartView;
+using ZChart::WBQ::ZWBQMark;
+using ZChart::WBQ::ZWBQMarksStore;
+using ZChart::WBQ::ZWBQMarkState;
+using ZData::WBQ::EWBQScanChannels;
+using ZData::WBQ::SWBQTraces;
+using TestSupport::FakeWbqSweep;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+ZData::WBQ::TrM::WBQTracesStore* traces()
+{
+    return SWBQTraces::instance()->getTracesStore();
+}
+
+ZData::WBQ::DS::WBQRangeSliced* range()
+{
+    return ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
+}
+
+QStringList labelsOf(const ZWBQMarksStore* store)
+{
+    QStringList labels;
+    for (int i = 0; i < store->count(); ++i)
+        labels << store->mark(i)->getLabelText();
+    return labels;
+}
+
+double fractionOf(const ZWBQMark* mark)
+{
+    return mark->moveStrategy()->valueToAxisFraction();
+}
+
+void post(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Base> payload)
+{
+    ZCore::MNotify::instance()->notify(key, payload);
+}
+
+} // namespace
+
+class TestWBQMarksOnView : public QObject {
+    Q_OBJECT
+
+    TestSupport::WbqChartViewsFixture* _fixture = nullptr;
+
+    // A view of the sweep with a mark at each of the points, made by double
+    // clicks on the live series.
+    ZWBQChartView* viewWithMarks(int corner, EWBQChartType type, const QVector<int>& points)
+    {
+        ZWBQChartView* view = _fixture->addView(corner, EWBQScanChannels::S11, type);
+        if (!_fixture->sweepOnce())
+            return nullptr;
+        for (int point : points)
+            MarkPointer::doubleClick(view, MarkPointer::viewPosOfPoint(view, 0, point));
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TestSupport::WbqChartViewsFixture::initManagers());
+        _fixture = new TestSupport::WbqChartViewsFixture(this);
+        QVERIFY(_fixture->plugAndStart());
+    }
+
+    void cleanupTestCase() { _fixture->tearDown(); }
+
+    void cleanup()
+    {
+        _fixture->removeViews();
+        traces()->slotClearTraces();
+        range()->setStop(ZCore::TFrequency(3e9), true);
+        range()->setStart(ZCore::TFrequency(1e9), true);
+        range()->setPoints(1000, true);
+        _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
+        if (ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings())
+            settings->remove(QStringLiteral("Charts"));
+    }
+
+    // Removing M3 of five relabels the later ones and selects M2; delta
+    // marks are numbered in list order.
+    void removalRenumbers()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 200, 300, 400, 500});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        store->setDeltaMode(store->mark(1), true);
+        store->setDeltaMode(store->mark(3), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "D1", "M3", "D2", "M5"}));
+        ZWBQMark* second = store->mark(1);
+        store->removeMark(store->mark(2), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "D1", "D2", "M4"}));
+        QCOMPARE(store->selectedMark(), second);
+        store->setDeltaMode(second, false);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "M2", "D1", "M4"}));
+        QCOMPARE(store->mark(3)->state()->getDefaultOutlineColor(), ZWBQMarksStore::palette().at(4));
+    }
+
+    // The selected mark takes the arrow keys and asks for its removal on
+    // Delete; a drag with the right button does nothing.
+    void selectedMarkTakesKeys()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {300, 600});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        ZWBQMark* first = store->mark(0);
+        store->selectMark(first);
+        const int index = first->state()->getFreqPointIndex();
+        QTest::keyClick(view->viewport(), Qt::Key_Right);
+        QTest::keyClick(view->viewport(), Qt::Key_Right);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 2);
+        QTest::keyClick(view->viewport(), Qt::Key_Left);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 1);
+        const QPoint grip = view->mapFromScene(first->scenePos() + QPointF(0.0, -8.0));
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, grip);
+        const QPoint far = MarkPointer::viewPosOfPoint(view, 0, 900);
+        QMouseEvent move(QEvent::MouseMove, far, view->viewport()->mapToGlobal(far), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, far);
+        QCOMPARE(first->state()->getFreqPointIndex(), index + 1);
+        QTest::keyClick(view->viewport(), Qt::Key_Delete);
+        QCOMPARE(store->count(), 1);
+        QCOMPARE(store->mark(0)->getLabelText(), QStringLiteral("M1"));
+    }
+
+    // A chart type that does not offer the mark's type turns it into the
+    // first type it offers, on the DTF axis' strategies.
+    void chartTypeChangeKeepsTheMarkUsable()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {300});
+        QVERIFY(view);
+        ZWBQMark* mark = view->getMarksStore()->mark(0);
+        mark->setType(EWBQMarkType::SWR);
+        view->setChartType(EWBQChartType::DTF);
+        QCOMPARE(mark->getType(), ZChart::WBQ::ZWBQChartConfig::markTypesForChartType(EWBQChartType::DTF).first());
+        QVERIFY(dynamic_cast<ZChart::WBQ::MarkMove::SWBQMarkMoveDTF*>(mark->moveStrategy()));
+        QVERIFY(mark->state()->getDTFPointIndex() >= 0);
+        QVERIFY(view->getMarksTable()->label()->text().startsWith(QLatin1String("M1\n")));
+    }
+
+    // A load of S = 0.2 + 0.1j at 100 MHz, marked by a double click on a
+    // Smith chart: its impedance read-out, lines of 20 characters.
+    void smithMarkReadsOutTheImpedance()
+    {
+        FakeWbqSweep::Circuit circuit;
+        circuit.resistance = 50.0 * 0.95 / 0.65;
+        circuit.inductance = 50.0 * 0.2 / 0.65 / (2.0 * kPi * 1e8);
+        circuit.capacitance = std::numeric_limits<double>::infinity();
+        circuit.lineDelay = 0.0;
+        _fixture->sweep()->setCircuit(circuit);
+        range()->setStart(ZCore::TFrequency(100e6), true);
+        range()->setStop(ZCore::TFrequency(200e6), true);
+        // Points far apart in the plane, so the pointer finds the first.
+        range()->setPoints(11, true);
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::SMITH, {0});
+        QVERIFY(view);
+        QCOMPARE(view->getMarksStore()->count(), 1);
+        const QString text = view->getMarksTable()->label()->text();
+        QCOMPARE(text, QStringLiteral("M1        100.00 MHz\n"
+                                      "R:         73.08 Ohm\n"
+                                      "X:         15.38 Ohm\n"
+                                      "L:          24.49 nH"));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            QCOMPARE(line.size(), 20);
+        QVERIFY(view->getMarksTable()->isVisible());
+    }
+
+    // A double click creates the mark at the nearest point; a press on a
+    // mark selects it.
+    void doubleClickCreatesPressSelects()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {250, 700});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        QCOMPARE(store->count(), 2);
+        // A pixel spans about three of the 1000 points.
+        QVERIFY(qAbs(store->mark(0)->state()->getFreqPointIndex() - 250) <= 2);
+        QVERIFY(qAbs(store->mark(1)->state()->getFreqPointIndex() - 700) <= 2);
+        QCOMPARE(store->selectedMark(), store->mark(1));
+        const QPoint grip = view->mapFromScene(store->mark(0)->scenePos() + QPointF(0.0, -8.0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, grip);
+        QCOMPARE(store->selectedMark(), store->mark(0));
+        QVERIFY(store->mark(0)->state()->isSelected());
+        QVERIFY(!store->mark(1)->state()->isSelected());
+        // Another button makes no mark.
+        QTest::mouseDClick(view->viewport(), Qt::RightButton, Qt::NoModifier, MarkPointer::viewPosOfPoint(view, 0, 500));
+        QCOMPARE(store->count(), 2);
+    }
+
+    // Mark 1 chained in two views: a drag in one puts the other at the same
+    // fraction of its own axis, a view switched on later follows, and
+    // unchaining in one unchains all.
+    void chainedMarksKeepOneRelativePlace()
+    {
+        ZWBQChartView* ul = viewWithMarks(0, EWBQChartType::LOG_MAG, {100});
+        QVERIFY(ul);
+        ZWBQChartView* ur = _fixture->addView(1, EWBQScanChannels::S11, EWBQChartType::DTF);
+        QVERIFY(_fixture->sweepOnce());
+        MarkPointer::doubleClick(ur, MarkPointer::viewPosOfPoint(ur, 0, 600));
+        ZWBQMark* ul_mark = ul->getMarksStore()->mark(0);
+        ZWBQMark* ur_mark = ur->getMarksStore()->mark(0);
+        QVERIFY(ul_mark && ur_mark);
+
+        ul->getMarksStore()->setMarkChained(ul_mark, true);
+        QVERIFY(ul_mark->isChained());
+        QVERIFY(ur_mark->isChained());
+        QCOMPARE(ur->getMarksStore()->chainedIndices(), QSet<quint16>{0});
+        QVERIFY(qAbs(fractionOf(ur_mark) - fractionOf(ul_mark)) < 2e-3);
+
+        const QPoint quarter = MarkPointer::viewPosOfValue(ul, QPointF(1500.0, ul_mark->getPos().y()));
+        MarkPointer::drag(ul, ul_mark, quarter);
+        // Within the pixel the pointer was put on, and the DTF axis' step.
+        QVERIFY2(qAbs(fractionOf(ul_mark) - 0.25) < 3e-3, qPrintable(QString::number(fractionOf(ul_mark))));
+        QVERIFY2(qAbs(fractionOf(ur_mark) - fractionOf(ul_mark)) < 1e-3, qPrintable(QString::number(fractionOf(ur_mark))));
+
+        ZWBQChartView* bl = _fixture->addView(2, EWBQScanChannels::S11, EWBQChartType::SWR);
+        QVERIFY(_fixture->sweepOnce());
+        MarkPointer::doubleClick(bl, MarkPointer::viewPosOfPoint(bl, 0, 900));
+        ZWBQMark* bl_mark = bl->getMarksStore()->mark(0);
+        QVERIFY(bl_mark);
+        QVERIFY(bl_mark->isChained());
+        QVERIFY2(qAbs(fractionOf(bl_mark) - fractionOf(ul_mark)) < 1e-6, qPrintable(QString::number(fractionOf(bl_mark))));
+
+        bl->getMarksStore()->setMarkChained(bl_mark, false);
+        for (const ZWBQChartView* view : {ul, ur, bl}) {
+            QVERIFY(!view->getMarksStore()->mark(0)->isChained());
+            QVERIFY(view->getMarksStore()->chainedIndices().isEmpty());
+        }
+    }
+
+    // Marks go to the view's "Marks" list and come back with their labels;
+    // entries beyond ten are refused.
+    void marksSaveAndRestore()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 400, 800});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        store->setReferenceMark(store->mark(1), true);
+        store->setDeltaMode(store->mark(2), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "R", "D1"}));
+        const quint64 saved_hz = quint64(store->mark(2)->state()->getFrequency().hz());
+        const int saved_index = store->mark(2)->state()->getFreqPointIndex();
+        const double offset_mhz = (store->mark(2)->state()->getFrequency().hz()
+                                   - store->mark(1)->state()->getFrequency().hz()) / 1e6;
+        view->saveSettings();
+
+        ZCore::ZSettings profile;
+        QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(profile));
+        {
+            ZChart::WBQ::WBQChartViewSettings group(profile, QStringLiteral("UL"));
+            QVERIFY(profile.value(QStringLiteral("Marks")).IsMap());
+            QCOMPARE(int(profile.value(QStringLiteral("Marks")).size()), 3);
+        }
+        store->clear();
+        QVERIFY(store->isEmpty());
+        QVERIFY(!view->getMarksTable()->isVisible());
+        ZChart::WBQ::WBQChartViewSettings(profile, QStringLiteral("UL")).restoreMarks(*view);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "R", "D1"}));
+        QCOMPARE(quint64(store->mark(2)->state()->getFrequency().hz()), saved_hz);
+        QCOMPARE(store->mark(2)->state()->getFreqPointIndex(), saved_index);
+        QCOMPARE(store->mark(0)->state()->getReferenceMark(), store->mark(1));
+        QCOMPARE(store->selectedMark(), store->mark(2));
+        // The next scan brings the delta's offset to its reference.
+        view->getMarksTable()->updateMarksOnScan();
+        const QStringList lines = view->getMarksTable()->label()->text().split(QLatin1Char('\n'));
+        QVERIFY(lines.first().startsWith(QLatin1String("M1")));
+        const QString delta_line = QStringLiteral("D1%1").arg(QString::asprintf("%+.2f MHz", offset_mhz), 18);
+        QVERIFY2(lines.contains(delta_line), qPrintable(delta_line + " in " + lines.join('|')));
+
+        // Eleven entries: ten marks, the last refused with the full text.
+        {
+            ZChart::WBQ::WBQChartViewSettings group(profile, QStringLiteral("UL"));
+            profile.beginWriteArray(QStringLiteral("Marks"));
+            for (unsigned i = 3; i < 11; ++i) {
+                profile.setArrayIndex(i);
+                profile.setValue(QStringLiteral("freq"), quint64(2000000000));
+            }
+            profile.endArray();
+        }
+        TestSupport::LogCapture log;
+        ZChart::WBQ::WBQChartViewSettings(profile, QStringLiteral("UL")).restoreMarks(*view);
+        QCOMPARE(store->count(), 10);
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral(">> tried to create mark by target value [0.00], but repo is full")));
+    }
+
+    void eleventhDoubleClickIsRefused()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {0, 100, 200, 300, 400, 500, 600, 700, 800});
+        QVERIFY(view);
+        QSignalSpy full(view->getMarksStore(), &ZWBQMarksStore::signalBecameFull);
+        MarkPointer::doubleClick(view, MarkPointer::viewPosOfPoint(view, 0, 900));
+        QCOMPARE(full.count(), 1);
+        TestSupport::LogCapture log;
+        MarkPointer::doubleClick(view, MarkPointer::viewPosOfPoint(view, 0, 999));
+        QCOMPARE(view->getMarksStore()->count(), 10);
+        // The value of the point under the pointer, the last pixel's.
+        const QRegularExpression refusal(QStringLiteral(">> tried to create mark by target value \\[(\\d+\\.\\d\\d)\\], but repo is full$"));
+        const QRegularExpressionMatch match = refusal.match(log.texts(QtWarningMsg).join('\n'));
+        QVERIFY2(match.hasMatch(), qPrintable(log.texts(QtWarningMsg).join('|')));
+        QVERIFY(qAbs(match.captured(1).toDouble() - 3000.0) < 4.0);
+    }
+
+    // The reference may have become a delta mark meanwhile: its removal
+    // must still leave no mark pointing at it.
+    void removedMarkIsNoLongerAnyReference()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 400, 800});
+        QVERIFY(view);
+        ZWBQMarksStore* store = view->getMarksStore();
+        ZWBQMark* reference = store->mark(1);
+        store->setReferenceMark(reference, true);
+        store->setDeltaMode(reference, true);
+        store->setDeltaMode(store->mark(2), true);
+        QSignalSpy removed_ref(store, &ZWBQMarksStore::signalRemovedRefMark);
+        store->removeMark(reference, true);
+        QCOMPARE(store->count(), 2);
+        QCOMPARE(removed_ref.count(), 1);
+        for (int i = 0; i < store->count(); ++i)
+            QCOMPARE(store->mark(i)->state()->getReferenceMark(), static_cast<ZWBQMark*>(nullptr));
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "D1"}));
+        QCOMPARE(store->mark(1)->readoutText(), QStringLiteral("No data."));
+    }
+
+    // Another family's payloads travel under the same keys: they are left
+    // alone, not read as this family's.
+    void foreignPayloadsAreIgnored()
+    {
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {300});
+        QVERIFY(view);
+        ZWBQMark* mark = view->getMarksStore()->mark(0);
+        view->getMarksStore()->setMarkChained(mark, true);
+        const QPointF before = mark->getPos();
+        for (const ZCore::NM::ZNotification& key :
+             {ZChart::WBQ::Ntf::MarkSyncChainedListRequest::key(), ZChart::WBQ::Ntf::MarkSetChainedMode::key(),
+              ZChart::WBQ::Ntf::MarkChainMove::key(), ZChart::WBQ::Ntf::MarkSyncPosRequest::key()})
+            post(key, std::make_unique<ZCore::TSome::Derived<QPointF>>(QPointF(0.75, 1.0)));
+        QCOMPARE(mark->getPos(), before);
+        QVERIFY(mark->isChained());
+        QCOMPARE(view->getMarksStore()->chainedIndices(), QSet<quint16>{0});
+    }
+
+    // Switching the view off and on again does not make a trace's removal
+    // reach the store twice: the marks of later traces move down one.
+    void traceRemovalReachesTheStoreOnce()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        for (quint16 series : {0, 1, 2, 3}) {
+            view->setMarkSeriesIndex(series);
+            MarkPointer::doubleClick(view, MarkPointer::viewPosOfPoint(view, series, 100 + 200 * series));
+        }
+        ZWBQMarksStore* store = view->getMarksStore();
+        QCOMPARE(store->count(), 4);
+        for (int i = 0; i < 2; ++i) {
+            view->switchOff();
+            view->switchOn();
+        }
+        ZWBQMark* on_trace_0 = store->mark(1);
+        ZWBQMark* on_trace_2 = store->mark(3);
+        traces()->removeTrace(1);
+        QCOMPARE(store->count(), 3);
+        QCOMPARE(store->mark(1), on_trace_0);
+        QCOMPARE(store->mark(2), on_trace_2);
+        QCOMPARE(on_trace_0->getSeriesIndex(), quint16(1));
+        QCOMPARE(on_trace_2->getSeriesIndex(), quint16(2));
+        QCOMPARE(on_trace_2->state()->getFreqPointIndex(), 700);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "M2", "M3"}));
+    }
+
+    // A refresh while the view drops a trace whose marks its store did not
+    // remove (the store was off): the min mark's series is beyond the
+    // view's extrema, and the mark keeps its place.
+    void minMarkBeyondTheExtremaStays()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        view->setMarkSeriesIndex(2);
+        MarkPointer::doubleClick(view, MarkPointer::viewPosOfPoint(view, 2, 500));
+        ZWBQMark* mark = view->getMarksStore()->mark(0);
+        mark->setType(EWBQMarkType::MIN_VALUE);
+        const int lowest = view->minMaxIndicesList().at(2).first;
+        QCOMPARE(mark->state()->getFreqPointIndex(), lowest);
+        mark->moveStrategy()->moveBySteps(lowest >= 5 ? -5 : 5);
+        const int placed = mark->state()->getFreqPointIndex();
+        QVERIFY(placed != lowest);
+
+        view->getMarksStore()->switchOff();
+        int during_removal = -1;
+        connect(view, &ZWBQChartView::signalRemovedTrace, this, [&] {
+            QCOMPARE(view->minMaxIndicesList().size(), 2);
+            view->getMarksTable()->updateMarksOnScan();
+            during_removal = mark->state()->getFreqPointIndex();
+        });
+        traces()->removeTrace(1);
+        QCOMPARE(during_removal, placed);
+        QCOMPARE(mark->getSeriesIndex(), quint16(0));
+    }
+};
+
+TESSALY_TEST_CLASS(TestWBQMarksOnView)
+#include "tst_WBQMarksOnView.moc"
