@@ -383,6 +383,10 @@ Please, try to browse following path manually: </translation>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</translation>
     </message>
+    <message id="ql_err_enter_bad_freq">
+        <source>entered mark's target value in wrong format</source>
+        <translation>entered mark's target value in wrong format</translation>
+    </message>
     <message id="ql_err_failed_manager_init">
         <source>failed to init: %1.
 Please, contact support.</source>
@@ -925,6 +929,38 @@ upper curve</source>
         <translation> End drawing
 upper curve</translation>
     </message>
+    <message id="ql_pgcharts_dtf_center">
+        <source>Center: </source>
+        <translation>Center: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_domain">
+        <source>Domain: </source>
+        <translation>Domain: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_span">
+        <source>Span: </source>
+        <translation>Span: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_start">
+        <source>Start: </source>
+        <translation>Start: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_stop">
+        <source>Stop: </source>
+        <translation>Stop: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_title">
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message id="ql_pgcharts_dtf_vf">
+        <source>VF: </source>
+        <translation>VF: </translation>
+    </message>
+    <message id="ql_pgcharts_no_settings">
+        <source>No settings available.</source>
+        <translation>No settings available.</translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>
@@ -1047,9 +1083,17 @@ Please, check target location</translation>
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message id="ql_pmain_charts">
+        <source>Plots</source>
+        <translation>Plots</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+    <message id="ql_pmain_markers">
+        <source>Markers</source>
+        <translation>Markers</translation>
     </message>
     <message id="ql_pmain_settings">
         <source>Settings</source>

@@ -383,6 +383,10 @@ Please, try to browse following path manually: </source>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка..</translation>
     </message>
+    <message id="ql_err_enter_bad_freq">
+        <source>entered mark's target value in wrong format</source>
+        <translation>значение маркера введено в неверном формате</translation>
+    </message>
     <message id="ql_err_failed_manager_init">
         <source>failed to init: %1.
 Please, contact support.</source>
@@ -925,6 +929,38 @@ upper curve</source>
         <translation> Закончить рисование
 верхней кривой</translation>
     </message>
+    <message id="ql_pgcharts_dtf_center">
+        <source>Center: </source>
+        <translation>Центр: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_domain">
+        <source>Domain: </source>
+        <translation>Область: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_span">
+        <source>Span: </source>
+        <translation>Ширина: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_start">
+        <source>Start: </source>
+        <translation>Начало: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_stop">
+        <source>Stop: </source>
+        <translation>Конец: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_title">
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message id="ql_pgcharts_dtf_vf">
+        <source>VF: </source>
+        <translation>КУ: </translation>
+    </message>
+    <message id="ql_pgcharts_no_settings">
+        <source>No settings available.</source>
+        <translation>Настройки отсутствуют.</translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>
@@ -1047,9 +1083,17 @@ Please, check target location</source>
         <source>About</source>
         <translation>О программе</translation>
     </message>
+    <message id="ql_pmain_charts">
+        <source>Plots</source>
+        <translation>Графики</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Прибор</translation>
+    </message>
+    <message id="ql_pmain_markers">
+        <source>Markers</source>
+        <translation>Маркеры</translation>
     </message>
     <message id="ql_pmain_settings">
         <source>Settings</source>

@@ -37,10 +37,19 @@ private slots:
     void menuButtonsStandInCreationOrderAboveTheSpacer()
     {
         QLayout* menu = _window->ui()->sa_p_menu_main->layout();
-        QCOMPARE(menu->count(), 4);
+        // The families' pages by class, then the shared ones.
+        QList<QWidget*> buttons;
+        for (int c = 0; c < int(ZData::EDeviceClasses::_COUNT); ++c) {
+            for (APgController* controller :
+                 UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses(c)))
+                buttons << controller->menuButton();
+        }
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(menu->itemAt(i)->widget(), shared(i)->menuButton());
-        QCOMPARE(menu->itemAt(3)->spacerItem(), _window->ui()->vs_p_menu_main);
+            buttons << shared(i)->menuButton();
+        QCOMPARE(menu->count(), buttons.size() + 1);
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(menu->itemAt(i)->widget(), buttons.at(i));
+        QCOMPARE(menu->itemAt(buttons.size())->spacerItem(), _window->ui()->vs_p_menu_main);
         QCOMPARE(shared(0)->menuButton()->text(), QStringLiteral("Device"));
         QCOMPARE(shared(2)->titleLabel()->text(), QStringLiteral("About"));
     }

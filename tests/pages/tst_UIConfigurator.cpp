@@ -90,6 +90,16 @@ QStringList views(const QString& kind, const QStringList& tags)
 
 const QStringList kSharedPages = {"PCShDevice", "PCShSettings", "PCShAbout"};
 const QStringList kNullViews = {"AChartView", "AChartView", "AChartView", "AChartView"};
+// The WBQ family's pages, as the repository lists them.
+QStringList wbqPages()
+{
+    QStringList tags;
+    for (Controller::Abstract::APgController* controller :
+         UI::UIConfig::PgControllersRepo::instance()->controllers(EDeviceClasses::VNA_WBQ))
+        tags << controller->tag();
+    return tags;
+}
+
 const QStringList kWbqViews = {"ZWBQChartView [ UL ]", "ZWBQChartView [ UR ]", "ZWBQChartView [ BL ]",
                                "ZWBQChartView [ BR ]"};
 
@@ -115,11 +125,12 @@ private slots:
             ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
             to_wbq = recorder.events;
         }
-        QCOMPARE(to_wbq,
-                 QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kNullViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kWbqViews) + views("page-load", kSharedPages)
-                     + QStringList({"ui-changed", "app-post-changed"}));
+        const QStringList expected_to_wbq =
+            QStringList({"app-changing", "service-unload", "service-load"}) + views("view-unload", kNullViews)
+            + views("page-unload", kSharedPages) + QStringList("ui-changing") + views("view-load", kWbqViews)
+            + views("page-load", wbqPages()) + views("page-load", kSharedPages)
+            + QStringList({"ui-changed", "app-post-changed"});
+        QVERIFY2(to_wbq == expected_to_wbq, qPrintable(to_wbq.join(QStringLiteral(" | "))));
 
         QStringList back;
         {
@@ -127,11 +138,12 @@ private slots:
             ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
             back = recorder.events;
         }
-        QCOMPARE(back,
-                 QStringList({"app-changing", "service-unload", "service-load"})
-                     + views("view-unload", kWbqViews) + views("page-unload", kSharedPages)
-                     + QStringList("ui-changing") + views("view-load", kNullViews) + views("page-load", kSharedPages)
-                     + QStringList({"ui-changed", "app-post-changed"}));
+        const QStringList expected_back =
+            QStringList({"app-changing", "service-unload", "service-load"}) + views("page-unload", wbqPages())
+            + views("view-unload", kWbqViews) + views("page-unload", kSharedPages)
+            + QStringList("ui-changing") + views("view-load", kNullViews) + views("page-load", kSharedPages)
+            + QStringList({"ui-changed", "app-post-changed"});
+        QVERIFY2(back == expected_back, qPrintable(back.join(QStringLiteral(" | "))));
     }
 
     void mainWindowHoldsTheActiveClassViews()

@@ -3,6 +3,8 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/WBQ/PCWBQCharts.h"
+#include "ui/controllers/WBQ/PCWBQMarkers.h"
 #include "ui/controllers/shared/PCShAbout.h"
 #include "ui/controllers/shared/PCShDevice.h"
 #include "ui/controllers/shared/PCShSettings.h"
@@ -37,6 +39,14 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
         return;
 
     // The families' page groups join here, in menu order, with their families.
+
+    QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
+    wbq << new Controller::WBQ::PCWBQCharts(_main_window, _ui->p_wbq_charts, QStringLiteral("ql_pmain_charts"));
+    wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
+    // The window owns the family pages; the shared ones stay the repo's.
+    for (Controller::Abstract::APgController* controller : qAsConst(wbq))
+        controller->setParent(_main_window);
+    setUp(wbq);
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));
