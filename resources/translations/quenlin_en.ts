@@ -1071,6 +1071,10 @@ Please, check target location</translation>
         <source>Save preset file</source>
         <translation>Save preset file</translation>
     </message>
+    <message id="ql_pgtrace_load_dialog_title">
+        <source>Load trace file</source>
+        <translation>Load trace file</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Save trace file</translation>
@@ -1098,6 +1102,10 @@ Please, check target location</translation>
     <message id="ql_pmain_settings">
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message id="ql_pmain_traces">
+        <source>Traces</source>
+        <translation>Traces</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>

@@ -1071,6 +1071,10 @@ Please, check target location</source>
         <source>Save preset file</source>
         <translation>Сохранить файл пресета</translation>
     </message>
+    <message id="ql_pgtrace_load_dialog_title">
+        <source>Load trace file</source>
+        <translation>Загрузить файл трассы</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Сохранить файл трассы</translation>
@@ -1098,6 +1102,10 @@ Please, check target location</source>
     <message id="ql_pmain_settings">
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+    <message id="ql_pmain_traces">
+        <source>Traces</source>
+        <translation>Трассы</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>

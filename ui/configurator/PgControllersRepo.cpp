@@ -5,6 +5,7 @@
 #include "core/common/ZAssert.h"
 #include "ui/controllers/WBQ/PCWBQCharts.h"
 #include "ui/controllers/WBQ/PCWBQMarkers.h"
+#include "ui/controllers/WBQ/PCWBQTraces.h"
 #include "ui/controllers/shared/PCShAbout.h"
 #include "ui/controllers/shared/PCShDevice.h"
 #include "ui/controllers/shared/PCShSettings.h"
@@ -42,6 +43,7 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
 
     QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
     wbq << new Controller::WBQ::PCWBQCharts(_main_window, _ui->p_wbq_charts, QStringLiteral("ql_pmain_charts"));
+    wbq << new Controller::WBQ::PCWBQTraces(_main_window, _ui->p_wbq_traces, QStringLiteral("ql_pmain_traces"));
     wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
     // The window owns the family pages; the shared ones stay the repo's.
     for (Controller::Abstract::APgController* controller : qAsConst(wbq))
