@@ -961,6 +961,18 @@ upper curve</translation>
         <source>No settings available.</source>
         <translation>No settings available.</translation>
     </message>
+    <message id="ql_pgcharts_pggrid_ref_level">
+        <source>Ref level: </source>
+        <translation>Ref level: </translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_title">
+        <source>Grid step</source>
+        <translation>Grid step</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>

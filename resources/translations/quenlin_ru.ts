@@ -961,6 +961,18 @@ upper curve</source>
         <source>No settings available.</source>
         <translation>Настройки отсутствуют.</translation>
     </message>
+    <message id="ql_pgcharts_pggrid_ref_level">
+        <source>Ref level: </source>
+        <translation>Опорный уровень: </translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_title">
+        <source>Grid step</source>
+        <translation>Шаг сетки</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Значение: </translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>

@@ -10,6 +10,10 @@
 #include "ui/controllers/WBQ/PCWBQCharts.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsDTFPage.h"
 
+#include "charts/WBQ/config/WBQConfigGridStep.h"
+
+#include <QDoubleSpinBox>
+
 #include <QComboBox>
 #include <QTest>
 
@@ -169,6 +173,31 @@ private slots:
         QVERIFY2(qFuzzyCompare(factor, stored), qPrintable(QString::number(factor)));
         QCOMPARE(edit->text(), QString::number(stored, 'f', 2));
         _view->getChartConfig()->getDTFConfig()->setVelocityFactor(1.0);
+    }
+
+    void gridStepIsStoredInTheTypesScale_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<float>("raw");
+        QTest::newRow("linear") << EWBQChartType::LIN_MAG << 250.0f;
+        QTest::newRow("log") << EWBQChartType::LOG_MAG << 0.25f;
+    }
+    // A grid step of 0.25 is stored in the configuration's own scale and
+    // shown as 0.25 again.
+    void gridStepIsStoredInTheTypesScale()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(float, raw);
+        auto* step = _page->chartPage(type)->findChild<QDoubleSpinBox*>(QStringLiteral("sb_grid_step"));
+        QVERIFY(step);
+        step->setValue(0.25);
+        ZChart::WBQ::Config::WBQConfigGridStep* config = _view->getChartConfig()->getGridStepConfig(type);
+        QCOMPARE(config->getGridStepRaw(), raw);
+        step->setValue(0.5);
+        config->setGridStepRaw(raw);
+        _page->chartPage(type)->hide();
+        _page->chartPage(type)->show();
+        QCOMPARE(step->value(), 0.25);
     }
 };
 

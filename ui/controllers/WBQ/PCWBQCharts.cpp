@@ -21,6 +21,7 @@
 #include "ui/controllers/DeferredIterationCall.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsBasePage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsDTFPage.h"
+#include "ui/controllers/WBQ/pccharts/WBQChartsGridPage.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -393,11 +394,16 @@ void PCWBQCharts::createChartPages()
     for (const Made& made : order) {
         const QString name = QString::fromLatin1(made.name);
         WBQChartsBasePage* page = nullptr;
+        WBQChartsGridPage* grid_page = nullptr;
         if (made.type == EWBQChartType::DTF)
             page = new WBQChartsDTFPage(_parent, name);
+        else if (made.type == EWBQChartType::LOG_MAG || made.type == EWBQChartType::LIN_MAG)
+            page = grid_page = new WBQChartsGridPage(_parent, name);
         else
             page = new WBQChartsBasePage(_parent, name);
         page->create();
+        if (grid_page)
+            grid_page->setupStepSpinBoxes(made.type);
         _chart_pages.insert(made.type, page);
     }
     if (!_ui)
