@@ -489,6 +489,10 @@ Please, try to browse following path manually: </translation>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</translation>
     </message>
+    <message id="ql_err_enter_bad_freq">
+        <source>entered mark's target value in wrong format</source>
+        <translation>entered mark's target value in wrong format</translation>
+    </message>
     <message id="ql_err_failed_manager_init">
         <source>failed to init: %1.
 Please, contact support.</source>
@@ -1063,6 +1067,50 @@ upper curve</translation>
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>slot #%1 unreadable, factory calibration in use</translation>
     </message>
+    <message id="ql_pgcharts_dtf_center">
+        <source>Center: </source>
+        <translation>Center: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_domain">
+        <source>Domain: </source>
+        <translation>Domain: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_span">
+        <source>Span: </source>
+        <translation>Span: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_start">
+        <source>Start: </source>
+        <translation>Start: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_stop">
+        <source>Stop: </source>
+        <translation>Stop: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_title">
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message id="ql_pgcharts_dtf_vf">
+        <source>VF: </source>
+        <translation>VF: </translation>
+    </message>
+    <message id="ql_pgcharts_no_settings">
+        <source>No settings available.</source>
+        <translation>No settings available.</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_ref_level">
+        <source>Ref level: </source>
+        <translation>Ref level: </translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_title">
+        <source>Grid step</source>
+        <translation>Grid step</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Device is erasing current firmware. Please, wait until this process finishes.</translation>
@@ -1173,6 +1221,10 @@ Please, check target location</translation>
         <source>Save preset file</source>
         <translation>Save preset file</translation>
     </message>
+    <message id="ql_pgtrace_load_dialog_title">
+        <source>Load trace file</source>
+        <translation>Load trace file</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Save trace file</translation>
@@ -1189,9 +1241,17 @@ Please, check target location</translation>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
+    <message id="ql_pmain_charts">
+        <source>Plots</source>
+        <translation>Plots</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+    <message id="ql_pmain_markers">
+        <source>Markers</source>
+        <translation>Markers</translation>
     </message>
     <message id="ql_pmain_scan">
         <source>Scan</source>
@@ -1200,6 +1260,10 @@ Please, check target location</translation>
     <message id="ql_pmain_settings">
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message id="ql_pmain_traces">
+        <source>Traces</source>
+        <translation>Traces</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>

@@ -489,6 +489,10 @@ Please, try to browse following path manually: </source>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка..</translation>
     </message>
+    <message id="ql_err_enter_bad_freq">
+        <source>entered mark's target value in wrong format</source>
+        <translation>значение маркера введено в неверном формате</translation>
+    </message>
     <message id="ql_err_failed_manager_init">
         <source>failed to init: %1.
 Please, contact support.</source>
@@ -1063,6 +1067,50 @@ upper curve</source>
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>слот #%1 не прочитан, заводская калибровка</translation>
     </message>
+    <message id="ql_pgcharts_dtf_center">
+        <source>Center: </source>
+        <translation>Центр: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_domain">
+        <source>Domain: </source>
+        <translation>Область: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_span">
+        <source>Span: </source>
+        <translation>Ширина: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_start">
+        <source>Start: </source>
+        <translation>Начало: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_stop">
+        <source>Stop: </source>
+        <translation>Конец: </translation>
+    </message>
+    <message id="ql_pgcharts_dtf_title">
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message id="ql_pgcharts_dtf_vf">
+        <source>VF: </source>
+        <translation>КУ: </translation>
+    </message>
+    <message id="ql_pgcharts_no_settings">
+        <source>No settings available.</source>
+        <translation>Настройки отсутствуют.</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_ref_level">
+        <source>Ref level: </source>
+        <translation>Опорный уровень: </translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_title">
+        <source>Grid step</source>
+        <translation>Шаг сетки</translation>
+    </message>
+    <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Значение: </translation>
+    </message>
     <message id="ql_pgdevice_erasing_firmware_message">
         <source>Device is erasing current firmware. Please, wait until this process finishes.</source>
         <translation>Прибор стирает текущую прошивку. Пожалуйста, дождитесь окончания.</translation>
@@ -1173,6 +1221,10 @@ Please, check target location</source>
         <source>Save preset file</source>
         <translation>Сохранить файл пресета</translation>
     </message>
+    <message id="ql_pgtrace_load_dialog_title">
+        <source>Load trace file</source>
+        <translation>Загрузить файл трассы</translation>
+    </message>
     <message id="ql_pgtrace_save_dialog_title">
         <source>Save trace file</source>
         <translation>Сохранить файл трассы</translation>
@@ -1189,9 +1241,17 @@ Please, check target location</source>
         <source>Calibration</source>
         <translation>Калибровка</translation>
     </message>
+    <message id="ql_pmain_charts">
+        <source>Plots</source>
+        <translation>Графики</translation>
+    </message>
     <message id="ql_pmain_device">
         <source>Device</source>
         <translation>Прибор</translation>
+    </message>
+    <message id="ql_pmain_markers">
+        <source>Markers</source>
+        <translation>Маркеры</translation>
     </message>
     <message id="ql_pmain_scan">
         <source>Scan</source>
@@ -1200,6 +1260,10 @@ Please, check target location</source>
     <message id="ql_pmain_settings">
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+    <message id="ql_pmain_traces">
+        <source>Traces</source>
+        <translation>Трассы</translation>
     </message>
     <message id="ql_pmark_add_mark_series_title">
         <source>Series:</source>

@@ -7,7 +7,10 @@
 #include "ui/controllers/shared/PCShDevice.h"
 #include "ui/controllers/shared/PCShSettings.h"
 #include "ui/controllers/WBQ/PCWBQCalib.h"
+#include "ui/controllers/WBQ/PCWBQCharts.h"
+#include "ui/controllers/WBQ/PCWBQMarkers.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
+#include "ui/controllers/WBQ/PCWBQTraces.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -41,6 +44,9 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     // The families' page groups join here, in menu order, with their families.
     QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
     wbq << new Controller::WBQ::PCWBQScan(_main_window, _ui->p_wbq_scan, QStringLiteral("ql_pmain_scan"));
+    wbq << new Controller::WBQ::PCWBQCharts(_main_window, _ui->p_wbq_charts, QStringLiteral("ql_pmain_charts"));
+    wbq << new Controller::WBQ::PCWBQTraces(_main_window, _ui->p_wbq_traces, QStringLiteral("ql_pmain_traces"));
+    wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
     wbq << new Controller::WBQ::PCWBQCalib(_main_window, _ui->p_wbq_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
 

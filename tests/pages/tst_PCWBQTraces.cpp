@@ -1,0 +1,188 @@
+#include "WbqPagesFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
+#include "support/DialogSpy.h"
+#include "support/TestRegistry.h"
+#include "ui/components/WBQ/WBQTracesListEntry.h"
+#include "ui/controllers/WBQ/PCWBQTraces.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Controller::WBQ::PCWBQTraces;
+using ZData::WBQ::EWBQScanChannels;
+using ZData::WBQ::SWBQDataScan;
+using ZData::WBQ::SWBQTraces;
+
+namespace {
+
+PCWBQTraces* tracesPage()
+{
+    for (Controller::Abstract::APgController* controller :
+         UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
+        if (auto* page = qobject_cast<PCWBQTraces*>(controller))
+            return page;
+    }
+    return nullptr;
+}
+
+ZData::WBQ::TrM::WBQTracesStore* store()
+{
+    return SWBQTraces::instance()->getTracesStore();
+}
+
+const QString S11 = QStringLiteral("S11 text file (*.s1p)");
+const QString S21_ONLY = QStringLiteral("S21-only text file (*.s21p)");
+const QString S21 = QStringLiteral("S21 text file (*.s2p)");
+
+} // namespace
+
+class TestPCWBQTraces : public QObject {
+    Q_OBJECT
+
+    TestSupport::WbqPagesFixture _fixture;
+    PCWBQTraces* _page = nullptr;
+    Ui_MainWindow* _ui = nullptr;
+    quint16 _channel_before = 0;
+
+    // Types the name into the dialog's file name field, as a user does.
+    static void typeFileName(QFileDialog* dialog, const QString& path)
+    {
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(QFileInfo(path).fileName());
+    }
+
+    // Saves the sweep through the page's button and dialog.
+    bool saveThroughDialog(const QString& path)
+    {
+        QTest::mouseClick(_ui->b_wbq_trace_save_file, Qt::LeftButton);
+        QFileDialog* dialog = _page->saveDialog();
+        if (!dialog->isVisible())
+            return false;
+        typeFileName(dialog, path);
+        static_cast<QDialog*>(dialog)->accept();
+        return !dialog->isVisible();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_fixture.plugAndStart());
+        _page = tracesPage();
+        QVERIFY(_page);
+        _ui = _fixture.window()->ui();
+        _fixture.window()->openNavPage(_page->pageIndex());
+        QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());
+        _channel_before = SWBQDataScan::instance()->getActiveScanChannel();
+    }
+
+    void cleanupTestCase()
+    {
+        SWBQDataScan::instance()->setActiveScanChannel(static_cast<EWBQScanChannels>(_channel_before));
+        _fixture.unplug();
+    }
+
+    void cleanup() { store()->slotClearTraces(); }
+
+    void saveOffersFiltersPerChannelAndRemembersTheFolder_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("both") << 0 << QStringList{S11, S21_ONLY, S21} << QStringLiteral("s2p");
+        QTest::newRow("S11") << 1 << QStringList{S11} << QStringLiteral("s1p");
+        QTest::newRow("S21") << 2 << QStringList{S21_ONLY} << QStringLiteral("s21p");
+    }
+    // The save dialog offers the formats the measured channels fill, a name
+    // without a suffix takes the selected one, the file is written and the
+    // profile keeps its folder.
+    void saveOffersFiltersPerChannelAndRemembersTheFolder()
+    {
+        QFETCH(int, channel);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, suffix);
+        SWBQDataScan::instance()->setActiveScanChannel(static_cast<EWBQScanChannels>(channel));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+
+        QTest::mouseClick(_ui->b_wbq_trace_save_file, Qt::LeftButton);
+        QFileDialog* dialog = _page->saveDialog();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->nameFilters(), filters);
+        QCOMPARE(dialog->selectedNameFilter(), filters.last());
+        QCOMPARE(dialog->defaultSuffix(), suffix);
+        typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
+        static_cast<QDialog*>(dialog)->accept();
+
+        const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.") + suffix);
+        QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
+        QCOMPARE(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
+
+        ZCore::MSettings::instance()->requestImmediateSave();
+        ZCore::ZSettings profile;
+        QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(profile));
+        profile.beginGroup(QStringLiteral("General"));
+        QCOMPARE(profile.value(QStringLiteral("trace_save_path"), ""), QDir(folder.path()).canonicalPath());
+    }
+
+    // Six loads fill the store and the list; the sixth disables loading
+    // and saving to memory; removing them all gives both back.
+    void loadingSixTracesFillsTheStore()
+    {
+        TestSupport::DialogSpy dialogs;
+        SWBQDataScan::instance()->setActiveScanChannel(EWBQScanChannels::BOTH);
+        QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("trace.s2p"));
+        QVERIFY(saveThroughDialog(path));
+        QVERIFY(QFileInfo::exists(path));
+
+        QFileDialog* dialog = _page->loadDialog();
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(_ui->b_wbq_trace_load_file->isEnabled());
+            QTest::mouseClick(_ui->b_wbq_trace_load_file, Qt::LeftButton);
+            QVERIFY(dialog->isVisible());
+            if (i == 0)
+                QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
+            typeFileName(dialog, path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+        QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));
+        QCOMPARE(store()->getTracesCount(), 6);
+        QCOMPARE(_page->traceEntries().size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(_page->traceEntries().at(i)->traceIndex(), i);
+            QCOMPARE(_page->traceEntries().at(i)->traceData(), store()->getTrace(i));
+        }
+        QVERIFY(!_ui->b_wbq_trace_load_file->isEnabled());
+        QVERIFY(!_ui->b_wbq_trace_save_memory->isEnabled());
+        QVERIFY(_ui->b_wbq_remove_traces->isEnabled());
+        QCOMPARE(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
+
+        store()->removeTrace(1);
+        QCOMPARE(_page->traceEntries().size(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(_page->traceEntries().at(i)->traceData(), store()->getTrace(i));
+        QVERIFY(_ui->b_wbq_trace_load_file->isEnabled());
+
+        QTest::mouseClick(_ui->b_wbq_remove_traces, Qt::LeftButton);
+        QCOMPARE(store()->getTracesCount(), 0);
+        QVERIFY(_page->traceEntries().isEmpty());
+        QVERIFY(_ui->b_wbq_trace_load_file->isEnabled());
+        QVERIFY(_ui->b_wbq_trace_save_memory->isEnabled());
+        QVERIFY(!_ui->b_wbq_remove_traces->isEnabled());
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCWBQTraces)
+#include "tst_PCWBQTraces.moc"
