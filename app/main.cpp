@@ -1,4 +1,5 @@
 #include "app/LaunchOptionsParser.h"
+#include "app/SingleInstanceGuard.h"
 #include "app/StartupSplash.h"
 #include "app/TLaunchOptions.h"
 #include "core/common/modules/Generics.h"
@@ -52,13 +53,18 @@ int main(int argc, char** argv)
     // The logger comes first so that every later manager logs into the file.
     if (!ZCore::Logger::instance()->init())
         return 1;
-    // No single-instance guard yet: every process started without the
-    // switch that ignores it is the primary one.
-    ZCore::Logger::instance()->setPrimaryInstance(!launch_options->ignore_single_instance);
     ZData::TDeviceReply::registerMetaType();
     qInfo().noquote() << ZCore::UtilityModules::Generics::tag() << ">> "
                              + ZCore::UtilityModules::Generics::logAppInfo();
     ZApp::LaunchOptionsParser::log(*launch_options);
+
+    ZApp::SingleInstanceGuard instance_guard(launch_options->ignore_single_instance);
+    instance_guard.initSingleInstance();
+    instance_guard.initLocalServer();
+    if (instance_guard.mustStop()) {
+        qWarning().noquote() << "AppInitializer >> closing this secondary instance..";
+        return 1;
+    }
 
     ZApp::StartupSplash splash;
     splash.setEnabled(true);

@@ -9,6 +9,10 @@ PACKAGES=(
     libqt5svg5-dev qttools5-dev qttools5-dev-tools libgl-dev
     libyaml-cpp-dev libarchive-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    # A real X server for the on-screen run, and the libraries Qt's xcb platform loads.
+    xvfb xauth libx11-xcb1 libxkbcommon-x11-0 libxcb-icccm4 libxcb-image0
+    libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-sync1
+    libxcb-util1 libxcb-xfixes0 libxcb-xinerama0 libxcb-xinput0 libxcb-xkb1
 )
 
 missing=()

@@ -1,0 +1,169 @@
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <memory>
+
+// One process per user, checked on the real executable: every start uses
+// the same home folder. The first start is held stopped once it listens,
+// so it is certainly still running when the next one starts.
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _home;
+
+    QString appDataPath() const { return _home->filePath(".local/share/Dornick/Tessaly"); }
+    QString lockPath() const { return appDataPath() + "/Tessaly_instance.lock"; }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", _home->path());
+        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
+        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
+        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
+        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
+        // The local server's socket lives in the temporary folder.
+        env.insert("TMPDIR", _home->filePath("tmp"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+    void newHome()
+    {
+        _home = std::make_unique<QTemporaryDir>();
+        QVERIFY(_home->isValid());
+        QVERIFY(QDir().mkpath(_home->filePath("tmp")));
+        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
+        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    static char processState(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        const int end = line.lastIndexOf(')');
+        return end > 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
+    }
+
+    // Starts the application and stops it right after its local server
+    // listens. False when it ended before it could be stopped.
+    bool startHeldPrimary(QProcess& app)
+    {
+        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
+        app.setProcessEnvironment(environment());
+        app.setReadChannel(QProcess::StandardError);
+        app.start();
+        if (!app.waitForStarted(30000))
+            return false;
+        QByteArray errors;
+        while (!errors.contains(">> the primary instance successfully launched local server: ")) {
+            if (!app.waitForReadyRead(60000))
+                return false;
+            errors += app.readAllStandardError();
+        }
+        ::kill(pid_t(app.processId()), SIGSTOP);
+        for (char state = processState(app.processId()); state != 'T'; state = processState(app.processId())) {
+            if (state == 0 || state == 'Z' || app.state() == QProcess::NotRunning)
+                return false;
+            QThread::yieldCurrentThread();
+        }
+        return true;
+    }
+
+    // One start that runs to its end; returns its stderr.
+    QByteArray run(const QStringList& arguments, int expected_exit_code)
+    {
+        QProcess app;
+        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
+        app.setArguments(arguments);
+        app.setProcessEnvironment(environment());
+        app.start();
+        if (!app.waitForStarted(30000) || !app.waitForFinished(180000)) {
+            app.kill();
+            app.waitForFinished(10000);
+            qWarning("start with %s did not end", qPrintable(arguments.join(' ')));
+            return QByteArray();
+        }
+        const QByteArray errors = app.readAllStandardError();
+        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != expected_exit_code) {
+            qWarning("exit code %d, expected %d:\n%s", app.exitCode(), expected_exit_code, errors.right(4000).constData());
+            return QByteArray();
+        }
+        return errors;
+    }
+
+    QStringList logNames() const
+    {
+        return QDir(appDataPath() + "/logs").entryList(QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void cleanup() { _home.reset(); }
+
+    void secondStartStopsAndCrashedFirstIsReplaced()
+    {
+        QProcess first;
+        bool held = false;
+        // The first start may end before it is stopped; a fresh home then
+        // gives it another try.
+        for (int attempt = 0; attempt < 5 && !held; ++attempt) {
+            if (first.state() != QProcess::NotRunning) {
+                first.kill();
+                first.waitForFinished(10000);
+            }
+            newHome();
+            held = startHeldPrimary(first);
+        }
+        QVERIFY2(held, "the first start could not be held running");
+        QVERIFY(QFileInfo::exists(lockPath()));
+
+        const QStringList before = logNames();
+        const QByteArray second = run({}, 1);
+        QVERIFY(second.contains(
+            "AppInitializer [ WIN ] >> failed to remove stale lockfile, thus it is not the primary instance"));
+        QVERIFY(second.contains("AppInitializer >> signaled the primary instance of running this secondary one"));
+        QVERIFY(second.contains("AppInitializer >> closing this secondary instance.."));
+        QVERIFY(!second.contains("Loading MSettings"));
+        QVERIFY(!second.contains("CRITICAL"));
+        QStringList added = logNames();
+        for (const QString& name : before)
+            added.removeAll(name);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added.first().endsWith(".secondary-log"), qPrintable(added.first()));
+
+        // The switch lets a start run beside the first one.
+        const QByteArray beside = run({QStringLiteral("--ignore_single_instance")}, 0);
+        QVERIFY(beside.contains("AppInitializer >> single instance is ignored"));
+        QVERIFY(beside.contains("AppInitializer >> IPC is ignored"));
+        QVERIFY(!beside.contains("closing this secondary instance"));
+
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(lockPath()));
+
+        const QByteArray next = run({}, 0);
+        QVERIFY2(next.contains("thus it is the primary instance"), next.right(4000).constData());
+        QVERIFY(next.contains(">> the primary instance successfully launched local server: "));
+        QVERIFY(!next.contains("closing this secondary instance"));
+        QVERIFY(!next.contains("CRITICAL"));
+        // A clean end releases the lock.
+        QVERIFY(!QFileInfo::exists(lockPath()));
+    }
+};
+
+TESSALY_TEST_CLASS(TestSingleInstance)
+#include "tst_SingleInstance.moc"
