@@ -14,10 +14,10 @@ const char* softAssertSourceName(const char* file)
     if (std::strncmp(file, root, root_len) == 0)
         return file + root_len;
 #endif
-    // A compiler cache may hand the compiler paths relative to the build
-    // folder ("../core/..."): the part inside the tree is what follows.
-    while (std::strncmp(file, "../", 3) == 0)
-        file += 3;
+    // A compiler cache may hand the compiler paths relative to a build
+    // folder inside the source tree ("../core/common/ZMath.cpp").
+    while (std::strncmp(file, "../", 3) == 0 || std::strncmp(file, "./", 2) == 0)
+        file += file[1] == '.' ? 3 : 2;
     return file;
 }
 

@@ -17,22 +17,23 @@ private slots:
         QVERIFY(warnings.first().startsWith("Z_ASSERT tests/common/tst_ZAssert @ "));
         QVERIFY(warnings.first().endsWith("\nfailed expression: (_ds) != nullptr"));
     }
-    // However the compiler was handed the file, the name is its path in the tree.
-    void sourceNameInsideTheTree_data()
+    // However the compiler was given the file, the warning names it from
+    // the top of the source tree.
+    void sourceNameIsRelativeToTheTree_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QByteArray>("name");
-        QTest::newRow("absolute") << QByteArray(TESSALY_SOURCE_DIR "core/common/ObjectPool.h")
-                                  << QByteArray("core/common/ObjectPool.h");
-        QTest::newRow("from the build folder") << QByteArray("../core/common/ObjectPool.h")
-                                               << QByteArray("core/common/ObjectPool.h");
-        QTest::newRow("already inside") << QByteArray("app/main.cpp") << QByteArray("app/main.cpp");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << QByteArray(TESSALY_SOURCE_DIR "core/common/ZMath.cpp") << "core/common/ZMath.cpp";
+        QTest::newRow("from a build folder") << QByteArray("../core/common/ZMath.cpp") << "core/common/ZMath.cpp";
+        QTest::newRow("from a nested build folder") << QByteArray("../../ui/forms/MainWindow.cpp")
+                                                    << "ui/forms/MainWindow.cpp";
+        QTest::newRow("already relative") << QByteArray("charts/WBQ/ZWBQMark.cpp") << "charts/WBQ/ZWBQMark.cpp";
     }
-    void sourceNameInsideTheTree()
+    void sourceNameIsRelativeToTheTree()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QByteArray, name);
-        QCOMPARE(QByteArray(ZCore::softAssertSourceName(file.constData())), name);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromUtf8(ZCore::softAssertSourceName(file.constData())), name);
     }
     void passingExpressionLogsNothing()
     {
