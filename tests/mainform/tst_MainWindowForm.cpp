@@ -553,6 +553,31 @@ private slots:
         QCOMPARE(_ui->chart_cluster->count(), 0);
     }
 
+    // Tab goes through the named controls in one chain; the others keep
+    // Qt's order.
+    void tabOrder()
+    {
+        QFile file(QStringLiteral(TESSALY_SOURCE_DIR "tests/mainform/MainWindowForm.taborder"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList chain;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('#'))
+                chain << QString::fromUtf8(line);
+        }
+        QCOMPARE(chain.size(), 93);
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            auto* from = _window->findChild<QWidget*>(chain.at(i));
+            auto* to = _window->findChild<QWidget*>(chain.at(i + 1));
+            QVERIFY2(from && to, qPrintable(chain.at(i)));
+            // The next control that Tab stops at, past the control's own inner
+            // widgets (a line edit's clear button, a spin box's editor).
+            QWidget* next = from->nextInFocusChain();
+            while (next != from && (from->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
+                next = next->nextInFocusChain();
+            QVERIFY2(next == to, qPrintable(chain.at(i) + " -> " + chain.at(i + 1)));
+        }
+    }
+
     void palettes()
     {
         const QPalette nav = _ui->nav_bar_menu->palette();
