@@ -179,6 +179,25 @@ private slots:
         QVERIFY(view->getMarksTable()->label()->text().startsWith(QLatin1String("M1\n")));
     }
 
+    // A chained min mark holds the chain: a movable twin dragged away in
+    // another view goes straight back to the min mark's place.
+    void automaticMarkHoldsTheChain()
+    {
+        ZWBQChartView* ul = viewWithMarks(0, EWBQChartType::LOG_MAG, {100});
+        QVERIFY(ul);
+        ZWBQChartView* ur = _fixture->addView(1, EWBQScanChannels::S11, EWBQChartType::LIN_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        MarkPointer::doubleClick(ur, MarkPointer::viewPosOfPoint(ur, 0, 800));
+        ZWBQMark* lowest = ul->getMarksStore()->mark(0);
+        ZWBQMark* movable = ur->getMarksStore()->mark(0);
+        lowest->setType(EWBQMarkType::MIN_VALUE);
+        QCOMPARE(lowest->state()->getFreqPointIndex(), ul->minMaxIndicesList().at(0).first);
+        ur->getMarksStore()->setMarkChained(movable, true);
+        QCOMPARE(movable->state()->getFreqPointIndex(), lowest->state()->getFreqPointIndex());
+        MarkPointer::drag(ur, movable, MarkPointer::viewPosOfPoint(ur, 0, 900));
+        QCOMPARE(movable->state()->getFreqPointIndex(), lowest->state()->getFreqPointIndex());
+    }
+
     // A load of S = 0.2 + 0.1j at 100 MHz, marked by a double click on a
     // Smith chart: its impedance read-out, lines of 20 characters.
     void smithMarkReadsOutTheImpedance()
