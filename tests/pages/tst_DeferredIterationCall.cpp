@@ -1,0 +1,86 @@
+#include "configurator/ServicesSetup.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/DeferredIterationCall.h"
+
+#include <QObject>
+#include <QTest>
+#include <memory>
+
+using Controller::DeferredIterationCall;
+using ZData::WBQ::SWBQDataScan;
+
+// The one-shot change at the end of a scan iteration.
+class TestDeferredIterationCall : public QObject {
+    Q_OBJECT
+
+    static SWBQDataScan* ds() { return SWBQDataScan::instance(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::ensureServicesInitialized();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+    }
+    void cleanupTestCase() { ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT); }
+
+    void runsOnceAtTheNextFinishedIteration()
+    {
+        QObject page;
+        int calls = 0;
+        DeferredIterationCall::connect(ds(), &page, [&calls] { ++calls; });
+        QCOMPARE(calls, 0);
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(calls, 1);
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(calls, 1);
+    }
+
+    // Two pending changes are applied at the same iteration end, in the
+    // order they were made.
+    void pendingChangesRunInTheirOrder()
+    {
+        QObject page;
+        QStringList order;
+        DeferredIterationCall::connect(ds(), &page, [&order] { order << "points"; });
+        DeferredIterationCall::connect(ds(), &page, [&order] { order << "bandwidth"; });
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(order, QStringList({"points", "bandwidth"}));
+    }
+
+    // An action that makes the scan finish again still runs once.
+    void actionEndingAnotherIterationRunsOnce()
+    {
+        QObject page;
+        int calls = 0;
+        DeferredIterationCall::connect(ds(), &page, [&calls] {
+            ++calls;
+            emit ds()->signalFinishedIteration();
+        });
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(calls, 1);
+    }
+
+    // A page that goes first takes its pending change with it.
+    void destroyedContextDropsTheCall()
+    {
+        auto page = std::make_unique<QObject>();
+        int calls = 0;
+        DeferredIterationCall::connect(ds(), page.get(), [&calls] { ++calls; });
+        page.reset();
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(calls, 0);
+    }
+
+    void pausedScanActsInsideTheRestart()
+    {
+        QVERIFY(ds()->isPaused());
+        QObject page;
+        int calls = 0;
+        DeferredIterationCall::restartWbqScan(ds(), &page, [&calls] { ++calls; });
+        QCOMPARE(calls, 1);
+    }
+};
+
+TESSALY_TEST_CLASS(TestDeferredIterationCall)
+#include "tst_DeferredIterationCall.moc"
