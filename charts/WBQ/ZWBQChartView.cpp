@@ -750,26 +750,6 @@ QtCharts::QLineSeries* ZWBQChartView::seriesAt(quint16 series_idx) const
     return _series_list->series(series_idx, _scan_channel);
 }
 
-double ZWBQChartView::pointFrequencyMHz(quint16 series_idx, int point_idx) const
-{
-    ZData::TScanPoint point;
-    if (series_idx == 0) {
-        if (!Z_ASSERT_PTR(_wbq_ds))
-            return 0.0;
-        point = _wbq_ds->getScanPoint(_scan_channel, quint32(qMax(0, point_idx)));
-    } else {
-        const ZData::WBQ::TrM::WBQTracesStore* traces_store = tracesStore();
-        if (!Z_ASSERT_PTR(traces_store))
-            return 0.0;
-        ZData::WBQ::TrM::WBQTraceData* trace_data = traces_store->getTrace(series_idx - 1);
-        if (!Z_ASSERT_PTR(trace_data) || trace_data->isChannelEmpty(_scan_channel))
-            return 0.0;
-        const QVector<ZData::TScanPoint>& points = trace_data->getChannelData(_scan_channel);
-        point = points.at(qBound(0, point_idx, points.size() - 1));
-    }
-    return ZCore::TFrequency(double(point.frequency)).mhz();
-}
-
 QPointF ZWBQChartView::chartPointAt(quint16 series_idx, int point_idx) const
 {
     const QtCharts::QLineSeries* series = seriesAt(series_idx);

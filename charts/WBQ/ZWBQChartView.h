@@ -115,9 +115,6 @@ public:
     // 0 is the live series, n the series of stored trace n - 1; null beyond
     // the traces and for a trace without points of the view's channel.
     QtCharts::QLineSeries* seriesAt(quint16 series_idx) const;
-    // The frequency of a point of the series, also where x is not one; the
-    // index is clamped into the points, and 0 when there are none.
-    double pointFrequencyMHz(quint16 series_idx, int point_idx) const;
     bool isSeriesIndexValid(quint16 series_idx) const { return series_idx <= _series_list->traceCount(); }
     // The point clamped into the series; (0, 0) for an empty series.
     QPointF chartPointAt(quint16 series_idx, int point_idx) const;
