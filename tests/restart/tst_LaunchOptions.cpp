@@ -40,16 +40,30 @@ class TestLaunchOptions : public QObject {
         app.setProgram(QStringLiteral(TESSALY_APP_PATH));
         app.setArguments(arguments);
         app.setProcessEnvironment(environment());
+        app.setReadChannel(QProcess::StandardError);
         app.start();
         TRun result;
-        if (!app.waitForStarted(30000) || !app.waitForFinished(180000)) {
+        if (!app.waitForStarted(30000)) {
             app.kill();
             app.waitForFinished(10000);
             return result;
         }
+        // Help and refused switches end the process; a start runs until its
+        // event loop turns, then is asked to close.
+        QByteArray err;
+        while (!err.contains("requestImmediateRestore() emitting") && app.waitForReadyRead(180000))
+            err += app.readAllStandardError();
+        if (app.state() == QProcess::Running)
+            app.terminate();
+        if (app.state() != QProcess::NotRunning && !app.waitForFinished(180000)) {
+            app.kill();
+            app.waitForFinished(10000);
+            return result;
+        }
+        result.err = QString::fromUtf8(err);
         result.code = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
         result.out = QString::fromUtf8(app.readAllStandardOutput());
-        result.err = QString::fromUtf8(app.readAllStandardError());
+        result.err += QString::fromUtf8(app.readAllStandardError());
         return result;
     }
 

@@ -84,21 +84,30 @@ class TestSingleInstance : public QObject {
         return true;
     }
 
-    // One start that runs to its end; returns its stderr.
+    // One start, asked to close once its event loop turns (a secondary one
+    // ends by itself); returns its stderr.
     QByteArray run(const QStringList& arguments, int expected_exit_code)
     {
         QProcess app;
         app.setProgram(QStringLiteral(TESSALY_APP_PATH));
         app.setArguments(arguments);
         app.setProcessEnvironment(environment());
+        app.setReadChannel(QProcess::StandardError);
         app.start();
-        if (!app.waitForStarted(30000) || !app.waitForFinished(180000)) {
+        QByteArray errors;
+        if (app.waitForStarted(30000)) {
+            while (!errors.contains("requestImmediateRestore() emitting") && app.waitForReadyRead(180000))
+                errors += app.readAllStandardError();
+            if (app.state() == QProcess::Running)
+                app.terminate();
+        }
+        if (app.state() != QProcess::NotRunning && !app.waitForFinished(180000)) {
             app.kill();
             app.waitForFinished(10000);
             qWarning("start with %s did not end", qPrintable(arguments.join(' ')));
             return QByteArray();
         }
-        const QByteArray errors = app.readAllStandardError();
+        errors += app.readAllStandardError();
         if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != expected_exit_code) {
             qWarning("exit code %d, expected %d:\n%s", app.exitCode(), expected_exit_code, errors.right(4000).constData());
             return QByteArray();
