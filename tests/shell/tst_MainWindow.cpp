@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,6 +119,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sweeps.size() >= 3, WAIT_MS);
         QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
         QVERIFY(pause->isEnabled());
+        // The title names the identified model; its screenshots go apart.
+        QCOMPARE(_window->ui()->l_device_name->text(), QStringLiteral("Korvel VNA-WBQ1"));
+        QCOMPARE(QFileInfo(_window->deviceScreenshotDir()).fileName(), ZCore::EnumPrinter<void>::modelCode(100));
         _window->slotDoScreenshot();
         QCOMPARE(QImage(_window->lastScreenshotPath()).size(), _window->grab().size());
 

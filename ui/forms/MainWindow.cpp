@@ -127,6 +127,8 @@ void MainWindow::loadConnections()
     connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &MainWindow::restoreSettings);
     connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
             &MainWindow::slotRetranslate);
+    connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
+            &MainWindow::slotPostDeviceStartup);
 
     UI::UIConfigurator* configurator = UI::UIConfigurator::instance();
     // The initial views are placed once, at the configurator's start.
