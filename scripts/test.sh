@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a Debug build with AddressSanitizer and UBSan and runs every test
-# headless, then fuzzes the readers of outside input briefly when clang++
+# headless, runs the application once on Xvfb against a fake instrument
+# (scripts/xvfb-smoke.sh), then fuzzes the readers of outside input briefly when clang++
 # is there.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +23,9 @@ cmake --build "$BUILD" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 (cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+# Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
+"$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
 
 # Short libFuzzer runs of every reader of outside input, from one clang
 # build of their own. Each target starts from a fresh copy of its seed corpus

@@ -523,6 +523,10 @@ Loaded app module: %2</source>
         <source>missing translation file for language: </source>
         <translation>отсутствует файл перевода для языка: </translation>
     </message>
+    <message id="ql_err_screenshot_failed">
+        <source>failed to save a screenshot at path: </source>
+        <translation>не удалось сохранить снимок экрана по пути: </translation>
+    </message>
     <message id="ql_err_server_lost_connection">
         <source>Lost internet connection</source>
         <translation>Потеряно подключение к интернету</translation>

@@ -1,39 +1,74 @@
-#include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
+#include "ui/configurator/ChartsRepo.h"
+#include "ui_MainWindow.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 #include <yaml-cpp/yaml.h>
 
 #include <memory>
 
 // What the application keeps between runs, checked on the real executable:
-// each run starts it on the same home folder, lets it end by itself and
-// looks at what it left behind.
+// each run starts it on the same home folder, waits until it has restored
+// its profile and selected its chart view, asks it to end (SIGTERM, which
+// closes the main window as a user would) and looks at what it left behind.
 class TestRestart : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::TempAppHome> _home;
+    std::unique_ptr<QTemporaryDir> _home;
 
-    QString appDataPath() const { return _home->appDataPath(); }
+    QString appDataPath() const { return _home->filePath(".local/share/Dornick/Tessaly"); }
     QString profilePath() const { return appDataPath() + "/profiles/DEFAULT/current.yaml"; }
 
-    // One start of the application; it quits on its own once started.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", _home->path());
+        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
+        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
+        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
+        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+    // One start of the application, ended once its window is set up.
     void run(int number)
     {
-        const TestSupport::TempAppHome::TRun app = _home->run();
-        QVERIFY2(app.started, qPrintable(app.error));
-        // A modal box, which nobody answers here, would keep it running.
-        const QByteArray& errors = app.err;
-        QVERIFY2(app.ended, qPrintable(QStringLiteral("run %1 did not end by itself:\n%2")
-                                           .arg(number)
-                                           .arg(QString::fromUtf8(errors.right(4000)))));
-        QCOMPARE(app.status, QProcess::NormalExit);
-        QVERIFY2(app.exit_code == 0, errors.right(4000).constData());
+        QProcess app;
+        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
+        app.setProcessEnvironment(environment());
+        app.setReadChannel(QProcess::StandardError);
+        app.start();
+        QVERIFY2(app.waitForStarted(30000), qPrintable(app.errorString()));
+        // The stored view is selected last, 500 ms after the restore.
+        QByteArray output;
+        while (!output.contains("MainWindow >> selected chart view: ") && app.state() == QProcess::Running) {
+            if (app.waitForReadyRead(180000))
+                output += app.readAllStandardError();
+            else
+                break;
+        }
+        app.terminate();
+        const bool ended = app.waitForFinished(180000);
+        if (!ended) {
+            app.kill();
+            app.waitForFinished(10000);
+        }
+        const QByteArray errors = output + app.readAllStandardError();
+        QVERIFY2(ended, qPrintable(QStringLiteral("run %1 did not end when asked:\n%2")
+                                       .arg(number)
+                                       .arg(QString::fromUtf8(errors.right(4000)))));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.exitCode() == 0, errors.right(4000).constData());
         QVERIFY2(!errors.contains("CRITICAL"), errors.constData());
 
         // One log per run, each kept as the primary instance's, none critical.
@@ -95,11 +130,57 @@ class TestRestart : public QObject {
         QCOMPARE(file.write(emitter.c_str(), static_cast<qint64>(emitter.size())), static_cast<qint64>(emitter.size()));
     }
 
+    static YAML::Node windowMain(const YAML::Node& profile) { return profile["Window"]["Main"]; }
+
+    // The normal geometry a saved window geometry holds (after the magic
+    // number and the version: the frame rectangle, then this one).
+    static QRect normalGeometry(const QString& hex)
+    {
+        QDataStream stream(QByteArray::fromHex(hex.toLatin1()));
+        quint32 magic = 0;
+        quint16 major = 0;
+        quint16 minor = 0;
+        QRect frame;
+        QRect normal;
+        stream >> magic >> major >> minor >> frame >> normal;
+        return normal;
+    }
+
+    // The same geometry with its normal rectangle's top left at (x, y).
+    static QString movedGeometry(const QString& hex, int x, int y)
+    {
+        QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+        QDataStream in(bytes);
+        quint32 magic = 0;
+        quint16 major = 0;
+        quint16 minor = 0;
+        QRect frame;
+        QRect normal;
+        in >> magic >> major >> minor >> frame >> normal;
+        const int dx = x - normal.x();
+        const int dy = y - normal.y();
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << magic << major << minor << frame.translated(dx, dy) << normal.translated(dx, dy);
+        return QString::fromLatin1(bytes.toHex());
+    }
+
+    void writeProfile(const YAML::Node& profile)
+    {
+        YAML::Emitter emitter;
+        emitter << profile;
+        QFile file(profilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(emitter.c_str(), static_cast<qint64>(emitter.size())), static_cast<qint64>(emitter.size()));
+    }
+
 private slots:
     void init()
     {
-        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_PATH));
-        QVERIFY(_home->create());
+        _home = std::make_unique<QTemporaryDir>();
+        QVERIFY(_home->isValid());
+        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
+        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
     void cleanup() { _home.reset(); }
 
@@ -120,6 +201,75 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         verifyProfile("ru");
+    }
+
+    // The window comes back where it was, with the page, the menu, the
+    // arrangement and the chart view it had when it was closed.
+    void windowStateSurvivesRestarts()
+    {
+        run(1);
+        if (QTest::currentTestFailed())
+            return;
+        YAML::Node profile = load(profilePath());
+        const QString first_geometry = QString::fromStdString(windowMain(profile)["geometry"].as<std::string>(""));
+        QVERIFY2(normalGeometry(first_geometry).isValid(), qPrintable(first_geometry));
+        QCOMPARE(windowMain(profile)["menu_page"].as<int>(-1), 0);
+        QCOMPARE(windowMain(profile)["menu_visible"].as<bool>(false), true);
+        QCOMPARE(profile["Charts"]["chart_arrangement"].as<int>(-1), 0);
+        QCOMPARE(profile["Charts"]["selected_chartview"].as<int>(-1), 0);
+
+        // The window moved, the about page, the menu hidden and view 2 selected. The default
+        // class offers one arrangement only: a number past its list is
+        // stored, and the first one must come back (the restore of other
+        // arrangements is TestMainWindow's).
+        QMainWindow form_window;
+        Ui_MainWindow form;
+        form.setupUi(&form_window);
+        const int about_page = form.nav_bar_menu->indexOf(form.p_sh_about);
+        QVERIFY(about_page > 0);
+        UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
+        QVERIFY(charts->init());
+        const int arrangement_count = charts->arrangements(charts->arrangementSet(ZData::EDeviceClasses::DEFAULT)).size();
+        QCOMPARE(arrangement_count, 1);
+        const int arrangement = 0;
+        const QString geometry = movedGeometry(first_geometry, 17, 23);
+        windowMain(profile)["geometry"] = geometry.toStdString();
+        windowMain(profile)["menu_page"] = about_page;
+        windowMain(profile)["menu_visible"] = false;
+        profile["Charts"]["chart_arrangement"] = arrangement_count + 6;
+        profile["Charts"]["selected_chartview"] = 2;
+        writeProfile(profile);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The platform fits the moved window to its screen, so the second
+        // run's geometry is the moved one as the platform placed it; the
+        // third run must bring back what the second one saved.
+        QRect previous;
+        for (int number = 2; number <= 3; ++number) {
+            run(number);
+            if (QTest::currentTestFailed())
+                return;
+            profile = load(profilePath());
+            const QRect saved = normalGeometry(QString::fromStdString(windowMain(profile)["geometry"].as<std::string>("")));
+            if (number == 2)
+                QVERIFY2(saved != normalGeometry(first_geometry), "the moved geometry was not restored");
+            else {
+                // The offscreen screen (800 x 600) is narrower than the
+                // window: Qt fits such a window's width to it on every
+                // restore, which shifts its left edge by up to 2 pixels.
+                QCOMPARE(saved.size(), previous.size());
+                QCOMPARE(saved.top(), previous.top());
+                QVERIFY2(qAbs(saved.left() - previous.left()) <= 2, qPrintable(QStringLiteral("%1 -> %2")
+                                                                                 .arg(previous.left())
+                                                                                 .arg(saved.left())));
+            }
+            previous = saved;
+            QCOMPARE(windowMain(profile)["menu_page"].as<int>(-1), about_page);
+            QCOMPARE(windowMain(profile)["menu_visible"].as<bool>(true), false);
+            QCOMPARE(profile["Charts"]["chart_arrangement"].as<int>(-1), arrangement);
+            QCOMPARE(profile["Charts"]["selected_chartview"].as<int>(-1), 2);
+        }
     }
 };
 

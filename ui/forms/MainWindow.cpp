@@ -2,20 +2,40 @@
 
 #include "ui_MainWindow.h"
 
+#include "BugReport.h"
+#include "DeviceConnector.h"
+
 #include "charts/abstract/AChartView.h"
+#include "core/common/EDeviceClasses.h"
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/common/modules/Path.h"
+#include "core/common/modules/UI.h"
+#include "core/configurator/AppConfigPreset.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/configurator/ServicesRepo.h"
+#include "core/managers/MConnection.h"
+#include "core/managers/MDevice.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/services/abstract/ASDataScan.h"
 #include "core/managers/stm/ZSettings.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
 #include "ui/controllers/shared/PCShSettings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDebug>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -25,10 +45,13 @@ QString group(ZCore::ESettingsGroups value)
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(value);
 }
 
+const QString KEY_GEOMETRY = QStringLiteral("geometry");
 const QString KEY_MENU_PAGE = QStringLiteral("menu_page");
+const QString KEY_MENU_VISIBLE = QStringLiteral("menu_visible");
 const QString KEY_CHART_ARRANGEMENT = QStringLiteral("chart_arrangement");
 const QString KEY_SELECTED_CHARTVIEW = QStringLiteral("selected_chartview");
 constexpr int SELECT_RESTORED_VIEW_DELAY_MS = 500;
+constexpr int SCREENSHOT_FLASH_MS = 1500;
 
 Controller::Shared::PCShSettings* settingsPage()
 {
@@ -46,14 +69,23 @@ Controller::Shared::PCShSettings* settingsPage()
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , _ui(new Ui_MainWindow)
+    , _device_connector(new DeviceConnector(this))
 {
     qInfo().noquote() << tag() << ">> finishing UI setup..";
     _ui->setupUi(this);
+    _screenshot_button_colour = _ui->b_do_screenshot->palette().color(QPalette::Button);
+    setScanPauseButtonEnabled(false);
+    setWindowState(windowState() | Qt::WindowActive);
     loadConnections();
+    setWindowIcon(QIcon(QStringLiteral(":/app_icon")));
+    slotPostDeviceStartup();
+    show();
 }
 
 MainWindow::~MainWindow()
 {
+    delete _device_connector;
+    _device_connector = nullptr;
     _selected_chart_view = nullptr;
     _chart_views_group.clear();
     delete _ui;
@@ -66,12 +98,37 @@ QString MainWindow::tag() const
 
 void MainWindow::loadConnections()
 {
+    Z_ASSERT_PTR(_device_connector);
+    connect(_ui->b_do_screenshot, &QPushButton::clicked, this, &MainWindow::slotDoScreenshot);
+    if (_device_connector)
+        connect(_ui->b_connect_device, &QPushButton::clicked, _device_connector, &QDialog::open);
+    connect(_ui->b_toggle_menu, &QPushButton::clicked, this, &MainWindow::slotToggleNavBar);
+    connect(_ui->b_send_bugreport, &QPushButton::clicked, this, &MainWindow::slotCreateBugReport);
+
+    const auto opening = [this] { setConnectButton(QStringLiteral(":/ui/refresh"), Qt::yellow); };
+    const auto opened = [this] { setConnectButton(QStringLiteral(":/ui/connected"), Qt::green); };
+    ZData::DM::SerialPort* serial = ZData::DM::SerialPort::instance();
+    ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+    connect(serial, &ZData::DM::SerialPort::signalOpening, this, opening);
+    connect(serial, &ZData::DM::SerialPort::signalOpened, this, opened);
+    connect(tcp, &ZData::DM::TcpLink::signalOpening, this, opening);
+    connect(tcp, &ZData::DM::TcpLink::signalOpened, this, opened);
+    connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &MainWindow::setConnectButtonClosed);
+    connect(serial, &ZData::DM::SerialPort::signalClosed, this, &MainWindow::setConnectButtonClosed);
+    connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
+            [this] { ZCore::UtilityModules::UI::setButtonColor(_ui->b_connect_device, Qt::green); });
+    connect(ZData::MConnection::instance(), &ZData::MConnection::signalReconnecting, this, opening);
+    connect(ZData::MConnection::instance(), &ZData::MConnection::signalFailedToReconnect, this,
+            &MainWindow::setConnectButtonClosed);
+
     ZCore::MSettings* settings = ZCore::MSettings::instance();
     connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this, &MainWindow::generateDefaultSettings);
     connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &MainWindow::saveSettings);
     connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &MainWindow::restoreSettings);
     connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
             &MainWindow::slotRetranslate);
+    connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
+            &MainWindow::slotPostDeviceStartup);
 
     UI::UIConfigurator* configurator = UI::UIConfigurator::instance();
     // The initial views are placed once, at the configurator's start.
@@ -81,6 +138,148 @@ void MainWindow::loadConnections()
     });
     connect(configurator, &UI::UIConfigurator::signalChangingPreset, this, &MainWindow::slotUIChangingPreset);
     connect(configurator, &UI::UIConfigurator::signalChangedPreset, this, &MainWindow::slotUIChangedPreset);
+
+    connect(_ui->b_toggle_scan_pause, &QPushButton::clicked, this, &MainWindow::handleUserPauseScanToggle);
+    for (int device_class = 0; device_class < int(ZData::EDeviceClasses::_COUNT); ++device_class) {
+        ZData::Abstract::ASDataScan* data_scan = ZCore::ServicesRepo::dataScan(ZData::EDeviceClasses(device_class));
+        if (!data_scan)
+            continue;
+        connect(data_scan, &ZData::Abstract::ASDataScan::signalScanPause, this, &MainWindow::slotScanPause,
+                Qt::UniqueConnection);
+        connect(data_scan, &ZData::Abstract::ASDataScan::signalUserScanPause, this, &MainWindow::slotUserScanPause,
+                Qt::UniqueConnection);
+    }
+}
+
+void MainWindow::setConnectButton(const QString& icon, const QColor& colour)
+{
+    _ui->b_connect_device->setIcon(QIcon(icon));
+    ZCore::UtilityModules::UI::setButtonColor(_ui->b_connect_device, colour);
+}
+
+void MainWindow::setConnectButtonClosed()
+{
+    setConnectButton(QStringLiteral(":/ui/disconnected"), Qt::red);
+    setScanPauseButtonEnabled(false);
+}
+
+void MainWindow::updateConnectButton()
+{
+    if (!Z_ASSERT_PTR(_ui) || !Z_ASSERT_PTR(_ui->b_connect_device))
+        return;
+    const bool open = ZData::DM::TcpLink::instance()->isOpen() || ZData::DM::SerialPort::instance()->isOpen();
+    if (open)
+        setConnectButton(QStringLiteral(":/ui/connected"), Qt::green);
+    else
+        setConnectButton(QStringLiteral(":/ui/disconnected"), Qt::red);
+}
+
+void MainWindow::setScanPauseButtonEnabled(bool enabled)
+{
+    _ui->b_toggle_scan_pause->setEnabled(enabled);
+    ZCore::UtilityModules::UI::setButtonColor(_ui->b_toggle_scan_pause, enabled ? Qt::green : Qt::gray);
+}
+
+void MainWindow::slotScanPause(bool is_paused)
+{
+    setScanPauseButtonEnabled(!is_paused);
+    slotUserScanPause(is_paused);
+}
+
+void MainWindow::slotUserScanPause(bool is_user_paused)
+{
+    const QString icon = is_user_paused ? QStringLiteral(":/ui/resume_scan") : QStringLiteral(":/ui/pause_scan");
+    _ui->b_toggle_scan_pause->setIcon(QIcon(QPixmap(icon)));
+}
+
+void MainWindow::handleUserPauseScanToggle()
+{
+    ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->activePreset();
+    ZData::Abstract::ASDataScan* data_scan = preset ? preset->dataScan() : nullptr;
+    if (!Z_ASSERT_PTR(data_scan))
+        return;
+    data_scan->setUserPaused(!data_scan->isPaused());
+}
+
+void MainWindow::slotToggleNavBar()
+{
+    _menu_visible = !_menu_visible;
+    _ui->nav_bar_menu->setVisible(_menu_visible);
+}
+
+void MainWindow::slotPostDeviceStartup()
+{
+    initDeviceDirs();
+}
+
+void MainWindow::initDeviceDirs()
+{
+    const quint16 type = ZData::MDevice::instance()->deviceInfo().type;
+    _ui->l_device_name->setText(ZCore::EnumPrinter<void>::modelDisplayName(type));
+    _device_screenshot_dir = QStringLiteral("%1/%2/%3").arg(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), _screenshot_dir_name,
+        ZCore::EnumPrinter<void>::modelCode(type));
+    qDebug().noquote() << tag() << ">> MainWindow::initDeviceDirs..";
+    ZCore::UtilityModules::Path::createDir(_device_screenshot_dir, QStringLiteral("SCREENSHOT_MODULE_DIR"));
+}
+
+QString MainWindow::freeScreenshotPath() const
+{
+    const QString stem = _device_screenshot_dir + QLatin1Char('/') + ZCore::UtilityModules::UI::timestampText();
+    QString path = QStringLiteral("%1.%2").arg(stem, _screenshot_format);
+    // Names have a resolution of one second: a later shot in the same
+    // second gets a number rather than replacing the earlier one.
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = QStringLiteral("%1_%2.%3").arg(stem).arg(number).arg(_screenshot_format);
+    return path;
+}
+
+void MainWindow::slotDoScreenshot()
+{
+    const QPixmap screenshot = grab();
+    qInfo().noquote() << tag() << ">> copying screenshot to clipboard..";
+    QGuiApplication::clipboard()->setPixmap(screenshot, QClipboard::Clipboard);
+    const QString path = freeScreenshotPath();
+    qInfo().noquote() << tag() << ">> saving screenshot to: " + path;
+    if (!screenshot.save(path)) {
+        ZCore::UtilityModules::Dialogs::warningNonModal(
+            tag() + QStringLiteral(" >> ") + qtTrId("ql_err_screenshot_failed") + path, this);
+        return;
+    }
+    _last_screenshot_path = path;
+    ZCore::UtilityModules::UI::setButtonColor(_ui->b_do_screenshot, Qt::green);
+    QTimer::singleShot(SCREENSHOT_FLASH_MS, this, [this] {
+        ZCore::UtilityModules::UI::setButtonColor(_ui->b_do_screenshot, _screenshot_button_colour);
+    });
+}
+
+void MainWindow::slotCreateBugReport()
+{
+    auto* bug_report = new BugReport(this);
+    bug_report->show();
+}
+
+void MainWindow::slotActivateWindow()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    qInfo().noquote() << tag() << ">> closing application..";
+    ZCore::MSettings::instance()->unloadSettings();
+    QApplication::closeAllWindows();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange || type == QEvent::StyleChange)
+        QTimer::singleShot(0, this, &MainWindow::updateConnectButton);
 }
 
 void MainWindow::openNavPage(int page)
@@ -204,6 +403,7 @@ void MainWindow::handleSelectedChartView()
     if (caller_chartview == _selected_chart_view)
         return;
     _selected_chart_view = caller_chartview;
+    qInfo().noquote() << tag() << QStringLiteral(">> selected chart view: %1").arg(caller_chartview->getChartArrange());
     emit signalSelectedNewChartView();
     for (ZChart::Abstract::AChartView* view : qAsConst(_chart_views_group)) {
         if (view && view != caller_chartview)
@@ -234,6 +434,7 @@ void MainWindow::generateDefaultSettings()
     settings->beginGroup(group(ZCore::ESettingsGroups::Window));
     settings->beginGroup(group(ZCore::ESettingsGroups::Main));
     settings->setValue(KEY_MENU_PAGE, 0);
+    settings->setValue(KEY_MENU_VISIBLE, true);
     settings->endGroup();
     settings->endGroup();
 
@@ -254,7 +455,9 @@ void MainWindow::saveSettings()
     }
     settings->beginGroup(group(ZCore::ESettingsGroups::Window));
     settings->beginGroup(group(ZCore::ESettingsGroups::Main));
+    settings->setValue(KEY_GEOMETRY, QString::fromLatin1(saveGeometry().toHex()));
     settings->setValue(KEY_MENU_PAGE, currentNavPage());
+    settings->setValue(KEY_MENU_VISIBLE, _menu_visible);
     settings->endGroup();
     settings->endGroup();
 
@@ -276,16 +479,31 @@ void MainWindow::restoreSettings()
     settings.beginGroup(group(ZCore::ESettingsGroups::Window));
     settings.beginGroup(group(ZCore::ESettingsGroups::Main));
     openNavPage(settings.value(KEY_MENU_PAGE, 0));
+    _menu_visible = settings.value(KEY_MENU_VISIBLE, true);
+    _ui->nav_bar_menu->setVisible(_menu_visible);
+    const QByteArray geometry = QByteArray::fromHex(settings.value(KEY_GEOMETRY, QString()).toLatin1());
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        ZCore::UtilityModules::UI::tryToFixWidgetScreenPos(this);
+    else
+        ZCore::UtilityModules::UI::setWidgetAtScreenCenter(this, QGuiApplication::primaryScreen());
     settings.endGroup();
     settings.endGroup();
 
     const UI::UIPreset* preset = UI::UIConfigurator::instance()->activePreset();
     const int default_arrangement = preset ? preset->defaultArrangementIndex() : 0;
+    const int arrangement_count = preset ? preset->arrangements().size() : 0;
     settings.beginGroup(group(ZCore::ESettingsGroups::Charts));
-    applyChartArrangement(settings.value(KEY_CHART_ARRANGEMENT, default_arrangement));
-    const int selected = settings.value(KEY_SELECTED_CHARTVIEW, 0);
+    int arrangement = settings.value(KEY_CHART_ARRANGEMENT, default_arrangement);
+    // A hand-edited or older profile may name an arrangement or a view that
+    // this class does not have: the defaults stand in for them.
+    if (arrangement < 0 || arrangement >= arrangement_count)
+        arrangement = default_arrangement;
+    applyChartArrangement(arrangement);
+    int selected = settings.value(KEY_SELECTED_CHARTVIEW, 0);
     settings.endGroup();
     if (selected < 0 || selected >= _chart_views_group.size())
+        selected = 0;
+    if (_chart_views_group.isEmpty())
         return;
     ZChart::Abstract::AChartView* view = _chart_views_group.at(selected);
     if (view)

@@ -3,9 +3,11 @@
 #include "core/common/ISettingsRestorable.h"
 #include "core/common/ITaggable.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
 
+class DeviceConnector;
 class Ui_MainWindow;
 
 namespace ZChart {
@@ -38,6 +40,16 @@ public:
     void applyChartArrangement(int index);
     int chartArrangement() const { return _chart_arrangement; }
 
+    bool isNavBarVisible() const { return _menu_visible; }
+    DeviceConnector* deviceConnector() const { return _device_connector; }
+    // Where screenshots of the identified device model go.
+    QString deviceScreenshotDir() const { return _device_screenshot_dir; }
+    // The path of the last screenshot saved; empty before the first.
+    QString lastScreenshotPath() const { return _last_screenshot_path; }
+
+    void setScanPauseButtonEnabled(bool enabled);
+    void updateConnectButton();
+
 signals:
     void signalSelectedNewChartView();
     void signalChangedArrangementConfig(uint new_config_idx);
@@ -52,16 +64,39 @@ public slots:
     void slotUIChangingPreset();
     void slotUIChangedPreset();
     void handleSelectedChartView();
+    void slotToggleNavBar();
+    void handleUserPauseScanToggle();
+    void slotScanPause(bool is_paused);
+    void slotUserScanPause(bool is_user_paused);
+    void slotDoScreenshot();
+    void slotPostDeviceStartup();
+    void slotCreateBugReport();
+    void slotActivateWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void initDeviceDirs();
+    void setConnectButton(const QString& icon, const QColor& colour);
+    void setConnectButtonClosed();
+    QString freeScreenshotPath() const;
     void loadConnections();
     void addInitialChartViews();
     void detachChartViews();
     void installPresetChartViews();
 
     Ui_MainWindow* _ui = nullptr;
+    DeviceConnector* _device_connector = nullptr;
     QList<ZChart::Abstract::AChartView*> _chart_views_group;
     ZChart::Abstract::AChartView* _selected_chart_view = nullptr;
+    bool _menu_visible = true;
     int _chart_arrangement = -1;
+    const QString _screenshot_dir_name = QStringLiteral("screenshots");
+    const QString _screenshot_format = QStringLiteral("PNG");
+    QString _device_screenshot_dir;
+    QColor _screenshot_button_colour;
+    QString _last_screenshot_path;
     QMetaObject::Connection _initialized_connection;
 };

@@ -1,0 +1,278 @@
+#include "app/AppInitializer.h"
+
+#include "app/LaunchOptionsParser.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/StartupSplash.h"
+#include "app/TLaunchOptions.h"
+#include "app/TerminationWatcher.h"
+#include "app/updater/AppUpdater.h"
+#include "core/common/AppVersions.h"
+#include "core/common/ZAssert.h"
+#include "core/common/modules/Generics.h"
+#include "core/common/modules/Path.h"
+#include "core/common/modules/UI.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/configurator/ServicesRepo.h"
+#include "core/managers/Logger.h"
+#include "core/managers/MConnection.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MDeviceID.h"
+#include "core/managers/MDeviceMessage.h"
+#include "core/managers/MLocalization.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MServer.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/lm/TranslateRegistry.h"
+#include "ui/configurator/ChartsRepo.h"
+#include "ui/configurator/PFCharts.h"
+#include "ui/configurator/PgControllersRepo.h"
+#include "ui/configurator/UIConfigurator.h"
+#include "ui/forms/MainWindow.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QLocalServer>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTimer>
+
+namespace ZApp {
+
+namespace {
+
+// A failed component is logged and start-up goes on without it.
+void logInitFailure(const QString& component_tag)
+{
+    qCritical().noquote() << ZCore::UtilityModules::Generics::tag()
+                          << ">> " + qtTrId("ql_err_failed_manager_init").arg(component_tag);
+}
+
+} // namespace
+
+AppInitializer::AppInitializer() = default;
+
+AppInitializer::~AppInitializer() = default;
+
+QString AppInitializer::tag() const
+{
+    return QStringLiteral("AppInitializer");
+}
+
+int AppInitializer::run(int& argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    _app = app.get();
+    parseLaunchOptions();
+
+    QFont message_font = QApplication::font();
+    message_font.setPointSize(10);
+    QApplication::setFont(message_font, "QMessageBox");
+
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    QApplication::setApplicationVersion(ZCore::AppVersions::appVersion().toString());
+    QApplication::setOrganizationName(QStringLiteral("Dornick"));
+
+    initLogger();
+    logLaunchOptions();
+    initInstanceNames();
+    initDirs();
+    initSingleInstance();
+    initLocalServer();
+    if (!_launch_options->ignore_single_instance && !_instance_guard->isPrimaryInstance()) {
+        qWarning().noquote() << tag() << ">> closing this secondary instance..";
+        cleanup();
+        _app = nullptr;
+        app.reset();
+        return 1;
+    }
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ZCore::UtilityModules::UI::loadStyleSheet(QStringLiteral(":/styles/default.qss"));
+    initSplashScreen();
+    initManagers();
+    initUIConfig();
+
+    showLoadingMessage(QStringLiteral("application's default language"), true);
+    ZCore::MLocalization::instance()->loadDefaultLanguage();
+    initMainWindow();
+    initControllers();
+
+    showSplashMessage(QStringLiteral("Setting default application preset..."), true);
+    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+
+    Updater::AppUpdater* updater = Updater::AppUpdater::instance();
+    updater->setLaunchOptions(_launch_options.get());
+    updater->setDialogParent(_main_window);
+    if (!updater->init())
+        logInitFailure(updater->tag());
+
+    // The profile is restored once more on the first turn of the loop, after
+    // the splash has gone.
+    QTimer::singleShot(0, [] { ZCore::MSettings::instance()->requestImmediateRestore(); });
+    connect(_app, &QCoreApplication::aboutToQuit, _app, [] { ZCore::MSettings::instance()->requestImmediateSave(); },
+            Qt::DirectConnection);
+
+    const int exit_code = exec();
+    cleanup();
+    _app = nullptr;
+    app.reset();
+    return exit_code;
+}
+
+int AppInitializer::exec()
+{
+    if (_splash_enabled && Z_ASSERT_PTR(_splash_screen))
+        _splash_screen->close();
+    return QApplication::exec();
+}
+
+void AppInitializer::cleanup()
+{
+    _launch_options.reset();
+    _splash_screen.reset();
+    // The guard holds the lock file (released here) and the local server.
+    _instance_guard.reset();
+    _termination_watcher.reset();
+    delete _main_window;
+    _main_window = nullptr;
+}
+
+void AppInitializer::showSplashMessage(const QString& text, bool with_version)
+{
+    if (_splash_enabled && _splash_screen)
+        _splash_screen->showMessage(text, with_version);
+}
+
+void AppInitializer::showLoadingMessage(const QString& name, bool with_version)
+{
+    if (_splash_enabled && _splash_screen)
+        _splash_screen->showLoadingMessage(name, with_version);
+}
+
+void AppInitializer::parseLaunchOptions()
+{
+    _launch_options = LaunchOptionsParser::parse(*_app);
+}
+
+void AppInitializer::logLaunchOptions()
+{
+    LaunchOptionsParser::log(*_launch_options);
+}
+
+void AppInitializer::initLogger()
+{
+    if (!ZCore::Logger::instance()->init())
+        logInitFailure(ZCore::Logger::instance()->tag());
+    ZData::TDeviceReply::registerMetaType();
+    qInfo().noquote() << tag() << ">> Qt build: " + ZCore::AppVersions::qtBuildVersionText();
+    qInfo().noquote() << tag()
+                      << QStringLiteral(">> initializing application ver. %1..").arg(QCoreApplication::applicationVersion());
+}
+
+void AppInitializer::initInstanceNames()
+{
+    _temp_dir_path = QStringLiteral("%1/%2").arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                                 _temp_dir_name);
+}
+
+void AppInitializer::initDirs()
+{
+    qDebug().noquote() << tag() << ">> ZApp::AppInitializer::initDirs..";
+    ZCore::UtilityModules::Path::createDir(_temp_dir_path, QStringLiteral("TEMP_DIR"));
+}
+
+void AppInitializer::initSingleInstance()
+{
+    _instance_guard = std::make_unique<SingleInstanceGuard>(_launch_options->ignore_single_instance);
+    _instance_guard->initSingleInstance();
+}
+
+void AppInitializer::initLocalServer()
+{
+    _instance_guard->initLocalServer();
+}
+
+void AppInitializer::initSplashScreen()
+{
+    _splash_screen = std::make_unique<StartupSplash>();
+    _splash_screen->setEnabled(_splash_enabled);
+    _splash_screen->setVariant(StartupSplash::storedVariant());
+    _splash_screen->init();
+}
+
+void AppInitializer::initManagers()
+{
+    const auto init = [this](auto* component) {
+        showLoadingMessage(component->tag(), true);
+        if (!component->init())
+            logInitFailure(component->tag());
+    };
+    init(ZCore::LM::TranslateRegistry::instance());
+    init(ZCore::MLocalization::instance());
+    init(ZCore::MNotify::instance());
+    init(ZData::DM::CommandQueue::instance());
+    showLoadingMessage(QStringLiteral("ServicesRepo"), true);
+    ZCore::ServicesRepo::init();
+    init(ZCore::AppConfigurator::instance());
+    init(ZCore::MSettings::instance());
+    init(ZData::MDeviceMessage::instance());
+    init(ZData::DM::SerialPort::instance());
+    init(ZData::DM::TcpLink::instance());
+    init(ZData::MConnection::instance());
+    init(ZData::MDevice::instance());
+    init(ZData::MDeviceID::instance());
+    ZData::MServer::instance()->setLaunchOptions(_launch_options.get());
+    init(ZData::MServer::instance());
+}
+
+void AppInitializer::initUIConfig()
+{
+    const auto init = [this](auto* component) {
+        showLoadingMessage(component->tag(), true);
+        if (!component->init())
+            logInitFailure(component->tag());
+    };
+    init(UI::UIConfig::PFCharts::instance());
+    init(UI::UIConfig::ChartsRepo::instance());
+}
+
+void AppInitializer::initMainWindow()
+{
+    showLoadingMessage(QStringLiteral("MainWindow"), true);
+    qInfo().noquote() << tag() << ">> loading Main Window..";
+    _main_window = new MainWindow();
+    // A termination request closes the window as the user would: the
+    // profile is saved and the loop ends with 0.
+    _termination_watcher = std::make_unique<TerminationWatcher>();
+    connect(_termination_watcher.get(), &TerminationWatcher::signalTerminationRequested, _main_window,
+            [this](int signal_number) {
+                qInfo().noquote() << tag() << QStringLiteral(">> got signal %1, closing..").arg(signal_number);
+                _main_window->close();
+            });
+    if (_launch_options->ignore_single_instance)
+        return;
+    QLocalServer* local_server = _instance_guard->localServer();
+    if (Z_ASSERT_PTR(local_server))
+        connect(local_server, &QLocalServer::newConnection, _main_window, &MainWindow::slotActivateWindow);
+}
+
+void AppInitializer::initControllers()
+{
+    if (!Z_ASSERT_PTR(_main_window))
+        return;
+    showLoadingMessage(QStringLiteral("PgControllersRepo"), true);
+    UI::UIConfig::PgControllersRepo::instance()->populateLists(_main_window);
+    UI::UIConfigurator* configurator = UI::UIConfigurator::instance();
+    showLoadingMessage(configurator->tag(), true);
+    if (!configurator->init())
+        logInitFailure(configurator->tag());
+}
+
+} // namespace ZApp

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the application once on a real X server (Xvfb, Qt's xcb platform):
+# a fake WBQ instrument serves the HTTP bridge on loopback, the application
+# (driven from inside by app_driver) connects to it through the device
+# connector, sweeps three times, saves a screenshot with its own action and
+# closes its window. Fails unless it exits with 0, logs no CRITICAL line and
+# leaves a non-empty PNG of the window's size.
+# Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${1:-${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}}"
+DRIVER="$BUILD/tests/support/app_driver"
+FAKE="$BUILD/tests/support/fake_instrument"
+for program in "$DRIVER" "$FAKE"; do
+    [[ -x "$program" ]] || { echo "missing $program (build the tests first)" >&2; exit 1; }
+done
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+fake_pid=""
+cleanup() {
+    if [[ -n "$fake_pid" ]]; then
+        kill "$fake_pid" 2>/dev/null || true
+        wait "$fake_pid" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A free port: the fake instrument is told one and must get it.
+PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+"$FAKE" --family wbq --http "$PORT" >"$WORK/fake.log" 2>&1 &
+fake_pid=$!
+for _ in $(seq 100); do
+    grep -q "127.0.0.1:$PORT" "$WORK/fake.log" 2>/dev/null && break
+    kill -0 "$fake_pid" 2>/dev/null || { cat "$WORK/fake.log" >&2; exit 1; }
+    sleep 0.1
+done
+
+mkdir -p "$WORK/home/.runtime"
+chmod 700 "$WORK/home/.runtime"
+status=0
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+    HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_CONFIG_HOME="$WORK/home/.config" \
+    XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/home/.runtime" \
+    QT_QPA_PLATFORM=xcb TESSALY_DRIVER_BRIDGE="127.0.0.1:$PORT" TESSALY_DRIVER_TIMEOUT_S=120 \
+    LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+    xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" \
+    "$DRIVER" >"$WORK/app.out" 2>"$WORK/app.err" || status=$?
+
+fail() {
+    echo "xvfb smoke run: $1" >&2
+    tail -n 40 "$WORK/app.err" >&2
+    exit 1
+}
+((status == 0)) || fail "exit code $status"
+! grep -q CRITICAL "$WORK/app.err" || fail "a CRITICAL line was logged: $(grep -m1 CRITICAL "$WORK/app.err")"
+read -r _ shot size < <(grep '^screenshot ' "$WORK/app.out") || fail "no screenshot was reported"
+[[ -s "$shot" ]] || fail "the screenshot $shot is missing or empty"
+png_size="$(python3 - "$shot" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+if data[:8] != b"\x89PNG\r\n\x1a\n":
+    sys.exit("not a PNG")
+print("%dx%d" % struct.unpack(">II", data[16:24]))
+PY
+)" || fail "the screenshot is not a PNG"
+[[ "$png_size" == "$size" ]] || fail "the screenshot is $png_size, the window $size"
+mkdir -p "$BUILD/xvfb-smoke"
+cp "$shot" "$BUILD/xvfb-smoke/main-window.png"
+echo "xvfb smoke run: swept on the xcb platform, screenshot $png_size kept in $BUILD/xvfb-smoke/main-window.png"

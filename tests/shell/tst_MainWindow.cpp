@@ -1,0 +1,222 @@
+#include "charts/abstract/AChartView.h"
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "pages/PagesSetup.h"
+#include "support/DialogSpy.h"
+#include "support/FakeDeviceModel.h"
+#include "support/FakeHttpBridge.h"
+#include "support/FakeInstrument.h"
+#include "support/TestRegistry.h"
+#include "ui/configurator/UIConfigurator.h"
+#include "ui/configurator/UIPreset.h"
+#include "ui/forms/DeviceConnector.h"
+#include "ui_MainWindow.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using TestSupport::FakeDeviceModel;
+using TestSupport::FakeHttpBridge;
+using TestSupport::FakeInstrument;
+using ZData::DM::TcpLink;
+using ZData::WBQ::SWBQDataScan;
+
+namespace {
+
+constexpr int WAIT_MS = 30000;
+
+QString group(ZCore::ESettingsGroups value)
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(value);
+}
+
+template <typename T>
+T* control(const QWidget& parent, const char* name)
+{
+    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+} // namespace
+
+// The main window of the started application: the chart grid restored from
+// the profile, screenshots, and the title bar's pause over a real sweep.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    int _divisor = 1;
+
+    // Writes the chart keys into the open profile and restores it.
+    void restoreCharts(int arrangement, int selected_view)
+    {
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(group(ZCore::ESettingsGroups::Charts));
+        settings->setValue(QStringLiteral("chart_arrangement"), arrangement);
+        settings->setValue(QStringLiteral("selected_chartview"), selected_view);
+        settings->endGroup();
+        ZCore::MSettings::instance()->requestImmediateRestore();
+    }
+
+    static int frameCount(FakeHttpBridge& bridge)
+    {
+        int count = 0;
+        bridge.withInstrument([&count](FakeInstrument& instrument) { count = instrument.receivedFrames().size(); });
+        return count;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _divisor = ZData::TLinkTiming::divisor;
+        _window = TestSupport::ensureMainWindow();
+        QVERIFY(_window);
+    }
+    void cleanupTestCase() { ZData::TLinkTiming::divisor = _divisor; }
+
+    // Connected through the connector to the fake instrument's HTTP bridge,
+    // the application identifies it, loads the WBQ preset and sweeps; the
+    // pause button stops the requests and a second click resumes them.
+    void pauseStopsTheSweepAndResumeContinues()
+    {
+        FakeHttpBridge bridge(FakeDeviceModel::wbq());
+        QVERIFY(bridge.listen());
+        const QString address = bridge.address();
+        const int colon = address.lastIndexOf(':');
+
+        QTest::mouseClick(_window->ui()->b_connect_device, Qt::LeftButton);
+        DeviceConnector* connector = _window->deviceConnector();
+        QVERIFY(connector->isVisible());
+        control<QTabWidget>(*connector, "transport_tabs")->setCurrentIndex(1);
+        control<QLineEdit>(*connector, "edit_ip_address")->setText(address.left(colon));
+        control<QLineEdit>(*connector, "edit_port")->setText(address.mid(colon + 1));
+        QSignalSpy opened(TcpLink::instance(), &TcpLink::signalOpened);
+        QTest::mouseClick(control<QPushButton>(*connector, "btn_connect"), Qt::LeftButton);
+        QVERIFY(opened.count() == 1 || opened.wait(WAIT_MS));
+
+        QPushButton* pause = _window->ui()->b_toggle_scan_pause;
+        SWBQDataScan* data_scan = SWBQDataScan::instance();
+        QSignalSpy sweeps(data_scan, &ZData::Abstract::ASDataScan::signalProcessedLastSlice);
+        QTRY_VERIFY_WITH_TIMEOUT(sweeps.size() >= 3, WAIT_MS);
+        QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+        QVERIFY(pause->isEnabled());
+        // The title names the identified model; its screenshots go apart.
+        QCOMPARE(_window->ui()->l_device_name->text(), QStringLiteral("Korvel VNA-WBQ1"));
+        QCOMPARE(QFileInfo(_window->deviceScreenshotDir()).fileName(), ZCore::EnumPrinter<void>::modelCode(100));
+        _window->slotDoScreenshot();
+        QCOMPARE(QImage(_window->lastScreenshotPath()).size(), _window->grab().size());
+
+        // One sweep's time, to know how long a paused scan must stay quiet.
+        QElapsedTimer sweep_time;
+        sweep_time.start();
+        sweeps.clear();
+        QVERIFY(sweeps.wait(WAIT_MS));
+        const int sweep_ms = int(sweep_time.elapsed());
+
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(data_scan->isPaused());
+        QVERIFY(pause->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::CommandQueue::instance()->isEmpty(), WAIT_MS);
+        const int frames_when_paused = frameCount(bridge);
+        sweeps.clear();
+        QVERIFY(!sweeps.wait(3 * sweep_ms + 200));
+        QCOMPARE(frameCount(bridge), frames_when_paused);
+
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!data_scan->isPaused());
+        QVERIFY(sweeps.wait(WAIT_MS));
+        QVERIFY(frameCount(bridge) > frames_when_paused);
+
+        // A link loss greys the button out; the WBQ preset stays.
+        QSignalSpy closed(TcpLink::instance(), &TcpLink::signalClosed);
+        TcpLink::instance()->close();
+        QVERIFY(closed.count() == 1 || closed.wait(WAIT_MS));
+        QVERIFY(!pause->isEnabled());
+        QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+    }
+
+    // A profile may name an arrangement or a view this class does not have
+    // (edited by hand, or from another version): the preset's default
+    // arrangement and the first view stand in, and the grid keeps its views.
+    // (The WBQ class offers many arrangements, the default class one.)
+    void storedChartNumbersOutOfRange_data()
+    {
+        QTest::addColumn<int>("arrangement");
+        QTest::addColumn<int>("selected_view");
+        QTest::newRow("past the end") << 1000 << 4;
+        QTest::newRow("negative") << -1 << -1;
+    }
+    void storedChartNumbersOutOfRange()
+    {
+        QFETCH(int, arrangement);
+        QFETCH(int, selected_view);
+        if (ZCore::AppConfigurator::instance()->activeDeviceClass() != ZData::EDeviceClasses::VNA_WBQ)
+            ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        const UI::UIPreset* preset = UI::UIConfigurator::instance()->activePreset();
+        QVERIFY(preset);
+        QVERIFY(preset->arrangements().size() > 1);
+        const int default_arrangement = preset->defaultArrangementIndex();
+        const int other_arrangement = default_arrangement == 0 ? 1 : 0;
+
+        // A valid profile first: another arrangement, the last view selected
+        // (half a second after the restore; earlier restores come first).
+        restoreCharts(other_arrangement, 3);
+        QCOMPARE(_window->chartArrangement(), other_arrangement);
+        QTRY_COMPARE_WITH_TIMEOUT(_window->selectedChartView(), _window->chartViews().at(3), WAIT_MS);
+
+        restoreCharts(arrangement, selected_view);
+        QCOMPARE(_window->chartArrangement(), default_arrangement);
+        QTRY_COMPARE_WITH_TIMEOUT(_window->selectedChartView(), _window->chartViews().at(0), WAIT_MS);
+        for (int i = 0; i < _window->chartViews().size(); ++i) {
+            ZChart::Abstract::AChartView* view = _window->chartViews().at(i);
+            QCOMPARE(view->isSwitched(), preset->arrangements().at(default_arrangement).isShown(i));
+        }
+    }
+
+    // File names carry the time to the second; two shots within one second
+    // are two files.
+    void screenshotsInOneSecondAreKeptBoth()
+    {
+        QString first;
+        QString second;
+        // Taken again when the clock turned a second between the two.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const qint64 before = QDateTime::currentSecsSinceEpoch();
+            _window->slotDoScreenshot();
+            first = _window->lastScreenshotPath();
+            _window->slotDoScreenshot();
+            second = _window->lastScreenshotPath();
+            if (QDateTime::currentSecsSinceEpoch() == before)
+                break;
+        }
+        QVERIFY(!first.isEmpty());
+        QVERIFY2(first != second, qPrintable(first));
+        QVERIFY(QFileInfo(first).size() > 0);
+        QVERIFY(QFileInfo(second).size() > 0);
+        QCOMPARE(QFileInfo(first).absolutePath(), _window->deviceScreenshotDir());
+        QCOMPARE(QImage(first).size(), _window->grab().size());
+    }
+
+};
+
+TESSALY_TEST_CLASS(TestMainWindow)
+#include "tst_MainWindow.moc"

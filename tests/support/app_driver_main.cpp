@@ -1,0 +1,112 @@
+// The application itself, driven from inside for scripts that run it on a
+// real display: once its window is up it opens the device connector, enters
+// the bridge address given in TESSALY_DRIVER_BRIDGE ("host:port"), clicks
+// Connect, waits for TESSALY_DRIVER_SWEEPS finished sweeps (3 when unset),
+// takes a screenshot with the window's own action, prints
+// "screenshot <path> <width>x<height>" and closes the window as a user
+// would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
+// seconds (60 when unset).
+
+#include "app/AppInitializer.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "ui/forms/DeviceConnector.h"
+#include "ui/forms/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int POLL_MS = 20;
+
+template <typename T>
+T* control(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void fail(const char* reason)
+{
+    std::fprintf(stderr, "app_driver: %s\n", reason);
+    QCoreApplication::exit(2);
+}
+
+void finish(MainWindow* window)
+{
+    window->slotDoScreenshot();
+    const QSize size = window->grab().size();
+    std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());
+    std::fflush(stdout);
+    window->close();
+}
+
+void connectToBridge(MainWindow* window)
+{
+    const QString bridge = qEnvironmentVariable("TESSALY_DRIVER_BRIDGE");
+    const int colon = bridge.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return fail("TESSALY_DRIVER_BRIDGE is not host:port");
+    window->ui()->b_connect_device->click();
+    DeviceConnector* connector = window->deviceConnector();
+    auto* tabs = control<QTabWidget>(connector, "transport_tabs");
+    auto* address = control<QLineEdit>(connector, "edit_ip_address");
+    auto* port = control<QLineEdit>(connector, "edit_port");
+    auto* connect_button = control<QPushButton>(connector, "btn_connect");
+    if (!tabs || !address || !port || !connect_button)
+        return fail("the device connector has not the expected controls");
+    tabs->setCurrentIndex(1);
+    address->setText(bridge.left(colon));
+    port->setText(bridge.mid(colon + 1));
+    connect_button->click();
+
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("TESSALY_DRIVER_SWEEPS", &ok);
+    const auto sweeps = std::make_shared<int>(0);
+    const int target = ok && wanted > 0 ? wanted : 3;
+    QObject::connect(ZData::WBQ::SWBQDataScan::instance(), &ZData::Abstract::ASDataScan::signalProcessedLastSlice,
+                     window, [window, sweeps, target] {
+                         if (++*sweeps == target)
+                             QTimer::singleShot(0, window, [window] { finish(window); });
+                     });
+    const int timeout_s = qEnvironmentVariableIntValue("TESSALY_DRIVER_TIMEOUT_S", &ok);
+    QTimer::singleShot((ok && timeout_s > 0 ? timeout_s : 60) * 1000, window, [sweeps, target] {
+        if (*sweeps < target)
+            fail("the instrument did not sweep in time");
+    });
+}
+
+// Runs on every event-loop turn until the window and the default preset are
+// there (a turn may come while the application still starts up).
+void whenStarted()
+{
+    MainWindow* window = ZApp::AppInitializer::instance()->mainWindow();
+    if (!window || ZCore::AppConfigurator::instance()->activePreset() == nullptr) {
+        QTimer::singleShot(POLL_MS, whenStarted);
+        return;
+    }
+    connectToBridge(window);
+}
+
+void armDriver()
+{
+    QTimer::singleShot(0, whenStarted);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(armDriver)
+
+int main(int argc, char** argv)
+{
+    ZApp::AppInitializer* initializer = ZApp::AppInitializer::instance();
+    initializer->setSplashEnabled(true);
+    return initializer->run(argc, argv);
+}
