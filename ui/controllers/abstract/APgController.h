@@ -2,13 +2,14 @@
 
 #include "core/common/ITaggable.h"
 
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 class MainWindow;
 class Ui_MainWindow;
-class QLabel;
-class QPushButton;
 class QStackedWidget;
 class QWidget;
 
@@ -65,9 +66,11 @@ protected:
     MainWindow* _parent = nullptr;
     Ui_MainWindow* _ui = nullptr;
     QStackedWidget* _main_menu = nullptr;
-    QPushButton* _menu_button = nullptr;
-    QPushButton* _back_button = nullptr;
-    QLabel* _title_label = nullptr;
+    // Guarded: the page widgets that hold them may go first when the main
+    // window is torn down with its family pages.
+    QPointer<QPushButton> _menu_button;
+    QPointer<QPushButton> _back_button;
+    QPointer<QLabel> _title_label;
     QString _page_header_tr_id;
     int _page_idx = -1;
     QWidget* _target_page = nullptr;
