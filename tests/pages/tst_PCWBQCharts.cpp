@@ -18,6 +18,7 @@
 
 #include <QDoubleSpinBox>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 
@@ -270,6 +271,52 @@ private slots:
         page->hide();
         page->show();
         QCOMPARE(spin->value(), stored);
+    }
+
+    void switchingOffDisablesTheValueKeepingIt_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<double>("value");
+        QTest::newRow("loss in dB") << EWBQChartType::LOSS << "sb_loss_length" << 30.0;
+        QTest::newRow("swr line limit off") << EWBQChartType::SWR << "sb_swr_limit" << 3.0;
+        QTest::newRow("smith limit off") << EWBQChartType::SMITH << "sb_swr_limit" << 2.0;
+    }
+    // Loss in plain dB needs no cable length and a switched-off limit line
+    // no limit: their boxes are disabled, and what they hold stays stored.
+    void switchingOffDisablesTheValueKeepingIt()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(QString, box);
+        QFETCH(double, value);
+        ZChart::WBQ::ZWBQChartConfig* config = _view->getChartConfig();
+        config->getLossConfig()->setDomain(ZChart::WBQ::EWBQLossType::LOSS_DB_PER_METER);
+        config->getLossConfig()->setCableLength(value);
+        if (config->getSWRConfig(type)) {
+            config->getSWRConfig(type)->setLimitLineEnabled(true);
+            config->getSWRConfig(type)->setLimitLineValue(value);
+        }
+        _view->setChartType(type);
+        QWidget* page = _page->chartPage(type);
+        QVERIFY(page->isVisible());
+        auto* spin = page->findChild<QDoubleSpinBox*>(box);
+        QVERIFY(spin);
+        QVERIFY(spin->isEnabled());
+        if (auto* combo = page->findChild<QComboBox*>()) {
+            QTest::keyClick(combo, Qt::Key_Up);
+            QCOMPARE(config->getLossConfig()->getDomain(), ZChart::WBQ::EWBQLossType::LOSS_DB);
+        } else {
+            auto* check = page->findChild<QCheckBox*>();
+            QVERIFY(check);
+            QTest::keyClick(check, Qt::Key_Space);
+            QVERIFY(!config->getSWRConfig(type)->isLimitLineEnabled());
+        }
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(storedValue(config, type, box), value);
+        page->hide();
+        page->show();
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(spin->value(), value);
     }
 };
 
