@@ -1099,6 +1099,14 @@ upper curve</translation>
         <source>VF: </source>
         <translation>VF: </translation>
     </message>
+    <message id="ql_pgcharts_loss_length">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pgcharts_loss_type">
+        <source>Type: </source>
+        <translation>Type: </translation>
+    </message>
     <message id="ql_pgcharts_no_settings">
         <source>No settings available.</source>
         <translation>No settings available.</translation>
@@ -1112,6 +1120,26 @@ upper curve</translation>
         <translation>Grid step</translation>
     </message>
     <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pgcharts_swr_enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="ql_pgcharts_swr_title">
+        <source>SWR limit line</source>
+        <translation>SWR limit line</translation>
+    </message>
+    <message id="ql_pgcharts_swr_value">
+        <source>Value: </source>
+        <translation>Value: </translation>
+    </message>
+    <message id="ql_pgcharts_swr_zoom_factor_title">
+        <source>Zoom factor</source>
+        <translation>Zoom factor</translation>
+    </message>
+    <message id="ql_pgcharts_swr_zoom_factor_value">
         <source>Value: </source>
         <translation>Value: </translation>
     </message>

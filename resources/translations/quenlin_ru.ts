@@ -1099,6 +1099,14 @@ upper curve</source>
         <source>VF: </source>
         <translation>КУ: </translation>
     </message>
+    <message id="ql_pgcharts_loss_length">
+        <source>Value: </source>
+        <translation>Значение: </translation>
+    </message>
+    <message id="ql_pgcharts_loss_type">
+        <source>Type: </source>
+        <translation>Тип: </translation>
+    </message>
     <message id="ql_pgcharts_no_settings">
         <source>No settings available.</source>
         <translation>Настройки отсутствуют.</translation>
@@ -1112,6 +1120,26 @@ upper curve</source>
         <translation>Шаг сетки</translation>
     </message>
     <message id="ql_pgcharts_pggrid_step_value">
+        <source>Value: </source>
+        <translation>Значение: </translation>
+    </message>
+    <message id="ql_pgcharts_swr_enabled">
+        <source>Enabled</source>
+        <translation>Включено</translation>
+    </message>
+    <message id="ql_pgcharts_swr_title">
+        <source>SWR limit line</source>
+        <translation>Линия предела КСВ</translation>
+    </message>
+    <message id="ql_pgcharts_swr_value">
+        <source>Value: </source>
+        <translation>Значение: </translation>
+    </message>
+    <message id="ql_pgcharts_swr_zoom_factor_title">
+        <source>Zoom factor</source>
+        <translation>Коэффициент масштаба</translation>
+    </message>
+    <message id="ql_pgcharts_swr_zoom_factor_value">
         <source>Value: </source>
         <translation>Значение: </translation>
     </message>

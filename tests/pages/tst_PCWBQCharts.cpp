@@ -11,9 +11,14 @@
 #include "ui/controllers/WBQ/pccharts/WBQChartsDTFPage.h"
 
 #include "charts/WBQ/config/WBQConfigGridStep.h"
+#include "charts/WBQ/config/WBQConfigLoss.h"
+#include "charts/WBQ/config/WBQConfigPhase.h"
+#include "charts/WBQ/config/WBQConfigSWRCircular.h"
+#include "charts/WBQ/config/WBQConfigSWRLine.h"
 
 #include <QDoubleSpinBox>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 
@@ -41,6 +46,26 @@ QVector<EWBQChartType> comboTypes(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         types << static_cast<EWBQChartType>(combo->itemData(i).toUInt());
     return types;
+}
+
+// What the configuration holds for the value box of the given page.
+double storedValue(const ZChart::WBQ::ZWBQChartConfig* config, EWBQChartType type, const QString& box)
+{
+    if (box == QLatin1String("sb_loss_length"))
+        return config->getLossConfig()->getCableLength();
+    if (box == QLatin1String("sb_phase_grid_step"))
+        return config->getPhaseConfig()->getGridStep();
+    if (box == QLatin1String("sb_phase_ref_level"))
+        return config->getPhaseConfig()->getRefLevel();
+    if (box == QLatin1String("sb_swr_limit"))
+        return config->getSWRConfig(type)->getLimitLineValue();
+    if (box == QLatin1String("sb_swr_grid_step"))
+        return config->getSWRLineConfig()->getGridStep();
+    if (box == QLatin1String("sb_swr_ref_level"))
+        return config->getSWRLineConfig()->getRefLevel();
+    if (box == QLatin1String("sb_swr_zoom_factor"))
+        return config->getSWRCircularConfig(type)->getZoomFactor();
+    return qQNaN();
 }
 
 ZData::WBQ::TrM::WBQTracesStore* store()
@@ -198,6 +223,100 @@ private slots:
         _page->chartPage(type)->hide();
         _page->chartPage(type)->show();
         QCOMPARE(step->value(), 0.25);
+    }
+
+    void typedValueIsStoredAndShown_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("loss length") << EWBQChartType::LOSS << "sb_loss_length" << "25.5" << 25.5;
+        QTest::newRow("loss length above 1000 refused") << EWBQChartType::LOSS << "sb_loss_length" << "2000" << 200.0;
+        QTest::newRow("phase step") << EWBQChartType::LIN_PHASE << "sb_phase_grid_step" << "45" << 45.0;
+        QTest::newRow("phase step above 90 refused") << EWBQChartType::LIN_PHASE << "sb_phase_grid_step" << "120" << 12.0;
+        QTest::newRow("phase level") << EWBQChartType::LIN_PHASE << "sb_phase_ref_level" << "-90" << -90.0;
+        QTest::newRow("swr line limit up to 100") << EWBQChartType::SWR << "sb_swr_limit" << "50" << 50.0;
+        QTest::newRow("swr line step") << EWBQChartType::SWR << "sb_swr_grid_step" << "2.5" << 2.5;
+        QTest::newRow("swr line level") << EWBQChartType::SWR << "sb_swr_ref_level" << "10" << 10.0;
+        QTest::newRow("smith limit up to 9") << EWBQChartType::SMITH << "sb_swr_limit" << "50" << 5.0;
+        QTest::newRow("polar limit") << EWBQChartType::POLAR << "sb_swr_limit" << "2.5" << 2.5;
+        QTest::newRow("smith zoom") << EWBQChartType::SMITH << "sb_swr_zoom_factor" << "4" << 4.0;
+        QTest::newRow("polar zoom above 10 refused") << EWBQChartType::POLAR << "sb_swr_zoom_factor" << "25" << 2.0;
+    }
+    // A value typed into a settings page's box goes into the selected view's
+    // configuration; what the box does not accept never gets there, and the
+    // page shows the stored value when it is shown again.
+    void typedValueIsStoredAndShown()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        ZChart::WBQ::ZWBQChartConfig* config = _view->getChartConfig();
+        // The dependent boxes take input only while their switch is on.
+        config->getLossConfig()->setDomain(ZChart::WBQ::EWBQLossType::LOSS_DB_PER_METER);
+        if (config->getSWRConfig(type))
+            config->getSWRConfig(type)->setLimitLineEnabled(true);
+        _view->setChartType(type);
+        QWidget* page = _page->chartPage(type);
+        QVERIFY(page->isVisible());
+        auto* spin = page->findChild<QDoubleSpinBox*>(box);
+        QVERIFY(spin);
+        QVERIFY(spin->isEnabled());
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(storedValue(config, type, box), stored);
+        page->hide();
+        page->show();
+        QCOMPARE(spin->value(), stored);
+    }
+
+    void switchingOffDisablesTheValueKeepingIt_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<double>("value");
+        QTest::newRow("loss in dB") << EWBQChartType::LOSS << "sb_loss_length" << 30.0;
+        QTest::newRow("swr line limit off") << EWBQChartType::SWR << "sb_swr_limit" << 3.0;
+        QTest::newRow("smith limit off") << EWBQChartType::SMITH << "sb_swr_limit" << 2.0;
+    }
+    // Loss in plain dB needs no cable length and a switched-off limit line
+    // no limit: their boxes are disabled, and what they hold stays stored.
+    void switchingOffDisablesTheValueKeepingIt()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(QString, box);
+        QFETCH(double, value);
+        ZChart::WBQ::ZWBQChartConfig* config = _view->getChartConfig();
+        config->getLossConfig()->setDomain(ZChart::WBQ::EWBQLossType::LOSS_DB_PER_METER);
+        config->getLossConfig()->setCableLength(value);
+        if (config->getSWRConfig(type)) {
+            config->getSWRConfig(type)->setLimitLineEnabled(true);
+            config->getSWRConfig(type)->setLimitLineValue(value);
+        }
+        _view->setChartType(type);
+        QWidget* page = _page->chartPage(type);
+        QVERIFY(page->isVisible());
+        auto* spin = page->findChild<QDoubleSpinBox*>(box);
+        QVERIFY(spin);
+        QVERIFY(spin->isEnabled());
+        if (auto* combo = page->findChild<QComboBox*>()) {
+            QTest::keyClick(combo, Qt::Key_Up);
+            QCOMPARE(config->getLossConfig()->getDomain(), ZChart::WBQ::EWBQLossType::LOSS_DB);
+        } else {
+            auto* check = page->findChild<QCheckBox*>();
+            QVERIFY(check);
+            QTest::keyClick(check, Qt::Key_Space);
+            QVERIFY(!config->getSWRConfig(type)->isLimitLineEnabled());
+        }
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(storedValue(config, type, box), value);
+        page->hide();
+        page->show();
+        QVERIFY(!spin->isEnabled());
+        QCOMPARE(spin->value(), value);
     }
 };
 

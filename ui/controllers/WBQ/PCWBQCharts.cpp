@@ -22,6 +22,10 @@
 #include "ui/controllers/WBQ/pccharts/WBQChartsBasePage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsDTFPage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsGridPage.h"
+#include "ui/controllers/WBQ/pccharts/WBQChartsLossPage.h"
+#include "ui/controllers/WBQ/pccharts/WBQChartsPhasePage.h"
+#include "ui/controllers/WBQ/pccharts/WBQChartsSWRCircularPage.h"
+#include "ui/controllers/WBQ/pccharts/WBQChartsSWRLinePage.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -375,7 +379,6 @@ void PCWBQCharts::createChartPages()
         EWBQChartType type;
         const char* name;
     };
-    // Types whose settings pages are still to come show the no-settings page.
     const Made order[] = {
         {EWBQChartType::DTF, "DTF"},
         {EWBQChartType::LOG_MAG, "LOG_MAG"},
@@ -395,15 +398,23 @@ void PCWBQCharts::createChartPages()
         const QString name = QString::fromLatin1(made.name);
         WBQChartsBasePage* page = nullptr;
         WBQChartsGridPage* grid_page = nullptr;
-        if (made.type == EWBQChartType::DTF)
-            page = new WBQChartsDTFPage(_parent, name);
-        else if (made.type == EWBQChartType::LOG_MAG || made.type == EWBQChartType::LIN_MAG)
-            page = grid_page = new WBQChartsGridPage(_parent, name);
-        else
-            page = new WBQChartsBasePage(_parent, name);
+        WBQChartsSWRPage* swr_page = nullptr;
+        switch (made.type) {
+        case EWBQChartType::DTF: page = new WBQChartsDTFPage(_parent, name); break;
+        case EWBQChartType::LOG_MAG:
+        case EWBQChartType::LIN_MAG: page = grid_page = new WBQChartsGridPage(_parent, name); break;
+        case EWBQChartType::LIN_PHASE: page = new WBQChartsPhasePage(_parent, name); break;
+        case EWBQChartType::LOSS: page = new WBQChartsLossPage(_parent, name); break;
+        case EWBQChartType::SWR: page = swr_page = new WBQChartsSWRLinePage(_parent, name); break;
+        case EWBQChartType::SMITH:
+        case EWBQChartType::POLAR: page = swr_page = new WBQChartsSWRCircularPage(_parent, name); break;
+        default: page = new WBQChartsBasePage(_parent, name); break;
+        }
         page->create();
         if (grid_page)
             grid_page->setupStepSpinBoxes(made.type);
+        if (swr_page)
+            swr_page->setChartType(made.type);
         _chart_pages.insert(made.type, page);
     }
     if (!_ui)

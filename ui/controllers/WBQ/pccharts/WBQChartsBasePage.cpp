@@ -5,8 +5,10 @@
 #include "core/managers/MLocalization.h"
 #include "ui/forms/MainWindow.h"
 
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 
 namespace Ui {
 namespace WBQ {
@@ -18,6 +20,23 @@ QLabel* createLabel(const QString& text, Qt::Alignment alignment, int point_size
     label->setAlignment(alignment);
     label->setStyleSheet(QStringLiteral("font-size: %1pt").arg(point_size));
     return label;
+}
+
+QDoubleSpinBox* createSpinBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("font-size: 14pt"));
+    box->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    return box;
+}
+
+QHBoxLayout* createRow()
+{
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    return row;
 }
 
 WBQChartsBasePage::WBQChartsBasePage(QWidget* main_window, const QString& chart_type_name)

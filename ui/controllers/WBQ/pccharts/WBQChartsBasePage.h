@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class MainWindow;
+class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace ZChart {
@@ -21,6 +23,10 @@ namespace PgCharts_Page {
 
 // A title, field or units label: "font-size: <pt>pt", empty until retranslated.
 QLabel* createLabel(const QString& text, Qt::Alignment alignment, int point_size);
+// A value box of a page: "font-size: 14pt", English (US) number format.
+QDoubleSpinBox* createSpinBox(QWidget* parent, const QString& name);
+// One row of a page's grid: margins 0, spacing 6.
+QHBoxLayout* createRow();
 
 // The settings of one chart type of the selected chart view. The charts page
 // shows the page of the view's type; each show reloads it from the view's

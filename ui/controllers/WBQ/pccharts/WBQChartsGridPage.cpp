@@ -18,27 +18,6 @@ namespace PgCharts_Page {
 
 using ZChart::WBQ::EWBQChartType;
 
-namespace {
-
-QDoubleSpinBox* createSpinBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("font-size: 14pt"));
-    box->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    return box;
-}
-
-QHBoxLayout* createRow()
-{
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    return row;
-}
-
-} // namespace
-
 WBQChartsGridPage::WBQChartsGridPage(QWidget* main_window, const QString& chart_type_name)
     : WBQChartsBasePage(main_window, chart_type_name)
 {
