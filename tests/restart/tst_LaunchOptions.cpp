@@ -1,10 +1,8 @@
+#include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -14,20 +12,10 @@
 class TestLaunchOptions : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<TestSupport::TempAppHome> _home;
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", _home->path());
-        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
-        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
-
+    // Help and refused switches end the process; a start runs until its
+    // event loop turns, then is asked to close.
     struct TRun {
         int code = -1;
         QString out;
@@ -36,47 +24,17 @@ class TestLaunchOptions : public QObject {
 
     TRun run(const QStringList& arguments)
     {
-        QProcess app;
-        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
-        app.setArguments(arguments);
-        app.setProcessEnvironment(environment());
-        app.setReadChannel(QProcess::StandardError);
-        app.start();
-        TRun result;
-        if (!app.waitForStarted(30000)) {
-            app.kill();
-            app.waitForFinished(10000);
-            return result;
-        }
-        // Help and refused switches end the process; a start runs until its
-        // event loop turns, then is asked to close.
-        QByteArray err;
-        while (!err.contains("requestImmediateRestore() emitting") && app.waitForReadyRead(180000))
-            err += app.readAllStandardError();
-        if (app.state() == QProcess::Running)
-            app.terminate();
-        if (app.state() != QProcess::NotRunning && !app.waitForFinished(180000)) {
-            app.kill();
-            app.waitForFinished(10000);
-            return result;
-        }
-        result.err = QString::fromUtf8(err);
-        result.code = app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
-        result.out = QString::fromUtf8(app.readAllStandardOutput());
-        result.err += QString::fromUtf8(app.readAllStandardError());
-        return result;
+        const TestSupport::TempAppHome::TRun start = _home->run(arguments);
+        return {start.code(), QString::fromUtf8(start.out), QString::fromUtf8(start.err)};
     }
 
-    QString logsPath() const { return _home->filePath(".local/share/Dornick/Tessaly/logs"); }
+    QString logsPath() const { return _home->appDataPath() + "/logs"; }
 
 private slots:
     void init()
     {
-        _home = std::make_unique<QTemporaryDir>();
-        QVERIFY(_home->isValid());
-        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
-        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_PATH));
+        QVERIFY(_home->create());
     }
     void cleanup() { _home.reset(); }
 

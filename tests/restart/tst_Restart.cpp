@@ -1,3 +1,4 @@
+#include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/ChartsRepo.h"
 #include "ui_MainWindow.h"
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 #include <yaml-cpp/yaml.h>
 
@@ -23,52 +22,23 @@
 class TestRestart : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<TestSupport::TempAppHome> _home;
 
-    QString appDataPath() const { return _home->filePath(".local/share/Dornick/Tessaly"); }
+    QString appDataPath() const { return _home->appDataPath(); }
     QString profilePath() const { return appDataPath() + "/profiles/DEFAULT/current.yaml"; }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", _home->path());
-        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
-        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
 
     // One start of the application, ended once its window is set up.
     void run(int number)
     {
-        QProcess app;
-        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
-        app.setProcessEnvironment(environment());
-        app.setReadChannel(QProcess::StandardError);
-        app.start();
-        QVERIFY2(app.waitForStarted(30000), qPrintable(app.errorString()));
         // The stored view is selected last, 500 ms after the restore.
-        QByteArray output;
-        while (!output.contains("MainWindow >> selected chart view: ") && app.state() == QProcess::Running) {
-            if (app.waitForReadyRead(180000))
-                output += app.readAllStandardError();
-            else
-                break;
-        }
-        app.terminate();
-        const bool ended = app.waitForFinished(180000);
-        if (!ended) {
-            app.kill();
-            app.waitForFinished(10000);
-        }
-        const QByteArray errors = output + app.readAllStandardError();
-        QVERIFY2(ended, qPrintable(QStringLiteral("run %1 did not end when asked:\n%2")
-                                       .arg(number)
-                                       .arg(QString::fromUtf8(errors.right(4000)))));
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(app.exitCode() == 0, errors.right(4000).constData());
+        const TestSupport::TempAppHome::TRun start = _home->run({}, "MainWindow >> selected chart view: ");
+        QVERIFY2(start.started, qPrintable(start.error));
+        const QByteArray& errors = start.err;
+        QVERIFY2(start.asked && start.ended, qPrintable(QStringLiteral("run %1 did not end when asked:\n%2")
+                                                            .arg(number)
+                                                            .arg(QString::fromUtf8(errors.right(4000)))));
+        QCOMPARE(start.status, QProcess::NormalExit);
+        QVERIFY2(start.exit_code == 0, errors.right(4000).constData());
         QVERIFY2(!errors.contains("CRITICAL"), errors.constData());
 
         // One log per run, each kept as the primary instance's, none critical.
@@ -176,11 +146,8 @@ class TestRestart : public QObject {
 private slots:
     void init()
     {
-        _home = std::make_unique<QTemporaryDir>();
-        QVERIFY(_home->isValid());
-        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
-        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_PATH));
+        QVERIFY(_home->create());
     }
     void cleanup() { _home.reset(); }
 

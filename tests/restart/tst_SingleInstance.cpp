@@ -1,11 +1,10 @@
+#include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
 
@@ -20,33 +19,16 @@
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _home;
+    std::unique_ptr<TestSupport::TempAppHome> _home;
 
-    QString appDataPath() const { return _home->filePath(".local/share/Dornick/Tessaly"); }
+    QString appDataPath() const { return _home->appDataPath(); }
     QString lockPath() const { return appDataPath() + "/Tessaly_instance.lock"; }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", _home->path());
-        env.insert("XDG_DATA_HOME", _home->filePath(".local/share"));
-        env.insert("XDG_CONFIG_HOME", _home->filePath(".config"));
-        env.insert("XDG_CACHE_HOME", _home->filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", _home->filePath(".runtime"));
-        // The local server's socket lives in the temporary folder.
-        env.insert("TMPDIR", _home->filePath("tmp"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
-
+    // The local server's socket lives in the temporary folder, kept in the home.
     void newHome()
     {
-        _home = std::make_unique<QTemporaryDir>();
-        QVERIFY(_home->isValid());
-        QVERIFY(QDir().mkpath(_home->filePath("tmp")));
-        QVERIFY(QDir().mkpath(_home->filePath(".runtime")));
-        QVERIFY(QFile::setPermissions(_home->filePath(".runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_PATH));
+        QVERIFY(_home->create(true));
     }
 
     static char processState(qint64 pid)
@@ -63,8 +45,7 @@ class TestSingleInstance : public QObject {
     // listens. False when it ended before it could be stopped.
     bool startHeldPrimary(QProcess& app)
     {
-        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
-        app.setProcessEnvironment(environment());
+        _home->setUp(app);
         app.setReadChannel(QProcess::StandardError);
         app.start();
         if (!app.waitForStarted(30000))
@@ -88,31 +69,17 @@ class TestSingleInstance : public QObject {
     // ends by itself); returns its stderr.
     QByteArray run(const QStringList& arguments, int expected_exit_code)
     {
-        QProcess app;
-        app.setProgram(QStringLiteral(TESSALY_APP_PATH));
-        app.setArguments(arguments);
-        app.setProcessEnvironment(environment());
-        app.setReadChannel(QProcess::StandardError);
-        app.start();
-        QByteArray errors;
-        if (app.waitForStarted(30000)) {
-            while (!errors.contains("requestImmediateRestore() emitting") && app.waitForReadyRead(180000))
-                errors += app.readAllStandardError();
-            if (app.state() == QProcess::Running)
-                app.terminate();
-        }
-        if (app.state() != QProcess::NotRunning && !app.waitForFinished(180000)) {
-            app.kill();
-            app.waitForFinished(10000);
+        const TestSupport::TempAppHome::TRun start = _home->run(arguments);
+        if (!start.ended) {
             qWarning("start with %s did not end", qPrintable(arguments.join(' ')));
             return QByteArray();
         }
-        errors += app.readAllStandardError();
-        if (app.exitStatus() != QProcess::NormalExit || app.exitCode() != expected_exit_code) {
-            qWarning("exit code %d, expected %d:\n%s", app.exitCode(), expected_exit_code, errors.right(4000).constData());
+        if (start.status != QProcess::NormalExit || start.exit_code != expected_exit_code) {
+            qWarning("exit code %d, expected %d:\n%s", start.exit_code, expected_exit_code,
+                     start.err.right(4000).constData());
             return QByteArray();
         }
-        return errors;
+        return start.err;
     }
 
     QStringList logNames() const

@@ -10,6 +10,7 @@
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "pages/PagesSetup.h"
 #include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
@@ -77,10 +78,14 @@ class TestMainWindow : public QObject {
         ZCore::MSettings::instance()->requestImmediateRestore();
     }
 
+    // Scan requests the instrument received; keep-alive frames go on while paused.
     static int frameCount(FakeHttpBridge& bridge)
     {
         int count = 0;
-        bridge.withInstrument([&count](FakeInstrument& instrument) { count = instrument.receivedFrames().size(); });
+        bridge.withInstrument([&count](FakeInstrument& instrument) {
+            for (const TestSupport::FakeFrame& frame : instrument.receivedFrames())
+                count += frame.command == TestSupport::FakeCommands::DA_GET_SCAN_DATA ? 1 : 0;
+        });
         return count;
     }
 

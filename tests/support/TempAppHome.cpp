@@ -62,10 +62,11 @@ void TempAppHome::setUp(QProcess& app, const QStringList& arguments) const
     app.setProcessEnvironment(environment());
 }
 
-TempAppHome::TRun TempAppHome::run(const QStringList& arguments) const
+TempAppHome::TRun TempAppHome::run(const QStringList& arguments, const QByteArray& running_mark) const
 {
     QProcess app;
     setUp(app, arguments);
+    app.setReadChannel(QProcess::StandardError);
     app.start();
     TRun result;
     result.started = app.waitForStarted(30000);
@@ -73,7 +74,13 @@ TempAppHome::TRun TempAppHome::run(const QStringList& arguments) const
         result.error = app.errorString();
         return result;
     }
-    result.ended = app.waitForFinished(180000);
+    while (!result.err.contains(running_mark) && app.waitForReadyRead(180000))
+        result.err += app.readAllStandardError();
+    if (app.state() == QProcess::Running) {
+        result.asked = true;
+        app.terminate();
+    }
+    result.ended = app.state() == QProcess::NotRunning || app.waitForFinished(180000);
     if (!result.ended) {
         app.kill();
         app.waitForFinished(10000);
@@ -81,7 +88,7 @@ TempAppHome::TRun TempAppHome::run(const QStringList& arguments) const
     result.status = app.exitStatus();
     result.exit_code = app.exitCode();
     result.out = app.readAllStandardOutput();
-    result.err = app.readAllStandardError();
+    result.err += app.readAllStandardError();
     return result;
 }
 

@@ -18,7 +18,8 @@ class TempAppHome {
 public:
     struct TRun {
         bool started = false;
-        bool ended = false;  // by itself, in time
+        bool asked = false;  // to close, as it was still running
+        bool ended = false;  // in time
         QProcess::ExitStatus status = QProcess::CrashExit;
         int exit_code = -1;
         QString error;
@@ -44,8 +45,12 @@ public:
 
     // Sets program, arguments and environment; the caller starts it.
     void setUp(QProcess& app, const QStringList& arguments = {}) const;
-    // One start that is left to end by itself; killed when it does not.
-    TRun run(const QStringList& arguments = {}) const;
+    // One start that runs until running_mark shows on its stderr (by default
+    // once its event loop turns) and is then asked to close (SIGTERM, which
+    // closes the main window as a user would); one that ends before is left
+    // to end by itself. Killed when it does not end in time.
+    TRun run(const QStringList& arguments = {},
+             const QByteArray& running_mark = QByteArrayLiteral("requestImmediateRestore() emitting")) const;
 
 private:
     QString _program;
