@@ -28,6 +28,7 @@
 #include "core/managers/dm/TcpLink.h"
 #include "core/managers/lm/TranslateRegistry.h"
 #include "ui/configurator/ChartsRepo.h"
+#include "ui/controllers/abstract/APgController.h"
 #include "ui/configurator/PFCharts.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
@@ -140,6 +141,13 @@ void AppInitializer::cleanup()
     // The guard holds the lock file (released here) and the local server.
     _instance_guard.reset();
     _termination_watcher.reset();
+    // The active class's pages give back what their resource step made
+    // while the widgets it went into still stand.
+    if (_main_window) {
+        const ZData::EDeviceClasses active = UI::UIConfigurator::instance()->activeDeviceClass();
+        for (Controller::Abstract::APgController* page : UI::UIConfig::PgControllersRepo::instance()->controllers(active))
+            page->unload();
+    }
     delete _main_window;
     _main_window = nullptr;
 }
