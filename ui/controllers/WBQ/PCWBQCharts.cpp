@@ -6,9 +6,8 @@
 #include "charts/WBQ/ZWBQChartView.h"
 #include "core/common/ObjectPool.h"
 #include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/common/modules/UI.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQTraces.h"
@@ -57,11 +56,8 @@ PCWBQCharts::~PCWBQCharts() = default;
 void PCWBQCharts::initDependencies()
 {
     qDebug().noquote() << tag() << ">> Controller::WBQ::PCWBQCharts::initDependencies..";
-    ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(ZData::EDeviceClasses::VNA_WBQ);
-    if (preset) {
-        _wbq_ds = dynamic_cast<ZData::WBQ::SWBQDataScan*>(preset->dataScan());
-        _wbq_traces = dynamic_cast<ZData::WBQ::SWBQTraces*>(preset->traces());
-    }
+    _wbq_ds = ZData::WBQ::Services::dataScan();
+    _wbq_traces = ZData::WBQ::Services::traces();
     Z_ASSERT_PTR(_wbq_ds);
     Z_ASSERT_PTR(_wbq_traces);
 }

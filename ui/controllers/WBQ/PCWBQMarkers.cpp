@@ -9,9 +9,8 @@
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "core/common/ObjectPool.h"
 #include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/common/modules/Dialogs.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQTraces.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -45,11 +44,8 @@ PCWBQMarkers::~PCWBQMarkers() = default;
 void PCWBQMarkers::initDependencies()
 {
     qDebug().noquote() << tag() << ">> Controller::WBQ::PCWBQMarkers::initDependencies..";
-    ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(ZData::EDeviceClasses::VNA_WBQ);
-    if (preset) {
-        _wbq_ds = dynamic_cast<ZData::WBQ::SWBQDataScan*>(preset->dataScan());
-        _wbq_tr = dynamic_cast<ZData::WBQ::SWBQTraces*>(preset->traces());
-    }
+    _wbq_ds = ZData::WBQ::Services::dataScan();
+    _wbq_tr = ZData::WBQ::Services::traces();
     Z_ASSERT_PTR(_wbq_ds);
     Z_ASSERT_PTR(_wbq_tr);
 }

@@ -5,9 +5,8 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/TFrequency.h"
 #include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/common/ZMath.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/lm/TranslateRegistry.h"
 #include "core/services/WBQ/SWBQCalibration.h"
@@ -61,12 +60,9 @@ PCWBQScan::~PCWBQScan() = default;
 void PCWBQScan::initDependencies()
 {
     qDebug().noquote() << tag() << ">> Controller::WBQ::PCWBQScan::initDependencies..";
-    ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(ZData::EDeviceClasses::VNA_WBQ);
-    if (!Z_ASSERT_PTR(preset))
-        return;
-    _wbq_calib = dynamic_cast<ZData::WBQ::SWBQCalibration*>(preset->calibration());
-    _wbq_ds = dynamic_cast<ZData::WBQ::SWBQDataScan*>(preset->dataScan());
-    _wbq_dp = dynamic_cast<ZData::WBQ::SWBQDeviceParams*>(preset->deviceParams());
+    _wbq_calib = ZData::WBQ::Services::calibration();
+    _wbq_ds = ZData::WBQ::Services::dataScan();
+    _wbq_dp = ZData::WBQ::Services::deviceParams();
     Z_ASSERT_PTR(_wbq_calib);
     Z_ASSERT_PTR(_wbq_ds);
     Z_ASSERT_PTR(_wbq_dp);

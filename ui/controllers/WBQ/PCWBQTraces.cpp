@@ -6,10 +6,9 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/ObjectPool.h"
 #include "core/common/ZAssert.h"
+#include "core/services/WBQ/WBQServices.h"
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/Path.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQDataScan.h"
@@ -60,11 +59,8 @@ PCWBQTraces::~PCWBQTraces() = default;
 void PCWBQTraces::initDependencies()
 {
     qDebug().noquote() << tag() << ">> Controller::WBQ::PCWBQTraces::initDependencies..";
-    ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(ZData::EDeviceClasses::VNA_WBQ);
-    if (preset) {
-        _wbq_ds = dynamic_cast<ZData::WBQ::SWBQDataScan*>(preset->dataScan());
-        _wbq_traces = dynamic_cast<ZData::WBQ::SWBQTraces*>(preset->traces());
-    }
+    _wbq_ds = ZData::WBQ::Services::dataScan();
+    _wbq_traces = ZData::WBQ::Services::traces();
     Z_ASSERT_PTR(_wbq_ds);
     Z_ASSERT_PTR(_wbq_traces);
 }
