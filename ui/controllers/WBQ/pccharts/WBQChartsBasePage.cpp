@@ -39,6 +39,17 @@ QHBoxLayout* createRow()
     return row;
 }
 
+QHBoxLayout* createFieldRow(QWidget* label, QWidget* field, QWidget* units)
+{
+    QHBoxLayout* row = createRow();
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(field);
+    if (units)
+        row->addWidget(units);
+    return row;
+}
+
 WBQChartsBasePage::WBQChartsBasePage(QWidget* main_window, const QString& chart_type_name)
     : QWidget(main_window)
     , _main_window(qobject_cast<MainWindow*>(main_window))

@@ -27,6 +27,8 @@ QLabel* createLabel(const QString& text, Qt::Alignment alignment, int point_size
 QDoubleSpinBox* createSpinBox(QWidget* parent, const QString& name);
 // One row of a page's grid: margins 0, spacing 6.
 QHBoxLayout* createRow();
+// A row of a field: its label on the left, the box (and its units) on the right.
+QHBoxLayout* createFieldRow(QWidget* label, QWidget* field, QWidget* units = nullptr);
 
 // The settings of one chart type of the selected chart view. The charts page
 // shows the page of the view's type; each show reloads it from the view's

@@ -40,18 +40,8 @@ void WBQChartsGridPage::initUi()
     _sb_step = createSpinBox(this, QStringLiteral("sb_grid_step"));
     _sb_level = createSpinBox(this, QStringLiteral("sb_grid_ref_level"));
     _sb_level->setDecimals(2);
-    QHBoxLayout* step_row = createRow();
-    step_row->addWidget(_l_step);
-    step_row->addStretch();
-    step_row->addWidget(_sb_step);
-    step_row->addWidget(_l_step_units);
-    grid->addLayout(step_row, 1, 0);
-    QHBoxLayout* level_row = createRow();
-    level_row->addWidget(_l_level);
-    level_row->addStretch();
-    level_row->addWidget(_sb_level);
-    level_row->addWidget(_l_level_units);
-    grid->addLayout(level_row, 2, 0);
+    grid->addLayout(createFieldRow(_l_step, _sb_step, _l_step_units), 1, 0);
+    grid->addLayout(createFieldRow(_l_level, _sb_level, _l_level_units), 2, 0);
 }
 
 void WBQChartsGridPage::initConnections()

@@ -43,16 +43,8 @@ void WBQChartsLossPage::initUi()
     _sb_length->setDecimals(2);
     _sb_length->setRange(1.0, 1000.0);
     _sb_length->setSingleStep(5.0);
-    QHBoxLayout* type_row = createRow();
-    type_row->addWidget(_l_type);
-    type_row->addStretch();
-    type_row->addWidget(_cb_type);
-    grid->addLayout(type_row, 0, 0);
-    QHBoxLayout* length_row = createRow();
-    length_row->addWidget(_l_length);
-    length_row->addStretch();
-    length_row->addWidget(_sb_length);
-    grid->addLayout(length_row, 1, 0);
+    grid->addLayout(createFieldRow(_l_type, _cb_type), 0, 0);
+    grid->addLayout(createFieldRow(_l_length, _sb_length), 1, 0);
 }
 
 void WBQChartsLossPage::initConnections()

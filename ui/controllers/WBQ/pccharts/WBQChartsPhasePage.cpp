@@ -48,18 +48,8 @@ void WBQChartsPhasePage::initUi()
     const int width = qMax(_sb_step->width(), _sb_level->width());
     _sb_step->setFixedWidth(width);
     _sb_level->setFixedWidth(width);
-    QHBoxLayout* step_row = createRow();
-    step_row->addWidget(_l_step);
-    step_row->addStretch();
-    step_row->addWidget(_sb_step);
-    step_row->addWidget(_l_step_units);
-    grid->addLayout(step_row, 1, 0);
-    QHBoxLayout* level_row = createRow();
-    level_row->addWidget(_l_level);
-    level_row->addStretch();
-    level_row->addWidget(_sb_level);
-    level_row->addWidget(_l_level_units);
-    grid->addLayout(level_row, 2, 0);
+    grid->addLayout(createFieldRow(_l_step, _sb_step, _l_step_units), 1, 0);
+    grid->addLayout(createFieldRow(_l_level, _sb_level, _l_level_units), 2, 0);
 }
 
 void WBQChartsPhasePage::initConnections()

@@ -38,16 +38,8 @@ void WBQChartsSWRLinePage::initUi()
     _sb_level->setDecimals(3);
     _sb_level->setRange(1.0, 50.0);
     _sb_level->setSingleStep(1.0);
-    QHBoxLayout* step_row = createRow();
-    step_row->addWidget(_l_step);
-    step_row->addStretch();
-    step_row->addWidget(_sb_step);
-    _grid->addLayout(step_row, 3, 0);
-    QHBoxLayout* level_row = createRow();
-    level_row->addWidget(_l_level);
-    level_row->addStretch();
-    level_row->addWidget(_sb_level);
-    _grid->addLayout(level_row, 4, 0);
+    _grid->addLayout(createFieldRow(_l_step, _sb_step), 3, 0);
+    _grid->addLayout(createFieldRow(_l_level, _sb_level), 4, 0);
 }
 
 void WBQChartsSWRLinePage::initConnections()
