@@ -44,6 +44,7 @@ env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
     HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_CONFIG_HOME="$WORK/home/.config" \
     XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/home/.runtime" \
     QT_QPA_PLATFORM=xcb TESSALY_DRIVER_BRIDGE="127.0.0.1:$PORT" TESSALY_DRIVER_TIMEOUT_S=120 \
+    ASAN_OPTIONS="fast_unwind_on_malloc=0" \
     LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" \
     "$DRIVER" >"$WORK/app.out" 2>"$WORK/app.err" || status=$?
