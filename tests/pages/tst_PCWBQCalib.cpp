@@ -12,6 +12,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/TestRegistry.h"
 #include "ui/controllers/WBQ/PCWBQCalib.h"
+#include "ui/controllers/WBQ/PCWBQScan.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,13 +50,19 @@ SWBQCalibration* calib()
     return SWBQCalibration::instance();
 }
 
-Controller::WBQ::PCWBQCalib* calibPage()
+template <typename Page>
+Page* wbqPage()
 {
     for (auto* controller : UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
-        if (auto* page = qobject_cast<Controller::WBQ::PCWBQCalib*>(controller))
+        if (auto* page = qobject_cast<Page*>(controller))
             return page;
     }
     return nullptr;
+}
+
+Controller::WBQ::PCWBQCalib* calibPage()
+{
+    return wbqPage<Controller::WBQ::PCWBQCalib>();
 }
 
 QColor buttonColor(const QAbstractButton* button)
@@ -298,6 +305,39 @@ private slots:
         QTest::mouseClick(_ui->b_wbq_calib_remove_all, Qt::LeftButton);
         QCOMPARE(source->text(), QStringLiteral("none"));
         QVERIFY(!source->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    }
+
+    // OPEN pressed while sweeping, then the port closed at once: the step
+    // goes with the link and the page takes presses again. With the
+    // instrument back, another point count (a change that ends an
+    // iteration too) measures nothing as OPEN.
+    void stepPendingAtALinkLossIsDropped()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* open = _ui->b_wbq_calib_do_open;
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(!open->isEnabled()); // waits for the slice in flight
+        _device->unplug();
+        QVERIFY(open->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+
+        QVERIFY(_device->plug());
+        auto* scan_page = wbqPage<Controller::WBQ::PCWBQScan>();
+        QVERIFY(scan_page);
+        QTest::mouseClick(scan_page->menuButton(), Qt::LeftButton);
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        QSignalSpy started(calib(), &SWBQCalibration::signalStartedCalibration);
+        QSignalSpy finished(ds(), &SWBQDataScan::signalFinishedIteration);
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, points->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(points->isEnabled(), WAIT_MS);
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!calib()->getCalibData()->hasCalibrationType(ZData::WBQ::EWBQCalibrationType::OPEN));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(buttonColor(open) != QColor(Qt::yellow));
     }
 
     // An instrument without calibration slots: nothing to choose, nothing

@@ -195,6 +195,37 @@ private slots:
         QVERIFY(!ds()->isPaused());
     }
 
+    // 900 points chosen while sweeping, then the port closed at once: the
+    // change goes with the link. The combo shows the count in use and takes
+    // choices again, and a bandwidth change with the instrument back brings
+    // no 900 points with it.
+    void pointsPendingAtALinkLossAreDropped()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        QVERIFY(before != 900);
+        QVERIFY(!ds()->isPaused());
+        points->setCurrentIndex(points->findText(QStringLiteral("900")));
+        QVERIFY(!points->isEnabled()); // waits for the slice in flight
+        _device->unplug();
+        QVERIFY(points->isEnabled());
+        QCOMPARE(points->currentText(), QString::number(before));
+
+        QVERIFY(_device->plug());
+        QComboBox* band = _ui->comb_wbq_scan_band;
+        const int chosen_band = band->currentIndex() + (band->currentIndex() < band->count() - 1 ? 1 : -1);
+        QSignalSpy finished(ds(), &SWBQDataScan::signalFinishedIteration);
+        band->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(band, chosen_band > band->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QCOMPARE(int(ZData::WBQ::SWBQCalibration::instance()->getBandwidthIdx()), chosen_band);
+        QCOMPARE(range()->getPoints(), before);
+        QCOMPARE(points->currentText(), QString::number(before));
+        QVERIFY(band->isEnabled());
+    }
+
     // Before the instrument reports its range the CW field keeps what was
     // typed; the range, when it comes, pulls the value into it.
     void cwValueWaitsForTheDeviceRange()

@@ -4,46 +4,71 @@
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/abstract/ASDataScan.h"
 
+#include <QMetaObject>
 #include <QObject>
 #include <utility>
 
 namespace Controller {
 
-DeferredIterationCall::DeferredIterationCall(Action action)
-    : _action(std::move(action))
-    , _connection(std::make_unique<QMetaObject::Connection>())
+struct DeferredIterationCall::Pending {
+    Action action;
+    Action dropped;
+    QMetaObject::Connection finished;
+    QMetaObject::Connection drop;
+
+    // Ends the wait; false when it had ended already.
+    bool take()
+    {
+        if (!finished && !drop)
+            return false;
+        QObject::disconnect(finished);
+        QObject::disconnect(drop);
+        finished = QMetaObject::Connection();
+        drop = QMetaObject::Connection();
+        return true;
+    }
+};
+
+DeferredIterationCall::DeferredIterationCall(std::shared_ptr<Pending> pending)
+    : _pending(std::move(pending))
 {
 }
 
 DeferredIterationCall::~DeferredIterationCall() = default;
 
-void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action)
+void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action,
+                                    Action dropped)
 {
     if (!Z_ASSERT_PTR(data_scan) || !Z_ASSERT_PTR(context))
         return;
-    DeferredIterationCall call(std::move(action));
-    QMetaObject::Connection* held = call._connection.get();
-    *held = QObject::connect(data_scan, &ZData::Abstract::ASDataScan::signalFinishedIteration, context,
-                             std::move(call));
+    auto pending = std::make_shared<Pending>();
+    pending->action = std::move(action);
+    pending->dropped = std::move(dropped);
+    pending->drop = QObject::connect(data_scan, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, context,
+                                     [pending] {
+                                         if (pending->take() && pending->dropped)
+                                             pending->dropped();
+                                     });
+    pending->finished = QObject::connect(data_scan, &ZData::Abstract::ASDataScan::signalFinishedIteration, context,
+                                         DeferredIterationCall(pending));
 }
 
-void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action)
+void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
+                                           Action dropped)
 {
     if (!Z_ASSERT_PTR(data_scan))
         return;
-    connect(data_scan, context, std::move(action));
+    connect(data_scan, context, std::move(action), std::move(dropped));
     data_scan->restartScan();
 }
 
 void DeferredIterationCall::operator()()
 {
     // One call only, also when the action makes the scan finish again.
-    if (!_connection || !*_connection)
+    if (!_pending || !_pending->take())
         return;
-    QObject::disconnect(*_connection);
-    *_connection = QMetaObject::Connection();
-    if (_action)
-        _action();
+    if (_pending->action)
+        _pending->action();
 }
 
 } // namespace Controller

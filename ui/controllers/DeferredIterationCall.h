@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaObject>
 #include <functional>
 #include <memory>
 
@@ -20,8 +19,10 @@ namespace Controller {
 // A change a page must not make in the middle of a slice (point count,
 // bandwidth, scan channel, calibration steps, a device slot read). It is
 // connected once to the data scan's signalFinishedIteration; when that
-// comes it disconnects itself, then acts. The heap-held connection goes
-// with the call, which goes with the context object.
+// comes it disconnects itself, then acts. A change still waiting when the
+// scan drops its pending calls (the link closed, the family unloaded)
+// never acts: it runs its dropped action instead, so the page gives back
+// what it held for it. The connections go with the context object.
 class DeferredIterationCall {
 public:
     using Action = std::function<void()>;
@@ -31,20 +32,23 @@ public:
     ~DeferredIterationCall();
 
     // Runs action at the data scan's next finished iteration, unless the
-    // context object is destroyed first. The caller asks the scan to end
-    // its iteration (restart or rewind) afterwards.
-    static void connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action);
+    // context object is destroyed or the scan drops its pending calls
+    // first. The caller asks the scan to end its iteration (restart or
+    // rewind) afterwards.
+    static void connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action,
+                        Action dropped = Action());
     // connect, then the WBQ data scan's restart: the action runs inside
     // this call when the scan is paused, otherwise after the slice in flight.
-    static void restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action);
+    static void restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
+                               Action dropped = Action());
 
     void operator()();
 
 private:
-    explicit DeferredIterationCall(Action action);
+    struct Pending;
+    explicit DeferredIterationCall(std::shared_ptr<Pending> pending);
 
-    Action _action;
-    std::unique_ptr<QMetaObject::Connection> _connection;
+    std::shared_ptr<Pending> _pending;
 };
 
 } // namespace Controller

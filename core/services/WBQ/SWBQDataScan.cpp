@@ -294,6 +294,8 @@ bool SWBQDataScan::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::unloadConnections..";
     disconnectAll();
+    disconnect(_restart_on_preparing);
+    dropIterationCalls();
     return true;
 }
 
@@ -564,10 +566,12 @@ void SWBQDataScan::slotSerialPortClosed()
     clearRequestFlags();
     if (_scan_range)
         _scan_range->rewind(true);
-    // A restart asked for on this connection would pause the next one.
+    // A restart asked for on this connection would pause the next one, and
+    // the changes waiting for it would hit another device.
     disconnect(_restart_on_preparing);
     _cw->reset();
     _calib_scan_active = false;
+    dropIterationCalls();
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: flags cleared " + flagsText();
 }
 

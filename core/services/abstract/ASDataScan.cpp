@@ -28,6 +28,11 @@ void ASDataScan::setUserPaused(bool paused)
     emit signalUserScanPause(paused);
 }
 
+void ASDataScan::dropIterationCalls()
+{
+    emit signalDroppedIterationCalls();
+}
+
 void ASDataScan::applyPaused(bool paused)
 {
     const bool was_paused = _is_paused;

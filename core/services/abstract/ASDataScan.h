@@ -21,6 +21,10 @@ public:
     void setIsPaused(bool paused, bool notify);
     // As setIsPaused, but always emits signalUserScanPause.
     void setUserPaused(bool paused);
+    // Changes that pages left waiting for the end of an iteration belong to
+    // the link or the family they were made for: they never run after it
+    // is gone (see Controller::DeferredIterationCall).
+    void dropIterationCalls();
 
 public slots:
     virtual void slotStart() = 0;
@@ -33,6 +37,7 @@ signals:
     void signalProcessedLastSlice();
     void signalPreparingNextIteration();
     void signalFinishedIteration();
+    void signalDroppedIterationCalls();
 
 protected:
     explicit ASDataScan(QObject* parent = nullptr);

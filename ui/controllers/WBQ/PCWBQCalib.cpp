@@ -378,6 +378,14 @@ void PCWBQCalib::setSlotControlsEnabled(bool enabled)
     _ui->b_wbq_calib_upload->setEnabled(enabled);
 }
 
+void PCWBQCalib::enableControlsAfterWait()
+{
+    setStepButtonsEnabled(true);
+    setFileControlsEnabled(true);
+    // Without slots to read they stay off.
+    setSlotControlsEnabled(slotsAvailable());
+}
+
 bool PCWBQCalib::slotsAvailable() const
 {
     // Entries "1" to "n"; not the no-presets entry, not an empty combo.
@@ -400,12 +408,15 @@ void PCWBQCalib::slotDoCalib(int calib_type)
         _ui->b_wbq_calib_upload->setEnabled(false);
     }
     qWarning().noquote() << tag() << ">> pressed do calib type: " + typeText(calib_type);
-    Controller::DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, button, calib_type] {
-        ZCore::UtilityModules::UI::setButtonColor(button, Qt::yellow);
-        if (_wbq_calib)
-            _wbq_calib->setupCalibration(quint8(calib_type));
-        showLoadedSource();
-    });
+    Controller::DeferredIterationCall::restartWbqScan(
+        _wbq_ds, this,
+        [this, button, calib_type] {
+            ZCore::UtilityModules::UI::setButtonColor(button, Qt::yellow);
+            if (_wbq_calib)
+                _wbq_calib->setupCalibration(quint8(calib_type));
+            showLoadedSource();
+        },
+        [this] { enableControlsAfterWait(); });
 }
 
 void PCWBQCalib::slotFinishedCalibType(int calib_type)
@@ -413,13 +424,7 @@ void PCWBQCalib::slotFinishedCalibType(int calib_type)
     QAbstractButton* button = _measure_group ? _measure_group->button(calib_type) : nullptr;
     if (!Z_ASSERT_PTR(button))
         return;
-    setStepButtonsEnabled(true);
-    setFileControlsEnabled(true);
-    if (_ui) {
-        // Without slots to read they stay off.
-        _ui->b_wbq_calib_download->setEnabled(slotsAvailable());
-        _ui->b_wbq_calib_upload->setEnabled(slotsAvailable());
-    }
+    enableControlsAfterWait();
     qInfo().noquote() << tag() << ">> finished calib type: " + typeText(calib_type);
     ZCore::UtilityModules::UI::setButtonColor(button, Qt::green);
 }
@@ -431,11 +436,14 @@ void PCWBQCalib::slotRemoveCalib(int calib_type)
         return;
     setStepButtonsEnabled(false);
     qWarning().noquote() << tag() << ">> pressed remove calib type: " + typeText(calib_type);
-    Controller::DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, calib_type] {
-        if (_wbq_calib)
-            _wbq_calib->removeCalibration(EWBQCalibrationType(calib_type));
-        setStepButtonsEnabled(true);
-    });
+    Controller::DeferredIterationCall::restartWbqScan(
+        _wbq_ds, this,
+        [this, calib_type] {
+            if (_wbq_calib)
+                _wbq_calib->removeCalibration(EWBQCalibrationType(calib_type));
+            setStepButtonsEnabled(true);
+        },
+        [this] { setStepButtonsEnabled(true); });
 }
 
 void PCWBQCalib::slotFinishedCalibration()
@@ -493,12 +501,15 @@ void PCWBQCalib::slotDownloadCalib()
     }
     setSlotControlsEnabled(false);
     setFileControlsEnabled(false);
-    Controller::DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, slot] {
-        if (!_calib_transfer)
-            return;
-        _calib_transfer->setPreset(quint16(slot));
-        _calib_transfer->initRequestCalibData();
-    });
+    Controller::DeferredIterationCall::restartWbqScan(
+        _wbq_ds, this,
+        [this, slot] {
+            if (!_calib_transfer)
+                return;
+            _calib_transfer->setPreset(quint16(slot));
+            _calib_transfer->initRequestCalibData();
+        },
+        [this] { enableControlsAfterWait(); });
 }
 
 void PCWBQCalib::slotInitRequestCalibData()
@@ -521,9 +532,7 @@ void PCWBQCalib::slotFailedRequestCalibData(quint16 slot, const QString& reason)
 
 void PCWBQCalib::slotFinishedRequestCalibData()
 {
-    setStepButtonsEnabled(true);
-    setSlotControlsEnabled(slotsAvailable());
-    setFileControlsEnabled(true);
+    enableControlsAfterWait();
     if (_ui)
         ZCore::UtilityModules::UI::setButtonColor(_ui->b_wbq_calib_download, _default_button_color);
     repaintStepButtons();

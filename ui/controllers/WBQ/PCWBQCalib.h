@@ -98,6 +98,8 @@ private:
     void setStepButtonsEnabled(bool enabled);
     // Every page control but the slot combo, download and upload.
     void setFileControlsEnabled(bool enabled);
+    // Gives back what a step or a slot read held while it waited or ran.
+    void enableControlsAfterWait();
     void setSlotControlsEnabled(bool enabled);
     bool slotsAvailable() const;
     QFileDialog* makeDialog(bool save, const QString& suffix);

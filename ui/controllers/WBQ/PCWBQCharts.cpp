@@ -236,6 +236,11 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
         }
         if (_wbq_ds)
             _wbq_ds->setIsPaused(false, true);
+    }, [this] {
+        _ui->comb_wbq_plots_scan_channel->setEnabled(true);
+        _ui->comb_wbq_plots_type->setEnabled(true);
+        // The view keeps its channel: the combo shows it again.
+        showScanChannelItem();
     });
 }
 
@@ -270,6 +275,15 @@ void PCWBQCharts::slotUIYAxisUseAltTicksChanged(int new_state)
         _selected_chartview->setYAltTicksUsed(new_state == Qt::Checked);
 }
 
+void PCWBQCharts::showScanChannelItem()
+{
+    if (!_selected_chartview || !_ui)
+        return;
+    const QSignalBlocker blocker(_ui->comb_wbq_plots_scan_channel);
+    _ui->comb_wbq_plots_scan_channel->setCurrentIndex(_ui->comb_wbq_plots_scan_channel->findText(
+        ZCore::EnumPrinter<EWBQScanChannels>::toString(static_cast<EWBQScanChannels>(_selected_chartview->getScanChannel()))));
+}
+
 void PCWBQCharts::slotSelectedNewChartView()
 {
     disconnectChartView();
@@ -279,11 +293,7 @@ void PCWBQCharts::slotSelectedNewChartView()
     if (!_selected_chartview || !_ui)
         return;
     connectChartView();
-    {
-        const QSignalBlocker blocker(_ui->comb_wbq_plots_scan_channel);
-        _ui->comb_wbq_plots_scan_channel->setCurrentIndex(_ui->comb_wbq_plots_scan_channel->findText(
-            ZCore::EnumPrinter<EWBQScanChannels>::toString(static_cast<EWBQScanChannels>(_selected_chartview->getScanChannel()))));
-    }
+    showScanChannelItem();
     rebuildChartTypeItems();
     retranslateChartTypeItems();
     selectChartTypeItem();

@@ -93,6 +93,8 @@ private:
     void addTraceEntry(int trace_index);
     void releaseAllTraceEntries();
     void addAllTraceEntries();
+    // The selected view's scan channel in its combo, without acting on it.
+    void showScanChannelItem();
     void rebuildChartTypeItems();
     void retranslateChartTypeItems();
     void selectChartTypeItem();

@@ -339,12 +339,19 @@ void PCWBQScan::slotParseScanRangeOptions(const QString& source_text, EParseScan
             return;
         _ui->comb_wbq_scan_points->setEnabled(false);
         const quint32 points = source_text.toUInt();
-        Controller::DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, points] {
-            if (WBQRangeSliced* range = _wbq_ds->getRangeSliced())
-                range->setPoints(points, true);
-            _wbq_ds->setIsPaused(false, true);
-            _ui->comb_wbq_scan_points->setEnabled(true);
-        });
+        Controller::DeferredIterationCall::restartWbqScan(
+            _wbq_ds, this,
+            [this, points] {
+                if (WBQRangeSliced* range = _wbq_ds->getRangeSliced())
+                    range->setPoints(points, true);
+                _wbq_ds->setIsPaused(false, true);
+                _ui->comb_wbq_scan_points->setEnabled(true);
+            },
+            [this] {
+                // Not applied: the combo shows the count in use again.
+                _ui->comb_wbq_scan_points->setEnabled(true);
+                refreshPage();
+            });
         refreshPage();
         return;
     }
@@ -385,12 +392,18 @@ void PCWBQScan::slotCombBandwidthChanged(int new_index)
     if (!Z_ASSERT_PTR(_wbq_ds) || !_ui)
         return;
     _ui->comb_wbq_scan_band->setEnabled(false);
-    Controller::DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, new_index] {
-        if (_wbq_calib)
-            _wbq_calib->setBandwidthIdx(quint8(new_index));
-        _wbq_ds->setIsPaused(false, true);
-        _ui->comb_wbq_scan_band->setEnabled(true);
-    });
+    Controller::DeferredIterationCall::restartWbqScan(
+        _wbq_ds, this,
+        [this, new_index] {
+            if (_wbq_calib)
+                _wbq_calib->setBandwidthIdx(quint8(new_index));
+            _wbq_ds->setIsPaused(false, true);
+            _ui->comb_wbq_scan_band->setEnabled(true);
+        },
+        [this] {
+            _ui->comb_wbq_scan_band->setEnabled(true);
+            refreshPage();
+        });
 }
 
 void PCWBQScan::slotScanChangedPostProcess(ZData::WBQ::EWBQScanPP changing_pp)
