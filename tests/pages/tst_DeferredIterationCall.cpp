@@ -72,6 +72,31 @@ private slots:
         QCOMPARE(calls, 0);
     }
 
+    // The link went or the family unloaded: the change never runs, and its
+    // dropped action gives back what the page held, once.
+    void droppedCallRunsItsDroppedActionOnly()
+    {
+        QObject page;
+        int calls = 0;
+        int dropped = 0;
+        DeferredIterationCall::connect(
+            ds(), &page, [&calls] { ++calls; }, [&dropped] { ++dropped; });
+        ds()->dropIterationCalls();
+        QCOMPARE(dropped, 1);
+        emit ds()->signalFinishedIteration();
+        ds()->dropIterationCalls();
+        QCOMPARE(calls, 0);
+        QCOMPARE(dropped, 1);
+
+        // A change made after the drop runs as usual.
+        DeferredIterationCall::connect(
+            ds(), &page, [&calls] { ++calls; }, [&dropped] { ++dropped; });
+        emit ds()->signalFinishedIteration();
+        ds()->dropIterationCalls();
+        QCOMPARE(calls, 1);
+        QCOMPARE(dropped, 1);
+    }
+
     void pausedScanActsInsideTheRestart()
     {
         QVERIFY(ds()->isPaused());

@@ -1,3 +1,4 @@
+#include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/AChartView.h"
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
@@ -7,6 +8,7 @@
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/TcpLink.h"
 #include "core/managers/stm/ZSettings.h"
+#include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "pages/PagesSetup.h"
 #include "support/DialogSpy.h"
@@ -14,9 +16,13 @@
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
+#include "support/FakeWbqSweep.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
+#include "ui/components/WBQ/WBQCalibIndicator.h"
+#include "ui/components/WBQ/WBQProcessIndicator.h"
 #include "ui/forms/DeviceConnector.h"
 #include "ui_MainWindow.h"
 
@@ -29,13 +35,18 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QtCharts/QLineSeries>
 
+#include <limits>
 #include <memory>
 
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using ZData::DM::TcpLink;
+using Ui::Components::WBQ::WBQProcessIndicator;
+using ZData::WBQ::SWBQCalibration;
 using ZData::WBQ::SWBQDataScan;
 
 namespace {
@@ -89,6 +100,55 @@ class TestMainWindow : public QObject {
         return count;
     }
 
+    // Asks the device connector of the title bar for the bridge at address.
+    void connectThroughConnector(const QString& address)
+    {
+        const int colon = address.lastIndexOf(':');
+        QTest::mouseClick(_window->ui()->b_connect_device, Qt::LeftButton);
+        DeviceConnector* connector = _window->deviceConnector();
+        QVERIFY(connector->isVisible());
+        control<QTabWidget>(*connector, "transport_tabs")->setCurrentIndex(1);
+        control<QLineEdit>(*connector, "edit_ip_address")->setText(address.left(colon));
+        control<QLineEdit>(*connector, "edit_port")->setText(address.mid(colon + 1));
+        QTest::mouseClick(control<QPushButton>(*connector, "btn_connect"), Qt::LeftButton);
+    }
+
+    QColor connectButtonColour() const
+    {
+        return _window->ui()->b_connect_device->palette().color(QPalette::Button);
+    }
+
+    // Measures one standard with that circuit on the instrument's port.
+    static bool measure(FakeHttpBridge& bridge, quint8 standard, double resistance, double capacitance)
+    {
+        bridge.withInstrument([resistance, capacitance](FakeInstrument& instrument) {
+            TestSupport::FakeWbqSweep::Circuit circuit;
+            circuit.resistance = resistance;
+            circuit.inductance = 0.0;
+            circuit.capacitance = capacitance;
+            instrument.wbqSweep()->setCircuit(circuit);
+        });
+        SWBQCalibration* calibration = SWBQCalibration::instance();
+        QSignalSpy finished(calibration, &SWBQCalibration::signalFinishedCalibType);
+        ZData::WBQ::SWBQDataScan::instance()->setIsPaused(true, true);
+        if (!QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS))
+            return false;
+        calibration->setupCalibration(standard);
+        return finished.wait(WAIT_MS);
+    }
+
+    template <typename Indicator>
+    Indicator* indicator() const
+    {
+        return _window->findChild<Indicator*>();
+    }
+
+    QString calibrationLetters() const
+    {
+        const auto* calibration = indicator<Ui::Components::WBQ::WBQCalibIndicator>();
+        return calibration ? calibration->findChild<QTextEdit*>()->toPlainText() : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,17 +165,8 @@ private slots:
     {
         FakeHttpBridge bridge(FakeDeviceModel::wbq());
         QVERIFY(bridge.listen());
-        const QString address = bridge.address();
-        const int colon = address.lastIndexOf(':');
-
-        QTest::mouseClick(_window->ui()->b_connect_device, Qt::LeftButton);
-        DeviceConnector* connector = _window->deviceConnector();
-        QVERIFY(connector->isVisible());
-        control<QTabWidget>(*connector, "transport_tabs")->setCurrentIndex(1);
-        control<QLineEdit>(*connector, "edit_ip_address")->setText(address.left(colon));
-        control<QLineEdit>(*connector, "edit_port")->setText(address.mid(colon + 1));
         QSignalSpy opened(TcpLink::instance(), &TcpLink::signalOpened);
-        QTest::mouseClick(control<QPushButton>(*connector, "btn_connect"), Qt::LeftButton);
+        connectThroughConnector(bridge.address());
         QVERIFY(opened.count() == 1 || opened.wait(WAIT_MS));
 
         QPushButton* pause = _window->ui()->b_toggle_scan_pause;
@@ -157,6 +208,74 @@ private slots:
         QVERIFY(closed.count() == 1 || closed.wait(WAIT_MS));
         QVERIFY(!pause->isEnabled());
         QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+    }
+
+    // The bridge ends during a sweep with the user's calibration in use: its
+    // connections close and new ones are refused. The link is lost within
+    // a request, not after three reply time-outs: the title bar turns red,
+    // the status bar says so and shows the calibration the next connection
+    // restores, and the charts keep the last sweep.
+    void bridgeGoneDuringASweepIsLostAtOnce()
+    {
+        const double INF = std::numeric_limits<double>::infinity();
+        FakeHttpBridge bridge(FakeDeviceModel::wbq());
+        QVERIFY(bridge.listen());
+        QSignalSpy started(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        connectThroughConnector(bridge.address());
+        QVERIFY(started.count() == 1 || started.wait(WAIT_MS));
+        SWBQDataScan* data_scan = SWBQDataScan::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(SWBQCalibration::instance()->getCalibState() == SWBQCalibration::STATE_SUCCESS,
+                                 WAIT_MS);
+        // Open, short and load: the calibration is saved and used from now on.
+        QVERIFY(measure(bridge, 1, 0.0, 0.0));
+        QVERIFY(measure(bridge, 2, 0.0, INF));
+        QVERIFY(measure(bridge, 4, 50.0, INF));
+        QTRY_COMPARE_WITH_TIMEOUT(calibrationLetters(), QStringLiteral("SOL"), WAIT_MS);
+        QSignalSpy sweeps(data_scan, &ZData::Abstract::ASDataScan::signalProcessedLastSlice);
+        if (data_scan->isPaused())
+            data_scan->setUserPaused(false);
+        QVERIFY(sweeps.wait(WAIT_MS));
+        QTRY_COMPARE_WITH_TIMEOUT(indicator<WBQProcessIndicator>()->statusLabel()->text(), QStringLiteral("Scanning"),
+                                  WAIT_MS);
+        QCOMPARE(connectButtonColour(), QColor(Qt::green));
+        auto* view = qobject_cast<ZChart::WBQ::ZWBQChartView*>(_window->selectedChartView());
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->getLiveSeries()->count() > 0, WAIT_MS);
+
+        QObject watch;
+        QElapsedTimer clock;
+        qint64 lost_after_ms = -1;
+        connect(TcpLink::instance(), &TcpLink::signalLost, &watch,
+                [&clock, &lost_after_ms] { lost_after_ms = clock.elapsed(); });
+        QSignalSpy lost(TcpLink::instance(), &TcpLink::signalLost);
+        clock.start();
+        bridge.server().setBehaviour(TestSupport::LoopbackHttpServer::Behaviour::Gone);
+        QVERIFY(lost.count() == 1 || lost.wait(WAIT_MS));
+        QVERIFY2(lost_after_ms < 2000, qPrintable(QStringLiteral("lost after %1 ms").arg(lost_after_ms)));
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!TcpLink::instance()->isOpen());
+        QCOMPARE(connectButtonColour(), QColor(Qt::red));
+        QVERIFY(!_window->ui()->b_toggle_scan_pause->isEnabled());
+        QCOMPARE(indicator<WBQProcessIndicator>()->statusLabel()->text(), QStringLiteral("Lost connection"));
+        QCOMPARE(calibrationLetters(), QStringLiteral("SOL"));
+        QVERIFY(view->getLiveSeries()->count() > 0);
+        QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+    }
+
+    // Nothing listens at the address: the open fails, and the title bar's
+    // button does not stay "connecting".
+    void failedConnectLeavesTheButtonRed()
+    {
+        TestSupport::LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setBehaviour(TestSupport::LoopbackHttpServer::Behaviour::Refuse);
+        QSignalSpy opening(TcpLink::instance(), &TcpLink::signalOpening);
+        QSignalSpy lost(TcpLink::instance(), &TcpLink::signalLost);
+        connectThroughConnector(server.address());
+        QVERIFY(lost.count() == 1 || lost.wait(WAIT_MS));
+        QCOMPARE(opening.count(), 1);
+        QVERIFY(!TcpLink::instance()->isOpen());
+        QCOMPARE(connectButtonColour(), QColor(Qt::red));
     }
 
     // A profile may name an arrangement or a view this class does not have

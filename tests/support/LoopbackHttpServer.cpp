@@ -222,6 +222,14 @@ public:
             _server->close();
     }
 
+    // Each open connection ends as the peer's exit would end it.
+    void closeConnections()
+    {
+        const QList<QTcpSocket*> sockets = _connections.keys();
+        for (QTcpSocket* s : sockets)
+            s->disconnectFromHost();
+    }
+
     void shutdown()
     {
         const QList<QTcpSocket*> sockets = _connections.keys();
@@ -328,6 +336,7 @@ private:
         switch (behaviour) {
         case Behaviour::Stall:
         case Behaviour::Refuse: // accepted before listening stopped
+        case Behaviour::Gone:   // read before the connection closed
             it->stalled = true;
             return;
         case Behaviour::Garbage:
@@ -490,10 +499,16 @@ void LoopbackHttpServer::setBehaviour(Behaviour behaviour)
         port = _port;
     }
     Worker* const worker = _worker;
-    if (behaviour == Behaviour::Refuse)
+    if (behaviour == Behaviour::Refuse) {
         runOnServerThread([worker] { worker->stopListening(); });
-    else if (port != 0)
+    } else if (behaviour == Behaviour::Gone) {
+        runOnServerThread([worker] {
+            worker->stopListening();
+            worker->closeConnections();
+        });
+    } else if (port != 0) {
         runOnServerThread([worker, port] { worker->listen(port, -1); });
+    }
 }
 
 LoopbackHttpServer::Behaviour LoopbackHttpServer::behaviour() const

@@ -82,6 +82,7 @@ public:
         Answer,  // the handler answers
         Stall,   // requests are read and recorded, never answered
         Refuse,  // not listening: connects are refused
+        Gone,    // as a server process that ended: not listening, and every connection closed
         Garbage, // garbage() is written after each request, then the server hangs up
     };
 

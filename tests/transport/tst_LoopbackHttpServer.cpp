@@ -80,6 +80,25 @@ private slots:
         server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
         QVERIFY(exchange(server, request).startsWith("HTTP/1.1 200"));
     }
+
+    // Gone, as a server process that ended: the connection it held closes
+    // without an answer, and new ones are refused.
+    void goneClosesItsConnectionsAndRefuses()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        QTcpSocket held;
+        held.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(held.waitForConnected(5000));
+        held.write("GET / HTTP/1.1\r\n\r\n");
+        QTRY_COMPARE(server.requestCount(), 1);
+
+        server.setBehaviour(LoopbackHttpServer::Behaviour::Gone);
+        QVERIFY(held.state() == QAbstractSocket::UnconnectedState || held.waitForDisconnected(5000));
+        QCOMPARE(held.readAll(), QByteArray());
+        QCOMPARE(exchange(server, "GET / HTTP/1.1\r\n\r\n"), QByteArray("connect failed"));
+    }
 };
 
 TESSALY_TEST_CLASS(TestLoopbackHttpServer)

@@ -475,15 +475,39 @@ private slots:
     {
         Rig rig;
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
+        QSignalSpy lost(&rig.transport, &TCPTransport::signalConnectionLost);
         // Refused at once, or reported once the connect has failed.
         const qint64 accepted = rig.transport.write(deviceIdFrame());
         QVERIFY(accepted == -1 || accepted == 17);
         QTRY_VERIFY(!rig.errors.isEmpty());
         QCOMPARE(rig.errors.last(), QString("Connect failed: Connection refused"));
+        // Nobody listens: the bridge is gone, not busy.
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(lost.at(0).at(0).toString(), QString("Connect failed: Connection refused"));
         // Nothing stays in flight: once the server is back, writes go out.
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
         QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
         QTRY_COMPARE(rig.ready, 1);
+    }
+
+    // The bridge ends while a request waits for its answer: the connection
+    // closes without one. The request is sent again at once, not after the
+    // time-out, and its refused connect tells that the bridge is gone.
+    void bridgeGoneDuringARequestIsToldAtOnce()
+    {
+        Rig rig(20000);
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        QSignalSpy lost(&rig.transport, &TCPTransport::signalConnectionLost);
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+        QTRY_COMPARE(rig.server.requestCount(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Gone);
+        QVERIFY(lost.size() == 1 || lost.wait(30000));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(lost.size(), 1);
+        QCOMPARE(rig.server.requestCount(), 1);
+        QCOMPARE(rig.ready, 0);
     }
 
     // A bridge slow to take connections: one waiting connection fills its

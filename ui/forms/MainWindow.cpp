@@ -114,6 +114,8 @@ void MainWindow::loadConnections()
     connect(tcp, &ZData::DM::TcpLink::signalOpening, this, opening);
     connect(tcp, &ZData::DM::TcpLink::signalOpened, this, opened);
     connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &MainWindow::setConnectButtonClosed);
+    // A failed open closes nothing: without this the button stayed "connecting".
+    connect(tcp, &ZData::DM::TcpLink::signalLost, this, &MainWindow::setConnectButtonClosed);
     connect(serial, &ZData::DM::SerialPort::signalClosed, this, &MainWindow::setConnectButtonClosed);
     connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
             [this] { ZCore::UtilityModules::UI::setButtonColor(_ui->b_connect_device, Qt::green); });

@@ -64,9 +64,31 @@ bool TcpLink::init()
         MDeviceMessage::instance()->reset();
         emit signalClosed();
     });
-    connect(&_transport, &Transport::TCPTransport::signalError, this, &TcpLink::signalLost);
+    // An error that leaves the transport shut (a failed open) loses the
+    // link; one that a request ends with is the frame receiver's matter.
+    connect(&_transport, &Transport::TCPTransport::signalError, this, [this](const QString& error) {
+        if (_transport.isOpen())
+            return;
+        qWarning().noquote() << tag() << QStringLiteral("[TcpLink] lost: ") + error;
+        emit signalLost();
+    });
+    connect(&_transport, &Transport::TCPTransport::signalConnectionLost, this, &TcpLink::loseConnection);
     _initialised = true;
     return true;
+}
+
+void TcpLink::loseConnection(const QString& error)
+{
+    qWarning().noquote() << tag() << QStringLiteral("[TcpLink] bridge gone: ") + error;
+    // Told from inside a write as well: the link closes once that is over,
+    // unless it has been closed or opened again meanwhile.
+    const quint64 session = _session;
+    QTimer::singleShot(0, this, [this, session] {
+        if (session != _session || !_transport.isOpen())
+            return;
+        close();
+        emit signalLost();
+    });
 }
 
 void TcpLink::finishOpen()
@@ -90,6 +112,7 @@ void TcpLink::open(const QString& address)
                        << QStringLiteral("[TcpLink] open(): transport timeout(ms)=%1")
                               .arg(_config.params.value(QStringLiteral("timeout")).toInt());
     MDeviceMessage::instance()->reset();
+    ++_session;
     _transport.open();
 }
 
@@ -109,6 +132,7 @@ qint64 TcpLink::write(const QByteArray& frame)
 
 void TcpLink::close()
 {
+    ++_session;
     _settleTimer.stop();
     dropPending();
     _transport.close();

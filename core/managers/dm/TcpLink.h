@@ -47,6 +47,8 @@ signals:
     void signalOpened();
     void signalClosing();
     void signalClosed();
+    // The open failed, or the bridge went away: refused connections close
+    // the link at once (after signalClosed).
     void signalLost();
 
 public slots:
@@ -57,6 +59,7 @@ private:
     ~TcpLink() override;
 
     void finishOpen();
+    void loseConnection(const QString& error);
     void deliverPending();
     void dropPending();
 
@@ -65,6 +68,8 @@ private:
     bool _initialised = false;
     QByteArray _pendingRx;
     bool _deliveryScheduled = false;
+    // Counts opens and closes: a loss told for one link never closes the next.
+    quint64 _session = 0;
     // Stopped by close, so that a link closed meanwhile is never reported
     // opened by an older open.
     QTimer _settleTimer;

@@ -390,6 +390,21 @@ void SWBQCalibration::slotSerialPortClosed()
     _calib_state = STATE_FAILED;
     if (_wbq_ds)
         _wbq_ds->setIsCalibrationScanActive(false);
+    showReconnectCalibration();
+}
+
+void SWBQCalibration::showReconnectCalibration()
+{
+    // The next connection restores the device's last used file, or starts
+    // from the factory's standards; until then that is what is shown.
+    const QString path = _calib_store ? _calib_store->lastUsedCalibFile(deviceId()) : QString();
+    CAL::WBQCalibData* next = path.isEmpty() || !_calib_formatter ? nullptr : _calib_formatter->load(path, false);
+    if (next) {
+        delete _calib_data;
+        _calib_data = next;
+    }
+    if (_wbq_ds && _wbq_ds->getRangeSliced())
+        slotRangeUpdated();
 }
 
 // ---- calibration sources and measured standards ----

@@ -130,6 +130,8 @@ private:
     bool isCalibDataValid() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();
+    // After the link closed: the calibration the next connection starts with.
+    void showReconnectCalibration();
     static QString deviceId();
 
     SWBQDataScan* _wbq_ds = nullptr;

@@ -5,6 +5,7 @@
 #include "core/managers/MConnection.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
@@ -35,6 +36,8 @@ const char* stateTextId(qint16 state)
         return "ql_pscan_process_indicator_send_calib";
     case WBQProcessIndicator::STATE_GENERATOR:
         return "ql_pscan_process_indicator_generator";
+    case WBQProcessIndicator::STATE_LINK_LOST:
+        return "devcon_status_lost";
     default:
         return nullptr;
     }
@@ -120,6 +123,11 @@ void WBQProcessIndicator::initConnections()
             &WBQProcessIndicator::slotSerialPortDisconnected);
     connect(ZData::MConnection::instance(), &ZData::MConnection::signalReconnecting, this,
             &WBQProcessIndicator::slotSerialPortDisconnected);
+    // The bridge ends a connection as the serial port does; its loss comes
+    // after the close and stays shown until the next sweep.
+    ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+    connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &WBQProcessIndicator::slotSerialPortDisconnected);
+    connect(tcp, &ZData::DM::TcpLink::signalLost, this, &WBQProcessIndicator::slotLinkLost);
 }
 
 void WBQProcessIndicator::setState(qint16 state)
@@ -179,6 +187,11 @@ void WBQProcessIndicator::slotChangedUseCWMode(bool cw_mode_enabled)
 void WBQProcessIndicator::slotSerialPortDisconnected()
 {
     setState(STATE_IDLE);
+}
+
+void WBQProcessIndicator::slotLinkLost()
+{
+    setState(STATE_LINK_LOST);
 }
 
 } // namespace Ui::Components::WBQ

@@ -15,7 +15,8 @@ namespace Ui::Components::WBQ {
 
 // Status-bar widget of what the network analyzer does (idle, scanning,
 // calibrating, reading a calibration, CW generator) with the progress of
-// the current sweep. Driven only by the services' and the link's signals.
+// the current sweep, or that the HTTP bridge was lost. Driven only by the
+// services' and the link's signals.
 class WBQProcessIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
         STATE_REQUEST_CALIB = 3,
         STATE_SEND_CALIB = 4,
         STATE_GENERATOR = 5,
+        STATE_LINK_LOST = 6,
     };
 
     WBQProcessIndicator(ZData::WBQ::SWBQCalibration* calibration, ZData::WBQ::SWBQDataScan* data_scan,
@@ -46,6 +48,7 @@ private slots:
     void slotReportScanProgress(quint16 job_percent);
     void slotChangedUseCWMode(bool cw_mode_enabled);
     void slotSerialPortDisconnected();
+    void slotLinkLost();
 
 private:
     void buildWidgets();

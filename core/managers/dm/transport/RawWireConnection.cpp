@@ -476,7 +476,14 @@ void RawWireConnection::connectionEnded()
 {
     if (_step != EStep::AWAITING && _step != EStep::WRITING)
         return;
-    handleResult(_wire.connectionClosed());
+    const RawHttpWire::EResult result = _wire.connectionClosed();
+    // Nothing more comes on a closed connection: a response still missing
+    // never will, so the retry need not wait for the time-out.
+    if (result == RawHttpWire::EResult::INCOMPLETE) {
+        retryOrGiveUp(QStringLiteral("connection closed"));
+        return;
+    }
+    handleResult(result);
 }
 
 void RawWireConnection::socketDisconnected()
@@ -508,10 +515,17 @@ void RawWireConnection::socketError(QAbstractSocket::SocketError error)
     case EStep::OPENING:
         emit signalOpenFailed(text);
         return;
-    case EStep::CONNECTING:
-        failSend(QStringLiteral("%1: %2").arg(
-            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"), text));
+    case EStep::CONNECTING: {
+        const QString why = QStringLiteral("%1: %2").arg(
+            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"), text);
+        if (error == QAbstractSocket::ConnectionRefusedError) {
+            emit signalConnectionLost(why);
+            if (generation != _generation)
+                return;
+        }
+        failSend(why);
         return;
+    }
     case EStep::WRITING:
         recoverWrite();
         return;

@@ -82,6 +82,10 @@ signals:
     void signalResponse(const QByteArray& body, const QString& content_type, bool chunked, bool delimited_by_close);
     // No response after the one retry.
     void signalGaveUp();
+    // A request's connect was refused: nothing listens at the address any
+    // more, and no retry brings it back. The request's error follows unless
+    // a listener has closed the connection meanwhile.
+    void signalConnectionLost(const QString& text);
     void signalError(const QString& text);
 
 private:

@@ -65,6 +65,7 @@ TCPTransport::TCPTransport(QObject* parent)
     connect(_raw, &RawWireConnection::signalStreamBytes, this, &TCPTransport::streamBytes);
     connect(_raw, &RawWireConnection::signalResponse, this, &TCPTransport::rawResponse);
     connect(_raw, &RawWireConnection::signalGaveUp, this, &TCPTransport::close);
+    connect(_raw, &RawWireConnection::signalConnectionLost, this, &TCPTransport::signalConnectionLost);
     connect(_raw, &RawWireConnection::signalError, this, &TCPTransport::signalError);
     syncEngine();
 }

@@ -105,6 +105,11 @@ public:
     // not a number in 1..65535.
     static std::optional<HostPort> hostPort(const QString& name);
 
+signals:
+    // The bridge refused a request's connection: it is gone, not busy.
+    // Reported at once, before the request's own error.
+    void signalConnectionLost(const QString& error);
+
 public slots:
     void slotRequestFinished();
     void slotRequestError(QNetworkReply::NetworkError code);

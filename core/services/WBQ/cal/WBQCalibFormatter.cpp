@@ -46,23 +46,29 @@ QString WBQCalibFormatter::tag() const
     return the_tag;
 }
 
-WBQCalibData* WBQCalibFormatter::load(const QString& path)
+WBQCalibData* WBQCalibFormatter::load(const QString& path, bool report_failure)
 {
+    const auto fail = [this, report_failure](const QString& message) {
+        if (report_failure)
+            report(message);
+        else
+            qWarning().noquote() << tag() << ">> " + message;
+    };
     // Only regular files: opening a FIFO would block the GUI thread, and a
     // device would never end.
     const QFileInfo info(path);
     QFile file(path);
     if ((info.exists() && !info.isFile()) || !file.open(QIODevice::ReadOnly)) {
-        report(qtTrId("ql_err_calib_cant_open_file").arg(path));
+        fail(qtTrId("ql_err_calib_cant_open_file").arg(path));
         return nullptr;
     }
     IWBQCalibFormatStrat* strat = findStrategy(path);
     if (!strat) {
-        report(qtTrId("ql_err_calib_open_unsupported_file_format") + Path::suffix(path));
+        fail(qtTrId("ql_err_calib_open_unsupported_file_format") + Path::suffix(path));
         return nullptr;
     }
     if (file.size() > MAX_FILE_BYTES) {
-        report(qtTrId("ql_err_calib_file_too_large").arg(path).arg(MAX_FILE_BYTES));
+        fail(qtTrId("ql_err_calib_file_too_large").arg(path).arg(MAX_FILE_BYTES));
         return nullptr;
     }
     qInfo().noquote() << tag() << ">> loading calibration data from: " + path;

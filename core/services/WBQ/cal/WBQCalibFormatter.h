@@ -37,8 +37,9 @@ public:
 
     // A new calibration owned by the caller, or null when the file cannot be
     // opened, is no regular file, has an unknown suffix, is larger than
-    // MAX_FILE_BYTES or is refused.
-    WBQCalibData* load(const QString& path);
+    // MAX_FILE_BYTES or is refused. Those failures are told to the user
+    // unless report_failure is false.
+    WBQCalibData* load(const QString& path, bool report_failure = true);
     // Saves the calibration service's current calibration with its kit.
     bool save(const QString& path);
     // Saves the calibration, its description set to the base name of the kit
