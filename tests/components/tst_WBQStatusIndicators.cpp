@@ -10,6 +10,7 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
@@ -321,6 +322,16 @@ private slots:
         QVERIFY(label->styleSheet().contains("rgb(255, 255, 255)"));
         link()->close(true);
         QCOMPARE(label->text(), QStringLiteral("Idle"));
+
+        // The HTTP bridge: its close is idle as well, its loss is said.
+        emit ds()->signalChangedUseCWMode(false);
+        emit ZData::DM::TcpLink::instance()->signalClosed();
+        QCOMPARE(label->text(), QStringLiteral("Idle"));
+        emit ZData::DM::TcpLink::instance()->signalLost();
+        QCOMPARE(label->text(), QStringLiteral("Lost connection"));
+        QCOMPARE(indicator->state(), qint16(WBQProcessIndicator::STATE_LINK_LOST));
+        emit calib()->signalFinishedCalibration();
+        QCOMPARE(label->text(), QStringLiteral("Scanning"));
     }
 
     // ---------------------------------------------------------------- calibration

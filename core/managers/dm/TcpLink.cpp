@@ -80,8 +80,8 @@ bool TcpLink::init()
 void TcpLink::loseConnection(const QString& error)
 {
     qWarning().noquote() << tag() << QStringLiteral("[TcpLink] bridge gone: ") + error;
-    // Told from inside a write as well: the link closes once that is over,
-    // unless it has been closed or opened again meanwhile.
+    // A connect refused at once is told from inside write(): the link
+    // closes once that is over, unless it was closed or opened again.
     const quint64 session = _session;
     QTimer::singleShot(0, this, [this, session] {
         if (session != _session || !_transport.isOpen())

@@ -123,8 +123,8 @@ void WBQProcessIndicator::initConnections()
             &WBQProcessIndicator::slotSerialPortDisconnected);
     connect(ZData::MConnection::instance(), &ZData::MConnection::signalReconnecting, this,
             &WBQProcessIndicator::slotSerialPortDisconnected);
-    // The bridge ends a connection as the serial port does; its loss comes
-    // after the close and stays shown until the next sweep.
+    // The bridge ends a connection as the serial port does; a loss comes
+    // after the close and stays shown until the next state change.
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
     connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &WBQProcessIndicator::slotSerialPortDisconnected);
     connect(tcp, &ZData::DM::TcpLink::signalLost, this, &WBQProcessIndicator::slotLinkLost);
