@@ -97,6 +97,23 @@ private slots:
         QCOMPARE(dropped, 1);
     }
 
+    // The family's services unload (an instrument of another class came):
+    // the change goes with them and never runs when the family is back.
+    void familyUnloadDropsTheCall()
+    {
+        QObject page;
+        int calls = 0;
+        int dropped = 0;
+        DeferredIterationCall::connect(
+            ds(), &page, [&calls] { ++calls; }, [&dropped] { ++dropped; });
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        QCOMPARE(dropped, 1);
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        emit ds()->signalFinishedIteration();
+        QCOMPARE(calls, 0);
+        QCOMPARE(dropped, 1);
+    }
+
     void pausedScanActsInsideTheRestart()
     {
         QVERIFY(ds()->isPaused());
