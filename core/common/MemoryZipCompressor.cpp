@@ -10,6 +10,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace ZCore {
 
 namespace {
@@ -23,11 +30,88 @@ struct Entry {
     qint64 length = -1;
     QString root;        // canonical directory a symbolic link must not lead out of
     bool listed = false; // found by walking a directory, not named by the caller
+    QByteArray raw_path; // a name that is not text: opened by its bytes, never through a link
 };
+
+#ifdef Q_OS_UNIX
+// The regular files of a directory whose names are not text: Qt's own
+// listing leaves them out, since their names would not come back.
+QList<QByteArray> namesNotText(const QString& dir)
+{
+    QList<QByteArray> out;
+    const QByteArray dir_raw = QFile::encodeName(dir);
+    DIR* handle = ::opendir(dir_raw.constData());
+    if (!handle)
+        return out;
+    while (const struct dirent* item = ::readdir(handle)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == ".." || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        out.append(name);
+    }
+    ::closedir(handle);
+    return out;
+}
+#endif
+
+// A name that is not text, as text: every byte outside ASCII percent-encoded.
+QString safeName(const QByteArray& raw)
+{
+    return QString::fromLatin1(raw.toPercentEncoding(" !#$&'()+,;=@[]^{}~"));
+}
+
+// The files of a directory (not below it) whose names are not text, each
+// under a safe name behind the prefix.
+void collectNamesNotText(const QString& dir, const QString& prefix, const QString& root, qint64 length,
+                         QVector<Entry>& out)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray dir_raw = QFile::encodeName(QDir(dir).absolutePath());
+    for (const QByteArray& name : namesNotText(dir))
+        out.append({QString(), prefix + safeName(name), 0, length, root, true, dir_raw + '/' + name});
+#else
+    Q_UNUSED(dir)
+    Q_UNUSED(prefix)
+    Q_UNUSED(root)
+    Q_UNUSED(length)
+    Q_UNUSED(out)
+#endif
+}
+
+// Opens what an entry names; false with the reason it is left out, or an
+// empty reason when the file cannot be read at all.
+bool openEntry(const Entry& entry, QFile& file, qint64& mtime, QString& left_out)
+{
+    if (entry.raw_path.isEmpty()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        mtime = QFileInfo(file).lastModified().toSecsSinceEpoch();
+        return true;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(entry.raw_path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        left_out = QStringLiteral("not a regular file");
+        return false;
+    }
+    mtime = qint64(info.st_mtime);
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+    Q_UNUSED(file)
+    Q_UNUSED(mtime)
+    left_out = QStringLiteral("not a regular file");
+    return false;
+#endif
+}
 
 // Why a file is left out of the archive; empty when it is taken.
 QString leftOutReason(const Entry& entry)
 {
+    if (!entry.raw_path.isEmpty())
+        return QString(); // opened without following a link
     const QFileInfo info(entry.path);
     if (info.isSymLink()) {
         const QString target = info.canonicalFilePath();
@@ -35,12 +119,8 @@ QString leftOutReason(const Entry& entry)
             return QStringLiteral("a symbolic link leading out of ") + entry.root;
         return QString();
     }
-    if (entry.listed && !info.exists()) {
-        // A name that is not valid text comes back altered and names nothing.
-        if (info.fileName().contains(QChar::ReplacementCharacter))
-            return QStringLiteral("its name is not valid text");
+    if (entry.listed && !info.exists())
         return QStringLiteral("it is gone");
-    }
     return QString();
 }
 
@@ -77,7 +157,11 @@ void collectDirectory(const QString& root, QVector<Entry>& out)
         for (const QFileInfo& file : files)
             out.append({file.absoluteFilePath(),
                         root_name + QLatin1Char('/') + root_dir.relativeFilePath(file.absoluteFilePath()), 0, -1,
-                        canonical_root, true});
+                        canonical_root, true, QByteArray()});
+        const QString relative = root_dir.relativeFilePath(dir.absolutePath());
+        collectNamesNotText(dir.absolutePath(),
+                            root_name + QLatin1Char('/') + (relative == QLatin1String(".") ? QString() : relative + QLatin1Char('/')),
+                            canonical_root, -1, out);
         const QFileInfoList dirs =
             dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
         for (const QFileInfo& sub : dirs)
@@ -100,12 +184,17 @@ MemoryZipCompressor::~MemoryZipCompressor()
 
 void MemoryZipCompressor::addFiles(const QString& path)
 {
-    _items.append({path, QString(), 0, -1, false});
+    _items.append({path, QString(), 0, -1, false, false});
 }
 
 void MemoryZipCompressor::addFile(const QString& path, const QString& entry_name, qint64 offset, qint64 length)
 {
-    _items.append({path, entry_name, offset, length, true});
+    _items.append({path, entry_name, offset, length, true, false});
+}
+
+void MemoryZipCompressor::addFilesNamedNotText(const QString& dir, const QString& entry_prefix, qint64 length)
+{
+    _items.append({dir, entry_prefix, 0, length, true, true});
 }
 
 void MemoryZipCompressor::setLeftOutListName(const QString& entry_name)
@@ -184,11 +273,13 @@ void MemoryZipCompressor::build(const QVector<Item>& items, const QString& left_
         const QFileInfo info(item.path);
         if (!info.exists() && !info.isSymLink() && !item.listed)
             return fail(FileDoesNotExist, item.path);
-        if (info.isDir())
+        if (item.names_not_text)
+            collectNamesNotText(item.path, item.entry_name, info.canonicalFilePath(), item.length, entries);
+        else if (info.isDir())
             collectDirectory(item.path, entries);
         else
             entries.append({info.absoluteFilePath(), item.entry_name.isEmpty() ? info.fileName() : item.entry_name,
-                            item.offset, item.length, info.absoluteDir().canonicalPath(), item.listed});
+                            item.offset, item.length, info.absoluteDir().canonicalPath(), item.listed, QByteArray()});
     }
 
     struct archive* zip = archive_write_new();
@@ -208,7 +299,13 @@ void MemoryZipCompressor::build(const QVector<Item>& items, const QString& left_
             continue;
         }
         QFile file(item.path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        qint64 mtime = 0;
+        QString not_taken;
+        if (!openEntry(item, file, mtime, not_taken)) {
+            if (!not_taken.isEmpty()) {
+                result.left_out.append(item.name + QStringLiteral(": ") + not_taken);
+                continue;
+            }
             fail(file.exists() ? FileNotReadable : FileDoesNotExist, item.path);
             break;
         }
@@ -217,7 +314,7 @@ void MemoryZipCompressor::build(const QVector<Item>& items, const QString& left_
         const qint64 start = qBound(qint64(0), item.offset, file_size);
         const qint64 size = item.length >= 0 ? qMin(item.length, file_size - start) : file_size - start;
         file.seek(start);
-        struct archive_entry* entry = newEntry(item.name, size, QFileInfo(file).lastModified().toSecsSinceEpoch());
+        struct archive_entry* entry = newEntry(item.name, size, mtime);
         bool ok = archive_write_header(zip, entry) == ARCHIVE_OK;
         archive_entry_free(entry);
         // Exactly the size declared: a file that shrank meanwhile is padded.

@@ -42,10 +42,16 @@ public:
     // negative), so a file that grows meanwhile still gives the part chosen
     // now. A file gone by then is left out, not an error.
     void addFile(const QString& path, const QString& entry_name, qint64 offset = 0, qint64 length = -1);
+    // The files of a directory (not below it) whose names are not valid
+    // text, which a directory listing leaves out: each under a safe name
+    // (bytes outside ASCII percent-encoded) behind the prefix, at most its
+    // first length bytes (all when negative). Directories added with
+    // addFiles get theirs by themselves.
+    void addFilesNamedNotText(const QString& dir, const QString& entry_prefix, qint64 length = -1);
     // Files left out are listed, each with why, in one more text entry of
     // this name (none when nothing was left out). Left out are a symbolic
     // link that leads out of the directory it was found in, and a file found
-    // by listing whose name the file system does not give back as text.
+    // by listing that is gone or not a regular file.
     void setLeftOutListName(const QString& entry_name);
     // What was left out, once finished.
     QStringList leftOut() const;
@@ -68,6 +74,7 @@ private:
         qint64 offset = 0;
         qint64 length = -1;
         bool listed = false; // found by the caller's own listing
+        bool names_not_text = false;
     };
     struct Result {
         QByteArray archive;

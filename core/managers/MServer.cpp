@@ -177,7 +177,9 @@ void MServer::post(const TRequest& request)
     connect(reply, &QObject::destroyed, this, [this, reply] { _requests.remove(reply); });
     connect(reply, &QNetworkReply::finished, this, &MServer::slotProcessReply);
     connect(reply, &QNetworkReply::errorOccurred, this, &MServer::slotProcessReplyError);
-    connect(reply, &QNetworkReply::downloadProgress, this, &MServer::slotReplyDownloadProgress);
+    // Every arrival, not the throttled progress: a fast reply would be whole before the next report.
+    connect(reply, &QNetworkReply::metaDataChanged, this, &MServer::slotReplyDataArrived);
+    connect(reply, &QNetworkReply::readyRead, this, &MServer::slotReplyDataArrived);
     new SM::TNetworkReplyTimeout(reply, TLinkTiming::scaled(TLinkTiming::SERVER_REPLY_TIMEOUT_MS),
                                  SM::TNetworkReplyTimeout::ACTION_ABORT);
     emit signalSentRequest();
@@ -196,11 +198,13 @@ qint64 MServer::replyBound(int request_command)
 
 // A reply beyond its bound is ended before it is held whole: it would only
 // hold the window, or exhaust memory.
-void MServer::slotReplyDownloadProgress(qint64 received, qint64 total)
+void MServer::slotReplyDataArrived()
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply || !reply->isRunning())
         return;
+    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 received = reply->bytesAvailable();
     const auto it = _requests.find(reply);
     if (it == _requests.end())
         return;
@@ -231,7 +235,13 @@ void MServer::slotProcessReply()
     handled.command = request_command;
     handled.request_command = request_command;
     handled.request_serial = request_serial;
-    handled.body = reply->readAll();
+    // Whole before its last part could be refused: taken as a reply without content.
+    if (reply->bytesAvailable() > replyBound(request_command))
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> refused a reply of more than %1 bytes to %2")
+                                    .arg(QString::number(replyBound(request_command)), printed(request_command));
+    else
+        handled.body = reply->readAll();
     extractReplyData(handled);
     // Handled on a later turn, with this reply's own state: another reply
     // may be extracted in between.

@@ -116,7 +116,7 @@ private:
     // The most a reply to the request may bring: a firmware image of the
     // largest plausible size, or a few MiB for anything else.
     static qint64 replyBound(int request_command);
-    void slotReplyDownloadProgress(qint64 received, qint64 total);
+    void slotReplyDataArrived();
     // The firmware image of a successful firmware reply, decoded into the cache.
     void takeUpdateImage();
 

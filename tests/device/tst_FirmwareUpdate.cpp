@@ -401,7 +401,13 @@ private slots:
                                    << no_image;
         const int too_large = int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + 1;
         QTest::newRow("too large") << updateReply(image(too_large, 9)) << false << true
-                                   << QStringLiteral("MServer >> refused a reply of more than ") << no_image;
+                                   << QStringLiteral("MDevice >> firmware image of %1 bytes is larger than %2 bytes")
+                                          .arg(too_large)
+                                          .arg(MDevice::MAX_FIRMWARE_IMAGE_SIZE)
+                                   << no_image;
+        // Refused by the server client while it arrives.
+        QTest::newRow("far too large") << updateReply(image(too_large + (1 << 20), 9)) << false << true
+                                       << QStringLiteral("MServer >> refused a reply of more than ") << no_image;
         QTest::newRow("update not available") << QByteArray("#Error: 5") << false << false << QString()
                                               << "EServerCommands::E_UPDATE_NOT_AVAILABLE";
         QTest::newRow("server unreachable") << QByteArray() << true << false << QString()
@@ -520,25 +526,18 @@ private slots:
         QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
         QVERIFY(startUp());
         QVERIFY(replies.wait(WAIT_MS)); // the start-up's version request
-        const QByteArray update = updateReply(image(1025, 5));
-        _http->setHandler([update](const LoopbackHttpServer::Request& request) {
-            Response response = Response::withLength(200, "text/plain", update);
-            response.hold = request.body.contains("device_type=");
-            return response;
-        });
         TestSupport::LogCapture log;
+        replies.clear();
+        // The firmware request is on its way when the instrument changes.
         queue()->pushBare(EDeviceCommands::START_UPDATE, false);
-        QTRY_COMPARE_WITH_TIMEOUT(updateRequests(), 1, WAIT_MS);
+        QCOMPARE(_events, QStringList{"started"});
         if (reopen) {
             link()->close(true);
             QVERIFY(startUp());
         } else {
             queue()->pushBare(EDeviceCommands::D_GET_DEVICE_ID, true);
         }
-        _instrument->clearReceivedFrames();
-        replies.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(_http->releaseHeldResponses(), 1, WAIT_MS);
-        QVERIFY(replies.wait(WAIT_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(updateRequests() == 1 && !replies.isEmpty(), WAIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
         QTest::qWait(100);
         QVERIFY2(log.contains(QtWarningMsg, "MDevice >> firmware update ended: " + reason), qPrintable(reason));

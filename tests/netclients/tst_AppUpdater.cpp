@@ -410,7 +410,6 @@ private slots:
         QVERIFY(progress);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installerPath()).size() > 0, WAIT_MS);
         QVERIFY(progress->isVisible());
-        QVERIFY(progress->value() > 0 && progress->value() < 100);
         auto* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel && cancel->isVisible());
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTranslator>
 #include <QTextEdit>
@@ -464,11 +465,23 @@ private slots:
         const QStringList names = zip.names();
         QVERIFY(!names.contains("logs/leak.log"));
         QVERIFY(!names.contains("profiles/WBQ/leak.yaml"));
-        for (const QString& name : names) {
-            QByteArray content;
-            QVERIFY(sentArchive(name, &content).ok);
-            QVERIFY2(content != "top secret", qPrintable(name));
-        }
+        // No entry holds the file from outside, whatever its name.
+        const QList<Part> parts = multipartParts(reports().value(0));
+        QVERIFY(!parts.isEmpty());
+        QTemporaryFile archive;
+        QVERIFY(archive.open());
+        archive.write(parts[0].body);
+        archive.flush();
+        bool ok = false;
+        const QByteArray holding = ZipListing::python(
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, zipfile\n"
+                            "z = zipfile.ZipFile(sys.argv[1])\n"
+                            "print([n for n in z.namelist() if b'top secret' in z.read(n)])"),
+             archive.fileName()},
+            &ok);
+        QVERIFY2(ok, holding.constData());
+        QCOMPARE(holding.trimmed(), QByteArray("[]"));
         QByteArray inside;
         QVERIFY(sentArchive(QStringLiteral("profiles/inside.yaml"), &inside).ok);
         QCOMPARE(inside, QByteArray("b: 2\n"));
@@ -476,15 +489,15 @@ private slots:
         QVERIFY2(left_out.contains("profiles/WBQ/leak.yaml: a symbolic link leading out of "), left_out.constData());
     }
 
-    // A file whose name is not valid UTF-8 neither spoils the report nor
-    // goes missing without a word.
-    void nameThatIsNotTextIsReported_data()
+    // A file whose name is not valid UTF-8, which a directory listing
+    // leaves out, goes out under a safe name.
+    void nameThatIsNotTextGoesUnderASafeName_data()
     {
         QTest::addColumn<bool>("in_logs");
         QTest::newRow("log") << true;
         QTest::newRow("profile") << false;
     }
-    void nameThatIsNotTextIsReported()
+    void nameThatIsNotTextGoesUnderASafeName()
     {
         QFETCH(bool, in_logs);
         const QByteArray raw = QFile::encodeName(in_logs ? _log_dir : _profiles) + "/bad-\xff\xfe-name.txt";
@@ -497,19 +510,11 @@ private slots:
         DialogSpy dialogs;
         QVERIFY(sendAndWait(new BugReport, QStringLiteral("me"), QString()));
         QCOMPARE(dialogs.count(), 0);
-        const ZipListing zip = sentArchive();
+        QByteArray content;
+        const QString name = (in_logs ? "logs" : "profiles") + QStringLiteral("/bad-%FF%FE-name.txt");
+        const ZipListing zip = sentArchive(name, &content);
         QVERIFY2(zip.ok, qPrintable(zip.error));
-        QByteArray left_out;
-        if (zip.names().contains(QLatin1String(BugReport::LEFT_OUT_ENTRY)))
-            QVERIFY(sentArchive(QLatin1String(BugReport::LEFT_OUT_ENTRY), &left_out).ok);
-        // Either taken under the name the system gives it, or named as left out.
-        bool taken = false;
-        for (const QString& name : zip.names()) {
-            QByteArray content;
-            if (name.contains("bad-") && sentArchive(name, &content).ok && content == "odd")
-                taken = true;
-        }
-        QVERIFY2(taken || left_out.contains("-name.txt: its name is not valid text"), left_out.constData());
+        QCOMPARE(content, QByteArray("odd"));
     }
 
     void sendFollowsTheSenderLine()

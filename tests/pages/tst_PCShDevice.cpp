@@ -261,8 +261,8 @@ private slots:
         QTest::addColumn<QByteArray>("image_reply");
         QTest::addColumn<QString>("reason");
         using Behaviour = LoopbackHttpServer::Behaviour;
-        QTest::newRow("connection refused") << int(Behaviour::Refuse) << QByteArray() << "lost internet connection";
-        QTest::newRow("silent server") << int(Behaviour::Stall) << QByteArray() << "reply timeout";
+        QTest::newRow("connection refused") << int(Behaviour::Refuse) << QByteArray() << "Lost internet connection";
+        QTest::newRow("silent server") << int(Behaviour::Stall) << QByteArray() << "Server reply timeout";
         QTest::newRow("error page") << int(Behaviour::Answer) << QByteArray("#OK: xx<html>404 Not Found</html>")
                                     << "no usable firmware image";
     }
@@ -343,12 +343,15 @@ private slots:
             if (value >= 100)
                 image_complete_at_end = _instrument->firmwareUpdate().isComplete();
         });
-        // The notice once the instrument is back with the new version (the
-        // page takes the signal first).
-        connect(device, &ZData::MDevice::signalUpdateVerified, &probes, [&](bool confirmed) {
-            verified = confirmed ? 1 : 0;
-            notice_when_verified = _page->finishedUpdateBox()->isVisible();
-        });
+        // The notice once the instrument is back with the new version (read
+        // after the page took the signal).
+        connect(
+            device, &ZData::MDevice::signalUpdateVerified, &probes,
+            [&](bool confirmed) {
+                verified = confirmed ? 1 : 0;
+                notice_when_verified = _page->finishedUpdateBox()->isVisible();
+            },
+            Qt::QueuedConnection);
         // The page's state once it took the last chunk's progress: the
         // device manager lets the link go right after that, in the same
         // turn, so it is read as the link starts closing.

@@ -327,7 +327,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<Response>("response");
         const QByteArray version(int(MServer::MAX_REPLY_SIZE) + 1, '9');
-        const QByteArray firmware = updateReply(image(int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + 3, 4));
+        const QByteArray firmware = updateReply(image(int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + (1 << 20), 4));
         QTest::newRow("version, announced") << int(VersionRequest)
                                             << Response::withLength(200, "text/plain", "#OK: " + version);
         QTest::newRow("version, chunked") << int(VersionRequest)
@@ -339,6 +339,9 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(Response, response);
+        // Megabytes under the sanitizers: the watchdog after 1 s of silence.
+        TLinkTiming::divisor = 10;
+        const auto restore = qScopeGuard([] { TLinkTiming::divisor = DIVISOR; });
         _http->setHandler([response](const LoopbackHttpServer::Request&) { return response; });
         TestSupport::LogCapture log;
         post(kind);

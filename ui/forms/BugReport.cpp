@@ -157,6 +157,8 @@ void BugReport::slotSend()
                             size - take, take);
         budget -= take;
     }
+    // The listing leaves out names that are not text: they go under safe names.
+    compressor->addFilesNamedNotText(log_dir, QStringLiteral("logs/"), qMax(budget, qint64(0)));
     compressor->setLeftOutListName(QLatin1String(LEFT_OUT_ENTRY));
     const QString profiles_root = ZCore::MSettings::instance()->profilesRootPath();
     if (ZCore::UtilityModules::Path::isDir(profiles_root))

@@ -84,6 +84,7 @@ void NetworkFileFetcher::fetch(const QString& url, QIODevice* output_device)
     connect(_current_reply, &QNetworkReply::errorOccurred, this, &NetworkFileFetcher::slotProcessReplyError);
     connect(_current_reply, &QNetworkReply::downloadProgress, this,
             &NetworkFileFetcher::slotProcessReplyDownloadProgress);
+    connect(_current_reply, &QNetworkReply::metaDataChanged, this, &NetworkFileFetcher::slotReplyReadyRead);
     connect(_current_reply, &QNetworkReply::readyRead, this, &NetworkFileFetcher::slotReplyReadyRead);
     connect(_current_reply, &QNetworkReply::finished, this, &NetworkFileFetcher::slotDownloadFinished);
 }
@@ -102,13 +103,6 @@ void NetworkFileFetcher::slotProcessReplyDownloadProgress(qint64 received, qint6
 {
     if (_ended)
         return;
-    // The announced length is refused before its body arrives.
-    if (total > _max_size) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> refused a body of %1 bytes, more than %2").arg(total).arg(_max_size);
-        fail();
-        return;
-    }
     // Without a known, non-zero total there is no share to report.
     if (total > 0)
         emit signalProgress(double(received) / double(total) * 100.0);
@@ -118,6 +112,14 @@ void NetworkFileFetcher::slotReplyReadyRead()
 {
     if (_ended || !_current_reply)
         return;
+    // The announced length is refused before its body arrives.
+    const qint64 announced = _current_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > _max_size) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> refused a body of %1 bytes, more than %2").arg(announced).arg(_max_size);
+        fail();
+        return;
+    }
     if (!takeAvailable())
         fail();
 }
