@@ -196,6 +196,13 @@ qint64 MServer::replyBound(int request_command)
     return base64_size + REPLY_MARKER_SIZE + UPDATE_PREFIX_SIZE + 2;
 }
 
+void MServer::warnRefused(int request_command) const
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> refused a reply of more than %1 bytes to %2")
+                                .arg(QString::number(replyBound(request_command)), printed(request_command));
+}
+
 // A reply beyond its bound is ended before it is held whole: it would only
 // hold the window, or exhaust memory.
 void MServer::slotReplyDataArrived()
@@ -211,9 +218,7 @@ void MServer::slotReplyDataArrived()
     const qint64 bound = replyBound(it.value().command);
     if (received <= bound && total <= bound)
         return;
-    qWarning().noquote() << tag()
-                         << QStringLiteral(">> refused a reply of more than %1 bytes to %2")
-                                .arg(QString::number(bound), printed(it.value().command));
+    warnRefused(it.value().command);
     it.value().oversized = true;
     reply->abort();
 }
@@ -237,9 +242,7 @@ void MServer::slotProcessReply()
     handled.request_serial = request_serial;
     // Whole before its last part could be refused: taken as a reply without content.
     if (reply->bytesAvailable() > replyBound(request_command))
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> refused a reply of more than %1 bytes to %2")
-                                    .arg(QString::number(replyBound(request_command)), printed(request_command));
+        warnRefused(request_command);
     else
         handled.body = reply->readAll();
     extractReplyData(handled);

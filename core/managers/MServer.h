@@ -117,6 +117,7 @@ private:
     // largest plausible size, or a few MiB for anything else.
     static qint64 replyBound(int request_command);
     void slotReplyDataArrived();
+    void warnRefused(int request_command) const;
     // The firmware image of a successful firmware reply, decoded into the cache.
     void takeUpdateImage();
 

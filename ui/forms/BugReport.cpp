@@ -60,9 +60,12 @@ BugReport::BugReport(QWidget* parent) : QDialog(parent), _ui(new Ui::BugReportUI
 
 BugReport::~BugReport()
 {
-    // Closed while the archive was being made.
-    if (_compressing)
+    // Closed while the archive was being made: its worker stops before the
+    // locale and the log file come back.
+    if (_compressing) {
+        qDeleteAll(findChildren<ZCore::MemoryZipCompressor*>(QString(), Qt::FindDirectChildrenOnly));
         endCompressing();
+    }
     delete _ui;
     if (_info_file.exists())
         _info_file.remove();

@@ -84,8 +84,8 @@ void NetworkFileFetcher::fetch(const QString& url, QIODevice* output_device)
     connect(_current_reply, &QNetworkReply::errorOccurred, this, &NetworkFileFetcher::slotProcessReplyError);
     connect(_current_reply, &QNetworkReply::downloadProgress, this,
             &NetworkFileFetcher::slotProcessReplyDownloadProgress);
-    connect(_current_reply, &QNetworkReply::metaDataChanged, this, &NetworkFileFetcher::slotReplyReadyRead);
-    connect(_current_reply, &QNetworkReply::readyRead, this, &NetworkFileFetcher::slotReplyReadyRead);
+    connect(_current_reply, &QNetworkReply::metaDataChanged, this, &NetworkFileFetcher::slotReplyDataArrived);
+    connect(_current_reply, &QNetworkReply::readyRead, this, &NetworkFileFetcher::slotReplyDataArrived);
     connect(_current_reply, &QNetworkReply::finished, this, &NetworkFileFetcher::slotDownloadFinished);
 }
 
@@ -108,7 +108,7 @@ void NetworkFileFetcher::slotProcessReplyDownloadProgress(qint64 received, qint6
         emit signalProgress(double(received) / double(total) * 100.0);
 }
 
-void NetworkFileFetcher::slotReplyReadyRead()
+void NetworkFileFetcher::slotReplyDataArrived()
 {
     if (_ended || !_current_reply)
         return;

@@ -59,7 +59,7 @@ signals:
 public slots:
     void slotProcessReplyError(QNetworkReply::NetworkError error);
     void slotProcessReplyDownloadProgress(qint64 received, qint64 total);
-    void slotReplyReadyRead();
+    void slotReplyDataArrived();
     void slotDownloadFinished();
 
 private:
