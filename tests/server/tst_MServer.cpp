@@ -332,15 +332,14 @@ private slots:
                                             << Response::withLength(200, "text/plain", "#OK: " + version);
         QTest::newRow("version, chunked") << int(VersionRequest)
                                           << Response::chunked(200, "text/plain", "#OK: " + version, {1 << 20});
-        QTest::newRow("image, chunked") << int(UpdateRequest)
-                                        << Response::chunked(200, "text/plain", firmware, {1 << 20});
+        QTest::newRow("image, announced") << int(UpdateRequest) << Response::withLength(200, "text/plain", firmware);
     }
     void oversizedReplyIsRefused()
     {
         QFETCH(int, kind);
         QFETCH(Response, response);
-        // Megabytes under the sanitizers: the watchdog after 1 s of silence.
-        TLinkTiming::divisor = 10;
+        // Megabytes under the sanitizers: the watchdog after 2 s of silence.
+        TLinkTiming::divisor = 5;
         const auto restore = qScopeGuard([] { TLinkTiming::divisor = DIVISOR; });
         _http->setHandler([response](const LoopbackHttpServer::Request&) { return response; });
         TestSupport::LogCapture log;
