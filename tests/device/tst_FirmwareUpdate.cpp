@@ -461,10 +461,32 @@ private slots:
     // started by itself: the device record still says "bootloader", but no
     // instrument is there. When it is back in its application, nothing of an
     // update may reach it.
+    void linkLostBeforeTheSilentUpdate_data()
+    {
+        QTest::addColumn<bool>("over_tcp");
+        QTest::newRow("serial port") << false;
+        QTest::newRow("TCP link") << true;
+    }
     void linkLostBeforeTheSilentUpdate()
     {
+        QFETCH(bool, over_tcp);
         const FakeDeviceModel model = bootloaderModel();
-        QVERIFY(plug(model));
+        std::unique_ptr<FakeHttpBridge> bridge;
+        if (over_tcp) {
+            bridge = std::make_unique<FakeHttpBridge>(model);
+            QVERIFY(bridge->listen());
+        } else {
+            QVERIFY(plug(model));
+        }
+        auto open = [&bridge] {
+            if (bridge)
+                tcp()->open(bridge->address());
+            else
+                link()->open(QString());
+        };
+        auto transfers = [this, &bridge] {
+            return transferFrames(bridge ? bridge->receivedFrames() : _instrument->receivedFrames());
+        };
         TDeviceInfo flagged;
         flagged.id = model.idText();
         flagged.rebootFlag = 1;
@@ -473,7 +495,10 @@ private slots:
         QObject once;
         connect(device(), &MDevice::signalStartupFinished, &once, [&once] {
             QObject::disconnect(device(), nullptr, &once, nullptr);
-            QTimer::singleShot(0, [] { link()->close(true); });
+            QTimer::singleShot(0, [] {
+                link()->close(true);
+                tcp()->close();
+            });
         });
         // Firmware requests are answered only when the test says so.
         const QByteArray update = updateReply(image(1025, 5));
@@ -485,25 +510,26 @@ private slots:
             return response;
         });
         TestSupport::LogCapture log;
-        QSignalSpy closed(link(), &SerialPort::signalClosed);
-        link()->open(QString());
-        QVERIFY(closed.wait(WAIT_MS));
+        open();
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtInfoMsg, "MDevice >> Starting silent update process..."), WAIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty() || updateRequests() > 0, WAIT_MS);
+        QVERIFY(!link()->isOpen() && !tcp()->isOpen());
 
         // Back, restarted in its application; any firmware reply arrives now.
-        _instrument->setBootloader(false);
-        _instrument->clearReceivedFrames();
+        if (bridge)
+            bridge->withInstrument([](FakeInstrument& instrument) { instrument.setBootloader(false); });
+        else
+            _instrument->setBootloader(false);
+        const int transfers_before = transfers().size();
         QSignalSpy finished(device(), &MDevice::signalStartupFinished);
-        link()->open(QString());
+        open();
         // A firmware request still waiting would hold the start-up up: answered now.
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || _http->releaseHeldResponses() > 0, WAIT_MS);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !transferFrames(_instrument->receivedFrames()).isEmpty(),
-                                 WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || transfers().size() > transfers_before, WAIT_MS);
         QTest::qWait(100);
-        QCOMPARE(device()->deviceInfo().state, ZData::EDeviceStates::MAINAPP);
-        QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
+        QCOMPARE(transfers().size(), transfers_before);
         QVERIFY(!_events.contains("erasing"));
+        QCOMPARE(device()->deviceInfo().state, ZData::EDeviceStates::MAINAPP);
         QVERIFY(log.contains(QtWarningMsg,
                              "MDevice >> tried to start update process but device is not in the bootloader mode"));
     }
