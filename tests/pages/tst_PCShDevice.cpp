@@ -404,7 +404,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), WAIT_MS);
         QCOMPARE(port->portName(), _pty->slavePath());
         QTRY_COMPARE_WITH_TIMEOUT(_window->ui()->l_sh_device_version->text(), QStringLiteral("2.10.0"), WAIT_MS);
-        QCOMPARE(verified, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(verified, 1, WAIT_MS);
         QVERIFY(notice_when_verified);
         QTRY_VERIFY_WITH_TIMEOUT(_window->ui()->b_sh_check_update->isEnabled(), WAIT_MS);
         QVERIFY(!_page->isUpdateInProgress());
