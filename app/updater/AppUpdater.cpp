@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <cmath>
 
 namespace ZApp {
 namespace Updater {
@@ -71,6 +72,11 @@ void AppUpdater::setLaunchOptions(const TLaunchOptions* launch_options)
 void AppUpdater::setDialogParent(QWidget* parent)
 {
     _dialog_parent = parent;
+}
+
+QProgressDialog* AppUpdater::progressDialog() const
+{
+    return _progress_dialog;
 }
 
 void AppUpdater::setInstallerRunner(InstallerRunner runner)
@@ -159,6 +165,7 @@ void AppUpdater::initResources()
         _progress_dialog->setRange(0, PROGRESS_MAX);
         dropCloseButton(_progress_dialog);
         _progress_dialog->cancel();
+        connect(_progress_dialog, &QProgressDialog::canceled, this, &AppUpdater::slotCancelDownloadingAppInstaller);
     }
     if (!_executing_app_installer_msg) {
         _executing_app_installer_msg = new QMessageBox(_dialog_parent);
@@ -196,6 +203,7 @@ void AppUpdater::fetchManifest()
     qDebug().noquote() << tag() << ">> ZApp::Updater::AppUpdater::fetchManifest..";
     _manifest_fetcher = new ZData::SM::NetworkFileFetcher;
     _manifest_fetcher->setUseTimeout(true);
+    _manifest_fetcher->setMaxSize(MAX_MANIFEST_SIZE);
     connect(_manifest_fetcher, &ZData::SM::NetworkFileFetcher::signalFailed, this,
             &AppUpdater::slotFailedToDownloadManifest);
     connect(_manifest_fetcher, &ZData::SM::NetworkFileFetcher::signalFinished, this,
@@ -333,6 +341,7 @@ void AppUpdater::fetchAppInstaller()
     releaseFetcher(_installer_fetcher);
     _installer_fetcher = new ZData::SM::NetworkFileFetcher;
     _installer_fetcher->setUseTimeout(true);
+    _installer_fetcher->setMaxSize(MAX_INSTALLER_SIZE);
     connect(_installer_fetcher, &ZData::SM::NetworkFileFetcher::signalProgress, this,
             &AppUpdater::slotDownloadingAppInstallerProgress);
     connect(_installer_fetcher, &ZData::SM::NetworkFileFetcher::signalFailed, this,
@@ -343,7 +352,8 @@ void AppUpdater::fetchAppInstaller()
     if (_progress_dialog) {
         _progress_dialog->cancel();
         if (_progress_dialog->isHidden()) {
-            _progress_dialog->setCancelButton(nullptr);
+            // A download that trickles must not hold the window for good.
+            _progress_dialog->setCancelButtonText(qtTrId("ql_appupdater_cancel_download"));
             _progress_dialog->open();
         }
     }
@@ -353,8 +363,19 @@ void AppUpdater::fetchAppInstaller()
 
 void AppUpdater::slotDownloadingAppInstallerProgress(double progress)
 {
-    if (_progress_dialog)
-        _progress_dialog->setValue(int(progress));
+    if (_progress_dialog && std::isfinite(progress))
+        _progress_dialog->setValue(qBound(0, int(progress), PROGRESS_MAX));
+}
+
+void AppUpdater::slotCancelDownloadingAppInstaller()
+{
+    if (!_installer_fetcher)
+        return;
+    qWarning().noquote() << tag() << ">> app installer download cancelled by the user";
+    _installer_fetcher->abort();
+    releaseFetcher(_installer_fetcher);
+    if (QFile::exists(_installer_path) && !QFile::remove(_installer_path))
+        qWarning().noquote() << tag() << ">> failed to remove app installer";
 }
 
 void AppUpdater::slotFailedToDownloadAppInstaller()

@@ -46,6 +46,10 @@ public:
 
     static constexpr const char* INSTALLER_FILE_NAME = "Tessaly-setup64.exe";
     static constexpr const char* INSTALLER_ARGUMENT = "/silent";
+    // Bounds of the downloads: far beyond any real manifest or installer,
+    // far below what would exhaust memory or the disk.
+    static constexpr qint64 MAX_MANIFEST_SIZE = 4 * 1024 * 1024;
+    static constexpr qint64 MAX_INSTALLER_SIZE = qint64(512) * 1024 * 1024;
 
     QString tag() const override;
     // May run again: whatever the previous run left is dropped first.
@@ -55,6 +59,7 @@ public:
     void setLaunchOptions(const TLaunchOptions* launch_options);
     // Parent of the progress dialog, the notice and the question (the main window).
     void setDialogParent(QWidget* parent);
+    QProgressDialog* progressDialog() const;
     // The installer is a Windows program: elsewhere there is no runner and
     // the verified installer is only reported. An empty function restores
     // the platform's own.
@@ -84,6 +89,8 @@ public slots:
     void slotDownloadingAppInstallerProgress(double progress);
     void slotFailedToDownloadAppInstaller();
     void slotFinishedDownloadingAppInstaller();
+    // The user cancelled the download: it stops and its file is removed.
+    void slotCancelDownloadingAppInstaller();
 
 private:
     AppUpdater();

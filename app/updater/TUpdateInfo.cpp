@@ -12,9 +12,12 @@ namespace Updater {
 namespace {
 
 // At most nine digits a part, so every part fits the version's fields.
+// Anchored to the whole text: "$" alone would also match before a final
+// line feed.
 const QRegularExpression& versionPattern()
 {
-    static const QRegularExpression the_pattern(QStringLiteral("^[0-9]{1,9}\\.[0-9]{1,9}\\.[0-9]{1,9}$"));
+    static const QRegularExpression the_pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}\\.[0-9]{1,9}\\.[0-9]{1,9}")));
     return the_pattern;
 }
 

@@ -237,6 +237,7 @@ bool MDevice::isAnyLinkOpen() const
 
 void MDevice::slotLinkOpened()
 {
+    ++_linkSession;
     _deviceInfo.reset();
     _firmwareVersionAnswered = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
@@ -246,6 +247,7 @@ void MDevice::slotLinkOpened()
 
 void MDevice::slotLinkClosed()
 {
+    ++_linkSession;
     _firmwareUpdate.processLinkClosed();
 }
 
@@ -394,15 +396,17 @@ bool MDevice::isFinishedByServerReply(quint16 command, int reply_code, int reque
 
 void MDevice::slotProcessServerReply()
 {
+    using C = EDeviceCommands;
     MServer* server = MServer::instance();
     const int code = server->lastCommand();
+    bool image_taken = false;
     switch (EServerCommands(code)) {
     case EServerCommands::E_BIN_NOT_FOUND:
         _firmwareUpdate.clearImage();
         emit signalFirmwareBinaryMissing();
         break;
     case EServerCommands::GET_UPDATE:
-        _firmwareUpdate.processServerUpdate();
+        image_taken = _firmwareUpdate.processServerUpdate();
         break;
     case EServerCommands::GET_ACTUAL_VERSION:
         qInfo().noquote() << tag() << "<==" << server->tag()
@@ -422,6 +426,9 @@ void MDevice::slotProcessServerReply()
         return;
     qDebug().noquote() << tag()
                        << "slotProcessServerReply: finishing server CQ cmd: " + commandText(head->header().command());
+    // The update's own request answered without an image it could take.
+    if (head->header().command() == quint16(C::S_GET_UPDATE) && !image_taken)
+        _firmwareUpdate.processServerFailure(code);
     // Posted: the client is still inside its own reply handling.
     QMetaObject::invokeMethod(
         head, [head] { emit head->signalFinishedWork(true); }, Qt::QueuedConnection);
@@ -445,6 +452,7 @@ void MDevice::initStartup()
 
 void MDevice::processDeviceId(const TDeviceReply& reply)
 {
+    _firmwareUpdate.processIdentified();
     if (reply.data.size() < ID_AND_VERSION_SIZE) {
         _deviceInfo.id.clear();
         qWarning().noquote() << tag()

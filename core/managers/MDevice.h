@@ -52,6 +52,10 @@ public:
     void resendLast();
 
     const TDeviceInfo& deviceInfo() const { return _deviceInfo; }
+    bool isAnyLinkOpen() const;
+    // Changes whenever a link opens or closes: what was learnt on one link
+    // says nothing of the instrument on the next.
+    quint64 linkSession() const { return _linkSession; }
     // Overwrites the whole record (the device page sets the reboot flag so).
     void setDeviceInfo(const TDeviceInfo& device_info);
     // The table entry of a device type; the default entry for unknown types.
@@ -71,10 +75,14 @@ public:
     // forever; a reply to another request never does.
     static bool isFinishedByServerReply(quint16 command, int reply_code, int request_code);
 
-    // Firmware transfer: chunk size, and the largest image whose chunk count
-    // fits the 16-bit argument of the erase request.
+    // Firmware transfer: chunk size, and the sizes a real main-application
+    // image has. Anything smaller (an error page decoded as an image, say) is
+    // no firmware; the largest stays far below what the 16-bit chunk count
+    // of the erase request could address.
     static constexpr int UPDATE_CHUNK_SIZE = 512;
-    static constexpr qint64 MAX_FIRMWARE_IMAGE_SIZE = qint64(0xFFFF) * UPDATE_CHUNK_SIZE;
+    static constexpr qint64 MIN_FIRMWARE_IMAGE_SIZE = 1024;
+    static constexpr qint64 MAX_FIRMWARE_IMAGE_SIZE = 8 * 1024 * 1024;
+    static_assert(MAX_FIRMWARE_IMAGE_SIZE <= qint64(0xFFFF) * UPDATE_CHUNK_SIZE, "the chunk count must fit 16 bits");
     // A link lost during the transfer from this percentage of acknowledged
     // chunks on counts as a finished update; below it the update failed.
     static constexpr int UPDATE_ASSUMED_DONE_PERCENT = 95;
@@ -96,6 +104,12 @@ signals:
     void signalStartedErasingFirmware();
     void signalFinishedErasingFirmware();
     void signalUpdateProgress(int progress);
+    // The update's firmware request failed or brought no usable image; the
+    // instrument stays in its bootloader. reason: the server's error as text.
+    void signalUpdateServerFailed(QString reason);
+    // The start-up after a written image: whether the instrument came back
+    // in its application with the version the server offered.
+    void signalUpdateVerified(bool confirmed);
 
 public slots:
     void slotPrepareProcessData(ZData::DM::CommandQueueElem* current_process);
@@ -122,8 +136,6 @@ private:
     void processStartupFinished(DM::CommandQueueElem* element);
     void processDisconnect();
 
-    bool isAnyLinkOpen() const;
-
     QHash<quint16, TDeviceTypeEntry> _deviceTypes;
     TDeviceInfo _deviceInfo;
     TCommandHeader _lastHeader;
@@ -135,6 +147,7 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
+    quint64 _linkSession = 0;
     // The update sequence drives this object's update signals. A member,
     // not a child: the singleton outlives the application at exit.
     MDeviceFirmwareUpdate _firmwareUpdate{this};

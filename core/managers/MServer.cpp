@@ -177,12 +177,51 @@ void MServer::post(const TRequest& request)
     connect(reply, &QObject::destroyed, this, [this, reply] { _requests.remove(reply); });
     connect(reply, &QNetworkReply::finished, this, &MServer::slotProcessReply);
     connect(reply, &QNetworkReply::errorOccurred, this, &MServer::slotProcessReplyError);
+    // Every arrival, not the throttled progress: a fast reply would be whole before the next report.
+    connect(reply, &QNetworkReply::metaDataChanged, this, &MServer::slotReplyDataArrived);
+    connect(reply, &QNetworkReply::readyRead, this, &MServer::slotReplyDataArrived);
     new SM::TNetworkReplyTimeout(reply, TLinkTiming::scaled(TLinkTiming::SERVER_REPLY_TIMEOUT_MS),
                                  SM::TNetworkReplyTimeout::ACTION_ABORT);
     emit signalSentRequest();
 }
 
 // ---------------------------------------------------------------- replies
+
+qint64 MServer::replyBound(int request_command)
+{
+    if (request_command != int(EServerCommands::GET_UPDATE))
+        return MAX_REPLY_SIZE;
+    const qint64 base64_size = (MDevice::MAX_FIRMWARE_IMAGE_SIZE + 2) / 3 * 4;
+    // Marker, separator, the two skipped characters and a line end or two.
+    return base64_size + REPLY_MARKER_SIZE + UPDATE_PREFIX_SIZE + 2;
+}
+
+void MServer::warnRefused(int request_command) const
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> refused a reply of more than %1 bytes to %2")
+                                .arg(QString::number(replyBound(request_command)), printed(request_command));
+}
+
+// A reply beyond its bound is ended before it is held whole: it would only
+// hold the window, or exhaust memory.
+void MServer::slotReplyDataArrived()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply || !reply->isRunning())
+        return;
+    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 received = reply->bytesAvailable();
+    const auto it = _requests.find(reply);
+    if (it == _requests.end())
+        return;
+    const qint64 bound = replyBound(it.value().command);
+    if (received <= bound && total <= bound)
+        return;
+    warnRefused(it.value().command);
+    it.value().oversized = true;
+    reply->abort();
+}
 
 void MServer::slotProcessReply()
 {
@@ -201,7 +240,11 @@ void MServer::slotProcessReply()
     handled.command = request_command;
     handled.request_command = request_command;
     handled.request_serial = request_serial;
-    handled.body = reply->readAll();
+    // Whole before its last part could be refused: taken as a reply without content.
+    if (reply->bytesAvailable() > replyBound(request_command))
+        warnRefused(request_command);
+    else
+        handled.body = reply->readAll();
     extractReplyData(handled);
     // Handled on a later turn, with this reply's own state: another reply
     // may be extracted in between.
@@ -269,17 +312,7 @@ void MServer::handleServerCommand()
         qWarning().noquote() << tag() << ">> error text: " + printed(_last_command);
         return;
     case S::GET_UPDATE:
-        if (_last_message.size() <= UPDATE_PREFIX_SIZE) {
-            // Emptied, not kept: an image cached for another device must
-            // never be taken for this device's.
-            _update_file.clear();
-            qWarning().noquote() << tag() << "<< requestUpdate: failed to get update files";
-            return;
-        }
-        _last_reply = QByteArray::fromBase64(_last_message.mid(UPDATE_PREFIX_SIZE).toUtf8());
-        _update_file = _last_reply;
-        qDebug().noquote() << tag() << "<< requestUpdate: got update files: " + QString::number(_update_file.size());
-        _last_message.clear();
+        takeUpdateImage();
         return;
     case S::GET_ACTUAL_VERSION:
         if (_last_message.isEmpty())
@@ -293,6 +326,30 @@ void MServer::handleServerCommand()
         break;
     }
     qDebug().noquote() << tag() << ">> nothing to do with reply: " + printed(_last_command);
+}
+
+void MServer::takeUpdateImage()
+{
+    if (_last_message.size() <= UPDATE_PREFIX_SIZE) {
+        // Emptied, not kept: an image cached for another device must
+        // never be taken for this device's.
+        _update_file.clear();
+        qWarning().noquote() << tag() << "<< requestUpdate: failed to get update files";
+        return;
+    }
+    // Strict: text that is not Base64 (an error page, say) is no image.
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        _last_message.mid(UPDATE_PREFIX_SIZE).toLatin1().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    _last_message.clear();
+    if (!decoded) {
+        _update_file.clear();
+        _last_reply.clear();
+        qWarning().noquote() << tag() << "<< requestUpdate: the firmware image is not valid Base64";
+        return;
+    }
+    _last_reply = decoded.decoded;
+    _update_file = _last_reply;
+    qDebug().noquote() << tag() << "<< requestUpdate: got update files: " + QString::number(_update_file.size());
 }
 
 void MServer::slotProcessReplyError(QNetworkReply::NetworkError error)
@@ -317,6 +374,16 @@ void MServer::slotProcessReplyError(QNetworkReply::NetworkError error)
     // Without its request there is nothing to retry and nobody to answer.
     if (!known || isSupersededUpdate(request.command, request.serial))
         return;
+    // Asking again would bring the same: answered as a reply without content.
+    if (request.oversized) {
+        TReply handled;
+        handled.command = request.command;
+        handled.request_command = request.command;
+        handled.request_serial = request.serial;
+        QMetaObject::invokeMethod(
+            this, [this, handled] { handleReply(handled); }, Qt::QueuedConnection);
+        return;
+    }
 
     if (request.retry_count >= MAX_RETRIES) {
         _last_command = int(error == QNetworkReply::OperationCanceledError ? EServerCommands::E_REQUEST_TIMEOUT

@@ -39,6 +39,8 @@ class MServer : public QObject, public ZCore::TSingleton<MServer>, public ZCore:
     friend class ZCore::TSingleton<MServer>;
 
 public:
+    static constexpr qint64 MAX_REPLY_SIZE = 4 * 1024 * 1024;
+
     QString tag() const override;
     // Applies the launch options, builds the URLs from the server host
     // (ZCore::TServerHost) and connects the device manager's server
@@ -87,6 +89,7 @@ private:
         QUrlQuery query; // values stored percent-encoded
         int retry_count = 0;
         quint64 serial = 0; // kept by its retries
+        bool oversized = false; // its reply went beyond the bound and was ended
     };
     // What one reply said.
     struct TReply {
@@ -110,6 +113,13 @@ private:
     bool isSupersededUpdate(int request_command, quint64 serial) const;
 
     static void addField(QUrlQuery& query, const QString& name, const QString& value);
+    // The most a reply to the request may bring: a firmware image of the
+    // largest plausible size, or a few MiB for anything else.
+    static qint64 replyBound(int request_command);
+    void slotReplyDataArrived();
+    void warnRefused(int request_command) const;
+    // The firmware image of a successful firmware reply, decoded into the cache.
+    void takeUpdateImage();
 
     int _last_command = -1;
     QByteArray _last_reply;

@@ -133,6 +133,10 @@ version:</translation>
         <source>Log window</source>
         <translation>Log window</translation>
     </message>
+    <message id="ql_appupdater_cancel_download">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
     <message id="ql_appupdater_dl_app_installer_text">
         <source>Downloading app installer..</source>
         <translation>Downloading app installer..</translation>
@@ -238,6 +242,14 @@ Error text: %2</source>
         <translation>failed to create the info file of the bug report: %1
 
 Error text: %2</translation>
+    </message>
+    <message id="ql_bugreport_failed_send">
+        <source>failed to send the bug report.
+
+Error text: %1</source>
+        <translation>failed to send the bug report.
+
+Error text: %1</translation>
     </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
@@ -530,6 +542,10 @@ Loaded app module: %2</translation>
     <message id="ql_err_server_lost_connection">
         <source>Lost internet connection</source>
         <translation>Lost internet connection</translation>
+    </message>
+    <message id="ql_err_server_no_firmware_image">
+        <source>no usable firmware image</source>
+        <translation>no usable firmware image</translation>
     </message>
     <message id="ql_err_server_reply">
         <source>server has encountered an error: %1.
@@ -1202,6 +1218,18 @@ Please, check your connection and try again.</translation>
     <message id="ql_pgdevice_update_failed_title">
         <source>Firmware update failed</source>
         <translation>Firmware update failed</translation>
+    </message>
+    <message id="ql_pgdevice_update_not_confirmed_text">
+        <source>The instrument did not come back with the new firmware version.
+Please, check it and start the update again.</source>
+        <translation>The instrument did not come back with the new firmware version.
+Please, check it and start the update again.</translation>
+    </message>
+    <message id="ql_pgdevice_update_server_failed_text">
+        <source>The firmware could not be fetched from the update server: %1.
+The instrument waits in its bootloader. Please, check your connection and start the update again.</source>
+        <translation>The firmware could not be fetched from the update server: %1.
+The instrument waits in its bootloader. Please, check your connection and start the update again.</translation>
     </message>
     <message id="ql_pgdevice_updating">
         <source>Updating..</source>

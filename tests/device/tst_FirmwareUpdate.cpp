@@ -25,6 +25,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <memory>
 
@@ -207,6 +208,8 @@ private slots:
         connect(device(), &MDevice::signalUpdateProgress, _listener,
                 [this](int progress) { _events << QStringLiteral("progress %1").arg(progress); });
         connect(device(), &MDevice::signalFirmwareBinaryMissing, _listener, [this] { _events << "missing"; });
+        connect(device(), &MDevice::signalUpdateServerFailed, _listener,
+                [this](const QString& reason) { _events << "server failed: " + reason; });
         // Opening a port closes it first: only an open link counts.
         connect(link(), &SerialPort::signalClosing, _listener, [this] {
             if (link()->isOpen())
@@ -371,26 +374,44 @@ private slots:
 
     // An image the server does not really give, or one that cannot be
     // written, never reaches the device; neither does the one cached
-    // before from another reply.
+    // before from another reply. The update ends and says why.
     void refusedImagesNeverReachTheDevice_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<bool>("missing");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("failure");
 
         const QString empty = QStringLiteral("MDevice >> firmware image is empty");
-        QTest::newRow("binary not found") << QByteArray("#Error: 6") << false << true << QString();
-        QTest::newRow("short reply") << QByteArray("#OK: x") << false << true << empty;
-        QTest::newRow("prefix only") << QByteArray("#OK: xx") << false << true << empty;
-        QTest::newRow("empty image") << QByteArray("#OK: xx====") << false << true << empty;
+        const QString no_image = qtTrId("ql_err_server_no_firmware_image");
+        QTest::newRow("binary not found") << QByteArray("#Error: 6") << false << true << QString()
+                                          << "EServerCommands::E_BIN_NOT_FOUND";
+        QTest::newRow("short reply") << QByteArray("#OK: x") << false << true << empty << no_image;
+        QTest::newRow("prefix only") << QByteArray("#OK: xx") << false << true << empty << no_image;
+        QTest::newRow("empty image") << QByteArray("#OK: xx====") << false << true << empty << no_image;
+        // Decoded leniently this was a 15-byte image.
+        QTest::newRow("error page") << QByteArray("#OK: xx<html>404 Not Found</html>") << false << true
+                                    << "MServer << requestUpdate: the firmware image is not valid Base64" << no_image;
+        const int too_small = int(MDevice::MIN_FIRMWARE_IMAGE_SIZE) - 1;
+        QTest::newRow("too small") << updateReply(image(too_small, 9)) << false << true
+                                   << QStringLiteral("MDevice >> firmware image of %1 bytes is smaller than %2 bytes")
+                                          .arg(too_small)
+                                          .arg(MDevice::MIN_FIRMWARE_IMAGE_SIZE)
+                                   << no_image;
         const int too_large = int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + 1;
         QTest::newRow("too large") << updateReply(image(too_large, 9)) << false << true
                                    << QStringLiteral("MDevice >> firmware image of %1 bytes is larger than %2 bytes")
                                           .arg(too_large)
-                                          .arg(MDevice::MAX_FIRMWARE_IMAGE_SIZE);
-        QTest::newRow("update not available") << QByteArray("#Error: 5") << false << false << QString();
-        QTest::newRow("server unreachable") << QByteArray() << true << false << QString();
+                                          .arg(MDevice::MAX_FIRMWARE_IMAGE_SIZE)
+                                   << no_image;
+        // Refused by the server client while it arrives.
+        QTest::newRow("far too large") << updateReply(image(too_large + (1 << 20), 9)) << false << true
+                                       << QStringLiteral("MServer >> refused a reply of more than ") << no_image;
+        QTest::newRow("update not available") << QByteArray("#Error: 5") << false << false << QString()
+                                              << "EServerCommands::E_UPDATE_NOT_AVAILABLE";
+        QTest::newRow("server unreachable") << QByteArray() << true << false << QString()
+                                            << qtTrId("ql_err_server_lost_connection");
     }
     void refusedImagesNeverReachTheDevice()
     {
@@ -398,6 +419,7 @@ private slots:
         QFETCH(bool, refuse);
         QFETCH(bool, missing);
         QFETCH(QString, warning);
+        QFETCH(QString, failure);
 
         QVERIFY(plug(bootloaderModel()));
         QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
@@ -425,10 +447,126 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
         QTest::qWait(50);
 
-        const QStringList expected = missing ? QStringList{"started", "missing"} : QStringList{"started"};
+        QStringList expected = missing ? QStringList{"started", "missing"} : QStringList{"started"};
+        expected << "server failed: " + failure;
         QCOMPARE(_events, expected);
         if (!warning.isEmpty())
             QVERIFY2(log.contains(QtWarningMsg, warning), qPrintable(warning));
+        QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
+        QVERIFY(!_instrument->firmwareUpdate().isStarted());
+        QVERIFY(link()->isOpen());
+    }
+
+    // Lost right after the start-up in the bootloader, before the update
+    // started by itself: the device record still says "bootloader", but no
+    // instrument is there. When it is back in its application, nothing of an
+    // update may reach it.
+    void linkLostBeforeTheSilentUpdate_data()
+    {
+        QTest::addColumn<bool>("over_tcp");
+        QTest::newRow("serial port") << false;
+        QTest::newRow("TCP link") << true;
+    }
+    void linkLostBeforeTheSilentUpdate()
+    {
+        QFETCH(bool, over_tcp);
+        const FakeDeviceModel model = bootloaderModel();
+        std::unique_ptr<FakeHttpBridge> bridge;
+        if (over_tcp) {
+            bridge = std::make_unique<FakeHttpBridge>(model);
+            QVERIFY(bridge->listen());
+        } else {
+            QVERIFY(plug(model));
+        }
+        auto open = [&bridge] {
+            if (bridge)
+                tcp()->open(bridge->address());
+            else
+                link()->open(QString());
+        };
+        auto transfers = [this, &bridge] {
+            return transferFrames(bridge ? bridge->receivedFrames() : _instrument->receivedFrames());
+        };
+        TDeviceInfo flagged;
+        flagged.id = model.idText();
+        flagged.rebootFlag = 1;
+        device()->setDeviceInfo(flagged);
+        // Gone right after the start-up, before the update starts by itself.
+        QObject once;
+        connect(device(), &MDevice::signalStartupFinished, &once, [&once] {
+            QObject::disconnect(device(), nullptr, &once, nullptr);
+            QTimer::singleShot(0, [] {
+                link()->close(true);
+                tcp()->close();
+            });
+        });
+        // Firmware requests are answered only when the test says so.
+        const QByteArray update = updateReply(image(1025, 5));
+        _http->setHandler([update](const LoopbackHttpServer::Request& request) {
+            if (!request.body.contains("device_type="))
+                return Response::withLength(200, "text/plain", "#OK: 2.0.0");
+            Response response = Response::withLength(200, "text/plain", update);
+            response.hold = true;
+            return response;
+        });
+        TestSupport::LogCapture log;
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtInfoMsg, "MDevice >> Starting silent update process..."), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty() || updateRequests() > 0, WAIT_MS);
+        QVERIFY(!link()->isOpen() && !tcp()->isOpen());
+
+        // Back, restarted in its application; any firmware reply arrives now.
+        if (bridge)
+            bridge->withInstrument([](FakeInstrument& instrument) { instrument.setBootloader(false); });
+        else
+            _instrument->setBootloader(false);
+        const int transfers_before = transfers().size();
+        QSignalSpy finished(device(), &MDevice::signalStartupFinished);
+        open();
+        // A firmware request still waiting would hold the start-up up: answered now.
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || _http->releaseHeldResponses() > 0, WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || transfers().size() > transfers_before, WAIT_MS);
+        QTest::qWait(100);
+        QCOMPARE(transfers().size(), transfers_before);
+        QVERIFY(!_events.contains("erasing"));
+        QCOMPARE(device()->deviceInfo().state, ZData::EDeviceStates::MAINAPP);
+        QVERIFY(log.contains(QtWarningMsg,
+                             "MDevice >> tried to start update process but device is not in the bootloader mode"));
+    }
+
+    // Once the image is being fetched, a link lost and opened anew, or the
+    // instrument identified again, ends the update: the image that arrives
+    // afterwards goes nowhere.
+    void updateEndsWhenTheInstrumentIsNoLongerTheSame_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link lost and back") << true << "link lost before the image was written";
+        QTest::newRow("identified again") << false << "the instrument was identified again before the image was written";
+    }
+    void updateEndsWhenTheInstrumentIsNoLongerTheSame()
+    {
+        QFETCH(bool, reopen);
+        QFETCH(QString, reason);
+        QVERIFY(plug(bootloaderModel()));
+        QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
+        QVERIFY(startUp());
+        QVERIFY(replies.wait(WAIT_MS)); // the start-up's version request
+        TestSupport::LogCapture log;
+        replies.clear();
+        // The firmware request is on its way when the instrument changes.
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QCOMPARE(_events, QStringList{"started"});
+        if (reopen) {
+            link()->close(true);
+            QVERIFY(startUp());
+        } else {
+            queue()->pushBare(EDeviceCommands::D_GET_DEVICE_ID, true);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(updateRequests() == 1 && !replies.isEmpty(), WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
+        QTest::qWait(100);
+        QVERIFY2(log.contains(QtWarningMsg, "MDevice >> firmware update ended: " + reason), qPrintable(reason));
         QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
         QVERIFY(!_instrument->firmwareUpdate().isStarted());
         QVERIFY(link()->isOpen());

@@ -14,7 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -71,6 +74,7 @@ class TestAppUpdater : public QObject {
     QByteArray _manifest;
     QByteArray _installer;
     bool _stall_installer = false;
+    bool _trickle_installer = false;
     struct Run {
         QString program;
         QStringList arguments;
@@ -102,6 +106,7 @@ class TestAppUpdater : public QObject {
         _manifest = manifest;
         _installer = installer;
         _stall_installer = stall_installer;
+        _trickle_installer = false;
     }
 
     int installerRequests() const
@@ -134,6 +139,13 @@ private slots:
             QMutexLocker lock(&_mutex);
             if (request.path == MANIFEST_PATH)
                 return Response::withLength(200, "application/x-yaml", _manifest);
+            if (request.path == INSTALLER_PATH && _trickle_installer) {
+                // The first 64 KiB, then the rest long after any test.
+                Response response = Response::withLength(200, "application/octet-stream", _installer);
+                response.splitAt({response.bytes().size() - _installer.size() + 64 * 1024});
+                response.pauseMs = 60000;
+                return response;
+            }
             if (request.path == INSTALLER_PATH)
                 return _stall_installer ? Response::stalled()
                                         : Response::withLength(200, "application/octet-stream", _installer);
@@ -234,6 +246,9 @@ private slots:
         QTest::newRow("prefixed") << releaseManifest("v2.12.0", hash) << false;
         QTest::newRow("negative") << releaseManifest("-1.0.0", hash) << false;
         QTest::newRow("four numbers") << releaseManifest("2.12.0.1", hash) << false;
+        // A YAML escape: the version text ends in a line feed.
+        QTest::newRow("line feed after the version") << releaseManifest("\"2.12.0\\n\"", hash) << false;
+        QTest::newRow("line feed before the version") << releaseManifest("\"\\n2.12.0\"", hash) << false;
         QTest::newRow("no version") << releaseManifest(QByteArray(), hash) << false;
         QTest::newRow("no hash") << releaseManifest("2.12.0", QByteArray()) << false;
         QTest::newRow("empty hash") << releaseManifest("2.12.0", "\"\"") << false;
@@ -378,6 +393,48 @@ private slots:
         updater()->init();
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("AppUpdater >> successfully removed old app installer"), WAIT_MS);
         QVERIFY(!QFile::exists(installerPath()));
+        QCOMPARE(dialogs.count(), 0);
+    }
+
+    // A download that trickles is ended from its progress dialog: nothing
+    // of it stays, nothing starts and no failure is reported.
+    void cancelledDownloadRemovesThePartialFile()
+    {
+        serve(releaseManifest("2.12.0", sha256(installerBytes())), installerBytes());
+        _trickle_installer = true;
+        TLinkTiming::divisor = 1; // the watchdog must not end the download first
+        DialogSpy dialogs(QMessageBox::Yes);
+        TestSupport::LogCapture log;
+        updater()->init();
+        QProgressDialog* progress = updater()->progressDialog();
+        QVERIFY(progress);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installerPath()).size() > 0, WAIT_MS);
+        QVERIFY(progress->isVisible());
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel && cancel->isVisible());
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!QFile::exists(installerPath()));
+        QVERIFY(!progress->isVisible());
+        QVERIFY(log.contains(QtWarningMsg, "AppUpdater >> app installer download cancelled by the user"));
+        QTest::qWait(50);
+        QCOMPARE(dialogs.count(), 1); // only the question
+        QVERIFY(_runs.isEmpty());
+        QVERIFY(!QFile::exists(installerPath()));
+    }
+
+    // A manifest beyond any real one is not read.
+    void oversizedManifestIsRefused()
+    {
+        QByteArray manifest = releaseManifest("2.12.0", sha256(installerBytes()));
+        manifest += "# " + QByteArray(int(AppUpdater::MAX_MANIFEST_SIZE), 'x') + "\n";
+        serve(manifest, installerBytes());
+        DialogSpy dialogs(QMessageBox::No);
+        TestSupport::LogCapture log;
+        updater()->init();
+        QTRY_VERIFY_WITH_TIMEOUT(manifestHandled(log), WAIT_MS);
+        QVERIFY(log.contains(QtWarningMsg, "AppUpdater >> failed to download manifest"));
         QCOMPARE(dialogs.count(), 0);
     }
 

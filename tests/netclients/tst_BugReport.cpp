@@ -5,6 +5,7 @@
 #include "core/managers/Logger.h"
 #include "core/managers/MServer.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/TLinkTiming.h"
 #include "support/DialogSpy.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
@@ -18,9 +19,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTranslator>
 #include <QTextEdit>
+#include <clocale>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 using TestSupport::DialogSpy;
 using TestSupport::LoopbackHttpServer;
@@ -101,6 +109,17 @@ QByteArray logText(char marker, int size)
     return out;
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Response thanks()
+{
+    return Response::withLength(200, "text/plain", "thanks");
+}
+
 const QStringList APP_INFO_PREFIXES{"app full name: ", "app install path: ", "app data path: ",
                                     "Qt build ABI (arch, endian, word size): ", "Qt version: ",
                                     "current cpu arch: ", "kernel: ", "OS info: ", "host name: "};
@@ -117,6 +136,24 @@ class TestBugReport : public QObject {
     ZApp::TLaunchOptions _options;
     QString _log_dir;
     QString _profiles;
+
+    // Shows the dialog with a sender line and clicks Send.
+    static void send(BugReport* dialog)
+    {
+        dialog->show();
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("le_sender_info")), "me");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("b_send")), Qt::LeftButton);
+    }
+
+    // The one report sent, read back; its entry content_of into content.
+    ZipListing sentArchive(const QString& content_of = QString(), QByteArray* content = nullptr) const
+    {
+        const QList<LoopbackHttpServer::Request> sent = reports();
+        if (sent.size() != 1)
+            return ZipListing();
+        const QList<Part> parts = multipartParts(sent[0]);
+        return parts.isEmpty() ? ZipListing() : ZipListing::read(parts[0].body, content_of, content);
+    }
 
     // Fills the sender line, clicks Send and waits for the dialog to go.
     static bool sendAndWait(BugReport* dialog, const QString& sender, const QString& summary)
@@ -145,9 +182,7 @@ private slots:
         QVERIFY(_english.load(QStringLiteral(":/translation/quenlin_en.qm")));
         QCoreApplication::installTranslator(&_english);
         QVERIFY(_server.listen());
-        _server.setHandler([](const LoopbackHttpServer::Request&) {
-            return Response::withLength(200, "text/plain", "thanks");
-        });
+        _server.setHandler([](const LoopbackHttpServer::Request&) { return thanks(); });
         ZCore::TServerHost::setHost(_server.address());
         _options.force_http = true;
         ZData::MServer::instance()->setLaunchOptions(&_options);
@@ -302,6 +337,184 @@ private slots:
         QCOMPARE(reports().size(), 0);
         QVERIFY(QFile::remove(temp));
         delete dialog;
+    }
+
+    // A server that never answers, refuses or fails: the dialog says that
+    // sending failed, can be used again, and sends once the server answers.
+    void failedSendingReenablesTheDialog_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<int>("status");
+        QTest::newRow("silent server") << int(LoopbackHttpServer::Behaviour::Stall) << 200;
+        QTest::newRow("connection refused") << int(LoopbackHttpServer::Behaviour::Refuse) << 200;
+        QTest::newRow("server error") << int(LoopbackHttpServer::Behaviour::Answer) << 500;
+    }
+    void failedSendingReenablesTheDialog()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(int, status);
+        // The reply watchdog after 1 s of silence.
+        ZData::TLinkTiming::divisor = 10;
+        const auto restore = qScopeGuard([this] {
+            ZData::TLinkTiming::divisor = 1;
+            _server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+            _server.setHandler([](const LoopbackHttpServer::Request&) { return thanks(); });
+        });
+        _server.setHandler([status](const LoopbackHttpServer::Request&) {
+            return Response::withLength(status, "text/plain", "no");
+        });
+        _server.setBehaviour(LoopbackHttpServer::Behaviour(behaviour));
+        DialogSpy dialogs;
+        TestSupport::LogCapture log;
+        auto* dialog = new BugReport;
+        QPointer<BugReport> guard(dialog);
+        send(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialogs.count() > 0 || guard.isNull(); }, WAIT_MS));
+        QVERIFY(!guard.isNull());
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY2(dialogs.last().text.startsWith("failed to send the bug report.\n\nError text: "),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(log.contains(QtWarningMsg, "BugReport >> failed to get reply: "));
+
+        _server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+        _server.setHandler([](const LoopbackHttpServer::Request&) { return thanks(); });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("b_send")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return guard.isNull(); }, WAIT_MS));
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY(log.contains(QtInfoMsg, "BugReport >> got reply from telegram bot: thanks"));
+        // One info file at a time: none is left behind.
+        QCOMPARE(QDir(ZCore::UtilityModules::Path::appTempDirPath()).entryList(QDir::Files), QStringList());
+    }
+
+    // Closed while the archive is being made: the log file is written
+    // again and the locale is back.
+    void closedWhileCompressingResumesTheLogFile()
+    {
+        // Enough to compress that the archive is not done within one turn.
+        writeFile(_log_dir + "/big.log", logText('b', 4 * 1024 * 1024), QDateTime::currentDateTime().addSecs(-60));
+        const std::string locale_before = std::setlocale(LC_ALL, nullptr);
+        auto* dialog = new BugReport;
+        QPointer<BugReport> guard(dialog);
+        dialog->show();
+        dialog->slotSend();
+        QVERIFY(!dialog->isEnabled());
+        dialog->close();
+        QVERIFY(QTest::qWaitFor([&] { return guard.isNull(); }, WAIT_MS));
+
+        const QByteArray marker = "after a bug report closed while compressing "
+                                  + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+        qWarning().noquote() << "TestBugReport >>" << marker;
+        QVERIFY(readFile(ZCore::Logger::instance()->logFilePath()).contains(marker));
+        QCOMPARE(std::string(std::setlocale(LC_ALL, nullptr)), locale_before);
+        QTest::qWait(100);
+        QCOMPARE(reports().size(), 0);
+    }
+
+    // A log that grows while the archive is made keeps its beginning: it
+    // goes out as it was when the report was put together.
+    void growingLogKeepsItsBeginning()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        // Compressed first (newer), while the other one grows.
+        writeFile(_log_dir + "/newer.log", logText('n', 5 * 1024 * 1024), now.addSecs(-60));
+        const QByteArray listed = logText('g', 3000);
+        const QString growing = _log_dir + "/growing.log";
+        writeFile(growing, listed, now.addSecs(-120));
+
+        auto* dialog = new BugReport;
+        QPointer<BugReport> guard(dialog);
+        send(dialog);
+        {
+            QFile file(growing);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            file.write(logText('h', 1000));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return guard.isNull(); }, WAIT_MS));
+        QByteArray entry;
+        const ZipListing zip = sentArchive(QStringLiteral("logs/growing.log"), &entry);
+        QVERIFY2(zip.ok, qPrintable(zip.error));
+        QCOMPARE(entry, listed);
+    }
+
+    // A symbolic link never brings in a file from outside the folder it
+    // lies in; one that stays inside is followed. What was left out is named.
+    void linksLeadingOutAreLeftOut()
+    {
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString secret = outside.filePath("secret.txt");
+        writeFile(secret, "top secret");
+        writeFile(_profiles + "/WBQ/current.yaml", "b: 2\n");
+        const QStringList links{_log_dir + "/leak.log", _profiles + "/WBQ/leak.yaml", _profiles + "/inside.yaml"};
+        const auto remove = qScopeGuard([links] {
+            for (const QString& link : links)
+                QFile::remove(link);
+        });
+        QVERIFY(QFile::link(secret, links[0]));
+        QVERIFY(QFile::link(secret, links[1]));
+        QVERIFY(QFile::link(_profiles + "/WBQ/current.yaml", links[2]));
+
+        DialogSpy dialogs;
+        QVERIFY(sendAndWait(new BugReport, QStringLiteral("me"), QString()));
+        QCOMPARE(dialogs.count(), 0);
+        QByteArray left_out;
+        const ZipListing zip = sentArchive(QLatin1String(BugReport::LEFT_OUT_ENTRY), &left_out);
+        QVERIFY2(zip.ok, qPrintable(zip.error));
+        const QStringList names = zip.names();
+        QVERIFY(!names.contains("logs/leak.log"));
+        QVERIFY(!names.contains("profiles/WBQ/leak.yaml"));
+        // No entry holds the file from outside, whatever its name.
+        const QList<Part> parts = multipartParts(reports().value(0));
+        QVERIFY(!parts.isEmpty());
+        QTemporaryFile archive;
+        QVERIFY(archive.open());
+        archive.write(parts[0].body);
+        archive.flush();
+        bool ok = false;
+        const QByteArray holding = ZipListing::python(
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, zipfile\n"
+                            "z = zipfile.ZipFile(sys.argv[1])\n"
+                            "print([n for n in z.namelist() if b'top secret' in z.read(n)])"),
+             archive.fileName()},
+            &ok);
+        QVERIFY2(ok, holding.constData());
+        QCOMPARE(holding.trimmed(), QByteArray("[]"));
+        QByteArray inside;
+        QVERIFY(sentArchive(QStringLiteral("profiles/inside.yaml"), &inside).ok);
+        QCOMPARE(inside, QByteArray("b: 2\n"));
+        QVERIFY2(left_out.contains("logs/leak.log: a symbolic link leading out of "), left_out.constData());
+        QVERIFY2(left_out.contains("profiles/WBQ/leak.yaml: a symbolic link leading out of "), left_out.constData());
+    }
+
+    // A file whose name is not valid UTF-8, which a directory listing
+    // leaves out, goes out under a safe name.
+    void nameThatIsNotTextGoesUnderASafeName_data()
+    {
+        QTest::addColumn<bool>("in_logs");
+        QTest::newRow("log") << true;
+        QTest::newRow("profile") << false;
+    }
+    void nameThatIsNotTextGoesUnderASafeName()
+    {
+        QFETCH(bool, in_logs);
+        const QByteArray raw = QFile::encodeName(in_logs ? _log_dir : _profiles) + "/bad-\xff\xfe-name.txt";
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "odd", 3), ssize_t(3));
+        ::close(fd);
+        const auto remove = qScopeGuard([raw] { ::unlink(raw.constData()); });
+
+        DialogSpy dialogs;
+        QVERIFY(sendAndWait(new BugReport, QStringLiteral("me"), QString()));
+        QCOMPARE(dialogs.count(), 0);
+        QByteArray content;
+        const QString name = (in_logs ? "logs" : "profiles") + QStringLiteral("/bad-%FF%FE-name.txt");
+        const ZipListing zip = sentArchive(name, &content);
+        QVERIFY2(zip.ok, qPrintable(zip.error));
+        QCOMPARE(content, QByteArray("odd"));
     }
 
     void sendFollowsTheSenderLine()

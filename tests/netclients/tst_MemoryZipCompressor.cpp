@@ -51,7 +51,7 @@ private slots:
 
         MemoryZipCompressor compressor;
         compressor.addFiles(logs);
-        compressor.addFile(_dir.filePath("big.txt"), QStringLiteral("tail/big.txt"), 1000);
+        compressor.addFile(_dir.filePath("big.txt"), QStringLiteral("tail/big.txt"), big.size() - 1000);
         compressor.addFiles(_dir.filePath("info.txt"));
         QBuffer* archive = nullptr;
         connect(&compressor, &MemoryZipCompressor::finished, this, [&archive](QBuffer* buffer) { archive = buffer; });

@@ -7,10 +7,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using ZData::TLinkTiming;
 using ZData::SM::NetworkFileFetcher;
@@ -148,6 +150,103 @@ private slots:
         QVERIFY(failed.wait(WAIT_MS));
         QVERIFY(QFile::exists(path()));
         QCOMPARE(readFile(path()), QByteArray());
+    }
+
+    // A body beyond the bound fails the download, whether its length was
+    // announced or not, and nothing of it is left in the output.
+    void bodyBeyondTheBoundIsRefused_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<qint64>("bound"); // -1: the default
+        QTest::addColumn<bool>("to_file");
+        const QByteArray body = DownloadData::patterned(5000, 3, 1);
+        QTest::newRow("announced length, file")
+            << Response::withLength(200, "application/octet-stream", body) << qint64(4999) << true;
+        QTest::newRow("chunked, file") << Response::chunked(200, "application/octet-stream", body, {1000, 1000})
+                                       << qint64(4999) << true;
+        QTest::newRow("ended by the server, buffer")
+            << Response::closeDelimited(200, "application/octet-stream", body) << qint64(4999) << false;
+        // Nothing unbounded by default: a document read whole stays small.
+        QTest::newRow("default bound, buffer")
+            << Response::chunked(200, "text/plain",
+                                 QByteArray(int(NetworkFileFetcher::DEFAULT_MAX_SIZE) + 1, 'y'), {1 << 20})
+            << qint64(-1) << false;
+    }
+    void bodyBeyondTheBoundIsRefused()
+    {
+        QFETCH(Response, response);
+        QFETCH(qint64, bound);
+        QFETCH(bool, to_file);
+        _server.setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+        QFile::remove(path());
+        QBuffer buffer;
+        NetworkFileFetcher fetcher;
+        if (bound >= 0)
+            fetcher.setMaxSize(bound);
+        QSignalSpy finished(&fetcher, &NetworkFileFetcher::signalFinished);
+        QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
+        TestSupport::LogCapture log;
+        if (to_file)
+            fetcher.fetchToFile(url(), path());
+        else
+            fetcher.fetch(url(), &buffer);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() + failed.count() == 1, WAIT_MS);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(log.contains(QtWarningMsg, "NetworkFileFetcher >> refused a body of "));
+        if (to_file)
+            QCOMPARE(readFile(path()), QByteArray());
+        else
+            QCOMPARE(buffer.data(), QByteArray());
+    }
+
+    // The body goes to the file while it arrives: a large download is never
+    // held whole in memory.
+    void fileReceivesTheBodyWhileItArrives()
+    {
+        const QByteArray body = DownloadData::patterned(256 * 1024, 5, 9);
+        Response response = Response::withLength(200, "application/octet-stream", body);
+        const int head = response.bytes().size() - body.size();
+        response.splitAt({head + 128 * 1024});
+        response.pauseMs = 60000; // the rest comes long after this test
+        _server.setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+        QFile::remove(path());
+        NetworkFileFetcher fetcher;
+        QSignalSpy finished(&fetcher, &NetworkFileFetcher::signalFinished);
+        QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
+        fetcher.fetchToFileChecked(url(), sha256(body), path());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path()).size() >= 64 * 1024, WAIT_MS);
+        QVERIFY(finished.isEmpty() && failed.isEmpty());
+        const QByteArray so_far = readFile(path());
+        QCOMPARE(so_far, body.left(so_far.size()));
+        // Given up: nothing of it stays.
+        fetcher.abort();
+        QCOMPARE(readFile(path()), QByteArray());
+        QTest::qWait(20);
+        QVERIFY(finished.isEmpty() && failed.isEmpty());
+    }
+
+    // An empty body has no share to report: no NaN, nothing negative.
+    void progressIsAlwaysAShare_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::newRow("empty, announced") << Response::withLength(200, "text/plain", QByteArray());
+        QTest::newRow("empty, ended by the server") << Response::closeDelimited(200, "text/plain", QByteArray());
+        QTest::newRow("no length") << Response::closeDelimited(200, "text/plain", "abc");
+    }
+    void progressIsAlwaysAShare()
+    {
+        QFETCH(Response, response);
+        _server.setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+        QBuffer buffer;
+        NetworkFileFetcher fetcher;
+        QSignalSpy finished(&fetcher, &NetworkFileFetcher::signalFinished);
+        QSignalSpy progress(&fetcher, &NetworkFileFetcher::signalProgress);
+        fetcher.fetch(url(), &buffer);
+        QVERIFY(finished.wait(WAIT_MS));
+        for (const QList<QVariant>& args : progress) {
+            const double value = args.at(0).toDouble();
+            QVERIFY2(std::isfinite(value) && value >= 0.0 && value <= 100.0, qPrintable(QString::number(value)));
+        }
     }
 
     void secondFetchStartsNothing()

@@ -5,6 +5,7 @@
 #include "core/common/TServerHost.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/common/EDeviceCommands.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
@@ -72,11 +73,12 @@ class TestPCShDevice : public QObject {
         });
     }
 
-    bool plugAndStart(const QString& firmware)
+    bool plugAndStart(const QString& firmware, bool bootloader = false)
     {
         FakeDeviceModel model = FakeDeviceModel::wbq();
         if (!model.setFirmwareText(firmware))
             return false;
+        model.bootloader = bootloader;
         _instrument = new FakeInstrument(model, this);
         _pty = new FakeInstrumentPty(_instrument, this);
         if (!_pty->open())
@@ -88,10 +90,10 @@ class TestPCShDevice : public QObject {
     }
 
     // Plugs in and waits for the version check that follows every start-up.
-    bool plugAndWaitForVersionReply(const QString& firmware)
+    bool plugAndWaitForVersionReply(const QString& firmware, bool bootloader = false)
     {
         QSignalSpy replied(ZData::MDevice::instance(), &ZData::MDevice::signalGotActualVersion);
-        if (!plugAndStart(firmware))
+        if (!plugAndStart(firmware, bootloader))
             return false;
         return !replied.isEmpty() || replied.wait(WAIT_MS);
     }
@@ -209,17 +211,91 @@ private slots:
         emit ZData::DM::SerialPort::instance()->signalLost();
         QVERIFY(!_page->isUpdateInProgress());
         QVERIFY(!_page->progressDialog()->isVisible());
-        QCOMPARE(_page->updateButtonColor(), finished ? QColor(Qt::green) : QColor(Qt::red));
-        QCOMPARE(_page->finishedUpdateBox()->isVisible(), finished);
+        QCOMPARE(_page->updateButtonColor() == QColor(Qt::red), !finished);
+        // Finished only once the instrument is back with the new version.
+        QVERIFY(!_page->finishedUpdateBox()->isVisible());
         QCOMPARE(log.contains(QStringLiteral("assuming successful update")), finished);
         if (finished) {
             QCOMPARE(_dialogs->count(), 0);
+            emit device->signalUpdateVerified(true);
+            QVERIFY(_page->finishedUpdateBox()->isVisible());
+            QCOMPARE(_page->updateButtonColor(), QColor(Qt::green));
         } else {
             QCOMPARE(_dialogs->count(), 1);
             QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
             QVERIFY(!_dialogs->last().modal);
         }
         _page->finishedUpdateBox()->hide();
+    }
+
+    // The start-up after the update decides what the user is told.
+    void verificationDecidesTheNotice_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("back with the new version") << true;
+        QTest::newRow("back without it") << false;
+    }
+    void verificationDecidesTheNotice()
+    {
+        QFETCH(bool, confirmed);
+        emit ZData::MDevice::instance()->signalUpdateVerified(confirmed);
+        QCOMPARE(_page->finishedUpdateBox()->isVisible(), confirmed);
+        QCOMPARE(_page->updateButtonColor(), confirmed ? QColor(Qt::green) : QColor(Qt::red));
+        if (confirmed) {
+            QCOMPARE(_dialogs->count(), 0);
+        } else {
+            QCOMPARE(_dialogs->count(), 1);
+            QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
+            QCOMPARE(_dialogs->last().text, QStringLiteral("The instrument did not come back with the new firmware "
+                                                           "version.\nPlease, check it and start the update again."));
+            QVERIFY(!_dialogs->last().modal);
+        }
+        _page->finishedUpdateBox()->hide();
+    }
+
+    // The firmware request of an update fails: the user learns why and
+    // that the instrument waits in its bootloader, and may start again.
+    void serverFailureDuringUpdateSaysTheInstrumentWaits_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<QByteArray>("image_reply");
+        QTest::addColumn<QString>("reason");
+        using Behaviour = LoopbackHttpServer::Behaviour;
+        QTest::newRow("connection refused") << int(Behaviour::Refuse) << QByteArray() << "Lost internet connection";
+        QTest::newRow("silent server") << int(Behaviour::Stall) << QByteArray() << "Server reply timeout";
+        QTest::newRow("error page") << int(Behaviour::Answer) << QByteArray("#OK: xx<html>404 Not Found</html>")
+                                    << "no usable firmware image";
+    }
+    void serverFailureDuringUpdateSaysTheInstrumentWaits()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(QByteArray, image_reply);
+        QFETCH(QString, reason);
+        serveVersion("2.10.0");
+        QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9"), true));
+        _page->upgradeOfferBox()->hide();
+        if (!image_reply.isEmpty()) {
+            _http->setHandler([image_reply](const LoopbackHttpServer::Request&) {
+                return LoopbackHttpServer::Response::withLength(200, "text/plain", image_reply);
+            });
+        }
+        _http->setBehaviour(LoopbackHttpServer::Behaviour(behaviour));
+        _instrument->clearReceivedFrames();
+        _page->slotTryInitUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(_dialogs->count() > 0, WAIT_MS);
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
+        QCOMPARE(_dialogs->last().text,
+                 QStringLiteral("The firmware could not be fetched from the update server: %1.\nThe instrument waits "
+                                "in its bootloader. Please, check your connection and start the update again.")
+                     .arg(reason));
+        QVERIFY(!_dialogs->last().modal);
+        QCOMPARE(_page->updateButtonColor(), QColor(Qt::red));
+        QVERIFY(_window->ui()->b_sh_do_update->isEnabled());
+        QVERIFY(!_page->isUpdateInProgress());
+        for (const TestSupport::FakeFrame& frame : _instrument->receivedFrames())
+            QVERIFY(frame.command != quint16(ZData::EDeviceCommands::B_INIT_UPDATE));
+        QVERIFY(_instrument->isBootloader());
     }
 
     // The whole road from the offer: the notice, the reboot into the
@@ -253,7 +329,9 @@ private slots:
         QSignalSpy progress(device, &ZData::MDevice::signalUpdateProgress);
         QSignalSpy rebooted(_instrument, &FakeInstrument::signalRebooted);
         QColor colour_at_end;
-        bool notice_at_end = false;
+        bool notice_at_end = true;
+        int verified = -1;
+        bool notice_when_verified = false;
         bool in_progress_at_end = true;
         QColor colour_after_close;
         QString version_after_close;
@@ -265,6 +343,15 @@ private slots:
             if (value >= 100)
                 image_complete_at_end = _instrument->firmwareUpdate().isComplete();
         });
+        // The notice once the instrument is back with the new version (read
+        // after the page took the signal).
+        connect(
+            device, &ZData::MDevice::signalUpdateVerified, &probes,
+            [&](bool confirmed) {
+                verified = confirmed ? 1 : 0;
+                notice_when_verified = _page->finishedUpdateBox()->isVisible();
+            },
+            Qt::QueuedConnection);
         // The page's state once it took the last chunk's progress: the
         // device manager lets the link go right after that, in the same
         // turn, so it is read as the link starts closing.
@@ -303,8 +390,9 @@ private slots:
         QCOMPARE(progress.at(2).at(0).toInt(), 100);
         QVERIFY(image_complete_at_end);
         QTRY_VERIFY_WITH_TIMEOUT(colour_after_close.isValid(), WAIT_MS);
-        QCOMPARE(colour_at_end, QColor(Qt::green));
-        QVERIFY(notice_at_end);
+        // Written, not yet finished: that takes the instrument back with the new version.
+        QVERIFY(colour_at_end.isValid() && colour_at_end != QColor(Qt::green));
+        QVERIFY(!notice_at_end);
         QVERIFY(!in_progress_at_end);
         // The device manager's disconnect: no device until it is back.
         QCOMPARE(colour_after_close, QColor(Qt::red));
@@ -316,6 +404,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(port->isOpen(), WAIT_MS);
         QCOMPARE(port->portName(), _pty->slavePath());
         QTRY_COMPARE_WITH_TIMEOUT(_window->ui()->l_sh_device_version->text(), QStringLiteral("2.10.0"), WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(verified, 1, WAIT_MS);
+        QVERIFY(notice_when_verified);
         QTRY_VERIFY_WITH_TIMEOUT(_window->ui()->b_sh_check_update->isEnabled(), WAIT_MS);
         QVERIFY(!_page->isUpdateInProgress());
         QVERIFY(_page->updateButtonColor() != QColor(Qt::red));

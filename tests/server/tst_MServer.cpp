@@ -268,6 +268,16 @@ private slots:
                                             << QByteArray() << failed_files;
         QTest::newRow("empty body, update") << int(UpdateRequest) << QByteArray() << update << QString()
                                             << QByteArray() << failed_files;
+        // Strict Base64: an error page behind the marker is no image.
+        QTest::newRow("update not Base64") << int(UpdateRequest) << QByteArray("#OK: xx<html>404 Not Found</html>")
+                                           << update << QString() << QByteArray()
+                                           << "MServer << requestUpdate: the firmware image is not valid Base64";
+        QTest::newRow("update with padding inside") << int(UpdateRequest) << QByteArray("#OK: xxAAAA=AAA") << update
+                                                    << QString() << QByteArray()
+                                                    << "MServer << requestUpdate: the firmware image is not valid Base64";
+        QTest::newRow("update with a line end") << int(UpdateRequest) << updateReply(fresh) + "\r\n" << update
+                                                << QString() << fresh
+                                                << "MServer << requestUpdate: got update files: 1025";
         QTest::newRow("update not available") << int(UpdateRequest) << QByteArray("#Error: 5") << 5 << QString()
                                               << stale << "MServer >> error text: EServerCommands::E_UPDATE_NOT_AVAILABLE";
         QTest::newRow("binary not found") << int(UpdateRequest) << QByteArray("#Error: 6") << 6 << QString() << stale
@@ -307,6 +317,45 @@ private slots:
         if (!log_line.isEmpty())
             QVERIFY2(log.contains(log_line), qPrintable(log_line));
         QCOMPARE(_posted_at.size(), 2); // answers are never retried
+    }
+
+    // A reply beyond what any real one reaches is ended as it comes, not
+    // held whole, and is not asked for again: it counts as a reply without
+    // content.
+    void oversizedReplyIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Response>("response");
+        const QByteArray version(int(MServer::MAX_REPLY_SIZE) + 1, '9');
+        const QByteArray firmware = updateReply(image(int(MDevice::MAX_FIRMWARE_IMAGE_SIZE) + (1 << 20), 4));
+        QTest::newRow("version, announced") << int(VersionRequest)
+                                            << Response::withLength(200, "text/plain", "#OK: " + version);
+        QTest::newRow("version, chunked") << int(VersionRequest)
+                                          << Response::chunked(200, "text/plain", "#OK: " + version, {1 << 20});
+        QTest::newRow("image, announced") << int(UpdateRequest) << Response::withLength(200, "text/plain", firmware);
+    }
+    void oversizedReplyIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(Response, response);
+        // Megabytes under the sanitizers: the watchdog after 2 s of silence.
+        TLinkTiming::divisor = 5;
+        const auto restore = qScopeGuard([] { TLinkTiming::divisor = DIVISOR; });
+        _http->setHandler([response](const LoopbackHttpServer::Request&) { return response; });
+        TestSupport::LogCapture log;
+        post(kind);
+        QVERIFY(waitForReplies(1));
+        const int request = kind == VersionRequest ? int(EServerCommands::GET_ACTUAL_VERSION)
+                                                   : int(EServerCommands::GET_UPDATE);
+        QCOMPARE(_seen[0].request, request);
+        QCOMPARE(_seen[0].code, request);
+        QCOMPARE(_seen[0].message, QString());
+        if (kind == UpdateRequest)
+            QVERIFY(client()->updateFile().isEmpty());
+        QVERIFY(log.contains(QtWarningMsg, "MServer >> refused a reply of more than "));
+        QTest::qWait(TLinkTiming::scaled(TLinkTiming::SERVER_RETRY_DELAY_MS) * 2);
+        QCOMPARE(_posted_at.size(), 1);
+        QCOMPARE(_seen.size(), 1);
     }
 
     void failedRequestIsTriedThreeTimes_data()

@@ -10,6 +10,8 @@
 #include "core/managers/Logger.h"
 #include "core/managers/MServer.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/managers/sm/TNetworkReplyTimeout.h"
 #include "ui_BugReport.h"
 
 #include <QBuffer>
@@ -58,6 +60,12 @@ BugReport::BugReport(QWidget* parent) : QDialog(parent), _ui(new Ui::BugReportUI
 
 BugReport::~BugReport()
 {
+    // Closed while the archive was being made: its worker stops before the
+    // locale and the log file come back.
+    if (_compressing) {
+        qDeleteAll(findChildren<ZCore::MemoryZipCompressor*>(QString(), Qt::FindDirectChildrenOnly));
+        endCompressing();
+    }
     delete _ui;
     if (_info_file.exists())
         _info_file.remove();
@@ -96,6 +104,8 @@ bool BugReport::writeInfoFile(QString& error_text)
                              .arg(ZCore::UtilityModules::Path::appTempDirPath(),
                                   _info_file_name + QLatin1Char('_') + ZCore::UtilityModules::UI::timestampText(),
                                   _info_file_ext);
+    if (_info_file.exists())
+        _info_file.remove();
     _info_file.setFileName(path);
     if (!_info_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         error_text = _info_file.errorString();
@@ -137,16 +147,22 @@ void BugReport::slotSend()
 
     auto* compressor = new ZCore::MemoryZipCompressor(this);
     // The newest logs up to the limit; of a file over what is left, its end.
+    // Each as it is now: a log that grows meanwhile keeps its beginning.
     const QString log_dir = ZCore::Logger::instance()->logDirPath();
     qint64 budget = MAX_LOG_BYTES;
     for (const QFileInfo& log : logFilesNewestFirst(log_dir)) {
         if (budget <= 0)
             break;
-        const qint64 take = qMin(log.size(), budget);
+        const qint64 size = log.size();
+        const qint64 take = qMin(size, budget);
         compressor->addFile(log.absoluteFilePath(),
-                            QStringLiteral("logs/") + QDir(log_dir).relativeFilePath(log.absoluteFilePath()), take);
+                            QStringLiteral("logs/") + QDir(log_dir).relativeFilePath(log.absoluteFilePath()),
+                            size - take, take);
         budget -= take;
     }
+    // The listing leaves out names that are not text: they go under safe names.
+    compressor->addFilesNamedNotText(log_dir, QStringLiteral("logs/"), qMax(budget, qint64(0)));
+    compressor->setLeftOutListName(QLatin1String(LEFT_OUT_ENTRY));
     const QString profiles_root = ZCore::MSettings::instance()->profilesRootPath();
     if (ZCore::UtilityModules::Path::isDir(profiles_root))
         compressor->addFiles(profiles_root);
@@ -156,6 +172,7 @@ void BugReport::slotSend()
 
     qInfo().noquote() << tag() << ">> compressing bug report data..";
     ZCore::Logger::instance()->suspendFileOutput();
+    _compressing = true;
     _saved_locale = QString::fromUtf8(std::setlocale(LC_ALL, nullptr));
     std::setlocale(LC_ALL, "en_US.UTF-8");
     compressor->start();
@@ -166,11 +183,21 @@ void BugReport::restoreLocale()
     std::setlocale(LC_ALL, _saved_locale.toUtf8().constData());
 }
 
-void BugReport::slotCompressorFinished(QBuffer* archive)
+void BugReport::endCompressing()
 {
+    _compressing = false;
     restoreLocale();
     ZCore::Logger::instance()->resumeFileOutput();
+}
+
+void BugReport::slotCompressorFinished(QBuffer* archive)
+{
+    endCompressing();
     qInfo().noquote() << tag() << ">> successfully compressed bug report data";
+    if (auto* compressor = qobject_cast<ZCore::MemoryZipCompressor*>(sender())) {
+        for (const QString& left_out : compressor->leftOut())
+            qWarning().noquote() << tag() << ">> left out of the bug report: " + left_out;
+    }
     if (!Z_ASSERT_PTR(archive)) {
         slotCancel();
         return;
@@ -198,6 +225,10 @@ void BugReport::slotCompressorFinished(QBuffer* archive)
     qInfo().noquote() << tag() << ">> sending bug report to the server..";
     QNetworkReply* reply = manager->post(request, multipart);
     multipart->setParent(reply);
+    // A server that takes the upload and never answers must not hold the
+    // dialog: silence in both directions for the time-out ends it.
+    new ZData::SM::TNetworkReplyTimeout(reply, ZData::TLinkTiming::scaled(ZData::TLinkTiming::SERVER_REPLY_TIMEOUT_MS),
+                                        ZData::SM::TNetworkReplyTimeout::ACTION_ABORT);
     if (auto* compressor = qobject_cast<ZCore::MemoryZipCompressor*>(sender()))
         compressor->setParent(reply);
     connect(reply, &QNetworkReply::finished, this, &BugReport::slotRequestSent);
@@ -206,8 +237,7 @@ void BugReport::slotCompressorFinished(QBuffer* archive)
 
 void BugReport::slotCompressorError(short error_code, const QString& archive_path)
 {
-    restoreLocale();
-    ZCore::Logger::instance()->resumeFileOutput();
+    endCompressing();
     const QString text = tag() + QStringLiteral(" >> ")
                          + qtTrId("ql_bugreport_failed_compress")
                                .arg(archive_path, ZCore::MemoryZipCompressor::errorCodeText(error_code));
@@ -221,6 +251,8 @@ void BugReport::slotRequestSent()
 {
     auto* network_reply = qobject_cast<QNetworkReply*>(sender());
     if (Z_ASSERT_PTR(network_reply)) {
+        if (network_reply->error() != QNetworkReply::NoError)
+            return; // the error path has run already
         qInfo().noquote() << tag() << ">> got reply from telegram bot: " + QString::fromUtf8(network_reply->readAll());
         network_reply->close();
         network_reply->deleteLater();
@@ -230,14 +262,25 @@ void BugReport::slotRequestSent()
 
 void BugReport::slotRequestError(QNetworkReply::NetworkError error)
 {
+    QString reason = qt_error_string(error);
     if (auto* network_reply = qobject_cast<QNetworkReply*>(sender())) {
-        qWarning().noquote() << tag() << ">> failed to get reply: " + network_reply->errorString();
+        reason = network_reply->errorString();
+        qWarning().noquote() << tag() << ">> failed to get reply: " + reason;
+        disconnect(network_reply, nullptr, this, nullptr);
         network_reply->close();
         network_reply->deleteLater();
     } else {
-        qWarning().noquote() << tag() << ">> failed to get reply, qt_error_string says: " + qt_error_string(error);
+        qWarning().noquote() << tag() << ">> failed to get reply, qt_error_string says: " + reason;
     }
-    slotCancel();
+    reportSendingFailed(reason);
+}
+
+// Back to editing, with the reason: the user may send again or cancel.
+void BugReport::reportSendingFailed(const QString& reason)
+{
+    setEnabled(true);
+    ZCore::UtilityModules::Dialogs::warning(
+        tag() + QStringLiteral(" >> ") + qtTrId("ql_bugreport_failed_send").arg(reason), this);
 }
 
 void BugReport::slotCancel()

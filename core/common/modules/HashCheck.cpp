@@ -31,6 +31,11 @@ bool checkDataHash(const QByteArray& data, const QByteArray& expected_hex,
     return compareDigest(digest_hex, expected_hex, "raw data");
 }
 
+bool checkDigest(const QByteArray& digest_hex, const QByteArray& expected_hex)
+{
+    return compareDigest(digest_hex, expected_hex, "downloaded data");
+}
+
 bool checkDeviceHash(QIODevice* device, const QByteArray& expected_hex,
                      QCryptographicHash::Algorithm algorithm)
 {

@@ -15,6 +15,9 @@ namespace Generics {
 bool checkDataHash(const QByteArray& data, const QByteArray& expected_hex,
                    QCryptographicHash::Algorithm algorithm);
 
+// The same for a digest computed elsewhere, as lower-case hexadecimal.
+bool checkDigest(const QByteArray& digest_hex, const QByteArray& expected_hex);
+
 // The same over all remaining bytes of an open device.
 bool checkDeviceHash(QIODevice* device, const QByteArray& expected_hex,
                      QCryptographicHash::Algorithm algorithm);

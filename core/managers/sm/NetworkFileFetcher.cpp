@@ -5,8 +5,9 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/sm/TNetworkReplyTimeout.h"
 
-#include <QCryptographicHash>
+#include <QBuffer>
 #include <QDebug>
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -31,6 +32,11 @@ QString NetworkFileFetcher::tag() const
 void NetworkFileFetcher::setUseTimeout(bool use_timeout)
 {
     _use_timeout = use_timeout;
+}
+
+void NetworkFileFetcher::setMaxSize(qint64 max_bytes)
+{
+    _max_size = max_bytes;
 }
 
 void NetworkFileFetcher::fetchToFileChecked(const QString& url, const QByteArray& expected_hash,
@@ -78,40 +84,99 @@ void NetworkFileFetcher::fetch(const QString& url, QIODevice* output_device)
     connect(_current_reply, &QNetworkReply::errorOccurred, this, &NetworkFileFetcher::slotProcessReplyError);
     connect(_current_reply, &QNetworkReply::downloadProgress, this,
             &NetworkFileFetcher::slotProcessReplyDownloadProgress);
+    connect(_current_reply, &QNetworkReply::metaDataChanged, this, &NetworkFileFetcher::slotReplyDataArrived);
+    connect(_current_reply, &QNetworkReply::readyRead, this, &NetworkFileFetcher::slotReplyDataArrived);
     connect(_current_reply, &QNetworkReply::finished, this, &NetworkFileFetcher::slotDownloadFinished);
+}
+
+void NetworkFileFetcher::abort()
+{
+    if (!_current_reply || _ended)
+        return;
+    _ended = true;
+    qWarning().noquote() << tag() << ">> download aborted";
+    endReply();
+    discardOutput();
 }
 
 void NetworkFileFetcher::slotProcessReplyDownloadProgress(qint64 received, qint64 total)
 {
-    emit signalProgress(double(received) / double(total) * 100.0);
+    if (_ended)
+        return;
+    // Without a known, non-zero total there is no share to report.
+    if (total > 0)
+        emit signalProgress(double(received) / double(total) * 100.0);
+}
+
+void NetworkFileFetcher::slotReplyDataArrived()
+{
+    if (_ended || !_current_reply)
+        return;
+    // The announced length is refused before its body arrives.
+    const qint64 announced = _current_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > _max_size) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> refused a body of %1 bytes, more than %2").arg(announced).arg(_max_size);
+        fail();
+        return;
+    }
+    if (!takeAvailable())
+        fail();
+}
+
+bool NetworkFileFetcher::takeAvailable()
+{
+    const QByteArray data = _current_reply->readAll();
+    if (data.isEmpty())
+        return true;
+    _received += data.size();
+    if (_received > _max_size) {
+        qWarning().noquote() << tag() << QStringLiteral(">> refused a body of more than %1 bytes").arg(_max_size);
+        return false;
+    }
+    if (!_output_device || !_output_device->isOpen()) {
+        Z_ASSERT(false);
+        return false;
+    }
+    if (!_expected_hash.isEmpty())
+        _hash.addData(data);
+    if (_output_device->write(data) != data.size()) {
+        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + _output_device->errorString();
+        return false;
+    }
+    return true;
 }
 
 void NetworkFileFetcher::slotDownloadFinished()
 {
     if (!Z_ASSERT_PTR(_current_reply))
         return;
-    if (_current_reply->error() != QNetworkReply::NoError)
+    if (_ended || _current_reply->error() != QNetworkReply::NoError)
         return; // the error path has run already
     if (!_output_device || !_output_device->isOpen()) {
         Z_ASSERT(false);
         return;
     }
-    const QByteArray body = _current_reply->readAll();
-    _current_reply->deleteLater();
-    if (_expected_hash.isEmpty()
-        || ZCore::UtilityModules::Generics::checkDataHash(body, _expected_hash, QCryptographicHash::Sha256)) {
-        const qint64 written = _output_device->write(body);
-        _output_device->close();
-        if (written == body.size()) {
-            emit signalFinished();
-            return;
-        }
-        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + _output_device->errorString();
-        emit signalFailed();
+    if (!takeAvailable()) {
+        fail();
         return;
     }
-    qWarning().noquote() << tag() << ">> failed to correctly download file.";
-    emit signalFailed();
+    if (!_expected_hash.isEmpty()
+        && !ZCore::UtilityModules::Generics::checkDigest(_hash.result().toHex(), _expected_hash)) {
+        qWarning().noquote() << tag() << ">> failed to correctly download file.";
+        fail();
+        return;
+    }
+    auto* file = qobject_cast<QFileDevice*>(_output_device);
+    if (file && !file->flush()) {
+        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + file->errorString();
+        fail();
+        return;
+    }
+    _ended = true;
+    _output_device->close();
+    endReply();
+    emit signalFinished();
 }
 
 void NetworkFileFetcher::slotProcessReplyError(QNetworkReply::NetworkError error)
@@ -120,13 +185,43 @@ void NetworkFileFetcher::slotProcessReplyError(QNetworkReply::NetworkError error
         Z_ASSERT(false);
         return;
     }
-    if (_current_reply) {
+    if (_ended)
+        return;
+    if (_current_reply)
         qWarning().noquote() << tag() << ">> error text: " + _current_reply->errorString();
-        _current_reply->deleteLater();
-    } else {
+    else
         qWarning().noquote() << tag() << ">> reply is empty, but qt_error_string says: " + qt_error_string(error);
-    }
+    fail();
+}
+
+void NetworkFileFetcher::fail()
+{
+    _ended = true;
+    endReply();
+    discardOutput();
     emit signalFailed();
+}
+
+// Nothing of a failed download is left behind.
+void NetworkFileFetcher::discardOutput()
+{
+    if (!_output_device || !_output_device->isOpen())
+        return;
+    if (auto* file = qobject_cast<QFileDevice*>(_output_device))
+        file->resize(0);
+    else if (auto* buffer = qobject_cast<QBuffer*>(_output_device))
+        buffer->buffer().clear();
+    _output_device->close();
+}
+
+void NetworkFileFetcher::endReply()
+{
+    if (!_current_reply)
+        return;
+    disconnect(_current_reply, nullptr, this, nullptr);
+    if (_current_reply->isRunning())
+        _current_reply->abort();
+    _current_reply->deleteLater();
 }
 
 } // namespace SM

@@ -10,6 +10,8 @@ TNetworkReplyTimeout::TNetworkReplyTimeout(QNetworkReply* reply, int interval_ms
         return;
     connect(&_timer, &QTimer::timeout, this, &TNetworkReplyTimeout::slotTimeout);
     connect(reply, &QNetworkReply::readyRead, this, &TNetworkReplyTimeout::slotReplyReadyRead);
+    // An upload in progress is no silence either.
+    connect(reply, &QNetworkReply::uploadProgress, this, &TNetworkReplyTimeout::slotReplyReadyRead);
     connect(reply, &QNetworkReply::errorOccurred, this, &TNetworkReplyTimeout::slotReplyFinished);
     connect(reply, &QNetworkReply::finished, this, &TNetworkReplyTimeout::slotReplyFinished);
     _timer.setInterval(interval_ms);
@@ -28,7 +30,7 @@ QString TNetworkReplyTimeout::tag() const
     return the_tag;
 }
 
-// The interval measures silence, not the whole transfer.
+// The interval measures silence, not the whole transfer (in either direction).
 void TNetworkReplyTimeout::slotReplyReadyRead()
 {
     _timer.start();

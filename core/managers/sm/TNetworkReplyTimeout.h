@@ -9,8 +9,8 @@
 namespace ZData {
 namespace SM {
 
-// Watchdog of one running network reply: when the reply receives no data
-// for the interval, it is aborted (or closed). The watchdog is a child of
+// Watchdog of one running network reply: when the reply neither receives
+// nor sends data for the interval, it is aborted (or closed). The watchdog is a child of
 // the reply and dies with it; it owns nothing.
 class TNetworkReplyTimeout : public QObject, public ZCore::ITaggable {
     Q_OBJECT

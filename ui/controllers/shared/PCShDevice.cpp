@@ -116,6 +116,8 @@ bool PCShDevice::loadUIConnections()
     connect(device, &MDevice::signalUpdateProgress, this, &PCShDevice::slotUpdateProgress);
     connect(device, &MDevice::signalStartedErasingFirmware, this, &PCShDevice::slotStartedErasingFirmware);
     connect(device, &MDevice::signalFinishedErasingFirmware, this, &PCShDevice::slotFinishedErasingFirmware);
+    connect(device, &MDevice::signalUpdateServerFailed, this, &PCShDevice::slotUpdateServerFailed);
+    connect(device, &MDevice::signalUpdateVerified, this, &PCShDevice::slotUpdateVerified);
     connect(server, &MServer::signalDisabledUpdate, this, &PCShDevice::slotDisabledUpdate);
     connect(server, &MServer::signalSentRequest, this, &PCShDevice::slotServerSentRequest);
     if (_ui) {
@@ -313,11 +315,11 @@ void PCShDevice::slotLostDevice()
         return;
     }
 
+    // Shown as finished only once the instrument is back with the new
+    // version (slotUpdateVerified).
     qInfo().noquote() << tag()
                       << ">> Device lost during update at " + QString::number(_last_update_progress)
                              + "%, assuming successful update...";
-    _update_button_color = Qt::green;
-    paintButtons();
     _update_in_progress = false;
     _last_update_progress = 0;
     if (Z_ASSERT_PTR(_progress_dialog))
@@ -325,8 +327,6 @@ void PCShDevice::slotLostDevice()
     ZData::MConnection::instance()->setAutoReconnectAllowed(true);
     qInfo().noquote() << tag() << ">> resuming device ID scanning after update (assumed successful)...";
     ZData::MDeviceID::instance()->startScanning();
-    Z_ASSERT_PTR(_finished_update_msg);
-    ZCore::UtilityModules::UI::showTemporarily(_finished_update_msg, FINISHED_NOTICE_MS);
     if (ZData::DM::TcpLink::instance()->isOpen())
         scheduleTcpReconnectAfterUpdate();
 }
@@ -540,8 +540,8 @@ void PCShDevice::slotUpdateProgress(int progress)
     if (progress < maximum)
         return;
 
-    _update_button_color = Qt::green;
-    paintButtons();
+    // Written; shown as finished once the instrument is back with the new
+    // version (slotUpdateVerified).
     _update_in_progress = false;
     _last_update_progress = 0;
     ZData::MConnection::instance()->setAutoReconnectAllowed(true);
@@ -554,10 +554,38 @@ void PCShDevice::slotUpdateProgress(int progress)
             ZData::MConnection::instance()->initReconnect(device_id, true);
         });
     }
-    Z_ASSERT_PTR(_finished_update_msg);
-    ZCore::UtilityModules::UI::showTemporarily(_finished_update_msg, FINISHED_NOTICE_MS);
     if (tcp_open)
         scheduleTcpReconnectAfterUpdate();
+}
+
+void PCShDevice::slotUpdateServerFailed(QString reason)
+{
+    Z_ASSERT_PTR(_erasing_firmware_msg);
+    hideBox(_erasing_firmware_msg);
+    Z_ASSERT_PTR(_progress_dialog);
+    cancelProgress(_progress_dialog);
+    _update_in_progress = false;
+    _last_update_progress = 0;
+    _update_button_color = Qt::red;
+    paintButtons();
+    // Still in its bootloader: the update can be started again from here.
+    setUpdateButtonsEnabled(true, true);
+    ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
+        tag() + QStringLiteral(" >> ") + qtTrId("ql_pgdevice_update_server_failed_text").arg(reason),
+        qtTrId("ql_pgdevice_update_failed_title"), _parent);
+}
+
+void PCShDevice::slotUpdateVerified(bool confirmed)
+{
+    _update_button_color = confirmed ? QColor(Qt::green) : QColor(Qt::red);
+    paintButtons();
+    if (confirmed) {
+        Z_ASSERT_PTR(_finished_update_msg);
+        ZCore::UtilityModules::UI::showTemporarily(_finished_update_msg, FINISHED_NOTICE_MS);
+        return;
+    }
+    ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(logText("ql_pgdevice_update_not_confirmed_text"),
+                                                             qtTrId("ql_pgdevice_update_failed_title"), _parent);
 }
 
 } // namespace Shared

@@ -64,6 +64,8 @@ public slots:
     void slotUpdateProgress(int progress);
     void slotStartedErasingFirmware();
     void slotFinishedErasingFirmware();
+    void slotUpdateServerFailed(QString reason);
+    void slotUpdateVerified(bool confirmed);
     void slotDisabledUpdate();
     void slotServerSentRequest();
     void slotCheckUpdate();
