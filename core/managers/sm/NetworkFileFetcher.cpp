@@ -2,11 +2,13 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/HashCheck.h"
+#include "core/common/modules/SafeWrite.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/sm/TNetworkReplyTimeout.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -19,7 +21,7 @@ NetworkFileFetcher::NetworkFileFetcher() : _net_manager(new QNetworkAccessManage
 NetworkFileFetcher::~NetworkFileFetcher()
 {
     delete _net_manager;
-    _file.close();
+    ZCore::UtilityModules::SafeWrite::discard(_file);
 }
 
 QString NetworkFileFetcher::tag() const
@@ -46,12 +48,14 @@ void NetworkFileFetcher::fetchToFile(const QString& url, const QString& file_pat
         qWarning().noquote() << tag() << ">> given file path is empty";
         return;
     }
-    _file.setFileName(file_path);
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Emptied at once: until a complete download replaces it, the file holds nothing.
+    QFile target(file_path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << tag() << ">> failed to use given path as an output file: " + file_path;
         return;
     }
-    _file.close();
+    target.close();
+    _file.setFileName(file_path);
     fetch(url, &_file);
 }
 
@@ -101,16 +105,26 @@ void NetworkFileFetcher::slotDownloadFinished()
     if (_expected_hash.isEmpty()
         || ZCore::UtilityModules::Generics::checkDataHash(body, _expected_hash, QCryptographicHash::Sha256)) {
         const qint64 written = _output_device->write(body);
-        _output_device->close();
-        if (written == body.size()) {
+        QString error = _output_device->errorString();
+        bool complete = written == body.size();
+        if (_output_device != &_file)
+            _output_device->close();
+        else if (complete)
+            // A short write on a full disk shows only when the buffer is flushed.
+            complete = ZCore::UtilityModules::SafeWrite::commit(_file, error);
+        else
+            ZCore::UtilityModules::SafeWrite::discard(_file);
+        if (complete) {
             emit signalFinished();
             return;
         }
-        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + _output_device->errorString();
+        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + error;
         emit signalFailed();
         return;
     }
     qWarning().noquote() << tag() << ">> failed to correctly download file.";
+    if (_output_device == &_file)
+        ZCore::UtilityModules::SafeWrite::discard(_file);
     emit signalFailed();
 }
 
@@ -126,6 +140,8 @@ void NetworkFileFetcher::slotProcessReplyError(QNetworkReply::NetworkError error
     } else {
         qWarning().noquote() << tag() << ">> reply is empty, but qt_error_string says: " + qt_error_string(error);
     }
+    if (_output_device == &_file)
+        ZCore::UtilityModules::SafeWrite::discard(_file);
     emit signalFailed();
 }
 

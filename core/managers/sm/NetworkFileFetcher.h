@@ -3,9 +3,9 @@
 #include "core/common/ITaggable.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QNetworkReply>
 #include <QObject>
+#include <QSaveFile>
 #include <QString>
 
 class QIODevice;
@@ -51,7 +51,8 @@ private:
     QNetworkAccessManager* _net_manager = nullptr;
     QNetworkReply* _current_reply = nullptr;
     QIODevice* _output_device = nullptr;
-    QFile _file;
+    // The file output: written beside the target and renamed over it once complete.
+    QSaveFile _file;
     QByteArray _expected_hash;
     bool _use_timeout = false;
 };
