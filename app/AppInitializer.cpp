@@ -92,12 +92,15 @@ int AppInitializer::run(int& argc, char** argv)
     initSingleInstance();
     initLocalServer();
     if (_instance_guard->lockUnusable()) {
+        // Told before any translation is loaded, like the logger's own failures.
         const QString folder = QFileInfo(_instance_guard->lockFilePath()).absolutePath();
-        const QString text =
-            tag() + QStringLiteral(" >> ")
-            + qtTrId("ql_err_instance_lock_unusable").arg(folder, _instance_guard->lockProblem());
+        const QString text = tag() + QStringLiteral(" >> ")
+                             + QStringLiteral("the application cannot check that it runs only once, because its lock "
+                                              "file cannot be used in the folder: %1 (%2).\nPlease, check that this "
+                                              "folder can be written and try again.")
+                                   .arg(folder, _instance_guard->lockProblem());
         qWarning().noquote() << text;
-        ZCore::UtilityModules::Dialogs::critical(text);
+        ZCore::UtilityModules::Dialogs::criticalWithTitle(text, QStringLiteral("Critical error"));
         cleanup();
         _app = nullptr;
         app.reset();

@@ -503,12 +503,6 @@ Please, contact support.</translation>
         <source>Fatal error</source>
         <translation>Fatal error</translation>
     </message>
-    <message id="ql_err_instance_lock_unusable">
-        <source>the application cannot check that it runs only once, because its lock file cannot be used in the folder: %1 (%2).
-Please, check that this folder can be written and try again.</source>
-        <translation>the application cannot check that it runs only once, because its lock file cannot be used in the folder: %1 (%2).
-Please, check that this folder can be written and try again.</translation>
-    </message>
     <message id="ql_err_load_settings_file_module_mismatch">
         <source>you were trying to load settings of another app module. You must load settings of the same app module.
 Current app module: %1

@@ -503,12 +503,6 @@ Please, contact support.</source>
         <source>Fatal error</source>
         <translation>Фатальная ошибка</translation>
     </message>
-    <message id="ql_err_instance_lock_unusable">
-        <source>the application cannot check that it runs only once, because its lock file cannot be used in the folder: %1 (%2).
-Please, check that this folder can be written and try again.</source>
-        <translation>программа не может проверить, что она запущена один раз: её файл блокировки нельзя использовать в каталоге: %1 (%2).
-Пожалуйста, проверьте, что в этот каталог можно писать, и попробуйте снова.</translation>
-    </message>
     <message id="ql_err_load_settings_file_module_mismatch">
         <source>you were trying to load settings of another app module. You must load settings of the same app module.
 Current app module: %1

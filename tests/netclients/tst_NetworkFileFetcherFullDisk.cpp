@@ -59,8 +59,9 @@ private slots:
                 QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
                 TestSupport::LogCapture log;
                 fetcher.fetchToFileChecked(url, digest, target);
-                QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000);
-                return QStringLiteral("finished %1, failed %2\n%3")
+                const bool ended = QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000);
+                return QStringLiteral("%1finished %2, failed %3\n%4")
+                    .arg(ended ? "" : "no end: ")
                     .arg(finished.count())
                     .arg(failed.count())
                     .arg(log.texts().join('\n'))

@@ -213,8 +213,9 @@ private slots:
         QVERIFY2(app.readErrorsUntil(errors, "MainWindow >> selected chart view: ", 180000),
                  errors.right(4000).constData());
         QVERIFY(app.limitFileSize(limit));
-        // The failed write is also told in a box, closed here as a user would.
-        const bool ended = app.terminateClosingBoxes(errors, "failed to write settings to given file", 180000);
+        // The failed write is also told in a box (every critical line is),
+        // closed here as a user would.
+        const bool ended = app.terminateClosingBoxes(errors, "CRITICAL ]: ", 180000);
         if (!ended)
             app.kill();
         QVERIFY2(ended, errors.right(4000).constData());

@@ -178,7 +178,7 @@ private slots:
         }
         QCOMPARE(errors.count(announced), knocks + 1);
 
-        const bool ended = primary.terminateClosingBoxes(errors, "CRITICAL", 180000);
+        const bool ended = primary.terminateClosingBoxes(errors, "CRITICAL ]: ", 180000);
         if (!ended)
             primary.kill();
         QVERIFY(ended);

@@ -300,14 +300,14 @@ private slots:
         QStringList many;
         for (int i = 0; i < 40000; ++i)
             many << QStringLiteral("10.%1.%2.1:80").arg(i / 256).arg(i % 256);
-        QTest::newRow("40000 entries") << many << many.mid(0, 10);
+        QTest::newRow("40000 entries") << many << QStringList(many.mid(0, 10));
         QStringList repeated{"a:1", "a:1", "b:2", "a:1", "c:3"};
         QStringList distinct{"a:1", "b:2", "c:3"};
         for (int i = 0; i < 12; ++i) {
             repeated << QStringLiteral("h%1:%1").arg(i + 1);
             distinct << QStringLiteral("h%1:%1").arg(i + 1);
         }
-        QTest::newRow("repeated entries") << repeated << distinct.mid(0, 10);
+        QTest::newRow("repeated entries") << repeated << QStringList(distinct.mid(0, 10));
     }
     void storedHistoryIsReadAsTheTenNewest()
     {

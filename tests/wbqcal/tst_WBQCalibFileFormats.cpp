@@ -211,9 +211,9 @@ private slots:
         WBQCalibFormatter formatter(nullptr, nullptr);
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 2);
-        QCOMPARE(warnings.at(0), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 31\n"
+        QCOMPARE(warnings.at(0), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 32\n"
                                          "failed expression: (_wbq_calib) != nullptr"));
-        QCOMPARE(warnings.at(1), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 32\n"
+        QCOMPARE(warnings.at(1), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 33\n"
                                          "failed expression: (_wbq_ds) != nullptr"));
         QVERIFY(formatter.findStrategy("x.cbinx"));
     }
