@@ -8,6 +8,7 @@
 #include "app/updater/AppUpdater.h"
 #include "core/common/AppVersions.h"
 #include "core/common/ZAssert.h"
+#include "core/common/modules/Dialogs.h"
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/Path.h"
 #include "core/common/modules/UI.h"
@@ -36,6 +37,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -80,12 +82,30 @@ int AppInitializer::run(int& argc, char** argv)
     QApplication::setApplicationVersion(ZCore::AppVersions::appVersion().toString());
     QApplication::setOrganizationName(QStringLiteral("Dornick"));
 
+    // First, so that a box shown from here on (the logger's, the instance
+    // guard's) ends with a termination request.
+    initTerminationWatcher();
     initLogger();
     logLaunchOptions();
     initInstanceNames();
     initDirs();
     initSingleInstance();
     initLocalServer();
+    if (_instance_guard->lockUnusable()) {
+        // Told before any translation is loaded, like the logger's own failures.
+        const QString folder = QFileInfo(_instance_guard->lockFilePath()).absolutePath();
+        const QString text = tag() + QStringLiteral(" >> ")
+                             + QStringLiteral("the application cannot check that it runs only once, because its lock "
+                                              "file cannot be used in the folder: %1 (%2).\nPlease, check that this "
+                                              "folder can be written and try again.")
+                                   .arg(folder, _instance_guard->lockProblem());
+        qWarning().noquote() << text;
+        ZCore::UtilityModules::Dialogs::criticalWithTitle(text, QStringLiteral("Critical error"));
+        cleanup();
+        _app = nullptr;
+        app.reset();
+        return 1;
+    }
     if (!_launch_options->ignore_single_instance && !_instance_guard->isPrimaryInstance()) {
         qWarning().noquote() << tag() << ">> closing this secondary instance..";
         cleanup();
@@ -117,7 +137,9 @@ int AppInitializer::run(int& argc, char** argv)
     // The profile is restored once more on the first turn of the loop, after
     // the splash has gone.
     QTimer::singleShot(0, [] { ZCore::MSettings::instance()->requestImmediateRestore(); });
-    connect(_app, &QCoreApplication::aboutToQuit, _app, [] { ZCore::MSettings::instance()->requestImmediateSave(); },
+    // The one place the profile is written at exit: the loop has ended, the
+    // pages and services still stand.
+    connect(_app, &QCoreApplication::aboutToQuit, _app, [] { ZCore::MSettings::instance()->shutDown(); },
             Qt::DirectConnection);
 
     const int exit_code = exec();
@@ -131,12 +153,15 @@ int AppInitializer::exec()
 {
     if (_splash_enabled && Z_ASSERT_PTR(_splash_screen))
         _splash_screen->close();
+    // A request that came while a start-up box ran its own loop found no
+    // loop of the application's to end.
+    if (_termination_requested)
+        QMetaObject::invokeMethod(_app, &QCoreApplication::quit, Qt::QueuedConnection);
     return QApplication::exec();
 }
 
 void AppInitializer::cleanup()
 {
-    _launch_options.reset();
     _splash_screen.reset();
     // The guard holds the lock file (released here) and the local server.
     _instance_guard.reset();
@@ -150,6 +175,7 @@ void AppInitializer::cleanup()
     }
     delete _main_window;
     _main_window = nullptr;
+    _launch_options.reset();
 }
 
 void AppInitializer::showSplashMessage(const QString& text, bool with_version)
@@ -182,6 +208,25 @@ void AppInitializer::initLogger()
     qInfo().noquote() << tag() << ">> Qt build: " + ZCore::AppVersions::qtBuildVersionText();
     qInfo().noquote() << tag()
                       << QStringLiteral(">> initializing application ver. %1..").arg(QCoreApplication::applicationVersion());
+}
+
+void AppInitializer::initTerminationWatcher()
+{
+    _termination_watcher = std::make_unique<TerminationWatcher>();
+    connect(_termination_watcher.get(), &TerminationWatcher::signalTerminationRequested, this,
+            &AppInitializer::slotTerminationRequested);
+}
+
+// Ends the run as a user's close of the window would: the profile is saved
+// and the loop ends with 0. A box open meanwhile (at start-up or at exit)
+// runs a loop of its own; closing every window ends it too.
+void AppInitializer::slotTerminationRequested(int signal_number)
+{
+    qInfo().noquote() << tag() << QStringLiteral(">> got signal %1, closing..").arg(signal_number);
+    _termination_requested = true;
+    if (_main_window)
+        _main_window->close();
+    QApplication::closeAllWindows();
 }
 
 void AppInitializer::initInstanceNames()
@@ -256,14 +301,6 @@ void AppInitializer::initMainWindow()
     showLoadingMessage(QStringLiteral("MainWindow"), true);
     qInfo().noquote() << tag() << ">> loading Main Window..";
     _main_window = new MainWindow();
-    // A termination request closes the window as the user would: the
-    // profile is saved and the loop ends with 0.
-    _termination_watcher = std::make_unique<TerminationWatcher>();
-    connect(_termination_watcher.get(), &TerminationWatcher::signalTerminationRequested, _main_window,
-            [this](int signal_number) {
-                qInfo().noquote() << tag() << QStringLiteral(">> got signal %1, closing..").arg(signal_number);
-                _main_window->close();
-            });
     if (_launch_options->ignore_single_instance)
         return;
     QLocalServer* local_server = _instance_guard->localServer();

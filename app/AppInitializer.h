@@ -44,6 +44,7 @@ public:
     void parseLaunchOptions();
     void logLaunchOptions();
     void initLogger();
+    void initTerminationWatcher();
     void initInstanceNames();
     void initDirs();
     void initSingleInstance();
@@ -58,6 +59,8 @@ private:
     AppInitializer();
     ~AppInitializer() override;
 
+    void slotTerminationRequested(int signal_number);
+
     void showSplashMessage(const QString& text, bool with_version);
 
     const QString _temp_dir_name = QStringLiteral("tmp");
@@ -67,6 +70,7 @@ private:
     bool _splash_enabled = false;
     MainWindow* _main_window = nullptr;
     std::unique_ptr<TerminationWatcher> _termination_watcher;
+    bool _termination_requested = false;
     std::unique_ptr<TLaunchOptions> _launch_options;
     QApplication* _app = nullptr;
 };

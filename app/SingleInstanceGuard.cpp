@@ -10,6 +10,11 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <signal.h>
+#include <sys/types.h>
 
 namespace ZApp {
 
@@ -68,18 +73,52 @@ void SingleInstanceGuard::initSingleInstance()
         _primary_instance = true;
         return;
     }
-    // A file locked by a running process cannot be removed.
-    if (!_lock_file->removeStaleLockFile()) {
-        qWarning().noquote() << tag()
-                             << "[ WIN ] >> failed to remove stale lockfile, thus it is not the primary instance";
-        _primary_instance = false;
-        return;
+    // Only a lock that exists can belong to another instance; a file that
+    // cannot even be made (no permission, a read-only folder) belongs to no one.
+    if (_lock_file->error() == QLockFile::LockFailedError) {
+        // A file locked by a running process cannot be removed. Once removed,
+        // the lock is held from now on, or a later start would become a
+        // second primary.
+        if (_lock_file->removeStaleLockFile() && _lock_file->tryLock(0)) {
+            qInfo().noquote() << tag()
+                              << "[ WIN ] >> successfully removed stale lockfile, thus it is the primary instance";
+            _primary_instance = true;
+            return;
+        }
+        if (_lock_file->error() == QLockFile::LockFailedError && hasLiveHolder()) {
+            qWarning().noquote() << tag()
+                                 << "[ WIN ] >> failed to remove stale lockfile, thus it is not the primary instance";
+            _primary_instance = false;
+            return;
+        }
     }
-    qInfo().noquote() << tag()
-                      << "[ WIN ] >> successfully removed stale lockfile, thus it is the primary instance";
-    _primary_instance = true;
-    // Hold the lock from now on, or a later start would become a second primary.
-    _lock_file->tryLock(0);
+    switch (_lock_file->error()) {
+    case QLockFile::PermissionError:
+        _lock_problem = QStringLiteral("permission denied");
+        break;
+    case QLockFile::LockFailedError:
+        _lock_problem = QStringLiteral("a lock file without a running holder cannot be removed");
+        break;
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        _lock_problem = QStringLiteral("unknown error");
+        break;
+    }
+    qWarning().noquote() << tag() << ">> lockfile cannot be used: " + _lock_file_path + " (" + _lock_problem + ")";
+    _primary_instance = false;
+}
+
+bool SingleInstanceGuard::hasLiveHolder() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!_lock_file->getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    // A holder on another machine (a shared home folder) cannot be checked.
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 void SingleInstanceGuard::initLocalServer()
@@ -91,7 +130,7 @@ void SingleInstanceGuard::initLocalServer()
     ZCore::Logger::instance()->setPrimaryInstance(_primary_instance);
     if (_primary_instance)
         listen();
-    else
+    else if (!lockUnusable())
         knock();
 }
 
@@ -100,6 +139,7 @@ void SingleInstanceGuard::listen()
     _local_server = std::make_unique<QLocalServer>();
     // Only processes of the same user may knock.
     _local_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(_local_server.get(), &QLocalServer::newConnection, _local_server.get(), [this] { takeKnocks(); });
     const QString launched = QStringLiteral(">> the primary instance successfully launched local server: ");
     if (_local_server->listen(_local_server_name)) {
         qInfo().noquote() << tag() << launched + _local_server_name;
@@ -123,6 +163,17 @@ void SingleInstanceGuard::listen()
     else
         qWarning().noquote() << tag()
                              << ">> again failed to launch local server.\nGot error: " + _local_server->errorString();
+}
+
+// The knock is the whole message. A connection left pending counts against
+// the server's limit, past which later knocks are no longer announced.
+void SingleInstanceGuard::takeKnocks()
+{
+    while (QLocalSocket* socket = _local_server->nextPendingConnection()) {
+        qInfo().noquote() << tag() << ">> a later start knocked";
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 void SingleInstanceGuard::knock()

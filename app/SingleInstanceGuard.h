@@ -10,8 +10,11 @@ namespace ZApp {
 
 // Keeps one process per user: the first one holds a lock file in the
 // application-data directory and listens on a local server; a later one
-// finds the lock taken, knocks once on that server and is told to stop.
-// Nothing passes over the local connection: the knock is the message.
+// finds the lock taken by a live holder, knocks once on that server and is
+// told to stop. Nothing passes over the local connection: the knock is the
+// message. A lock file that can be neither taken nor cleared with no live
+// holder (no permission, not a file) makes neither: the start must stop
+// and say why (lockProblem).
 class SingleInstanceGuard {
 public:
     // With ignored set there is no lock file and no local server.
@@ -29,6 +32,10 @@ public:
 
     // Decides the primary-instance flag by the lock file.
     void initSingleInstance();
+    // True when the lock file could not be used although no other instance
+    // holds it; the reason is in lockProblem().
+    bool lockUnusable() const { return !_lock_problem.isEmpty(); }
+    QString lockProblem() const { return _lock_problem; }
     // Tells the logger the decision, then listens (primary) or knocks (secondary).
     void initLocalServer();
 
@@ -46,6 +53,8 @@ private:
     static QString tag();
     void listen();
     void knock();
+    bool hasLiveHolder() const;
+    void takeKnocks();
 
     const bool _ignored;
     const QString _lock_file_path;
@@ -53,6 +62,7 @@ private:
     std::unique_ptr<QLockFile> _lock_file;
     std::unique_ptr<QLocalServer> _local_server;
     bool _primary_instance = false;
+    QString _lock_problem;
 };
 
 } // namespace ZApp

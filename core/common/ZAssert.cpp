@@ -28,9 +28,7 @@ void softAssertFailed(const char* file, int line, const char* expression)
     if (dot > source.lastIndexOf('/'))
         source.truncate(dot);
     qWarning().noquote() << "Z_ASSERT" << QStringLiteral("%1 @ %2\nfailed expression: %3")
-                                              .arg(source)
-                                              .arg(line)
-                                              .arg(QString::fromUtf8(expression));
+                                              .arg(source, QString::number(line), QString::fromUtf8(expression));
 }
 
 } // namespace ZCore

@@ -48,8 +48,10 @@ public:
     bool init() override;
 
     // Whoever starts the managers hands the launch options over before
-    // init(), which is the only place they are read. Not owned.
+    // init(). Not owned.
     void setLaunchOptions(const ZApp::TLaunchOptions* launch_options);
+    // The options handed over, for the pages that follow them; null when none were.
+    const ZApp::TLaunchOptions* launchOptions() const { return _launch_options; }
 
     void requestActualVersion();
     void requestUpdate();

@@ -6,6 +6,7 @@
 #include "core/common/ZConstants.h"
 #include "core/common/modules/Dialogs.h"
 #include "core/common/modules/Path.h"
+#include "core/common/modules/SafeWrite.h"
 #include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/stm/ZSettings.h"
@@ -15,7 +16,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <memory>
@@ -110,6 +110,7 @@ void MSettings::requestImmediateSave()
 
 void MSettings::shutDown()
 {
+    qInfo().noquote() << tag() << ">> shutting down..";
     requestImmediateSave();
     // Written just above, unless the profile was unloaded before; then only
     // a document opened since is still to be written.
@@ -178,7 +179,7 @@ bool MSettings::saveSettingsToFile(const QString& path)
     }
     // Replaced in one step: a failed export leaves the file that was there.
     QString error;
-    if (!writeFileAtomically(path, data, error)) {
+    if (!UtilityModules::SafeWrite::writeWhole(path, data, error)) {
         qWarning().noquote() << tag() << QStringLiteral(">> settings cannot be exported to: %1 (%2)").arg(path, error);
         return false;
     }
@@ -415,7 +416,7 @@ bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
             error = QStringLiteral("the previous file cannot be kept");
         } else {
             _refused_in_place.remove(_current_profile);
-            writeFileAtomically(_current_profile, data, error);
+            UtilityModules::SafeWrite::writeWhole(_current_profile, data, error);
         }
         if (!error.isEmpty()) {
             qWarning().noquote() << tag() << ">> given file cannot be copied as current settings: " + path;
@@ -450,7 +451,7 @@ bool MSettings::keepAside(const QString& path) const
                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
         kept = stem;
         for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n)
-            kept = QStringLiteral("%1-%2").arg(stem).arg(n);
+            kept = QStringLiteral("%1-%2").arg(stem, QString::number(n));
     }
     // A rename also keeps a file that cannot be read.
     if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
@@ -472,17 +473,6 @@ void MSettings::closeSettings(bool write)
     _settings->unbindFile();
     delete _settings;
     _settings = nullptr;
-}
-
-bool MSettings::writeFileAtomically(const QString& path, const QByteArray& data, QString& error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    error = file.errorString();
-    if (error.isEmpty())
-        error = QStringLiteral("unknown error");
-    return false;
 }
 
 } // namespace ZCore

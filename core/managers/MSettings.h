@@ -43,9 +43,9 @@ public:
 
     void requestImmediateRestore();
     void requestImmediateSave();
-    // Saves every component into the current profile and closes it; run by
-    // the application when its event loop ends (aboutToQuit), since nothing
-    // is written once the loop has returned.
+    // The one shut-down path: saves every component into the current profile
+    // and closes it. Run by the application when its event loop ends
+    // (aboutToQuit), while every component still stands.
     void shutDown();
     // Saves every component into the current profile and closes it.
     void unloadSettings();
@@ -95,7 +95,6 @@ private:
     void restoreDefaults(bool current_refused = false);
     bool keepAside(const QString& path) const;
     void closeSettings(bool write);
-    static bool writeFileAtomically(const QString& path, const QByteArray& data, QString& error);
 
     const QString _profiles_dir_name = QStringLiteral("profiles");
     const QString _profile_ext = QStringLiteral("yaml");

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -137,20 +138,28 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QByteArray>("server");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("forced");
         QTest::addColumn<bool>("offered");
         // Numbers, not texts, are compared: "2.10.0" sorts before "2.9.9".
-        QTest::newRow("2.9.9 against 2.10.0") << "2.9.9" << QByteArray("2.10.0") << "2.10.0" << true;
-        QTest::newRow("2.10.0 against 2.10.0") << "2.10.0" << QByteArray("2.10.0") << "2.10.0" << false;
-        QTest::newRow("2.10.1 against 2.10.0") << "2.10.1" << QByteArray("2.10.0") << "2.10.0" << false;
-        QTest::newRow("two parts") << "2.9.9" << QByteArray("2.10") << "N/A" << false;
-        QTest::newRow("four parts") << "2.9.9" << QByteArray("2.10.0.1") << "N/A" << false;
+        QTest::newRow("2.9.9 against 2.10.0") << "2.9.9" << QByteArray("2.10.0") << "2.10.0" << false << true;
+        QTest::newRow("2.10.0 against 2.10.0") << "2.10.0" << QByteArray("2.10.0") << "2.10.0" << false << false;
+        QTest::newRow("2.10.1 against 2.10.0") << "2.10.1" << QByteArray("2.10.0") << "2.10.0" << false << false;
+        QTest::newRow("two parts") << "2.9.9" << QByteArray("2.10") << "N/A" << false << false;
+        QTest::newRow("four parts") << "2.9.9" << QByteArray("2.10.0.1") << "N/A" << false << false;
+        // --force_firmware_update offers any version the server names.
+        QTest::newRow("2.10.0 against 2.10.0, forced") << "2.10.0" << QByteArray("2.10.0") << "2.10.0" << true << true;
+        QTest::newRow("2.10.1 against 2.10.0, forced") << "2.10.1" << QByteArray("2.10.0") << "2.10.0" << true << true;
+        QTest::newRow("two parts, forced") << "2.9.9" << QByteArray("2.10") << "N/A" << true << false;
     }
     void newerServerVersionOffersTheUpdate()
     {
         QFETCH(QString, device);
         QFETCH(QByteArray, server);
         QFETCH(QString, shown);
+        QFETCH(bool, forced);
         QFETCH(bool, offered);
+        TestSupport::pagesLaunchOptions().force_firmware_update = forced;
+        const auto unforce = qScopeGuard([] { TestSupport::pagesLaunchOptions().force_firmware_update = false; });
         serveVersion(server);
         QVERIFY(plugAndWaitForVersionReply(device));
         Ui_MainWindow* ui = _window->ui();

@@ -6,6 +6,7 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "support/DialogSpy.h"
+#include "support/FileSizeLimitedChild.h"
 #include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
@@ -562,6 +563,38 @@ private slots:
         }
     }
 
+    // On a disk that fills up, an export of a profile small enough to sit in
+    // the file's buffer until the file is completed neither reports success
+    // nor replaces anything: the profile it exports is written first and
+    // fails the same way, and both files stay as they were.
+    void exportOnAFullDiskKeepsBothFiles()
+    {
+        switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());
+        QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+        MSettings::instance()->requestImmediateSave();
+        const QByteArray current = readAll(currentPath());
+        QVERIFY(current.size() > 128);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("export.yaml");
+        const QByteArray before("keep: me\n");
+        QVERIFY(writeAll(path, before));
+
+        const TestSupport::FileSizeLimitedChild::TResult child =
+            TestSupport::FileSizeLimitedChild::run(current.size() / 2, [path] {
+                TestSupport::LogCapture log;
+                const bool exported = MSettings::instance()->saveSettingsToFile(path);
+                return QByteArray(exported ? "exported\n" : "refused\n") + log.texts().join('\n').toUtf8();
+            });
+
+        QVERIFY(child.ended);
+        QVERIFY2(child.output.startsWith("refused\n"), child.output.constData());
+        QVERIFY2(child.output.contains("ZSettings >> failed to write settings file: " + currentPath().toUtf8()),
+                 child.output.constData());
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(readAll(currentPath()), current);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.yaml"});
+    }
+
     // The profile cannot be kept aside (every backup name is taken, or there
     // is no default profile to put in its place), so it stays where it is.
     void refusedProfileLeftInPlaceIsNeverWritten_data()
@@ -587,7 +620,7 @@ private slots:
                 const QString stem = currentPath() + ".bak-" + now.addSecs(s).toString("yyyyMMdd-hhmmss");
                 QVERIFY(createEmpty(stem));
                 for (int n = 2; n < 1000; ++n)
-                    QVERIFY(createEmpty(QStringLiteral("%1-%2").arg(stem).arg(n)));
+                    QVERIFY(createEmpty(QStringLiteral("%1-%2").arg(stem, QString::number(n))));
             }
             QVERIFY2(QDateTime::currentDateTime() < now.addSecs(30), "the machine is too slow for this row");
         } else {

@@ -1,3 +1,4 @@
+#include "support/AppProcess.h"
 #include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/ChartsRepo.h"
@@ -163,6 +164,69 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         verifyProfile("ru");
+
+        run(3);
+        if (QTest::currentTestFailed())
+            return;
+        verifyProfile("ru");
+    }
+
+    // The profile is written at exit by the one shut-down path, once the
+    // window has closed, and by nothing else.
+    void exitWritesTheProfileThroughShutDown()
+    {
+        const TestSupport::TempAppHome::TRun start = _home->run({}, "MainWindow >> selected chart view: ");
+        QVERIFY2(start.asked && start.code() == 0, start.err.right(4000).constData());
+        const QByteArray& errors = start.err;
+        const int closing = errors.indexOf("MainWindow >> closing application..");
+        const int shut_down = errors.indexOf("MSettings >> shutting down..");
+        QVERIFY2(closing >= 0 && shut_down > closing, errors.right(4000).constData());
+        QCOMPARE(errors.count("MSettings >> shutting down.."), 1);
+        QVERIFY(errors.indexOf("requestImmediateSave() emitting signalSaveCurrentSettings", shut_down) > shut_down);
+        QVERIFY(!errors.contains("MSettings >> unloading current settings.."));
+        QVERIFY(!errors.contains("requestImmediateSave skipped"));
+        verifyProfile("en");
+    }
+
+    // The disk fills up while the application runs: asked to end, it cannot
+    // write its profile, says so, and the profile stays as it was, for the
+    // next start to run on.
+    void fullDiskAtExitKeepsTheProfile()
+    {
+        run(1);
+        if (QTest::currentTestFailed())
+            return;
+        setLanguage("ru");
+        QFile file(profilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        file.close();
+        const qint64 limit = 512;
+        QVERIFY(kept.size() > limit);
+
+        TestSupport::AppProcess app;
+        _home->setUp(app);
+        app.setReadChannel(QProcess::StandardError);
+        app.start();
+        QVERIFY(app.waitForStarted(30000));
+        QByteArray errors;
+        QVERIFY2(app.readErrorsUntil(errors, "MainWindow >> selected chart view: ", 180000),
+                 errors.right(4000).constData());
+        QVERIFY(app.limitFileSize(limit));
+        // The failed write is also told in a box (every critical line is),
+        // closed here as a user would.
+        const bool ended = app.terminateClosingBoxes(errors, "CRITICAL ]: ", 180000);
+        if (!ended)
+            app.kill();
+        QVERIFY2(ended, errors.right(4000).constData());
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.exitCode() == 0, errors.right(4000).constData());
+        QVERIFY2(errors.contains("ZSettings >> failed to write settings file: " + profilePath().toUtf8()),
+                 errors.right(4000).constData());
+        QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), kept);
+        file.close();
+        const QStringList profile_files = QDir(QFileInfo(profilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(profile_files, (QStringList{"current.yaml", "default.yaml"}));
 
         run(3);
         if (QTest::currentTestFailed())

@@ -1,9 +1,12 @@
+#include "support/AppProcess.h"
 #include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QTest>
@@ -138,6 +141,48 @@ private slots:
         QVERIFY(!next.contains("CRITICAL"));
         // A clean end releases the lock.
         QVERIFY(!QFileInfo::exists(lockPath()));
+    }
+
+    // The primary takes every knock and closes it: a knock left pending
+    // counts against the local server's limit of 30, past which later
+    // starts are no longer announced and no longer raise the window.
+    void everyKnockIsTakenAndAnnounced()
+    {
+        newHome();
+        TestSupport::AppProcess primary;
+        _home->setUp(primary);
+        primary.setReadChannel(QProcess::StandardError);
+        primary.start();
+        QVERIFY(primary.waitForStarted(30000));
+        QByteArray errors;
+        QVERIFY2(primary.readErrorsUntil(errors, "requestImmediateRestore() emitting", 180000),
+                 errors.right(4000).constData());
+
+        const int knocks = 40;
+        for (int i = 0; i < knocks; ++i) {
+            QLocalSocket knock;
+            knock.connectToServer(_home->filePath("tmp/Tessaly_local_server"));
+            QVERIFY2(knock.waitForConnected(30000), qPrintable(knock.errorString()));
+            QVERIFY2(knock.state() == QLocalSocket::UnconnectedState || knock.waitForDisconnected(30000),
+                     qPrintable(QStringLiteral("knock %1 was not taken").arg(i + 1)));
+        }
+        // A start after them is still announced.
+        const QByteArray second = run({}, 1);
+        QVERIFY(second.contains("AppInitializer >> signaled the primary instance of running this secondary one"));
+        const QByteArray announced("AppInitializer >> a later start knocked");
+        QElapsedTimer timer;
+        timer.start();
+        while (errors.count(announced) < knocks + 1 && primary.state() == QProcess::Running && timer.elapsed() < 60000) {
+            primary.waitForReadyRead(1000);
+            errors += primary.readAllStandardError();
+        }
+        QCOMPARE(errors.count(announced), knocks + 1);
+
+        const bool ended = primary.terminateClosingBoxes(errors, "CRITICAL ]: ", 180000);
+        if (!ended)
+            primary.kill();
+        QVERIFY(ended);
+        QCOMPARE(primary.exitCode(), 0);
     }
 };
 

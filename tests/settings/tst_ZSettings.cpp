@@ -1,4 +1,5 @@
 #include "core/managers/stm/ZSettings.h"
+#include "support/FileSizeLimitedChild.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
@@ -748,6 +749,36 @@ private slots:
             QCOMPARE(readAll(file), original);
         QCOMPARE(QDir(dir).entryList(QDir::Files).size(), condition == "missing" ? 0 : 1);
         s.unbindFile();
+    }
+
+    // A document of about 1 KiB only fills the file's buffer, which is
+    // written out when the file is completed: a full disk shows only then,
+    // and must still keep the file that was there.
+    void smallDocumentOnAFullDiskKeepsTheFile()
+    {
+        const QString file = path();
+        const QByteArray original("General:\n  language: ru\n");
+        QVERIFY(writeAll(file, original));
+
+        const TestSupport::FileSizeLimitedChild::TResult child =
+            TestSupport::FileSizeLimitedChild::run(512, [file] {
+                ZSettings s(file);
+                s.beginGroup("General");
+                s.setValue("language", "en");
+                s.setValue("padding", QString(1000, 'x'));
+                s.endGroup();
+                TestSupport::LogCapture log;
+                const bool written = s.flush();
+                s.unbindFile();
+                return QByteArray(written ? "written\n" : "refused\n") + log.texts().join('\n').toUtf8();
+            });
+
+        QVERIFY(child.ended);
+        QVERIFY2(child.output.startsWith("refused\n"), child.output.constData());
+        QVERIFY2(child.output.contains("ZSettings >> failed to write settings file: " + file.toUtf8()),
+                 child.output.constData());
+        QCOMPARE(readAll(file), original);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"current.yaml"});
     }
 };
 

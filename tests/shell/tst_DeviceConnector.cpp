@@ -291,6 +291,57 @@ private slots:
         QCOMPARE(storedHistory(), expected.join('\n'));
     }
 
+    // A stored history of any length (edited by hand, or grown by an older
+    // version) is read as its ten newest distinct entries.
+    void storedHistoryIsReadAsTheTenNewest_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QStringList many;
+        for (int i = 0; i < 40000; ++i)
+            many << QStringLiteral("10.%1.%2.1:80").arg(i / 256).arg(i % 256);
+        QTest::newRow("40000 entries") << many << QStringList(many.mid(0, 10));
+        QStringList repeated{"a:1", "a:1", "b:2", "a:1", "c:3"};
+        QStringList distinct{"a:1", "b:2", "c:3"};
+        for (int i = 0; i < 12; ++i) {
+            repeated << QStringLiteral("h%1:%1").arg(i + 1);
+            distinct << QStringLiteral("h%1:%1").arg(i + 1);
+        }
+        QTest::newRow("repeated entries") << repeated << QStringList(distinct.mid(0, 10));
+    }
+    void storedHistoryIsReadAsTheTenNewest()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        storeHistory(stored.join('\n'));
+        DeviceConnector dialog;
+        QCOMPARE(dialog.tcpHistory(), expected);
+        dialog.restoreSettings();
+        QCOMPARE(dialog.tcpHistory(), expected);
+    }
+
+    // The address is outside text: a '%' and a digit in it are no
+    // placeholder for the port.
+    void addressIsOpenedAsTyped_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("link-local address with its zone") << "fe80::1%2" << "8080";
+        QTest::newRow("host that looks like a placeholder") << "host%1" << "80";
+    }
+    void addressIsOpenedAsTyped()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        DeviceConnector dialog;
+        dialog.show();
+        control<QTabWidget>(dialog, "transport_tabs")->setCurrentIndex(1);
+        control<QLineEdit>(dialog, "edit_ip_address")->setText(address);
+        control<QLineEdit>(dialog, "edit_port")->setText(port);
+        QTest::mouseClick(control<QPushButton>(dialog, "btn_connect"), Qt::LeftButton);
+        QCOMPARE(TcpLink::instance()->transportConfig().name, address + ':' + port);
+    }
+
     void connectRefusesBadInput_data()
     {
         QTest::addColumn<QString>("address");

@@ -49,9 +49,8 @@ int main(int argc, char** argv)
         ui.nav_bar_menu->setCurrentIndex(i);
         QApplication::processEvents();
         const QString name = QStringLiteral("%1/%2_%3_%4.png")
-                                 .arg(folder, language)
-                                 .arg(i, 2, 10, QLatin1Char('0'))
-                                 .arg(ui.nav_bar_menu->widget(i)->objectName());
+                                 .arg(folder, language, QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                                      ui.nav_bar_menu->widget(i)->objectName());
         if (!window.grab().save(name))
             return 1;
     }

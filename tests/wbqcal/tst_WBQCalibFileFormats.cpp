@@ -8,12 +8,14 @@
 #include "core/services/WBQ/cal/WBQCalibFormatter.h"
 #include "core/services/WBQ/cal/formats/WBQCalibBinLayout.h"
 #include "support/DialogSpy.h"
+#include "support/FileSizeLimitedChild.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -209,9 +211,9 @@ private slots:
         WBQCalibFormatter formatter(nullptr, nullptr);
         const QStringList warnings = log.texts(QtWarningMsg);
         QCOMPARE(warnings.size(), 2);
-        QCOMPARE(warnings.at(0), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 31\n"
+        QCOMPARE(warnings.at(0), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 32\n"
                                          "failed expression: (_wbq_calib) != nullptr"));
-        QCOMPARE(warnings.at(1), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 32\n"
+        QCOMPARE(warnings.at(1), QString("Z_ASSERT core/services/WBQ/cal/WBQCalibFormatter @ 33\n"
                                          "failed expression: (_wbq_ds) != nullptr"));
         QVERIFY(formatter.findStrategy("x.cbinx"));
     }
@@ -550,6 +552,39 @@ private slots:
                                           .arg(path("x.cbinx")));
         QCOMPARE(readAll(path("x.cbinx")), before);
         QCOMPARE(calib->getDescription(), QString("kept"));
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"x.cbinx"});
+    }
+
+    // The disk fills up only with the last bytes, which stay in the file's
+    // buffer until the file is completed: the failure must show there too.
+    void fullDiskAtTheLastBytesKeepsThePreviousFile()
+    {
+        std::unique_ptr<WBQCalibData> calib = filledCalibration();
+        QVERIFY(_formatter->save(path("probe.cbinx"), calib.get(), nullptr));
+        const qint64 size = QFileInfo(path("probe.cbinx")).size();
+        QVERIFY(QFile::remove(path("probe.cbinx")));
+        QVERIFY(writeAll(path("x.cbinx"), "previous content"));
+        calib->setDescription("kept");
+
+        WBQCalibFormatter* formatter = _formatter.get();
+        WBQCalibData* data = calib.get();
+        const QString target = path("x.cbinx");
+        const TestSupport::FileSizeLimitedChild::TResult child =
+            TestSupport::FileSizeLimitedChild::run(size - 1, [formatter, data, target] {
+                TestSupport::DialogSpy dialogs;
+                const bool saved = formatter->save(target, data, nullptr);
+                QByteArray report = saved ? "saved" : "refused";
+                for (const TestSupport::DialogSpy::BoxRequest& box : dialogs.requests())
+                    report += '\n' + box.text.toUtf8();
+                return report + "\ndescription: " + data->getDescription().toUtf8();
+            });
+
+        QVERIFY(child.ended);
+        QCOMPARE(QString::fromUtf8(child.output),
+                 QString("refused\nfailed to create calib file at: %1.\nPlease, check its path and try again.\n"
+                         "description: kept")
+                     .arg(target));
+        QCOMPARE(readAll(target), QByteArray("previous content"));
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"x.cbinx"});
     }
 #endif

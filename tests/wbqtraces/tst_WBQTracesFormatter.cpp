@@ -8,9 +8,11 @@
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesFormatter.h"
 #include "support/DialogSpy.h"
+#include "support/FileSizeLimitedChild.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -287,6 +289,54 @@ private slots:
             QCOMPARE(dialogs.last().text, box + path);
         }
         // Nothing but the file itself is left in the folder.
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // A trace of about 1 KiB only fills the file's buffer, which is written
+    // out when the file is completed: a full disk shows only then, and must
+    // still keep the file that was there and the trace as it was.
+    void fullDiskKeepsFileAndTrace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("s1p") << "old.s1p";
+        QTest::newRow("s2p") << "old.s2p";
+    }
+    void fullDiskKeepsFileAndTrace()
+    {
+        QFETCH(QString, name);
+        const QString path = _dir->filePath(name);
+        const QByteArray before = "!Start (Hz):      1.000000\nprecious content\n";
+        QVERIFY(writeAll(path, before));
+
+        const int n = 20;
+        WBQTraceData trace(1e6, 20e6, n);
+        trace.setChannels(2);
+        for (int i = 0; i < n; ++i) {
+            trace.getChannelData(1).append(point(1000000ull * quint64(i + 1), 0.01f * i, -0.5f));
+            trace.getChannelData(2).append(point(1000000ull * quint64(i + 1), 0.25f, 0.002f * i));
+        }
+        trace.setBandwidthHz(777);
+
+        WBQTracesFormatter* formatter = _formatter.get();
+        const TestSupport::FileSizeLimitedChild::TResult child =
+            TestSupport::FileSizeLimitedChild::run(256, [formatter, &trace, path] {
+                TestSupport::DialogSpy dialogs;
+                const bool saved = formatter->saveTrace(&trace, path);
+                QByteArray report = saved ? "saved" : "refused";
+                for (const TestSupport::DialogSpy::BoxRequest& box : dialogs.requests())
+                    report += '\n' + box.text.toUtf8();
+                return report + QStringLiteral("\nbandwidth %1, from file %2")
+                                    .arg(trace.getBandwidthHz())
+                                    .arg(trace.isLoadedFromFile())
+                                    .toUtf8();
+            });
+
+        QVERIFY(child.ended);
+        QCOMPARE(QString::fromUtf8(child.output),
+                 QString("refused\nfailed to create trace file at: %1.\nPlease, check its path and try again.\n"
+                         "bandwidth 777, from file 0")
+                     .arg(path));
+        QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{name});
     }
 

@@ -55,9 +55,19 @@ quint16 validPort(const QString& text)
     return ok && port <= 0xFFFF ? quint16(port) : quint16(0);
 }
 
-QStringList splitHistory(const QString& text)
+// The newest distinct entries, at most max_entries of them: a stored list
+// may have grown by hand to any length.
+QStringList splitHistory(const QString& text, int max_entries)
 {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList entries;
+    for (const QStringRef& entry : text.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (entries.size() == max_entries)
+            break;
+        const QString line = entry.toString();
+        if (!entries.contains(line))
+            entries.append(line);
+    }
+    return entries;
 }
 
 } // namespace
@@ -167,7 +177,7 @@ void DeviceConnector::restoreSettings()
     const QByteArray geometry = stored_geometry.IsScalar()
                                     ? QByteArray::fromHex(QByteArray::fromStdString(stored_geometry.Scalar()))
                                     : QByteArray();
-    _tcp_history = splitHistory(settings.value(KEY_TCP_HISTORY, ""));
+    _tcp_history = splitHistory(settings.value(KEY_TCP_HISTORY, ""), MAX_TCP_HISTORY);
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
         ZCore::UtilityModules::UI::tryToFixWidgetScreenPos(this);
@@ -186,7 +196,7 @@ void DeviceConnector::loadTcpHistory()
     if (!ZCore::MSettings::instance()->copyCurrentTo(settings))
         return;
     enterConnectionGroup(settings);
-    _tcp_history = splitHistory(settings.value(KEY_TCP_HISTORY, ""));
+    _tcp_history = splitHistory(settings.value(KEY_TCP_HISTORY, ""), MAX_TCP_HISTORY);
     leaveConnectionGroup(settings);
 }
 
@@ -377,14 +387,14 @@ void DeviceConnector::fillPortFromHistory()
 
 QString DeviceConnector::tcpAddressText() const
 {
-    return _tcp_address.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(_tcp_address).arg(_tcp_port);
+    return _tcp_address.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(_tcp_address, QString::number(_tcp_port));
 }
 
 void DeviceConnector::addTcpHistory(const QString& address, quint16 port)
 {
     if (address.isEmpty() || port == 0)
         return;
-    const QString entry = QStringLiteral("%1:%2").arg(address).arg(port);
+    const QString entry = QStringLiteral("%1:%2").arg(address, QString::number(port));
     _tcp_history.removeAll(entry);
     _tcp_history.prepend(entry);
     while (_tcp_history.size() > MAX_TCP_HISTORY)

@@ -232,7 +232,7 @@ QString MainWindow::freeScreenshotPath() const
     // Names have a resolution of one second: a later shot in the same
     // second gets a number rather than replacing the earlier one.
     for (int number = 2; QFileInfo::exists(path); ++number)
-        path = QStringLiteral("%1_%2.%3").arg(stem).arg(number).arg(_screenshot_format);
+        path = QStringLiteral("%1_%2.%3").arg(stem, QString::number(number), _screenshot_format);
     return path;
 }
 
@@ -271,7 +271,8 @@ void MainWindow::slotActivateWindow()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     qInfo().noquote() << tag() << ">> closing application..";
-    ZCore::MSettings::instance()->unloadSettings();
+    // The profile is written once the loop has ended (MSettings::shutDown),
+    // after the other windows closed here have saved into it too.
     QApplication::closeAllWindows();
     QMainWindow::closeEvent(event);
 }

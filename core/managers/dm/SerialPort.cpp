@@ -114,12 +114,9 @@ void SerialPort::applySettings()
                       << QStringLiteral(">> updated config: ")
                              + QStringLiteral("\nPort name: %1\nBaud rate: %2\nData bits: %3\nParity:    %4\n"
                                               "Stop bits: %5\nFlow:      %6\n")
-                                   .arg(_portName)
-                                   .arg(_baudRate)
-                                   .arg(_dataBits)
-                                   .arg(_parity)
-                                   .arg(_stopBits)
-                                   .arg(_flowControl);
+                                   .arg(_portName, QString::number(_baudRate), QString::number(_dataBits),
+                                        QString::number(_parity), QString::number(_stopBits),
+                                        QString::number(_flowControl));
     _port.setPortName(_portName);
     _port.setBaudRate(_baudRate, QSerialPort::AllDirections);
     _port.setDataBits(QSerialPort::DataBits(_dataBits));

@@ -2,11 +2,13 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/HashCheck.h"
+#include "core/common/modules/SafeWrite.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/sm/TNetworkReplyTimeout.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -20,7 +22,7 @@ NetworkFileFetcher::NetworkFileFetcher() : _net_manager(new QNetworkAccessManage
 NetworkFileFetcher::~NetworkFileFetcher()
 {
     delete _net_manager;
-    _file.close();
+    ZCore::UtilityModules::SafeWrite::discard(_file);
 }
 
 QString NetworkFileFetcher::tag() const
@@ -52,12 +54,14 @@ void NetworkFileFetcher::fetchToFile(const QString& url, const QString& file_pat
         qWarning().noquote() << tag() << ">> given file path is empty";
         return;
     }
-    _file.setFileName(file_path);
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Emptied at once: until a complete download replaces it, the file holds nothing.
+    QFile target(file_path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << tag() << ">> failed to use given path as an output file: " + file_path;
         return;
     }
-    _file.close();
+    target.close();
+    _file.setFileName(file_path);
     fetch(url, &_file);
 }
 
@@ -167,14 +171,22 @@ void NetworkFileFetcher::slotDownloadFinished()
         fail();
         return;
     }
-    auto* file = qobject_cast<QFileDevice*>(_output_device);
-    if (file && !file->flush()) {
-        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + file->errorString();
+    QString error;
+    bool written = true;
+    if (_output_device == &_file) {
+        written = ZCore::UtilityModules::SafeWrite::commit(_file, error);
+    } else if (auto* file = qobject_cast<QFileDevice*>(_output_device); file && !file->flush()) {
+        written = false;
+        error = file->errorString();
+    }
+    if (!written) {
+        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + error;
         fail();
         return;
     }
     _ended = true;
-    _output_device->close();
+    if (_output_device != &_file)
+        _output_device->close();
     endReply();
     emit signalFinished();
 }
@@ -207,6 +219,10 @@ void NetworkFileFetcher::discardOutput()
 {
     if (!_output_device || !_output_device->isOpen())
         return;
+    if (_output_device == &_file) {
+        ZCore::UtilityModules::SafeWrite::discard(_file);
+        return;
+    }
     if (auto* file = qobject_cast<QFileDevice*>(_output_device))
         file->resize(0);
     else if (auto* buffer = qobject_cast<QBuffer*>(_output_device))

@@ -1,12 +1,12 @@
 #include "ZSettings.h"
 
 #include "core/common/ZAssert.h"
+#include "core/common/modules/SafeWrite.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <vector>
 
@@ -357,11 +357,8 @@ bool ZSettings::flush()
     } else {
         // The file is replaced only once every byte is on disk, so a failed
         // write leaves the previous content in place.
-        QSaveFile file(_file_name);
-        const qint64 size = static_cast<qint64>(emitter.size());
-        written = file.open(QIODevice::WriteOnly) && file.write(emitter.c_str(), size) == size && file.commit();
-        if (!written)
-            error = file.errorString();
+        written = UtilityModules::SafeWrite::writeWhole(
+            _file_name, QByteArray::fromRawData(emitter.c_str(), static_cast<int>(emitter.size())), error);
     }
     if (written)
         return true;
@@ -507,7 +504,7 @@ void ZSettings::setAsideBroken(const QString& file_path)
         file_path + QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString kept = stem;
     for (int n = 2; QFileInfo::exists(kept) && n < 100; ++n)
-        kept = QStringLiteral("%1-%2").arg(stem).arg(n);
+        kept = QStringLiteral("%1-%2").arg(stem, QString::number(n));
 
     if (!QFile::rename(file_path, kept)) {
         // The broken file stays where it is and is never overwritten.

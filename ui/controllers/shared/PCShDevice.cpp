@@ -350,7 +350,10 @@ void PCShDevice::slotGotActualVersion(QString actual_version_string)
         return;
     }
     const bool newer = actual > ZData::MDevice::instance()->deviceInfo().firmwareVersion;
-    const bool offered = newer || (_launch_options && _launch_options->force_firmware_update);
+    // The launch options reach the page through the server client, which
+    // the start-up hands them to.
+    const ZApp::TLaunchOptions* options = ZData::MServer::instance()->launchOptions();
+    const bool offered = newer || (options && options->force_firmware_update);
 
     _check_button_color = _default_button_color;
     _update_button_color = _default_button_color;

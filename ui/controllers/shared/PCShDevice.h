@@ -7,10 +7,6 @@
 class QMessageBox;
 class QProgressDialog;
 
-namespace ZApp {
-struct TLaunchOptions;
-}
-
 namespace ZData {
 class TCommandHeader;
 namespace Transport {
@@ -32,9 +28,6 @@ public:
     static constexpr int ASSUME_UPDATED_PROGRESS = 95;
 
     PCShDevice(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
-
-    // Whoever starts the application hands them over; not owned.
-    void setLaunchOptions(const ZApp::TLaunchOptions* launch_options) { _launch_options = launch_options; }
 
     void initPage() override;
     bool loadUIConnections() override;
@@ -93,7 +86,6 @@ private:
     bool _user_requested_check = false;
     bool _firmware_binary_missing = false;
     int _last_update_progress = 0;
-    const ZApp::TLaunchOptions* _launch_options = nullptr;
 };
 
 } // namespace Shared

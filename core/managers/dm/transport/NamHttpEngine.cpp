@@ -84,14 +84,10 @@ bool NamHttpEngine::send(const QByteArray& payload)
     const QString preview = hexPreview(payload, 32);
     if (_settings.httpGet)
         logDebug(QStringLiteral("[TCP] >> write(): GET %1, bytes=%2, payload_preview=%3")
-                     .arg(url.toString(QUrl::FullyEncoded))
-                     .arg(payload.size())
-                     .arg(preview));
+                     .arg(url.toString(QUrl::FullyEncoded), QString::number(payload.size()), preview));
     else
         logDebug(QStringLiteral("[TCP] >> write(): POST %1%2, bytes=%3, payload_preview=%4")
-                     .arg(_settings.baseUrl, _settings.endpoint)
-                     .arg(payload.size())
-                     .arg(preview));
+                     .arg(_settings.baseUrl, _settings.endpoint, QString::number(payload.size()), preview));
 
     watchReply(_settings.httpGet ? _manager->get(request) : _manager->post(request, body));
     return true;

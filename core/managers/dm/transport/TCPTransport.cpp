@@ -499,7 +499,8 @@ void TCPTransport::namReplyEnded(int status, bool acceptable, const QString& con
         }
     } else {
         emit signalError(QStringLiteral("Request failed: %1").arg(error_text));
-        logWarning(QStringLiteral("[TCP] << write(): error -> %1, httpStatus=%2").arg(error_text).arg(status));
+        logWarning(QStringLiteral("[TCP] << write(): error -> %1, httpStatus=%2")
+                       .arg(error_text, QString::number(status)));
     }
 }
 

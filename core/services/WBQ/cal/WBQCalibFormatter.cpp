@@ -4,6 +4,7 @@
 #include "core/common/ZConstants.h"
 #include "core/common/modules/Dialogs.h"
 #include "core/common/modules/Path.h"
+#include "core/common/modules/SafeWrite.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/cal/WBQCalibAdjust.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
@@ -68,7 +69,7 @@ WBQCalibData* WBQCalibFormatter::load(const QString& path, bool report_failure)
         return nullptr;
     }
     if (file.size() > MAX_FILE_BYTES) {
-        fail(qtTrId("ql_err_calib_file_too_large").arg(path).arg(MAX_FILE_BYTES));
+        fail(qtTrId("ql_err_calib_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
         return nullptr;
     }
     qInfo().noquote() << tag() << ">> loading calibration data from: " + path;
@@ -107,18 +108,18 @@ bool WBQCalibFormatter::save(const QString& path, WBQCalibData* calib_data, cons
     // A layout that refuses to write reports that itself; a failed write
     // (a full disk) shows as the file's error.
     const bool written = strat->write(&file, calib_data);
-    if (!written || !file.commit()) {
-        const bool write_failed = file.error() != QFileDevice::NoError;
-        if (written || write_failed) {
-            qWarning().noquote() << tag()
-                                 << ">> failed to write calibration file: " + path + " (" + file.errorString() + ")";
-            report(qtTrId("ql_err_calib_cant_create_file").arg(path));
-        }
-        file.cancelWriting();
-        calib_data->setDescription(old_description);
-        return false;
+    const bool write_failed = file.error() != QFileDevice::NoError;
+    QString error;
+    if (!written && !write_failed) {
+        ZCore::UtilityModules::SafeWrite::discard(file);
+    } else if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
+        qWarning().noquote() << tag() << ">> failed to write calibration file: " + path + " (" + error + ")";
+        report(qtTrId("ql_err_calib_cant_create_file").arg(path));
+    } else {
+        return true;
     }
-    return true;
+    calib_data->setDescription(old_description);
+    return false;
 }
 
 IWBQCalibFormatStrat* WBQCalibFormatter::findStrategy(const QString& path) const

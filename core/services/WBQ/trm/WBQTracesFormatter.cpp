@@ -4,6 +4,7 @@
 #include "core/common/ZConstants.h"
 #include "core/common/modules/Dialogs.h"
 #include "core/common/modules/Path.h"
+#include "core/common/modules/SafeWrite.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
@@ -107,7 +108,7 @@ WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
 
     // Reading a huge text line by line would hold the GUI thread for long.
     if (file.size() > MAX_FILE_BYTES) {
-        report(qtTrId("ql_err_trace_file_too_large").arg(path).arg(MAX_FILE_BYTES));
+        report(qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
         return nullptr;
     }
 
@@ -122,7 +123,7 @@ WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
     }
     if (trace->getPoints() > int(maxScanPoints)) {
         delete trace;
-        report(qtTrId("ql_err_trace_too_many_points").arg(path).arg(maxScanPoints));
+        report(qtTrId("ql_err_trace_too_many_points").arg(path, QString::number(maxScanPoints)));
         return nullptr;
     }
     trace->setFileInfo(file);
@@ -181,7 +182,9 @@ bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
     trace->setRefImpedance(ohms);
     qInfo().noquote() << tag() << ">> saving trace data to: " + path;
     format_strat->write(trace, &file);
-    if (!file.commit()) {
+    QString error;
+    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
+        qWarning().noquote() << tag() << ">> failed to write trace file: " + path + " (" + error + ")";
         trace->setBandwidthHz(old_bandwidth);
         trace->setRefImpedance(old_ohms);
         for (quint16 ch = 1; ch <= channels; ++ch)
