@@ -469,6 +469,31 @@ private slots:
         QVERIFY(!view->limitCircle()->isVisible());
     }
 
+    // At zoom 10 the picture is ten times the plot's side: only its part
+    // inside the plot area is drawn, the image stays transparent around it.
+    void zoomedPictureStaysInsideThePlot()
+    {
+        ZWBQChartView* view = _fixture->addView(3, EWBQScanChannels::S11, EWBQChartType::SMITH, QSize(700, 480));
+        view->setCircularZoom(10.0);
+        const QImage texture = view->chart()->plotAreaBackgroundBrush().textureImage();
+        QCOMPARE(texture.size(), view->size());
+        const QRect plot = view->chart()->plotArea().toAlignedRect();
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < texture.height(); ++y) {
+            for (int x = 0; x < texture.width(); ++x) {
+                if (qAlpha(texture.pixel(x, y)) == 0)
+                    continue;
+                if (plot.contains(x, y))
+                    ++inside;
+                else
+                    ++outside;
+            }
+        }
+        QCOMPARE(outside, 0);
+        QVERIFY(inside > 100);
+    }
+
     void themeChangeRedrawsTheCircularGrid_data()
     {
         QTest::addColumn<EWBQChartType>("type");
