@@ -2,13 +2,13 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/Generics.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQTraces.h"
 #include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
-#include "core/common/modules/UI.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/forms/MainWindow.h"
-#include "core/common/modules/UI.h"
 
 #include <QDebug>
 #include <QGridLayout>
