@@ -180,3 +180,34 @@ static void BM_WBQDTF1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WBQDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One resize of a Smith view at a zoom (the argument): the chart lays
+// itself out again and the view draws the picture of the new plot area.
+// Only the part of the picture inside the plot area is drawn, so the figure
+// should hardly depend on the zoom.
+static void BM_WBQCircularResize(benchmark::State& state)
+{
+    ensureApplication();
+    auto* view = new ZWBQChartView();
+    view->setChartArrange(0);
+    view->resize(800, 600);
+    view->show();
+    view->load();
+    view->setScanChannel(EWBQScanChannels::S11);
+    view->setChartType(EWBQChartType::SMITH);
+    view->setCircularZoom(double(state.range(0)));
+    QCoreApplication::processEvents();
+    bool large = false;
+    for (auto _ : state) {
+        large = !large;
+        view->resize(large ? QSize(1200, 900) : QSize(800, 600));
+        QCoreApplication::processEvents();
+    }
+    const QRectF plot = view->chart()->plotArea();
+    if (view->chart()->plotAreaBackgroundBrush().style() != Qt::TexturePattern || !(plot.width() > 0.0)
+        || view->circularZoomFactor() != double(state.range(0)))
+        state.SkipWithError("the view did not draw its picture at the zoom");
+    view->unload();
+    delete view;
+}
+BENCHMARK(BM_WBQCircularResize)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 
 #include <QChart>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,35 @@ bool WBQChartAxesTransformer::fitRange(const QVector<QPointF>& points, double& l
         hi = upper;
     }
     return true;
+}
+
+double WBQChartAxesTransformer::labelResolution(const QString& label_format)
+{
+    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*\\d*(?:\\.(\\d+))?([dif])"));
+    const QRegularExpressionMatch match = conversion.match(label_format);
+    if (!match.hasMatch())
+        return 0.0;
+    if (match.captured(2) != QLatin1String("f"))
+        return 1.0;
+    const int decimals = match.captured(1).isEmpty() ? 6 : match.captured(1).toInt();
+    return std::pow(10.0, -decimals);
+}
+
+void WBQChartAxesTransformer::widenToResolution(double resolution, int ticks, double& lo, double& hi)
+{
+    if (!(resolution > 0.0) || ticks < 2 || !std::isfinite(lo) || !std::isfinite(hi))
+        return;
+    const int intervals = ticks - 1;
+    if (hi - lo >= intervals * resolution)
+        return;
+    // Whole steps that hold the range, as many per tick interval as needed,
+    // spread evenly on both sides.
+    const double low = std::floor(lo / resolution);
+    const double high = std::ceil(hi / resolution);
+    const double steps = std::max(1.0, std::ceil((high - low) / intervals)) * intervals;
+    const double first = low - std::floor((steps - (high - low)) / 2.0);
+    lo = first * resolution;
+    hi = (first + steps) * resolution;
 }
 
 QString WBQChartAxesTransformer::title(const QString& quantity, const QString& unit)
@@ -310,6 +340,8 @@ bool WBQChartAxesTransformer::fitYToLiveSeries()
     double hi = 0.0;
     if (!fitRange(series->pointsVector(), lo, hi))
         return false;
+    // A flat series would otherwise read the same on every tick.
+    widenToResolution(labelResolution(y_axis->labelFormat()), y_axis->tickCount(), lo, hi);
     y_axis->setRange(lo, hi);
     return true;
 }

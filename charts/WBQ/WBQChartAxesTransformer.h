@@ -56,6 +56,12 @@ public:
     // The range fitted to the finite y values: the smallest to at least 0,
     // or -1 .. 0 when both ends meet. False when no y is finite.
     static bool fitRange(const QVector<QPointF>& points, double& lo, double& hi);
+    // The last digit a printf label format shows (1 for %i and %d, 10^-p
+    // for %.pf); 0 when it cannot tell.
+    static double labelResolution(const QString& label_format);
+    // A range whose ticks would not all read differently is widened around
+    // itself to whole resolution steps, at least one per tick interval.
+    static void widenToResolution(double resolution, int ticks, double& lo, double& hi);
     // "quantity (unit)".
     static QString title(const QString& quantity, const QString& unit);
 

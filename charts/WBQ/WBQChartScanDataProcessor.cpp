@@ -196,10 +196,16 @@ QPointF WBQChartScanDataProcessor::linMag(const TScanPoint& point, const ZWBQCha
     return QPointF(double(point.frequency), clampToConfig(double(magnitude(point)), config.getLinMagConfig()));
 }
 
+float WBQChartScanDataProcessor::logMagDb(float magnitude)
+{
+    if (!(magnitude > 0.0f))
+        return LOG_MAG_FLOOR_DB;
+    return std::max(20.0f * std::log10(magnitude), LOG_MAG_FLOOR_DB);
+}
+
 QPointF WBQChartScanDataProcessor::logMag(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
 {
-    const float mag = magnitude(point);
-    const float db = mag > 0.0f ? 20.0f * std::log10(mag) : 0.0f;
+    const float db = logMagDb(magnitude(point));
     return QPointF(double(point.frequency), clampToConfig(double(db), config.getLogMagConfig()));
 }
 

@@ -62,6 +62,12 @@ public:
     template <typename F>
     static void mapPoints(const QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out, F converter);
 
+    // Level drawn and read out for a magnitude of 0 (and anything below it):
+    // far under any level an instrument measures, and finite.
+    static constexpr float LOG_MAG_FLOOR_DB = -200.0f;
+    // 20 log10 of a magnitude, not below the floor.
+    static float logMagDb(float magnitude);
+
     static QPointF linMag(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
     static QPointF logMag(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
     static QPointF phase(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);

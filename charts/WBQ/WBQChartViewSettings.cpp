@@ -79,7 +79,7 @@ void WBQChartViewSettings::restore(ZWBQChartView& view)
     view.setXAltTicksUsed(keys.x_use_alt_ticks);
     view.setYAltTicksUsed(keys.y_use_alt_ticks);
     view.setScanChannel(ZData::WBQ::EWBQScanChannels(keys.scan_channel));
-    view.setChartType(EWBQChartType(keys.chart_type));
+    restoreChartType(view, EWBQChartType(keys.chart_type));
     try {
         if (view.getChartConfig())
             view.getChartConfig()->restoreSettings(_settings);
@@ -93,6 +93,26 @@ void WBQChartViewSettings::restore(ZWBQChartView& view)
     } catch (const YAML::Exception& error) {
         qWarning().noquote() << view.tag() << ">> marks table not restored: " + QString::fromStdString(error.what());
     }
+}
+
+// A chart type the channel does not offer would leave a fresh view without
+// one, and every slice would then be refused: the channel's first type is
+// shown instead.
+void WBQChartViewSettings::restoreChartType(ZWBQChartView& view, EWBQChartType type)
+{
+    const QVector<EWBQChartType> offered = ZWBQChartConfig::chartTypesForChannel(view.getScanChannel());
+    if (offered.contains(type) || offered.isEmpty()) {
+        view.setChartType(type);
+        return;
+    }
+    using Printer = ZCore::EnumPrinter<EWBQChartType>;
+    const QString type_text = type < EWBQChartType::END ? Printer::toString(type) : QString::number(quint16(type));
+    const QString channel_text
+        = ZCore::EnumPrinter<ZData::WBQ::EWBQScanChannels>::toString(ZData::WBQ::EWBQScanChannels(view.getScanChannel()));
+    qWarning().noquote() << view.tag()
+                         << ">> chart type '" + type_text + "' of the profile is not offered for scan channel "
+                                + channel_text + ", showing '" + Printer::toString(offered.first()) + "'";
+    view.setChartType(offered.first());
 }
 
 void WBQChartViewSettings::restoreMarks(ZWBQChartView& view)

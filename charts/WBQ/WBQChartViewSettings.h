@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/WBQ/EWBQChartType.h"
 #include "charts/WBQ/TWBQChartViewKeys.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ public:
     static TWBQChartViewKeys currentKeys(const ZWBQChartView& view);
 
 private:
+    static void restoreChartType(ZWBQChartView& view, EWBQChartType type);
+
     ZCore::ZSettings& _settings;
 };
 

@@ -1,11 +1,32 @@
 #include "WBQCircularLayout.h"
 
 #include <QPainter>
-#include <QPixmap>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace ZChart {
 namespace WBQ {
+
+namespace {
+
+// Grey g drawn on white has the contrast 255 - g; on a background of
+// lightness b the same contrast is b + 255 - g.
+void mirrorGreys(QImage& image, int background)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0)
+                continue;
+            const QRgb colour = qUnpremultiply(line[x]);
+            const auto mirrored = [background](int c) { return qBound(0, background + 255 - c, 255); };
+            line[x] = qPremultiply(qRgba(mirrored(qRed(colour)), mirrored(qGreen(colour)), mirrored(qBlue(colour)), alpha));
+        }
+    }
+}
+
+} // namespace
 
 double WBQCircularLayout::pictureSide(const QRectF& plot_area, double zoom)
 {
@@ -35,21 +56,38 @@ QRectF WBQCircularLayout::swrCircleRect(const QRectF& plot_area, double zoom, do
                   d, d);
 }
 
-QImage WBQCircularLayout::backgroundImage(const QIcon& picture, const QSize& widget_size, const QRectF& plot_area,
-                                          double zoom)
+QImage WBQCircularLayout::backgroundImage(const QString& picture_file, const QSize& widget_size,
+                                          const QRectF& plot_area, double zoom, const QColor& plot_color)
 {
-    if (picture.isNull() || !(plot_area.width() > 0.0) || widget_size.isEmpty())
+    if (!(plot_area.width() > 0.0) || widget_size.isEmpty())
         return QImage();
     const QRectF rect = pictureRect(plot_area, zoom);
-    const int a = int(rect.width());
-    if (a <= 0)
+    if (!(rect.width() > 0.0))
         return QImage();
-    const QImage rendered = picture.pixmap(QSize(a, a)).toImage();
-    QImage image(widget_size,
-                 rendered.hasAlphaChannel() ? rendered.format() : QImage::Format_ARGB32_Premultiplied);
+    QSvgRenderer renderer(picture_file);
+    if (!renderer.isValid())
+        return QImage();
+    const QRect visible = plot_area.intersected(rect).toAlignedRect().intersected(QRect(QPoint(0, 0), widget_size));
+    QImage image(widget_size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    if (visible.isEmpty())
+        return image;
+    // Only the visible part of the picture is rasterised, however large the
+    // zoom makes the whole of it.
+    QImage part(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
+    {
+        QPainter painter(&part);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-visible.topLeft());
+        renderer.render(&painter, rect);
+    }
+    if (plot_color.isValid() && plot_color.lightness() < 128)
+        mirrorGreys(part, plot_color.lightness());
     QPainter painter(&image);
-    painter.drawImage(rect.topLeft(), rendered);
+    if (plot_color.isValid())
+        painter.fillRect(plot_area, plot_color);
+    painter.drawImage(visible.topLeft(), part);
     return image;
 }
 

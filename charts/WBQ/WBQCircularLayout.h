@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QIcon>
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
 
 namespace ZChart {
 namespace WBQ {
@@ -22,10 +23,14 @@ public:
     static QSizeF circularExtent(const QRectF& plot_area, double zoom);
     // The circle of the given SWR, centred in the plot area.
     static QRectF swrCircleRect(const QRectF& plot_area, double zoom, double swr);
-    // A transparent image of the widget's size with the picture in place;
-    // a null image when the picture or the plot area is empty.
-    static QImage backgroundImage(const QIcon& picture, const QSize& widget_size, const QRectF& plot_area,
-                                  double zoom);
+    // An image of the widget's size with the picture (an SVG file) in place,
+    // drawn only inside the plot area, so that its cost does not grow with
+    // the zoom. The plot area is filled with plot_color when that is valid;
+    // on a dark one the picture's greys are mirrored, to keep the contrast
+    // they have on white. Outside the plot area the image is transparent; a
+    // null image when the picture or the plot area is empty.
+    static QImage backgroundImage(const QString& picture_file, const QSize& widget_size, const QRectF& plot_area,
+                                  double zoom, const QColor& plot_color = QColor());
 };
 
 } // namespace WBQ

@@ -1,5 +1,6 @@
 #include "WBQDataMarkProcessor.h"
 
+#include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -83,17 +85,30 @@ QString reactiveLine(float value, bool is_admittance, float frequency, bool is_d
 
 QString scaledLine(int name_entry, double value, int small_unit, int large_unit, bool is_delta)
 {
-    if (value < 1000.0)
-        return line(name_entry, value, unit(small_unit), is_delta);
-    if (value < 1000000.0)
-        return line(name_entry, value / 1000.0, unit(large_unit), is_delta);
-    // Also not-a-number.
+    if (std::isfinite(value)) {
+        if (value < 1000.0)
+            return line(name_entry, value, unit(small_unit), is_delta);
+        if (value < 1000000.0)
+            return line(name_entry, value / 1000.0, unit(large_unit), is_delta);
+    }
+    // Also not-a-number, and the infinity of a reactance or susceptance of
+    // exactly 0, whatever its sign.
     return justified(tr(name_entry), tr(R::MARK_INF), QString(), QLatin1Char(' '), WBQDataMarkProcessor::LINE_WIDTH);
 }
 
+// A value that is not finite does not exist: its label is the no-data
+// text, never an inf or nan.
 bool hasPoint(const QPointF& chart_point)
 {
-    return chart_point.x() > WBQDataMarkProcessor::NO_POINT_X;
+    return chart_point.x() > WBQDataMarkProcessor::NO_POINT_X && std::isfinite(chart_point.x())
+        && std::isfinite(chart_point.y());
+}
+
+bool hasValues(const QVector<float>& values, int count)
+{
+    if (values.size() < count)
+        return false;
+    return std::all_of(values.cbegin(), values.cend(), [](float v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -194,7 +209,7 @@ QVector<float> WBQDataMarkProcessor::dataLogMagPhase(const ZData::TScanPoint& po
 {
     const float re = point.value.real();
     const float im = point.value.imag();
-    return {20.0f * std::log10(std::hypot(re, im)), std::atan2(im, re) * kDegPerRad};
+    return {WBQChartScanDataProcessor::logMagDb(std::hypot(re, im)), std::atan2(im, re) * kDegPerRad};
 }
 
 QVector<float> WBQDataMarkProcessor::dataSWR(const ZData::TScanPoint& point)
@@ -251,7 +266,7 @@ QVector<float> WBQDataMarkProcessor::dataTrace(EWBQChartType chart_type, const Z
 
 QString WBQDataMarkProcessor::labelReIm(const QVector<float>& values, bool is_delta)
 {
-    if (values.size() < 2)
+    if (!hasValues(values, 2))
         return noDataText();
     return QStringLiteral("%1\n%2").arg(line(R::COMPLEX_REAL, values[0], QString(), is_delta),
                                         line(R::COMPLEX_IMAG, values[1], QString(), is_delta));
@@ -259,7 +274,7 @@ QString WBQDataMarkProcessor::labelReIm(const QVector<float>& values, bool is_de
 
 QString WBQDataMarkProcessor::labelMagPhase(const QVector<float>& values, bool is_delta)
 {
-    if (values.size() < 2)
+    if (!hasValues(values, 2))
         return noDataText();
     return QStringLiteral("%1\n%2").arg(line(R::MARK_MAG, values[0], QString(), is_delta),
                                         line(R::MARK_PH, values[1], tr(R::UNITS_DEGREE), is_delta));
@@ -267,7 +282,7 @@ QString WBQDataMarkProcessor::labelMagPhase(const QVector<float>& values, bool i
 
 QString WBQDataMarkProcessor::labelLogMagPhase(const QVector<float>& values, bool is_delta)
 {
-    if (values.size() < 2)
+    if (!hasValues(values, 2))
         return noDataText();
     return QStringLiteral("%1\n%2").arg(line(R::MARK_LMAG, values[0], unit(R::UNITS_DECIBEL), is_delta),
                                         line(R::MARK_PH, values[1], tr(R::UNITS_DEGREE), is_delta));
@@ -275,14 +290,14 @@ QString WBQDataMarkProcessor::labelLogMagPhase(const QVector<float>& values, boo
 
 QString WBQDataMarkProcessor::labelSWR(const QVector<float>& values, bool is_delta)
 {
-    if (values.isEmpty())
+    if (!hasValues(values, 1))
         return noDataText();
     return line(R::MARK_SWR, values[0], QString(), is_delta);
 }
 
 QString WBQDataMarkProcessor::labelImpedance(const QVector<float>& values, bool is_delta)
 {
-    if (values.size() < 3)
+    if (!hasValues(values, 3))
         return noDataText();
     return QStringLiteral("%1\n%2\n%3")
         .arg(line(R::MARK_IMP_R, values[0], unit(R::UNITS_OHM), is_delta),
@@ -292,7 +307,7 @@ QString WBQDataMarkProcessor::labelImpedance(const QVector<float>& values, bool 
 
 QString WBQDataMarkProcessor::labelAdmittance(const QVector<float>& values, bool is_delta)
 {
-    if (values.size() < 3)
+    if (!hasValues(values, 3))
         return noDataText();
     const QString milli_siemens = QLatin1Char(' ') + tr(R::UNITS_MILLI) + tr(R::UNITS_SIEMENS);
     return QStringLiteral("%1\n%2\n%3")
@@ -354,7 +369,8 @@ QString WBQDataMarkProcessor::labelTrace(EWBQChartType chart_type, const QVector
     case EWBQChartType::IMP_ABS:
     case EWBQChartType::IMP_RE:
     case EWBQChartType::IMP_IM:
-        return line(R::MARK_RESISTANCE_SHORT, chart_point.y(), unit(R::UNITS_OHM), is_delta);
+        return std::isfinite(chart_point.y()) ? line(R::MARK_RESISTANCE_SHORT, chart_point.y(), unit(R::UNITS_OHM), is_delta)
+                                              : noDataText();
     default: return noDataText();
     }
 }

@@ -30,6 +30,7 @@
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
@@ -298,6 +299,9 @@ bool ZWBQChartView::switchOn()
         counter->incMaxUsers();
         changeChannelUser(NO_CHANNEL, _scan_channel);
     }
+    // A view switched off heard none of the range changes since its restore:
+    // its DTF window follows the range in use now.
+    _restore_pending = false;
     slotRangeChanged();
     updateChartLayout();
     relayoutMarks();
@@ -457,11 +461,11 @@ void ZWBQChartView::setChartType(EWBQChartType new_type)
     }
     _chart_config->setChartTypeValue(new_type);
     if (new_type == EWBQChartType::SMITH)
-        _img_chart_bg = QIcon(QStringLiteral(":/images/smith_chart.svg"));
+        _chart_bg_file = QStringLiteral(":/images/smith_chart.svg");
     else if (new_type == EWBQChartType::POLAR)
-        _img_chart_bg = QIcon(QStringLiteral(":/images/polar_chart.svg"));
+        _chart_bg_file = QStringLiteral(":/images/polar_chart.svg");
     if (isCircularChart())
-        Z_ASSERT(!_img_chart_bg.isNull());
+        Z_ASSERT(QFile::exists(_chart_bg_file));
     updateTitle();
     updateChartLayout();
     applyAxes(true);
@@ -513,14 +517,15 @@ void ZWBQChartView::updateChartLayout()
 
 void ZWBQChartView::updateBackgroundImage()
 {
-    if (!_chart || _img_chart_bg.isNull())
+    if (!_chart || _chart_bg_file.isEmpty())
         return;
     const QRectF plot = _chart->plotArea();
     if (!(plot.width() > 0.0))
         return;
     const double zoom = circularZoomFactor();
     _circular_extent = WBQCircularLayout::circularExtent(plot, zoom);
-    _chart->setPlotAreaBackgroundBrush(QBrush(WBQCircularLayout::backgroundImage(_img_chart_bg, size(), plot, zoom)));
+    _chart->setPlotAreaBackgroundBrush(QBrush(
+        WBQCircularLayout::backgroundImage(_chart_bg_file, size(), plot, zoom, plotAreaColor(_theme_index))));
 }
 
 void ZWBQChartView::updateLimitLine()
@@ -730,11 +735,16 @@ void ZWBQChartView::updateTitle()
                                                   channelText(_scan_channel)));
 }
 
+// The base gives the plot area a solid brush; the Smith and polar grid is
+// the plot area's picture, drawn again for the new theme.
 void ZWBQChartView::slotThemeChanged(int theme_index)
 {
     AChartView::slotThemeChanged(theme_index);
+    if (theme_index == 0 || theme_index == 1)
+        _theme_index = theme_index;
     if (_marks_table)
         _marks_table->applyTheme(theme_index);
+    updateChartLayout();
 }
 
 ZData::WBQ::TrM::WBQTracesStore* ZWBQChartView::tracesStore() const

@@ -11,7 +11,6 @@
 #include "core/common/TScanPoint.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 
-#include <QIcon>
 #include <QMetaObject>
 #include <QPair>
 #include <QPointF>
@@ -196,7 +195,10 @@ private:
     WBQChartAxesTransformer* _axes_transformer = nullptr;
     QtCharts::QChart* _chart = nullptr;
     QtCharts::QLineSeries* _live_series = nullptr;
-    QIcon _img_chart_bg;
+    // The Smith or polar picture last chosen (an SVG resource).
+    QString _chart_bg_file;
+    // The theme last applied; -1 before the first.
+    int _theme_index = -1;
     QSizeF _circular_extent{1.0, 1.0};
     QtCharts::QValueAxis* _x_axis = nullptr;
     QtCharts::QValueAxis* _y_axis = nullptr;

@@ -176,10 +176,20 @@ void ZWBQMarksStore::slotRequestingRemove(ZWBQMark* target_mark)
     removeMark(target_mark, true);
 }
 
+// A mark's chain is its index's: a renumbered mark leaves the chain of its
+// old index and joins that of its new one, at the chain's position.
 void ZWBQMarksStore::reindexMarks()
 {
-    for (int i = 0; i < _marks.size(); ++i)
-        _marks.at(i)->setIndex(quint16(i));
+    for (int i = 0; i < _marks.size(); ++i) {
+        ZWBQMark* mark = _marks.at(i);
+        mark->setIndex(quint16(i));
+        const bool chained = _chained_indices.contains(quint16(i));
+        if (mark->isChained() == chained)
+            continue;
+        mark->setChained(chained);
+        if (chained)
+            mark->postSyncPosRequest();
+    }
 }
 
 void ZWBQMarksStore::renumberDeltaMarks()

@@ -19,6 +19,12 @@ struct TThemeColors {
     QColor grid;
 };
 
+TThemeColors themeColors(bool light)
+{
+    return light ? TThemeColors{Qt::white, Qt::white, Qt::black, QColor(200, 200, 200)}
+                 : TThemeColors{QColor(42, 42, 42), QColor(32, 32, 32), Qt::white, QColor(80, 80, 80)};
+}
+
 } // namespace
 
 AChartView::AChartView(QWidget* parent)
@@ -111,10 +117,7 @@ void AChartView::slotThemeChanged(int theme_index)
     QtCharts::QChart* the_chart = chart();
     if (!the_chart || (theme_index != 0 && theme_index != 1))
         return;
-    const bool light = theme_index == 0;
-    const TThemeColors colors = light ? TThemeColors{Qt::white, Qt::white, Qt::black, QColor(200, 200, 200)}
-                                      : TThemeColors{QColor(42, 42, 42), QColor(32, 32, 32), Qt::white,
-                                                     QColor(80, 80, 80)};
+    const TThemeColors colors = themeColors(theme_index == 0);
     the_chart->setBackgroundBrush(QBrush(colors.background, Qt::SolidPattern));
     the_chart->setPlotAreaBackgroundBrush(QBrush(colors.plot_area, Qt::SolidPattern));
     the_chart->setPlotAreaBackgroundVisible(true);
@@ -126,6 +129,13 @@ void AChartView::slotThemeChanged(int theme_index)
         axis->setLinePenColor(colors.text);
         axis->setGridLineColor(colors.grid);
     }
+}
+
+QColor AChartView::plotAreaColor(int theme_index)
+{
+    if (theme_index != 0 && theme_index != 1)
+        return QColor();
+    return themeColors(theme_index == 0).plot_area;
 }
 
 void AChartView::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "core/services/abstract/ASwitchable.h"
 
 #include <QChartView>
+#include <QColor>
 
 class QGraphicsRectItem;
 
@@ -38,6 +39,10 @@ public:
     // The main window deselects the other views; no signal.
     void setSelected(bool selected);
     bool isSelected() const { return _selected; }
+
+    // The plot area's colour of a theme (0 light, 1 dark); invalid for any
+    // other index.
+    static QColor plotAreaColor(int theme_index);
 
 signals:
     void signalWasSelected();

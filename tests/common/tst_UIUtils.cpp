@@ -112,7 +112,7 @@ private slots:
         TestSupport::LogCapture log;
         UI::prependLabelText(nullptr, QStringLiteral("x"));
         QCOMPARE(log.texts(QtWarningMsg),
-                 QStringList{"Z_ASSERT core/common/modules/UI @ 127\nfailed expression: (label) != nullptr"});
+                 QStringList{"Z_ASSERT core/common/modules/UI @ 129\nfailed expression: (label) != nullptr"});
     }
 
     void drawBorder_data()

@@ -2,6 +2,7 @@
 #include "charts/WBQ/WBQTraceSeriesStore.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "core/common/ObjectPool.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -60,7 +61,7 @@ QLabel* nameLabel(QWidget* row)
 bool showsIcon(QPushButton* button, const QString& path)
 {
     const QSize size(28, 28);
-    return button->icon().pixmap(size).toImage() == QIcon(path).pixmap(size).toImage();
+    return button->icon().pixmap(size).toImage() == ZCore::UtilityModules::UI::loadIcon(path).pixmap(size).toImage();
 }
 
 QString homeFile(const QString& name)

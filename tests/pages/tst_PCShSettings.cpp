@@ -72,6 +72,27 @@ void chooseWithKeys(QComboBox* combo, int index)
         QTest::keyClick(combo, Qt::Key_Up);
 }
 
+// The one colour of an icon's opaque pixels; invalid when they differ or
+// there are none.
+QColor glyphColor(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) < 255)
+                continue;
+            const QColor colour(qRed(pixel), qGreen(pixel), qBlue(pixel));
+            if (!found.isValid())
+                found = colour;
+            else if (found != colour)
+                return QColor();
+        }
+    }
+    return found;
+}
+
 int languageIndex(const QComboBox* combo, const QString& code)
 {
     return combo->findData(QStringLiteral(":/translation/quenlin_%1.qm").arg(code));
@@ -127,6 +148,29 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QPalette().color(QPalette::Window));
         QVERIFY(qApp->styleSheet().isEmpty());
+    }
+
+    // The glyphs of the title bar and of the pages are drawn in the theme's
+    // button text colour: white in the dark theme, not dark on dark.
+    void iconsTakeTheThemeTextColour()
+    {
+        for (int theme : {1, 0}) {
+            chooseWithKeys(_window->ui()->comb_sh_settings_theme, theme);
+            const QColor text = QApplication::palette().color(QPalette::ButtonText);
+            int icons = 0;
+            const QList<QAbstractButton*> buttons = _window->findChildren<QAbstractButton*>();
+            for (const QAbstractButton* button : buttons) {
+                // Dialogs of the window draw the style's own icons.
+                if (button->icon().isNull() || button->window() != _window)
+                    continue;
+                ++icons;
+                QVERIFY2(glyphColor(button->icon()) == text,
+                         qPrintable(QStringLiteral("theme %1: %2 drawn in %3, text %4")
+                                        .arg(theme)
+                                        .arg(widgetKey(button), glyphColor(button->icon()).name(), text.name())));
+            }
+            QVERIFY(icons > 10);
+        }
     }
 
     void languageSwitchRetranslatesEveryVisibleText()

@@ -234,8 +234,6 @@ private slots:
         QTest::newRow("negative cable length") << "LOSS: {domain: 1, cable_length: -2}" << true;
         QTest::newRow("unknown loss domain") << "LOSS: {domain: 7, cable_length: 0}" << true;
         QTest::newRow("zoom not a number") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: .nan}" << true;
-        QTest::newRow("zoom of zero") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 0}" << true;
-        QTest::newRow("huge zoom") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 1e300}" << true;
         QTest::newRow("usable values") << "LOSS: {domain: 1, cable_length: 2}\nSMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 2}" << false;
     }
     void unusableStoredValuesKeepTheValueInUse()
@@ -261,6 +259,66 @@ private slots:
             QCOMPARE(smith->getZoomFactor(), 2.0);
             QCOMPARE(loss->getDomain(), ZChart::WBQ::EWBQLossType::LOSS_DB_PER_METER);
         }
+    }
+
+    void storedZoomIsClampedToThePage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zero") << "0" << 0.5;
+        QTest::newRow("negative") << "-3" << 0.5;
+        QTest::newRow("below the page") << "0.1" << 0.5;
+        QTest::newRow("inside") << "2.5" << 2.5;
+        QTest::newRow("above the page") << "40" << 10.0;
+        QTest::newRow("huge") << "1e300" << 10.0;
+        QTest::newRow("infinite") << ".inf" << 10.0;
+    }
+    // The zoom of a hand-edited profile: the chart-settings page's range,
+    // 0.5 to 10, for Smith and polar alike.
+    void storedZoomIsClampedToThePage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, zoom);
+        const QString yaml = QStringLiteral("SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: %1}\n"
+                                            "POLAR: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: %1}")
+                                 .arg(stored);
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, yaml.toStdString().c_str()));
+        ZWBQChartConfig config;
+        config.restoreSettings(settings);
+        QCOMPARE(config.getSWRCircularConfig(EWBQChartType::SMITH)->getZoomFactor(), zoom);
+        QCOMPARE(config.getSWRCircularConfig(EWBQChartType::POLAR)->getZoomFactor(), zoom);
+    }
+
+    void nonFiniteGridValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("yaml");
+        QTest::newRow("log mag step") << "LOG_MAG: {grid_step: .nan, ref_level: -40}";
+        QTest::newRow("log mag level") << "LOG_MAG: {grid_step: 10, ref_level: .nan}";
+        QTest::newRow("lin mag level") << "LIN_MAG: {grid_step: 100, ref_level: .inf}";
+        QTest::newRow("phase step") << "LIN_PHASE: {grid_step: .nan, ref_level: 0}";
+        QTest::newRow("phase level") << "LIN_PHASE: {grid_step: 30, ref_level: -.inf}";
+        QTest::newRow("swr step") << "SWR: {limit_line_val: 2, is_limit_line_enabled: 0, grid_step: .nan, ref_level: 3}";
+        QTest::newRow("swr level") << "SWR: {limit_line_val: 2, is_limit_line_enabled: 0, grid_step: 1, ref_level: .nan}";
+    }
+    // A grid step or reference level that is not a finite number is refused
+    // like a malformed one: the reader's error, and the object keeps its
+    // values.
+    void nonFiniteGridValuesAreRefused()
+    {
+        QFETCH(QString, yaml);
+        ZSettings settings;
+        QVERIFY(loadYaml(settings, yaml.toStdString().c_str()));
+        ZWBQChartConfig fresh;
+        ZWBQChartConfig config;
+        QVERIFY_EXCEPTION_THROWN(config.restoreSettings(settings), YAML::Exception);
+        QCOMPARE(config.getLogMagConfig()->getGridStep(), fresh.getLogMagConfig()->getGridStep());
+        QCOMPARE(config.getLogMagConfig()->getRefLevel(), fresh.getLogMagConfig()->getRefLevel());
+        QCOMPARE(config.getLinMagConfig()->getRefLevel(), fresh.getLinMagConfig()->getRefLevel());
+        QCOMPARE(config.getPhaseConfig()->getGridStep(), fresh.getPhaseConfig()->getGridStep());
+        QCOMPARE(config.getPhaseConfig()->getRefLevel(), fresh.getPhaseConfig()->getRefLevel());
+        QCOMPARE(config.getSWRLineConfig()->getGridStep(), fresh.getSWRLineConfig()->getGridStep());
+        QCOMPARE(config.getSWRLineConfig()->getRefLevel(), fresh.getSWRLineConfig()->getRefLevel());
     }
 };
 

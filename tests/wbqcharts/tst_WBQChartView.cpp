@@ -1,6 +1,7 @@
 #include "ChartDefinitions.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
+#include "charts/abstract/AChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
+#include <functional>
 #include <complex>
 #include <limits>
 
@@ -169,7 +172,7 @@ class TestWBQChartView : public QObject {
         const QVector<QPointF> points = view->getLiveSeries()->pointsVector();
         const QVector<cd> expected = directTransform(*_fixture->sweep());
         QCOMPARE(points.size(), expected.size());
-        const double t_ns = N / (2.0 * 2e9) * 1e9;
+        const double t_ns = (N - 1) / (2.0 * 2e9) * 1e9;
         const double floor_lin = std::pow(10.0, -95.0 / 20.0);
         for (int k = 0; k < points.size(); ++k) {
             const double lin = std::max(std::abs(expected[k]), floor_lin);
@@ -177,6 +180,30 @@ class TestWBQChartView : public QObject {
                          && std::fabs(points[k].x() - t_ns / 1024 * k) < 1e-9,
                      qPrintable(QStringLiteral("bin %1: %2 dB, expected %3").arg(k).arg(points[k].y()).arg(20 * std::log10(lin))));
         }
+    }
+
+    // Saves the profile, edits its text and loads the edited file as the
+    // settings page does.
+    bool loadEditedProfile(const std::function<void(QString&)>& edit)
+    {
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QFile current(ZCore::MSettings::instance()->currentProfilePath());
+        if (!current.open(QIODevice::ReadOnly))
+            return false;
+        QString text = QString::fromUtf8(current.readAll());
+        current.close();
+        const QString before = text;
+        edit(text);
+        if (text == before)
+            return false;
+        const QString edited = QDir(TestSupport::TestEnvironment::instance().homePath()).filePath(QStringLiteral("edited.yaml"));
+        QFile file(edited);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(text.toUtf8());
+        file.close();
+        ZCore::MSettings::instance()->loadSettingsFileManually(edited);
+        return true;
     }
 
 private slots:
@@ -196,6 +223,9 @@ private slots:
             range->setStart(ZCore::TFrequency(1e9), false);
             range->setStop(ZCore::TFrequency(3e9), true);
         }
+        range->setStart(ZCore::TFrequency(1e9), true);
+        range->setStop(ZCore::TFrequency(3e9), true);
+        range->setPoints(N, true);
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
     }
 
@@ -283,6 +313,103 @@ private slots:
         QCOMPARE(int(view->getTargetUnits()), domain == EWBQDTFDomain::TIME ? 1 : 2);
     }
 
+    void flatSeriesTicksReadDifferently_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<double>("gainDb");
+        QTest::addColumn<double>("delay");
+        QTest::newRow("group delay of a flat 2 ns line") << EWBQChartType::GROUP_DELAY << -6.0 << 2e-9;
+        QTest::newRow("unwrapped phase of a zero S21")
+            << EWBQChartType::UNWRAP_PHASE << -std::numeric_limits<double>::infinity() << 0.0;
+    }
+    // A fitted y range narrower than the labels' last digit is widened, so
+    // that no two tick labels read the same, and still holds every point.
+    void flatSeriesTicksReadDifferently()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(double, gainDb);
+        QFETCH(double, delay);
+        FakeWbqSweep::Circuit circuit;
+        circuit.throughGainDb = gainDb;
+        circuit.throughDelay = delay;
+        _fixture->sweep()->setCircuit(circuit);
+        ZWBQChartView* view = _fixture->addView(1, EWBQScanChannels::S21, type);
+        QVERIFY(_fixture->sweepOnce());
+        const QtCharts::QValueAxis* axis = view->getYAxis();
+        const QByteArray format = axis->labelFormat().toLatin1();
+        const bool integral = format.endsWith('i') || format.endsWith('d');
+        QStringList labels;
+        for (int k = 0; k < axis->tickCount(); ++k) {
+            // As the axis prints them: integer formats take the value cut
+            // to a whole number.
+            const double v = axis->min() + k * (axis->max() - axis->min()) / (axis->tickCount() - 1);
+            labels << (integral ? QString::asprintf(format.constData(), int(qint64(v)))
+                                : QString::asprintf(format.constData(), v));
+        }
+        QCOMPARE(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+        const QVector<QPointF> points = view->getLiveSeries()->pointsVector();
+        QCOMPARE(points.size(), N);
+        for (const QPointF& point : points)
+            QVERIFY(point.y() >= axis->min() && point.y() <= axis->max());
+    }
+
+    void shortedLineWithinATenthOfABin_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("stopHz");
+        QTest::newRow("101 points, 1 to 1.5 GHz") << 101 << 1.5e9;
+        QTest::newRow("1000 points, 1 to 3 GHz") << 1000 << 3e9;
+    }
+    // A shorted line whose one-way delay lies on a bin near 60 ns: an
+    // N-point sweep steps span / (N - 1), so the bins are (N - 1) /
+    // (2 span M) apart, and the peak reads the delay within a tenth of one.
+    void shortedLineWithinATenthOfABin()
+    {
+        QFETCH(int, points);
+        QFETCH(double, stopHz);
+        ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
+        range->setStart(ZCore::TFrequency(1e9), true);
+        range->setStop(ZCore::TFrequency(stopHz), true);
+        range->setPoints(quint32(points), true);
+        int m = 1;
+        while (m < points)
+            m *= 2;
+        const double bin = (points - 1) / (2.0 * (stopHz - 1e9)) * 1e9 / m;
+        const double delay = std::round(60.0 / bin) * bin;
+        FakeWbqSweep::Circuit circuit;
+        circuit.resistance = 0.0;
+        circuit.inductance = 0.0;
+        circuit.capacitance = std::numeric_limits<double>::infinity();
+        circuit.lineDelay = delay * 1e-9;
+        _fixture->sweep()->setCircuit(circuit);
+        ZWBQChartView* view = _fixture->addView(2, EWBQScanChannels::S11, EWBQChartType::DTF);
+        QVERIFY(_fixture->sweepOnce());
+        const QVector<QPointF> series = view->getLiveSeries()->pointsVector();
+        QCOMPARE(series.size(), m);
+        const double found = series.at(view->peakIndicesList().first().first()).x();
+        QVERIFY2(std::fabs(found - delay) <= bin / 10.0,
+                 qPrintable(QStringLiteral("peak at %1 ns, line %2 ns, bin %3 ns").arg(found).arg(delay).arg(bin)));
+    }
+
+    // A view the arrangement left off while the range changed: switched on,
+    // it opens its DTF window to the range in use, as a range change does.
+    void dtfViewSwitchedOnLaterTakesTheRange()
+    {
+        _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        ZWBQChartView* later = _fixture->addView(3, EWBQScanChannels::S11, EWBQChartType::DTF);
+        later->setSwitched(false);
+        ZData::WBQ::SWBQDataScan::instance()->getRangeSliced()->setStop(ZCore::TFrequency(2e9), true);
+        later->setSwitched(true);
+        const ZChart::WBQ::Config::WBQConfigDTF* dtf = later->getChartConfig()->getDTFConfig();
+        QCOMPARE(dtf->getMaxRange(), 499.5);
+        QCOMPARE(dtf->getStart(), 0.0);
+        QCOMPARE(dtf->getStop(), 499.5);
+        QCOMPARE(later->getXAxis()->max(), 499.5);
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(later->getLiveSeries()->count(), 1024);
+        QCOMPARE(later->getLiveSeries()->at(1023).x(), 499.5 / 1024 * 1023);
+    }
+
     void circularGeometry_data()
     {
         QTest::addColumn<EWBQChartType>("type");
@@ -342,6 +469,76 @@ private slots:
         QVERIFY(!view->limitCircle()->isVisible());
     }
 
+    // At zoom 10 the picture is ten times the plot's side: only its part
+    // inside the plot area is drawn, the image stays transparent around it.
+    void zoomedPictureStaysInsideThePlot()
+    {
+        ZWBQChartView* view = _fixture->addView(3, EWBQScanChannels::S11, EWBQChartType::SMITH, QSize(700, 480));
+        view->setCircularZoom(10.0);
+        const QImage texture = view->chart()->plotAreaBackgroundBrush().textureImage();
+        QCOMPARE(texture.size(), view->size());
+        const QRect plot = view->chart()->plotArea().toAlignedRect();
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < texture.height(); ++y) {
+            for (int x = 0; x < texture.width(); ++x) {
+                if (qAlpha(texture.pixel(x, y)) == 0)
+                    continue;
+                if (plot.contains(x, y))
+                    ++inside;
+                else
+                    ++outside;
+            }
+        }
+        QCOMPARE(outside, 0);
+        QVERIFY(inside > 100);
+    }
+
+    void themeChangeRedrawsTheCircularGrid_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::newRow("smith") << EWBQChartType::SMITH;
+        QTest::newRow("polar") << EWBQChartType::POLAR;
+    }
+    // The circular grid is the plot area's picture: after a change of theme
+    // (to dark, back to light, and dark again) it is drawn again on the
+    // theme's plot colour, its lines standing out from that colour by as
+    // much as on white; a rectangular chart keeps its plot area hidden.
+    void themeChangeRedrawsTheCircularGrid()
+    {
+        QFETCH(EWBQChartType, type);
+        ZWBQChartView* view = _fixture->addView(3, EWBQScanChannels::S11, type, QSize(700, 480));
+        QVERIFY(_fixture->sweepOnce());
+        for (int theme : {1, 0, 1}) {
+            view->slotThemeChanged(theme);
+            QVERIFY(view->chart()->isPlotAreaBackgroundVisible());
+            const QBrush brush = view->chart()->plotAreaBackgroundBrush();
+            QCOMPARE(brush.style(), Qt::TexturePattern);
+            const QImage texture = brush.textureImage();
+            QCOMPARE(texture.size(), view->size());
+            const QColor plot_color = ZChart::Abstract::AChartView::plotAreaColor(theme);
+            const QRect plot = view->chart()->plotArea().toAlignedRect().adjusted(2, 2, -2, -2);
+            int filled = 0;
+            int grid = 0;
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                for (int x = plot.left(); x <= plot.right(); ++x) {
+                    const QColor c = texture.pixelColor(x, y);
+                    if (c == plot_color)
+                        ++filled;
+                    else if (c.alpha() == 255 && qAbs(c.lightness() - plot_color.lightness()) >= 100)
+                        ++grid;
+                }
+            }
+            const int area = plot.width() * plot.height();
+            QVERIFY2(filled > area / 2 && grid > 1000,
+                     qPrintable(QStringLiteral("theme %1: %2 filled, %3 grid of %4").arg(theme).arg(filled).arg(grid).arg(area)));
+        }
+        QVERIFY(view->grab().save(QDir(shotDir()).filePath(QStringLiteral("circular_dark_%1.png").arg(int(type)))));
+        view->setChartType(EWBQChartType::LOG_MAG);
+        view->slotThemeChanged(0);
+        QVERIFY(!view->chart()->isPlotAreaBackgroundVisible());
+    }
+
     // A limit above the axis draws the line at the axis maximum.
     void swrLimitLine()
     {
@@ -397,6 +594,7 @@ private slots:
         QTest::newRow("text chart type keeps log mag") << "loss" << "1" << "" << 4 << 1 << false;
         QTest::newRow("bad grid step") << "3" << "1" << "LOG_MAG: {grid_step: wide, ref_level: 0}" << 3 << 1 << true;
         QTest::newRow("missing cable length") << "7" << "1" << "LOSS: {domain: 1}" << 7 << 1 << true;
+        QTest::newRow("reference level not a number") << "4" << "1" << "LOG_MAG: {grid_step: 20, ref_level: .nan}" << 4 << 1 << true;
     }
     // A profile edited by hand and loaded from the settings page: the view
     // shows what the file says; a key that does not convert is logged and
@@ -436,6 +634,71 @@ private slots:
         QCOMPARE(log.contains(QtWarningMsg, QStringLiteral("chart configuration not restored")), warned);
         QCOMPARE(view->getChartConfig()->getLogMagConfig()->getGridStep(), 20.0);
         QCOMPARE(view->getChartConfig()->getLossConfig()->getCableLength(), 1.0);
+        QVERIFY(std::isfinite(view->getYAxis()->min()) && std::isfinite(view->getYAxis()->max()));
+    }
+
+    void altTickCountsAreClamped_data()
+    {
+        QTest::addColumn<int>("storedX");
+        QTest::addColumn<int>("storedY");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::newRow("ten thousand and zero") << 10000 << 0 << 50 << 2;
+        QTest::newRow("65535 and 1") << 65535 << 1 << 50 << 2;
+        QTest::newRow("inside") << 20 << 30 << 20 << 30;
+    }
+    // Alternative tick counts of a hand-edited profile are taken into 2..50:
+    // every tick costs each redraw a label.
+    void altTickCountsAreClamped()
+    {
+        QFETCH(int, storedX);
+        QFETCH(int, storedY);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(loadEditedProfile([&](QString& text) {
+            text.replace(QStringLiteral("\n    x_axis_alt_ticks: 11\n"), QStringLiteral("\n    x_axis_alt_ticks: %1\n").arg(storedX));
+            text.replace(QStringLiteral("\n    y_axis_alt_ticks: 13\n"), QStringLiteral("\n    y_axis_alt_ticks: %1\n").arg(storedY));
+            text.replace(QRegularExpression(QStringLiteral("\n    ([xy])_axis_use_alt_ticks: \\w+\n")),
+                         QStringLiteral("\n    \\1_axis_use_alt_ticks: true\n"));
+        }));
+        QVERIFY(view->isXAltTicksUsed() && view->isYAltTicksUsed());
+        QCOMPARE(int(view->getChartConfig()->getXAltTickCount()), x);
+        QCOMPARE(int(view->getChartConfig()->getYAltTickCount()), y);
+        QCOMPARE(view->getXAxis()->tickCount(), x);
+        QCOMPARE(view->getYAxis()->tickCount(), y);
+    }
+
+    // A profile's chart type that the view's channel does not offer:
+    // a freshly loaded view shows the channel's first type, says so once,
+    // and draws its slices without a critical line.
+    void unofferedChartTypeFallsBack()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(loadEditedProfile([](QString& text) {
+            text.replace(QStringLiteral("\n    chart_type: 4\n"), QStringLiteral("\n    chart_type: 8\n"));
+        }));
+        QCOMPARE(view->getChartType(), EWBQChartType::SMITH);
+        _fixture->removeViews();
+
+        TestSupport::LogCapture log;
+        ZWBQChartView fresh;
+        fresh.setChartArrange(0);
+        fresh.resize(640, 480);
+        QVERIFY(fresh.load());
+        const auto unload = qScopeGuard([&fresh] { fresh.unload(); });
+        fresh.restoreSettings();
+        QCOMPARE(fresh.getChartType(), EWBQChartType::SMITH);
+        QCOMPARE(fresh.chart()->title(), QStringLiteral("Smith (S11)"));
+        const QStringList warnings = log.texts(QtWarningMsg).filter(QStringLiteral("ZWBQChartView [ UL ]"));
+        QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(warnings.first().contains(
+                     QStringLiteral("chart type 'Unwrap. phase' of the profile is not offered for scan channel S11, showing 'Smith'")),
+                 qPrintable(warnings.first()));
+        for (int i = 0; i < 4; ++i)
+            emit ZData::WBQ::SWBQDataScan::instance()->signalProcessedScanChannelData(EWBQScanChannels::S11);
+        QVERIFY(QTest::qWaitFor([&] { return !fresh.isRedrawPending(); }, TestSupport::WbqChartViewsFixture::WAIT_MS));
+        QVERIFY(log.texts(QtCriticalMsg).isEmpty());
     }
 
     // Loading again after an unload connects every signal once.

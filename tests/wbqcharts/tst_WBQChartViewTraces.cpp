@@ -211,7 +211,7 @@ private slots:
     }
     // A trace of the 1 to 3 GHz sweep, shown after the sweep was narrowed to
     // 1 to 2 GHz: its group delay is still the through path's 1 ns, and its
-    // DTF still spans the 250 ns of its own sweep.
+    // DTF still spans the 249.75 ns of its own sweep.
     void storedTraceUsesItsOwnStep()
     {
         QFETCH(EWBQChartType, type);
@@ -231,9 +231,9 @@ private slots:
             for (const QPointF& point : points)
                 QVERIFY2(qAbs(point.y() - 1.0) < 1e-3, qPrintable(QString::number(point.y())));
         } else {
-            QCOMPARE(view->getChartConfig()->getDTFConfig()->getMaxRange(), 500.0);
+            QCOMPARE(view->getChartConfig()->getDTFConfig()->getMaxRange(), 499.5);
             QCOMPARE(points.size(), 1024);
-            QCOMPARE(points.last().x(), 250.0 / 1024 * 1023);
+            QCOMPARE(points.last().x(), 249.75 / 1024 * 1023);
         }
     }
 

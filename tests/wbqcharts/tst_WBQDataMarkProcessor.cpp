@@ -144,6 +144,7 @@ private slots:
         QTest::newRow("nF top") << true << 999999.0 << row("C:", "1000.00 nF");
         QTest::newRow("C inf") << true << 1000000.0 << row("C:", "Inf.");
         QTest::newRow("C nan") << true << std::numeric_limits<double>::quiet_NaN() << row("C:", "Inf.");
+        QTest::newRow("C minus inf") << true << -std::numeric_limits<double>::infinity() << row("C:", "Inf.");
         QTest::newRow("nH") << false << 12.345 << row("L:", "12.35 nH");
         QTest::newRow("uH") << false << 2500.0 << row("L:", QString::fromUtf8("2.50 \u03bcH"));
         QTest::newRow("L inf") << false << std::numeric_limits<double>::infinity() << row("L:", "Inf.");
@@ -205,8 +206,15 @@ private slots:
         QTest::newRow("lmag delta") << 2 << QVector<float>{0.0f, -3.0f} << true
                                     << row("LMg:", "+0.00 dB") + "\n" + row("Ph:", "-3.00" + deg);
         QTest::newRow("swr") << 3 << QVector<float>{1.5f} << false << row("SWR:", "1.50");
-        QTest::newRow("swr infinite") << 3 << QVector<float>{std::numeric_limits<float>::infinity()} << false
-                                      << row("SWR:", "inf");
+        QTest::newRow("swr infinite has no data") << 3 << QVector<float>{std::numeric_limits<float>::infinity()} << false
+                                                  << QStringLiteral("No data.");
+        QTest::newRow("lmag delta not a number has no data")
+            << 2 << QVector<float>{std::numeric_limits<float>::quiet_NaN(), 0.0f} << true << QStringLiteral("No data.");
+        QTest::newRow("lmag at the floor") << 2 << P::dataLogMagPhase(point(0.0, 0.0, 1000000)) << false
+                                           << row("LMg:", "-200.00 dB") + "\n" + row("Ph:", "0.00" + deg);
+        QTest::newRow("imp of a reactance of 0") << 4 << QVector<float>{50.0f, 0.0f, 1e8f} << false
+                                                 << row("R:", "50.00 Ohm") + "\n" + row("X:", "0.00 Ohm") + "\n"
+                                                        + row("C:", "Inf.");
         QTest::newRow("swr empty") << 3 << QVector<float>{} << false << QStringLiteral("No data.");
         QTest::newRow("imp capacitive") << 4 << QVector<float>{25.0f, -50.0f, 1e8f} << false
                                         << row("R:", "25.00 Ohm") + "\n" + row("X:", "-50.00 Ohm") + "\n"
@@ -288,6 +296,11 @@ private slots:
                                               << EWBQDTFDomain::TIME << QStringLiteral("No data.");
         QTest::newRow("group delay") << EWBQChartType::GROUP_DELAY << QPointF(10, 2.0) << EWBQLossType::LOSS_DB
                                      << EWBQDTFDomain::TIME << row("GD:", "2.00 ns");
+        QTest::newRow("group delay not a number") << EWBQChartType::GROUP_DELAY << QPointF(10, std::nan(""))
+                                                  << EWBQLossType::LOSS_DB << EWBQDTFDomain::TIME
+                                                  << QStringLiteral("No data.");
+        QTest::newRow("impedance infinite") << EWBQChartType::IMP_RE << QPointF(10, HUGE_VAL) << EWBQLossType::LOSS_DB
+                                            << EWBQDTFDomain::TIME << QStringLiteral("No data.");
         QTest::newRow("impedance magnitude, no check") << EWBQChartType::IMP_ABS << none << EWBQLossType::LOSS_DB
                                                        << EWBQDTFDomain::TIME << row("R:", "3.00 Ohm");
         QTest::newRow("none") << EWBQChartType::NONE << QPointF(1, 1) << EWBQLossType::LOSS_DB

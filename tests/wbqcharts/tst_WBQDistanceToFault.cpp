@@ -25,10 +25,11 @@ namespace {
 
 constexpr double C = 299792458.0;
 
-// A 1000-point sweep from 1 to 3 GHz: T = 250 ns, minimum window 31.25 ns.
+// A 1001-point sweep from 1 to 3 GHz (steps of 2 MHz): T = 250 ns,
+// minimum window 31.25 ns.
 void sweep1000(WBQConfigDTF& dtf)
 {
-    dtf.updateFromRange(1000, 2e9);
+    dtf.updateFromRange(1001, 2e9);
     dtf.setStart(0.0);
     dtf.setWidth(250.0);
 }
@@ -201,7 +202,9 @@ private slots:
         QFETCH(double, delay);
         QFETCH(EWBQDTFDomain, domain);
         QFETCH(double, factor);
-        sweep1000(*dtf());
+        dtf()->updateFromRange(1000, 2e9);
+        dtf()->setStart(0.0);
+        dtf()->setWidth(dtf()->getMaxRange());
         dtf()->setDomain(domain);
         dtf()->setVelocityFactor(factor);
         dtf()->setRange(-95.0, 5.0);

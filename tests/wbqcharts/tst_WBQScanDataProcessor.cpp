@@ -1,5 +1,6 @@
 #include "ChartDefinitions.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
+#include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
@@ -147,7 +148,7 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
         using T = EWBQChartType;
-        QTest::newRow("log mag of 0 is 0") << T::LOG_MAG << 0.0f << 0.0f << 1e9 << 0.0;
+        QTest::newRow("log mag of 0 is the floor, clamped") << T::LOG_MAG << 0.0f << 0.0f << 1e9 << -100.0;
         QTest::newRow("lin mag of 0") << T::LIN_MAG << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("phase of 0") << T::LIN_PHASE << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("swr of 0 is 1") << T::SWR << 0.0f << 0.0f << 1e9 << 1.0;
@@ -171,6 +172,17 @@ private slots:
         P::convert(scan, out, type, *_config, P::TInputs());
         QVERIFY2(near(out[0].x(), x, 1e-6) && near(out[0].y(), y, 1e-5),
                  qPrintable(QStringLiteral("(%1, %2)").arg(out[0].x()).arg(out[0].y())));
+    }
+
+    // One floor for the chart and the marks, for 0 and anything below it.
+    void logMagFloor()
+    {
+        QCOMPARE(P::logMagDb(0.0f), P::LOG_MAG_FLOOR_DB);
+        QCOMPARE(P::logMagDb(1e-30f), P::LOG_MAG_FLOOR_DB);
+        QCOMPARE(P::logMagDb(std::nanf("")), P::LOG_MAG_FLOOR_DB);
+        QCOMPARE(P::logMagDb(0.1f), -20.0f);
+        QCOMPARE(ZChart::WBQ::WBQDataMarkProcessor::dataLogMagPhase(TScanPoint{1000000ull, {0.0f, 0.0f}}).first(),
+                 P::LOG_MAG_FLOOR_DB);
     }
 
     // A value that is not a number becomes the lower end; the lower end

@@ -1,5 +1,6 @@
 #include "MarkPointer.h"
 #include "charts/WBQ/AWBQMarkMove.h"
+#include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/WBQChartViewSettings.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
@@ -31,6 +32,7 @@
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 #include <limits>
 
@@ -285,6 +287,55 @@ private slots:
         }
     }
 
+    // M2 chained in two views; removing M1 of one renumbers its marks: the
+    // new M1 leaves the chain, the new M2 joins it, and drags move the other
+    // view's marks accordingly.
+    void chainFollowsTheRenumbering()
+    {
+        ZWBQChartView* ul = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 300, 500});
+        QVERIFY(ul);
+        ZWBQChartView* ur = _fixture->addView(1, EWBQScanChannels::S11, EWBQChartType::SWR);
+        QVERIFY(_fixture->sweepOnce());
+        for (int point : {200, 400})
+            MarkPointer::doubleClick(ur, MarkPointer::viewPosOfPoint(ur, 0, point));
+        ZWBQMarksStore* store = ul->getMarksStore();
+        ZWBQMarksStore* other = ur->getMarksStore();
+        QCOMPARE(store->count(), 3);
+        QCOMPARE(other->count(), 2);
+        store->setMarkChained(store->mark(1), true);
+        QVERIFY(other->mark(1)->isChained());
+
+        store->removeMark(store->mark(0), true);
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "M2"}));
+        QCOMPARE(store->chainedIndices(), QSet<quint16>{1});
+        ZWBQMark* first = store->mark(0);
+        ZWBQMark* second = store->mark(1);
+        QVERIFY(!first->isChained());
+        QVERIFY(second->isChained());
+        QVERIFY2(qAbs(fractionOf(second) - fractionOf(other->mark(1))) < 2e-3, qPrintable(QString::number(fractionOf(second))));
+
+        // The new M2 took the chain's place, which the new M1 still holds.
+        first->moveStrategy()->moveToValue(1200.0);
+        QVERIFY(qAbs(fractionOf(first) - 0.1) < 2e-3);
+        MarkPointer::drag(ul, second, MarkPointer::viewPosOfPoint(ul, 0, 800));
+        QVERIFY2(qAbs(fractionOf(second) - 0.8) < 5e-3,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(fractionOf(first)).arg(fractionOf(second)).arg(fractionOf(other->mark(1)))));
+        QVERIFY2(qAbs(fractionOf(other->mark(1)) - fractionOf(second)) < 2e-3,
+                 qPrintable(QString::number(fractionOf(other->mark(1)))));
+        const double other_first = fractionOf(other->mark(0));
+        const double other_second = fractionOf(other->mark(1));
+        MarkPointer::drag(ul, first, MarkPointer::viewPosOfPoint(ul, 0, 50));
+        QVERIFY(qAbs(fractionOf(first) - 0.05) < 5e-3);
+        QCOMPARE(fractionOf(other->mark(0)), other_first);
+        QCOMPARE(fractionOf(other->mark(1)), other_second);
+
+        // Ticking "Coupled" on the new M1 chains M1 in both views.
+        store->setMarkChained(first, true);
+        QVERIFY(first->isChained());
+        QVERIFY(other->mark(0)->isChained());
+        QCOMPARE(other->chainedIndices(), (QSet<quint16>{0, 1}));
+    }
+
     // Marks go to the view's "Marks" list and come back with their labels;
     // entries beyond ten are refused.
     void marksSaveAndRestore()
@@ -424,6 +475,62 @@ private slots:
         QCOMPARE(on_trace_2->getSeriesIndex(), quint16(2));
         QCOMPARE(on_trace_2->state()->getFreqPointIndex(), 700);
         QCOMPARE(labelsOf(store), (QStringList{"M1", "M2", "M3"}));
+    }
+
+    // A perfect load (|S| exactly 0): the log-magnitude chart draws the
+    // floor, at the bottom of its axis, and no read-out prints inf or nan;
+    // the marks read the floor, a delta between two of them 0.
+    void zeroReflectionReadsTheFloor()
+    {
+        FakeWbqSweep::Circuit circuit;
+        circuit.resistance = FakeWbqSweep::Z0;
+        circuit.inductance = 0.0;
+        circuit.capacitance = std::numeric_limits<double>::infinity();
+        _fixture->sweep()->setCircuit(circuit);
+        ZWBQChartView* log_mag = viewWithMarks(0, EWBQChartType::LOG_MAG, {200, 600});
+        QVERIFY(log_mag);
+        ZWBQMarksStore* store = log_mag->getMarksStore();
+        QCOMPARE(store->count(), 2);
+        store->setReferenceMark(store->mark(0), true);
+        store->setDeltaMode(store->mark(1), true);
+        for (const QPointF& point : log_mag->getLiveSeries()->pointsVector())
+            QCOMPARE(point.y(), log_mag->getYAxis()->min());
+        QCOMPARE(store->mark(0)->getPos().y(), log_mag->getYAxis()->min());
+        QCOMPARE(store->mark(0)->readoutText(), QStringLiteral("LMg:      -200.00 dB\n"
+                                                               "Ph:            0.00°"));
+        QCOMPARE(store->mark(1)->readoutText().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("LMg:        +0.00 dB"));
+
+        ZWBQChartView* smith = _fixture->addView(1, EWBQScanChannels::S11, EWBQChartType::SMITH);
+        QVERIFY(_fixture->sweepOnce());
+        smith->getMarksStore()->createMark(1500.0, true);
+        QCOMPARE(smith->getMarksStore()->mark(0)->readoutText(), QStringLiteral("R:         50.00 Ohm\n"
+                                                                               "X:          0.00 Ohm\n"
+                                                                               "C:              Inf."));
+        const QRegularExpression not_a_number(QStringLiteral("inf(?!\\.)|nan"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (const ZWBQChartView* view : {log_mag, smith}) {
+            const QString table = view->getMarksTable()->label()->text();
+            QVERIFY2(!table.contains(not_a_number), qPrintable(table));
+        }
+    }
+
+    // Group delay of a trace stored from a zero span: its frequency step is
+    // 0, and a mark on it gives the no-data text, not a nan.
+    void zeroSpanTraceGroupDelayHasNoData()
+    {
+        range()->setSpan(ZCore::TFrequency(0.0), true);
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S21, EWBQChartType::GROUP_DELAY);
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
+        QVERIFY(view->seriesAt(1));
+        QCOMPARE(view->seriesAt(1)->count(), 1000);
+        view->setMarkSeriesIndex(1);
+        ZWBQMark* mark = view->getMarksStore()->createMark(2000.0, true);
+        QVERIFY(mark);
+        QCOMPARE(mark->getSeriesIndex(), quint16(1));
+        QCOMPARE(mark->readoutText(), ZChart::WBQ::WBQDataMarkProcessor::noDataText());
+        QVERIFY(!view->getMarksTable()->label()->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // A refresh while the view drops a trace whose marks its store did not

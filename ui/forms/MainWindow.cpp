@@ -73,6 +73,8 @@ MainWindow::MainWindow(QWidget* parent)
 {
     qInfo().noquote() << tag() << ">> finishing UI setup..";
     _ui->setupUi(this);
+    // The form's glyphs follow the theme's text colour, not dark on dark.
+    ZCore::UtilityModules::UI::useTextColorIcons(this);
     _screenshot_button_colour = _ui->b_do_screenshot->palette().color(QPalette::Button);
     setScanPauseButtonEnabled(false);
     setWindowState(windowState() | Qt::WindowActive);
@@ -155,7 +157,7 @@ void MainWindow::loadConnections()
 
 void MainWindow::setConnectButton(const QString& icon, const QColor& colour)
 {
-    _ui->b_connect_device->setIcon(QIcon(icon));
+    _ui->b_connect_device->setIcon(ZCore::UtilityModules::UI::loadIcon(icon));
     ZCore::UtilityModules::UI::setButtonColor(_ui->b_connect_device, colour);
 }
 
@@ -191,7 +193,7 @@ void MainWindow::slotScanPause(bool is_paused)
 void MainWindow::slotUserScanPause(bool is_user_paused)
 {
     const QString icon = is_user_paused ? QStringLiteral(":/ui/resume_scan") : QStringLiteral(":/ui/pause_scan");
-    _ui->b_toggle_scan_pause->setIcon(QIcon(QPixmap(icon)));
+    _ui->b_toggle_scan_pause->setIcon(ZCore::UtilityModules::UI::loadIcon(icon));
 }
 
 void MainWindow::handleUserPauseScanToggle()

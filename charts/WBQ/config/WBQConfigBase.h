@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <functional>
+#include <string>
 #include <yaml-cpp/yaml.h>
 
 namespace ZCore {
@@ -31,6 +33,10 @@ protected:
     // throws the YAML reader's error.
     template <typename T>
     static T readKey(const ZCore::ZSettings& settings, const char* key);
+    // The same for a number the chart computes its axis from: one that is
+    // not finite throws as well.
+    template <typename T>
+    static T readFiniteKey(const ZCore::ZSettings& settings, const char* key);
     static bool groupHasChildren(const ZCore::ZSettings& settings);
 
 private:
@@ -50,4 +56,14 @@ T ZChart::WBQ::Config::WBQConfigBase::readKey(const ZCore::ZSettings& settings, 
 {
     const YAML::Node group = settings.current_node;
     return group[key].template as<T>();
+}
+
+template <typename T>
+T ZChart::WBQ::Config::WBQConfigBase::readFiniteKey(const ZCore::ZSettings& settings, const char* key)
+{
+    const YAML::Node group = settings.current_node;
+    const T value = group[key].template as<T>();
+    if (!std::isfinite(value))
+        throw YAML::Exception(group[key].Mark(), std::string("not a finite number: ") + key);
+    return value;
 }

@@ -152,11 +152,14 @@ void WBQConfigDTF::setCenterInDomainUnits(double value)
     }
 }
 
+// N points are N - 1 steps of span / (N - 1): the transform's bins are
+// 1 / (M step) apart in round-trip time, so N - 1 steps give the one-way
+// range (N - 1) / (2 span).
 double WBQConfigDTF::timeRangeOf(quint32 points, double span_hz)
 {
-    if (!(span_hz > 0.0) || !std::isfinite(span_hz))
+    if (!(span_hz > 0.0) || !std::isfinite(span_hz) || points < 2)
         return 0.0;
-    return std::floor(double(points) / (span_hz * 2.0) * 1e9 * 100.0) / 100.0 / 1e9;
+    return std::floor(double(points - 1) / (span_hz * 2.0) * 1e9 * 100.0) / 100.0 / 1e9;
 }
 
 void WBQConfigDTF::updateFromRange(quint32 points, double span_hz)

@@ -58,8 +58,9 @@ public:
     // updateFromScanRange, then the window opens to [0, T].
     void resetToScanRange();
 
-    // One-way time range of a sweep in seconds, rounded down to 0.01 ns;
-    // 0 for a span that is not above 0.
+    // One-way time range of a sweep, (points - 1) / (2 span), in seconds
+    // rounded down to 0.01 ns; 0 for a span that is not above 0 or fewer
+    // than two points.
     static double timeRangeOf(quint32 points, double span_hz);
     // ns to the domain's units and back.
     double toDomainUnits(double ns) const;

@@ -25,8 +25,8 @@ void WBQConfigGridStep::restoreSettings(ZCore::ZSettings& settings)
     inOwnGroup(settings, [&] {
         if (!groupHasChildren(settings))
             return;
-        const float step = readKey<float>(settings, "grid_step");
-        const double level = readKey<double>(settings, "ref_level");
+        const float step = readFiniteKey<float>(settings, "grid_step");
+        const double level = readFiniteKey<double>(settings, "ref_level");
         _grid_step = step;
         _ref_level = level;
     });

@@ -24,8 +24,8 @@ void WBQConfigPhase::restoreSettings(ZCore::ZSettings& settings)
     inOwnGroup(settings, [&] {
         if (!groupHasChildren(settings))
             return;
-        const double step = readKey<double>(settings, "grid_step");
-        const double level = readKey<double>(settings, "ref_level");
+        const double step = readFiniteKey<double>(settings, "grid_step");
+        const double level = readFiniteKey<double>(settings, "ref_level");
         _grid_step = step;
         _ref_level = level;
     });

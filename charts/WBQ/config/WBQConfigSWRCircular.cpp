@@ -1,5 +1,6 @@
 #include "WBQConfigSWRCircular.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZChart {
@@ -25,12 +26,12 @@ void WBQConfigSWRCircular::restoreSettings(ZCore::ZSettings& settings)
     inOwnGroup(settings, [&] {
         if (!groupHasChildren(settings))
             return;
-        // The picture's side is the zoom times the plot size, in whole
-        // pixels: a zoom that is not a finite positive size keeps the one
-        // in use.
+        // The picture's side is the zoom times the plot size: a zoom that is
+        // not a number keeps the one in use, any other is taken into the
+        // page's range.
         const double zoom = readKey<double>(settings, "zoom_factor");
-        if (std::isfinite(zoom) && zoom > 0.0 && zoom <= MAX_ZOOM_FACTOR)
-            _zoom_factor = zoom;
+        if (!std::isnan(zoom))
+            _zoom_factor = std::max(MIN_ZOOM_FACTOR, std::min(zoom, MAX_ZOOM_FACTOR));
     });
 }
 

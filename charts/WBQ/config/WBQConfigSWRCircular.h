@@ -12,8 +12,10 @@ public:
     explicit WBQConfigSWRCircular(const QString& name);
     ~WBQConfigSWRCircular() override;
 
-    // Beyond any zoom a page offers; a larger stored value is refused.
-    static constexpr double MAX_ZOOM_FACTOR = 100.0;
+    // The zooms the chart-settings page offers; a stored value outside them
+    // is clamped into them.
+    static constexpr double MIN_ZOOM_FACTOR = 0.5;
+    static constexpr double MAX_ZOOM_FACTOR = 10.0;
 
     double getZoomFactor() const { return _zoom_factor; }
     void setZoomFactor(double factor) { _zoom_factor = factor; }

@@ -1,7 +1,9 @@
 #include "UI.h"
 
 #include "core/common/ZAssert.h"
+#include "core/common/modules/TextColorIconEngine.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -149,7 +151,22 @@ QPixmap iconPixmap(const QIcon& icon, const QSize& size)
 
 QIcon loadIcon(const QString& path)
 {
-    return QIcon(path);
+    return QIcon(new TextColorIconEngine(QIcon(path)));
+}
+
+void useTextColorIcons(QWidget* root)
+{
+    if (!root)
+        return;
+    const QList<QAbstractButton*> buttons = root->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        static const char* const themed = "textColorIcon";
+        const QIcon icon = button->icon();
+        if (icon.isNull() || button->property(themed).toBool())
+            continue;
+        button->setIcon(QIcon(new TextColorIconEngine(icon)));
+        button->setProperty(themed, true);
+    }
 }
 
 void setWidgetAtScreenCenter(QWidget* widget, QScreen* screen)

@@ -49,7 +49,12 @@ QPixmap rotatedPixmap(const QPixmap& pixmap, qreal degrees);
 QPixmap loadPixmap(const QString& path);
 // Normal mode, off state.
 QPixmap iconPixmap(const QIcon& icon, const QSize& size);
+// The glyph icon of the resource path, drawn in the theme's button text
+// colour (TextColorIconEngine).
 QIcon loadIcon(const QString& path);
+// Every button under root whose icon is a glyph of the resources takes it
+// in the theme's button text colour.
+void useTextColorIcons(QWidget* root);
 
 // Null screen: the primary screen.
 void setWidgetAtScreenCenter(QWidget* widget, QScreen* screen = nullptr);

@@ -34,7 +34,7 @@ void WBQChartTracesListEntry::build()
 void WBQChartTracesListEntry::initWidgets()
 {
     WBQTracesListEntry::initWidgets();
-    _action_button->setIcon(QIcon(QStringLiteral(":/ui/shown")));
+    _action_button->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/shown")));
     _save_button->hide();
 }
 
@@ -108,8 +108,9 @@ void WBQChartTracesListEntry::updateVisibility(EWBQScanChannels channel)
 {
     if (!_series_store || !_action_button)
         return;
-    _action_button->setIcon(QIcon(_series_store->isSeriesVisible(channel) ? QStringLiteral(":/ui/shown")
-                                                                            : QStringLiteral(":/ui/hidden")));
+    const bool visible = _series_store->isSeriesVisible(channel);
+    _action_button->setIcon(
+        ZCore::UtilityModules::UI::loadIcon(visible ? QStringLiteral(":/ui/shown") : QStringLiteral(":/ui/hidden")));
 }
 
 } // namespace WBQ

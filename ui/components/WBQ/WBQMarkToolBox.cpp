@@ -105,7 +105,7 @@ void WBQMarkToolbox::buildWidgets()
     top_row->setSpacing(6);
     _btn_configure = new QPushButton(this);
     _btn_configure->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _btn_configure->setIcon(QIcon(QStringLiteral(":/ui/configure")));
+    _btn_configure->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/configure")));
     _btn_configure->setIconSize(QSize(28, 28));
     _btn_select = new QPushButton(QStringLiteral("MX"), this);
     _btn_select->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -144,7 +144,7 @@ void WBQMarkToolbox::buildWidgets()
 
     _btn_remove = new QPushButton(this);
     _btn_remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _btn_remove->setIcon(QIcon(QStringLiteral(":/ui/remove")));
+    _btn_remove->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/remove")));
     _btn_remove->setIconSize(QSize(28, 28));
     _btn_remove->setStyleSheet(QStringLiteral("font-size: 10pt"));
     panel_layout->addWidget(_btn_remove);

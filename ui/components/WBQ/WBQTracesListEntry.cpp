@@ -2,6 +2,7 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/Generics.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQTraces.h"
@@ -74,7 +75,7 @@ void WBQTracesListEntry::initWidgets()
     _action_button->setObjectName(QStringLiteral("action_button"));
     _action_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _action_button->setIconSize(QSize(28, 28));
-    _action_button->setIcon(QIcon(QStringLiteral(":/ui/remove")));
+    _action_button->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/remove")));
     _row_layout->addWidget(_action_button);
 
     _name_label = new QLabel(this);
@@ -89,7 +90,7 @@ void WBQTracesListEntry::initWidgets()
     _save_button->setObjectName(QStringLiteral("save_button"));
     _save_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _save_button->setIconSize(QSize(28, 28));
-    _save_button->setIcon(QIcon(QStringLiteral(":/ui/save")));
+    _save_button->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/save")));
     _row_layout->addWidget(_save_button);
     _save_button->hide();
 }

@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/forms/MainWindow.h"
@@ -115,7 +116,7 @@ void APgController::initPage()
     header->addWidget(_title_label);
     _back_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _back_button->setIconSize(QSize(32, 32));
-    _back_button->setIcon(QIcon(QStringLiteral(":/ui/arrow_left")));
+    _back_button->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/arrow_left")));
     header->addWidget(_back_button);
 
     auto* grid_target_page = _target_page ? qobject_cast<QGridLayout*>(_target_page->layout()) : nullptr;

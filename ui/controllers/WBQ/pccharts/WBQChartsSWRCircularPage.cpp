@@ -30,7 +30,8 @@ void WBQChartsSWRCircularPage::initUi()
     _grid->addWidget(_l_zoom_title, 2, 0);
     _l_zoom_value = createLabel(QString(), Qt::AlignLeft | Qt::AlignVCenter, 14);
     _sb_zoom = createSpinBox(this, QStringLiteral("sb_swr_zoom_factor"));
-    _sb_zoom->setRange(0.5, 10.0);
+    using ZChart::WBQ::Config::WBQConfigSWRCircular;
+    _sb_zoom->setRange(WBQConfigSWRCircular::MIN_ZOOM_FACTOR, WBQConfigSWRCircular::MAX_ZOOM_FACTOR);
     _sb_zoom->setDecimals(3);
     _sb_zoom->setSingleStep(0.5);
     QHBoxLayout* row = createRow();
