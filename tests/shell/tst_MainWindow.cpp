@@ -15,6 +15,7 @@
 #include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
 #include "ui/forms/DeviceConnector.h"
@@ -40,7 +41,7 @@ using ZData::WBQ::SWBQDataScan;
 
 namespace {
 
-constexpr int WAIT_MS = 30000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 QString group(ZCore::ESettingsGroups value)
 {
