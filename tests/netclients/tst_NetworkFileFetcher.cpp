@@ -24,7 +24,7 @@ using DownloadData::sha256;
 namespace {
 
 constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
-constexpr int DIVISOR = 50; // the watchdog after 200 ms of silence
+constexpr int DIVISOR = 10; // the watchdog after 1 s of silence
 
 QByteArray payload()
 {
