@@ -9,6 +9,12 @@ BUILD="${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}"
 
 "$ROOT/scripts/deps.sh"
 
+# A compiler cache (when deps.sh found one) serves any checkout of the tree
+# and the precompiled headers; CCACHE_DISABLE=1 builds without it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
 # Line tables (-g1) are all the sanitizers need for their stack traces, and
 # keep the build quick on small CI machines.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja \

@@ -1,6 +1,7 @@
 #include "core/common/modules/UI.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -213,7 +214,7 @@ private slots:
         QWidget widget;
         UI::showTemporarily(&widget, 0);
         QVERIFY(widget.isVisible());
-        QTRY_VERIFY(!widget.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!widget.isVisible(), TestSupport::EVENT_WAIT_MS);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 #include "ui/components/WBQ/WBQCalibIndicator.h"
 #include "ui/components/WBQ/WBQProcessIndicator.h"
@@ -57,7 +58,7 @@ using Label = Ui::Components::WBQ::WBQScanParamsIndicator::ELabel;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 const QColor INSIDE(137, 186, 232);
 
 SWBQCalibration* calib()

@@ -22,6 +22,7 @@
 #include "support/FakeUpdateServer.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ namespace Cmd = TestSupport::FakeCommands;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 // Identification, reconnect and server time-outs all scaled together.
 constexpr int DIVISOR = 4;
 

@@ -18,6 +18,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ namespace Cmd = TestSupport::FakeCommands;
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 // Keep-alive 50 ms, passes 200 ms, probes 180 ms, replies 1000 ms.
 constexpr int DIVISOR = 10;
 // The reconnect time-out down to 60 ms; only for tests without a device

@@ -21,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -50,7 +51,7 @@ using Response = TestSupport::LoopbackHttpServer::Response;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 MDevice* device()
 {

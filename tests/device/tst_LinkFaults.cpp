@@ -13,6 +13,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QMetaEnum>
 #include <QSignalSpy>
@@ -43,7 +44,7 @@ namespace {
 
 // Far more than three reply time-outs and the rest of the handshake at the
 // shortened timing; a hang fails the test instead of blocking it.
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 quint16 code(EDeviceCommands command)
 {
@@ -73,7 +74,7 @@ class TestLinkFaults : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 50; // reply time-outs 200 and 300 ms, far above a reply's way
+        TLinkTiming::divisor = 10; // reply time-outs 1 and 1.5 s, far above a reply's way
         TDeviceReply::registerMetaType();
         TestSupport::ensureServicesInitialized();
         QVERIFY(MDeviceMessage::instance()->init());

@@ -18,6 +18,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ Q_DECLARE_METATYPE(ZData::EDeviceStates)
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 MDevice* device()
 {
@@ -147,7 +148,7 @@ class TestMDevice : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 100; // settle 1 ms, reply time-outs 100 ms and more
+        TLinkTiming::divisor = 10; // settle 15 ms, reply time-outs 1 s and more
         TDeviceReply::registerMetaType();
         TestSupport::ensureServicesInitialized();
         AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);

@@ -13,6 +13,7 @@
 #include "support/FakeInstrument.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -34,7 +35,7 @@ using TestSupport::FakeHttpBridge;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 TcpLink* tcp()
 {

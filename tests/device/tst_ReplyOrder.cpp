@@ -20,6 +20,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -50,7 +51,7 @@ namespace Cmd = TestSupport::FakeCommands;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 // Four slices of a sweep of both channels over the default range.
 constexpr int SLICES = 4;
 constexpr int POINTS = 1000;

@@ -3,6 +3,7 @@
 #include "core/managers/dm/CommandQueueElem.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -88,7 +89,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(queue()->head(), "signalFinishedWork", Qt::QueuedConnection,
                                           Q_ARG(bool, true)));
         QCOMPARE(queue()->head()->header().argument(), quint16(1));
-        QTRY_COMPARE(queue()->head()->header().argument(), quint16(2));
+        QTRY_COMPARE_WITH_TIMEOUT(queue()->head()->header().argument(), quint16(2), TestSupport::EVENT_WAIT_MS);
     }
 
     void urgentElementsGoRightBehindTheHead_data()

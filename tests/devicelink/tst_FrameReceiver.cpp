@@ -8,6 +8,7 @@
 #include "support/FakeInstrument.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +28,7 @@ Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 MDeviceMessage* receiver()
 {
@@ -85,7 +86,7 @@ class TestFrameReceiver : public QObject {
 private slots:
     void initTestCase()
     {
-        ZData::TLinkTiming::divisor = 1000;
+        ZData::TLinkTiming::divisor = 20; // reply time-outs 500 ms and more
         QVERIFY(receiver()->init());
         QVERIFY(ZData::DM::SerialPort::instance()->init());
     }

@@ -8,6 +8,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,7 +25,7 @@ using TestSupport::FakeInstrumentPty;
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 SerialPort* link()
 {
@@ -60,7 +61,7 @@ class TestSerialPort : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 100; // settle 1 ms, replies 100 ms and more
+        TLinkTiming::divisor = 10; // settle 15 ms, replies 1 s and more
         TestSupport::LogCapture log;
         QVERIFY(link()->init());
         QVERIFY(log.contains(QtDebugMsg, "SerialPort >> ZData::DM::SerialPort::init.."));

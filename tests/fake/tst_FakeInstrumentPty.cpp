@@ -4,6 +4,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -18,7 +19,7 @@ namespace Cmd = TestSupport::FakeCommands;
 
 namespace {
 
-constexpr int IO_WAIT_MS = 5000;
+constexpr int IO_WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 QByteArray request(quint16 command, quint16 index)
 {

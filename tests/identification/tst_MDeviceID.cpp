@@ -11,6 +11,7 @@
 #include "support/FakeSerialPortLister.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSerialPortInfo>
 #include <QSignalSpy>
@@ -35,7 +36,7 @@ Q_DECLARE_METATYPE(TSerialPortRecord)
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 MDeviceID* manager()
 {

@@ -11,6 +11,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,7 @@ Q_DECLARE_METATYPE(ZData::EDeviceStates)
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr quint16 WBQ_FULLTYPE = 100;
 
 QByteArray numbers(quint32 a, quint32 b, quint32 c)
@@ -114,7 +115,7 @@ class TestSerialDeviceID : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 20; // reply time-out 90 ms
+        TLinkTiming::divisor = 10; // reply time-out 180 ms
         TestSupport::ensureDeviceManagersInitialized(false);
     }
     void cleanupTestCase() { TLinkTiming::divisor = 1; }
@@ -177,7 +178,7 @@ private slots:
             QVERIFY(request.payload.isEmpty());
         }
         // Done with the port: nothing more arrives, and no time-out follows.
-        QVERIFY(!results.wait(200));
+        QVERIFY(!results.wait(3 * TLinkTiming::scaled(ZData::MDeviceID::PROBE_TIMEOUT_MS)));
         QVERIFY(log.texts(QtWarningMsg).isEmpty());
     }
 

@@ -10,6 +10,7 @@
 #include "support/FakeInstrument.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,7 @@ namespace Cmd = TestSupport::FakeCommands;
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 QByteArray numbers(quint32 a, quint32 b, quint32 c)
 {
@@ -134,7 +135,7 @@ class TestTCPDeviceID : public QObject {
 private slots:
     void initTestCase()
     {
-        TLinkTiming::divisor = 20; // identification time-out 500 ms
+        TLinkTiming::divisor = 10; // identification time-out 1 s
         TestSupport::ensureDeviceManagersInitialized(false);
     }
     void cleanupTestCase() { TLinkTiming::divisor = 1; }

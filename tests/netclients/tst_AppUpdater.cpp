@@ -11,6 +11,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,8 @@ using DownloadData::sha256;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
-constexpr int DIVISOR = 50; // the download watchdog after 200 ms of silence
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
+constexpr int DIVISOR = 10; // the download watchdog after 1 s of silence
 const QByteArray MANIFEST_PATH = "/tessaly/manifest_v1.yaml";
 const QByteArray INSTALLER_PATH = "/files/Tessaly-setup64.exe";
 

@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/forms/BugReport.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ using Response = TestSupport::LoopbackHttpServer::Response;
 
 namespace {
 
-constexpr int WAIT_MS = 30000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 struct Part {
     QList<QPair<QByteArray, QByteArray>> headers;

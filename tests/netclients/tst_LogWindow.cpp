@@ -2,6 +2,7 @@
 #include "core/managers/Logger.h"
 #include "support/DialogSpy.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/forms/LogWindow.h"
 
 #include <QAbstractButton>
@@ -83,9 +84,9 @@ private slots:
                 qInfo().noquote() << QStringLiteral("worker line %1").arg(i);
         });
         worker->start();
-        QVERIFY(worker->wait(10000));
+        QVERIFY(worker->wait(TestSupport::EVENT_WAIT_MS));
         delete worker;
-        QTRY_COMPARE(linesWith(window, "worker line"), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(linesWith(window, "worker line"), 5, TestSupport::EVENT_WAIT_MS);
         const QStringList worker_lines = viewLines(window).filter("worker line");
         for (int i = 0; i < 5; ++i)
             QVERIFY(worker_lines[i].endsWith(QStringLiteral("worker line %1").arg(i)));

@@ -1,6 +1,7 @@
 #include "ZipListing.h"
 #include "core/common/MemoryZipCompressor.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,7 +14,7 @@ using ZCore::MemoryZipCompressor;
 
 namespace {
 
-constexpr int WAIT_MS = 30000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 void writeFile(const QString& path, const QByteArray& data)
 {

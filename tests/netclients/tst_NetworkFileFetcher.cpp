@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,8 +25,8 @@ using DownloadData::sha256;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
-constexpr int DIVISOR = 50; // the watchdog after 200 ms of silence
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
+constexpr int DIVISOR = 10; // the watchdog after 1 s of silence
 
 QByteArray payload()
 {

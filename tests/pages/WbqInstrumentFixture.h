@@ -9,6 +9,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestTiming.h"
 
 #include <QTest>
 #include <memory>
@@ -19,7 +20,7 @@ namespace TestSupport {
 // main window, and an update server that finds its firmware current.
 class WbqInstrumentFixture {
 public:
-    static constexpr int WAIT_MS = 20000;
+    static constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
     WbqInstrumentFixture()
     {

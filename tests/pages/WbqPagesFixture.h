@@ -12,6 +12,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeWbqSweep.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -23,11 +24,12 @@ namespace TestSupport {
 // sweep is paused after the start-up.
 class WbqPagesFixture {
 public:
-    static constexpr int WAIT_MS = 20000;
+    static constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
     bool plugAndStart()
     {
-        ZData::TLinkTiming::divisor = 10;
+        // Reply time-outs of 5 s and more: the main window shares the thread.
+        ZData::TLinkTiming::divisor = 2;
         _window = ensureMainWindow();
         _instrument = new FakeInstrument(FakeDeviceModel::wbq());
         _sweep = new FakeWbqSweep();

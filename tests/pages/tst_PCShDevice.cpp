@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/controllers/shared/PCShDevice.h"
 
 #include <QClipboard>
@@ -35,7 +36,7 @@ using TestSupport::LoopbackHttpServer;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 PCShDevice* devicePage()
 {
@@ -102,7 +103,7 @@ class TestPCShDevice : public QObject {
 private slots:
     void initTestCase()
     {
-        ZData::TLinkTiming::divisor = 10;
+        ZData::TLinkTiming::divisor = 2; // reply time-outs 5 s and more, beside the main window
         _window = TestSupport::ensureMainWindow();
         _page = devicePage();
         QVERIFY(_page);

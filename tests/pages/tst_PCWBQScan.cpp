@@ -74,7 +74,7 @@ class TestPCWBQScan : public QObject {
 private slots:
     void initTestCase()
     {
-        ZData::TLinkTiming::divisor = 4;
+        ZData::TLinkTiming::divisor = 2; // reply time-outs 5 s and more, beside the main window
         _window = TestSupport::ensureMainWindow();
         _ui = _window->ui();
         _window->activateWindow();

@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -39,7 +40,7 @@ using Behaviour = TestSupport::LoopbackHttpServer::Behaviour;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr int DIVISOR = 50; // retries 100 ms apart, watchdog 200 ms
 
 const QByteArray DEVICE_ID = "10-20-30";

@@ -1,6 +1,7 @@
 #include "core/managers/sm/TNetworkReplyTimeout.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -13,7 +14,7 @@ using Response = TestSupport::LoopbackHttpServer::Response;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr int INTERVAL_MS = 300;
 
 } // namespace
@@ -53,7 +54,7 @@ private slots:
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->readAll(), QByteArray(6, 'x'));
         // Gone with the reply's end.
-        QTRY_VERIFY(!reply->findChild<TNetworkReplyTimeout*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!reply->findChild<TNetworkReplyTimeout*>(), TestSupport::EVENT_WAIT_MS);
         reply->deleteLater();
     }
 

@@ -16,6 +16,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeSerialPortLister.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/forms/DeviceConnector.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ using TestSupport::FakeSerialPortLister;
 
 namespace {
 
-constexpr int WAIT_MS = 10000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 FakeDeviceModel modelWithId(quint32 first)
 {

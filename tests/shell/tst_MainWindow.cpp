@@ -19,6 +19,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
 #include "ui/components/WBQ/WBQCalibIndicator.h"
@@ -51,7 +52,7 @@ using ZData::WBQ::SWBQDataScan;
 
 namespace {
 
-constexpr int WAIT_MS = 30000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
 QString group(ZCore::ESettingsGroups value)
 {

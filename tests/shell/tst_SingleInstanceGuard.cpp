@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg,
                              "AppInitializer [ WIN ] >> failed to remove stale lockfile, thus it is not the primary instance"));
         QVERIFY(log.contains(QtInfoMsg, "AppInitializer >> signaled the primary instance of running this secondary one"));
-        QVERIFY(knocks.count() == 1 || knocks.wait());
+        QVERIFY(knocks.count() == 1 || knocks.wait(TestSupport::EVENT_WAIT_MS));
     }
 
     // A socket file accepts connections only from its owner.
@@ -161,7 +162,7 @@ private slots:
         QSignalSpy knocks(first->localServer(), &QLocalServer::newConnection);
         const auto second = start();
         QVERIFY(second->mustStop());
-        QVERIFY(knocks.count() == 1 || knocks.wait());
+        QVERIFY(knocks.count() == 1 || knocks.wait(TestSupport::EVENT_WAIT_MS));
     }
 
     void lockFileIsReleasedWithTheGuard()

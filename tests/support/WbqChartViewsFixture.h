@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDeviceModel.h"
+#include "TestTiming.h"
 #include "charts/WBQ/EWBQChartType.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 
@@ -27,7 +28,7 @@ class FakeWbqSweep;
 class WbqChartViewsFixture : public QObject {
     Q_OBJECT
 public:
-    static constexpr int WAIT_MS = 20000;
+    static constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
     explicit WbqChartViewsFixture(QObject* parent = nullptr);
     ~WbqChartViewsFixture() override;

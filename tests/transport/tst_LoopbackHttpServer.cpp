@@ -1,5 +1,6 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -16,7 +17,7 @@ QByteArray exchange(const LoopbackHttpServer& server, const QByteArray& request,
     if (!socket.waitForConnected(5000))
         return "connect failed";
     socket.write(request);
-    socket.waitForBytesWritten(5000);
+    socket.waitForBytesWritten(TestSupport::EVENT_WAIT_MS);
     QByteArray answer;
     while (socket.waitForReadyRead(until_close ? 5000 : 300))
         answer += socket.readAll();

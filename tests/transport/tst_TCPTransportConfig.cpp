@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -204,7 +205,7 @@ private slots:
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         QSignalSpy errors(&transport, &TCPTransport::signalError);
         transport.open();
-        QTRY_COMPARE(transport.state(), TCPTransport::CONNECTION_ERROR);
+        QTRY_COMPARE_WITH_TIMEOUT(transport.state(), TCPTransport::CONNECTION_ERROR, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(opening.size(), 1);
         QCOMPARE(opened.size(), 0);
         QVERIFY(!errors.isEmpty());
@@ -214,7 +215,7 @@ private slots:
         if (name == server.address()) {
             server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
             transport.open();
-            QVERIFY(opened.wait(5000));
+            QVERIFY(opened.wait(TestSupport::EVENT_WAIT_MS));
             QCOMPARE(transport.state(), TCPTransport::CONNECTED);
             QCOMPARE(opened.size(), 1);
         }
@@ -233,7 +234,7 @@ private slots:
         QSignalSpy closed(&transport, &TCPTransport::signalClosed);
         transport.open();
         transport.open(); // connecting: nothing
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestSupport::EVENT_WAIT_MS));
         transport.open(); // already connected: nothing
         QVERIFY(transport.isOpen());
         QCOMPARE(opening.size(), 1);
@@ -255,7 +256,7 @@ private slots:
         transport.setConfig(config(server.address(), linkParams()));
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         transport.open();
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestSupport::EVENT_WAIT_MS));
         QVERIFY(transport.isOpen());
         QSignalSpy closed(&transport, &TCPTransport::signalClosed);
         transport.setConfig(config(server.address(), linkParams()));
@@ -337,7 +338,7 @@ private slots:
         transport.setConfig(config(server.address(), params));
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         transport.open();
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestSupport::EVENT_WAIT_MS));
         QVERIFY(transport.isOpen());
     }
 };

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -115,7 +116,7 @@ private slots:
 
         const QByteArray frame = deviceIdFrame();
         QCOMPARE(client.transport.write(frame), qint64(17));
-        QTRY_COMPARE(client.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(client.ready, 1, TestSupport::EVENT_WAIT_MS);
         verifyDeviceIdReply(client.rx);
         QVERIFY(client.errors.isEmpty());
         QCOMPARE(bridge.payloads(), QList<QByteArray>{frame});
@@ -158,7 +159,7 @@ private slots:
         bridge.setWireSplit(7); // the body reaches the transport in several reads
         Client client(bridge.address(), {{"post_mode", "json"}});
         client.transport.write(deviceIdFrame());
-        QTRY_COMPARE(client.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(client.ready, 1, TestSupport::EVENT_WAIT_MS);
         verifyDeviceIdReply(client.rx);
     }
 
@@ -173,7 +174,7 @@ private slots:
         bridge.setWireSplit(9, 10);
         Client client(bridge.address(), {});
         client.transport.write(deviceIdFrame());
-        QTRY_COMPARE(client.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(client.ready, 1, TestSupport::EVENT_WAIT_MS);
         QVERIFY(log.count("[TCP] << write(): chunk readyRead bytes=") >= 2);
         verifyDeviceIdReply(client.rx);
     }
@@ -185,7 +186,7 @@ private slots:
         bridge.setDeferReplies(true);
         Client client(bridge.address(), {{"follow_up_get", true}, {"receive_query", "wait=1"}});
         client.transport.write(deviceIdFrame());
-        QTRY_COMPARE(client.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(client.ready, 1, TestSupport::EVENT_WAIT_MS);
         verifyDeviceIdReply(client.rx);
         const auto requests = bridge.server().requests();
         QCOMPARE(requests.size(), 2);
@@ -201,7 +202,7 @@ private slots:
         bridge.setDeferReplies(true);
         Client client(bridge.address(), {});
         client.transport.write(deviceIdFrame());
-        QTRY_VERIFY(log.contains(QtInfoMsg, "[TCP] << write(): empty body, httpStatus=200"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtInfoMsg, "[TCP] << write(): empty body, httpStatus=200"), TestSupport::EVENT_WAIT_MS);
         QTest::qWait(50);
         QCOMPARE(bridge.server().requestCount(), 1);
         QCOMPARE(client.ready, 0);
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(server.listen());
         Client client(server.address(), {{"follow_up_get", true}});
         client.transport.write(deviceIdFrame());
-        QTRY_VERIFY(server.requestCount() >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() >= 5, TestSupport::EVENT_WAIT_MS);
         client.transport.close();
         QTest::qWait(50);
         const int after_close = server.requestCount();
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(server.listen());
         Client client(server.address(), {{"headers", QVariantMap{{"X-Token", "t1"}, {"Accept", "text/plain"}}}});
         client.transport.write(deviceIdFrame());
-        QTRY_COMPARE(server.requestCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, TestSupport::EVENT_WAIT_MS);
         const LoopbackHttpServer::Request r = server.requests().first();
         QCOMPARE(r.header("User-Agent"), QByteArray("Go-http-client/1.1"));
         QCOMPARE(r.header("Accept-Encoding"), QByteArray("identity"));
@@ -245,14 +246,14 @@ private slots:
         QVERIFY(server.listen());
         {
             Client client(server.address(), {{"keep_alive_interval", 20}}, true);
-            QTRY_VERIFY(server.requestCount() >= 2);
+            QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() >= 2, TestSupport::EVENT_WAIT_MS);
             const LoopbackHttpServer::Request r = server.requests().first();
             QCOMPARE(r.method, QByteArray("GET"));
             QCOMPARE(r.target, QByteArray("/ping"));
             QCOMPARE(r.header("User-Agent"), QByteArray("Go-http-client/1.1"));
 
             server.setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
-            QTRY_VERIFY(client.errors.contains("Keep-alive failed"));
+            QTRY_VERIFY_WITH_TIMEOUT(client.errors.contains("Keep-alive failed"), TestSupport::EVENT_WAIT_MS);
         }
         server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
         server.clearRecords();
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(raw.init());
         QSignalSpy opened(&raw, &TCPTransport::signalOpened);
         raw.open();
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(TestSupport::EVENT_WAIT_MS));
         QTest::qWait(150);
         QCOMPARE(server.requestCount(), 0);
     }
@@ -282,9 +283,9 @@ private slots:
         });
         Client client(server.address(), {});
         client.transport.write(deviceIdFrame(0));
-        QTRY_COMPARE(server.requestCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, TestSupport::EVENT_WAIT_MS);
         client.transport.write(deviceIdFrame(1));
-        QTRY_COMPARE(client.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(client.ready, 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(client.rx, QByteArray("second"));
         QTest::qWait(50);
         QVERIFY2(client.errors.isEmpty(), qPrintable(client.errors.join("; ")));
@@ -310,7 +311,7 @@ private slots:
         server.setHandler([response](const LoopbackHttpServer::Request&) { return response; });
         Client client(server.address(), {});
         client.transport.write(deviceIdFrame());
-        QTRY_VERIFY(!client.errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!client.errors.isEmpty(), TestSupport::EVENT_WAIT_MS);
         QTest::qWait(30);
         QCOMPARE(client.rx, rx);
         QVERIFY2(client.errors.last().startsWith(error), qPrintable(client.errors.join("; ")));
@@ -327,7 +328,7 @@ private slots:
         });
         Client client(server.address(), {});
         client.transport.write(deviceIdFrame());
-        QTRY_VERIFY(log.contains(QtWarningMsg, "[TCP] << write(): incomplete body dropped, bytes=29"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtWarningMsg, "[TCP] << write(): incomplete body dropped, bytes=29"), TestSupport::EVENT_WAIT_MS);
         QCOMPARE(client.ready, 0);
         QVERIFY(client.transport.readAll().isEmpty());
     }
@@ -343,7 +344,7 @@ private slots:
         });
         Client client(server.address(), {});
         client.transport.write(deviceIdFrame());
-        QTRY_COMPARE(client.errors, QStringList{"Response too large"});
+        QTRY_COMPARE_WITH_TIMEOUT(client.errors, QStringList{"Response too large"}, TestSupport::EVENT_WAIT_MS);
         QTest::qWait(50);
         QCOMPARE(client.ready, 0);
     }

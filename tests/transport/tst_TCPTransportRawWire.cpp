@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -42,9 +43,9 @@ public:
         connect(&transport, &TCPTransport::signalError, this, [this](const QString& e) { errors << e; });
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         transport.open(); // connects in the background
-        QVERIFY(opened.size() == 1 || opened.wait(5000));
+        QVERIFY(opened.size() == 1 || opened.wait(TestSupport::EVENT_WAIT_MS));
         QVERIFY(transport.isOpen());
-        QTRY_COMPARE(server.connectionCount(), 1); // the connection of open() itself
+        QTRY_COMPARE_WITH_TIMEOUT(server.connectionCount(), 1, TestSupport::EVENT_WAIT_MS); // the connection of open() itself
         server.clearRecords();
     }
     // Answers every request with one response.
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(frame.size(), 17);
 
         QCOMPARE(rig.transport.write(frame), qint64(17));
-        QTRY_COMPARE(rig.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.server.received(), expectedRequest(rig.server.port(), frame));
         QCOMPARE(rig.server.requests().first().raw, rig.server.received());
         QCOMPARE(rig.rx, reply);
@@ -172,7 +173,7 @@ private slots:
         Rig rig(5000, {{"protocol", "raw"}, {"post_mode", "json"}});
         const QByteArray frame = deviceIdFrame();
         QCOMPARE(rig.transport.write(frame), qint64(17));
-        QTRY_COMPARE(rig.server.received(), frame);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.received(), frame, TestSupport::EVENT_WAIT_MS);
     }
 
     void everyFramingYieldsTheSameBytes_data()
@@ -212,13 +213,13 @@ private slots:
         Rig rig;
         rig.answer(response);
         QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
-        QTRY_VERIFY(rig.ready >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ready >= 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.rx, replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD));
         QCOMPARE(rig.ready, 1);
         QVERIFY(rig.errors.isEmpty());
         // The request is done: the next one goes out at once.
         QCOMPARE(rig.transport.write(deviceIdFrame(1)), qint64(17));
-        QTRY_COMPARE(rig.server.requestCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestCount(), 2, TestSupport::EVENT_WAIT_MS);
     }
 
     void emptyBodyCompletesAtOnce()
@@ -226,10 +227,10 @@ private slots:
         Rig rig;
         rig.answer(Response::withLength(200, "application/octet-stream", QByteArray()));
         rig.transport.write(deviceIdFrame());
-        QTRY_COMPARE(rig.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, TestSupport::EVENT_WAIT_MS);
         QVERIFY(rig.rx.isEmpty());
         rig.transport.write(deviceIdFrame(1));
-        QTRY_COMPARE(rig.ready, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 2, TestSupport::EVENT_WAIT_MS);
     }
 
     void writesDuringARequestQueueUpAndFollowInOrder()
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(rig.transport.write(deviceIdFrame(0)), qint64(17));
         QCOMPARE(rig.transport.write(deviceIdFrame(1)), qint64(17));
         QCOMPARE(rig.transport.write(deviceIdFrame(2)), qint64(17));
-        QTRY_COMPARE(rig.ready, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 3, TestSupport::EVENT_WAIT_MS);
         const auto frames = goodFrames(rig.rx);
         QCOMPARE(frames.size(), 3);
         for (int i = 0; i < 3; ++i)
@@ -309,13 +310,13 @@ private slots:
                                      + "\r\n5\r\n" + reply.mid(17, 2),
                                  true));
         rig.transport.write(deviceIdFrame());
-        QTRY_VERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: chunked body cut off, dropped bytes=19"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtWarningMsg, "[TCP] << raw HTTP: chunked body cut off, dropped bytes=19"), TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.ready, 0);
         QVERIFY(rig.rx.isEmpty());
         QVERIFY(rig.transport.readAll().isEmpty());
         // The request is over; the next one goes out at once.
         rig.transport.write(deviceIdFrame(1));
-        QTRY_COMPARE(rig.server.requestCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestCount(), 2, TestSupport::EVENT_WAIT_MS);
     }
 
     // A length that cannot be trusted fails the response: it is asked for
@@ -342,7 +343,7 @@ private slots:
             return Response::withLength(200, "application/octet-stream", reply);
         });
         rig.transport.write(deviceIdFrame());
-        QTRY_COMPARE(rig.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.rx, reply);
         QCOMPARE(rig.server.requestCount(), 2);
         QVERIFY(log.contains(QtWarningMsg, "[TCP] << raw HTTP: invalid Content-Length: " + length));
@@ -358,7 +359,7 @@ private slots:
         QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
         rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n"));
         rig.transport.write(deviceIdFrame());
-        QVERIFY(closed.wait(5000));
+        QVERIFY(closed.wait(TestSupport::EVENT_WAIT_MS));
         QCOMPARE(rig.server.requestCount(), 2);
         QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: retrying once, payload_bytes=17"));
         QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP broken response: giving up"));
@@ -379,7 +380,7 @@ private slots:
         Rig rig;
         rig.answer(Response::raw("HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\nabc"));
         rig.transport.write(deviceIdFrame());
-        QTRY_COMPARE(rig.errors, QStringList{"Response too large"});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.errors, QStringList{"Response too large"}, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.ready, 0);
         QVERIFY(rig.rx.isEmpty());
     }
@@ -428,7 +429,7 @@ private slots:
             return broken;
         });
         rig.transport.write(deviceIdFrame());
-        QTRY_COMPARE(rig.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.rx, reply);
         QCOMPARE(rig.server.requestCount(), 2);
     }
@@ -453,12 +454,12 @@ private slots:
         Rig rig;
         rig.answer(response);
         rig.transport.write(deviceIdFrame());
-        QTRY_COMPARE(rig.errors, QStringList{"Response too large"});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.errors, QStringList{"Response too large"}, TestSupport::EVENT_WAIT_MS);
         QVERIFY(rig.rx.isEmpty());
         QVERIFY(rig.transport.readAll().isEmpty());
         rig.answer(Response::withLength(200, "application/octet-stream", "ok"));
         rig.transport.write(deviceIdFrame(1));
-        QTRY_COMPARE(rig.rx, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.rx, QByteArray("ok"), TestSupport::EVENT_WAIT_MS);
     }
 
     void multipartIsRefusedOnTheRawWire()
@@ -479,7 +480,7 @@ private slots:
         // Refused at once, or reported once the connect has failed.
         const qint64 accepted = rig.transport.write(deviceIdFrame());
         QVERIFY(accepted == -1 || accepted == 17);
-        QTRY_VERIFY(!rig.errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.errors.isEmpty(), TestSupport::EVENT_WAIT_MS);
         QCOMPARE(rig.errors.last(), QString("Connect failed: Connection refused"));
         // Nobody listens: the bridge is gone, not busy.
         QCOMPARE(lost.size(), 1);
@@ -487,7 +488,7 @@ private slots:
         // Nothing stays in flight: once the server is back, writes go out.
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
         QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
-        QTRY_COMPARE(rig.ready, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ready, 1, TestSupport::EVENT_WAIT_MS);
     }
 
     // The bridge ends while a request waits for its answer: the connection
@@ -543,14 +544,14 @@ private slots:
         QSignalSpy opened(&transport, &TCPTransport::signalOpened);
         if (!open) {
             transport.open();
-            QVERIFY(opened.size() == 1 || opened.wait(5000));
-            QTRY_COMPARE(server.connectionCount(), 1); // taken off the queue
+            QVERIFY(opened.size() == 1 || opened.wait(TestSupport::EVENT_WAIT_MS));
+            QTRY_COMPARE_WITH_TIMEOUT(server.connectionCount(), 1, TestSupport::EVENT_WAIT_MS); // taken off the queue
         }
 
         server.setAccepting(false);
         QTcpSocket filler;
         filler.connectToHost(QHostAddress::LocalHost, server.port());
-        QVERIFY(filler.waitForConnected(5000));
+        QVERIFY(filler.waitForConnected(TestSupport::EVENT_WAIT_MS));
         if (accepts)
             QTimer::singleShot(500, this, [&server] { server.setAccepting(true); });
 
@@ -564,7 +565,7 @@ private slots:
             QVERIFY(accepted == 17 || !accepts);
         }
         if (accepts && open) {
-            QVERIFY(opened.size() == 1 || opened.wait(10000));
+            QVERIFY(opened.size() == 1 || opened.wait(TestSupport::EVENT_WAIT_MS));
             QCOMPARE(transport.state(), TCPTransport::CONNECTED);
         } else if (accepts) {
             QTRY_COMPARE_WITH_TIMEOUT(rx, reply, 10000);
@@ -591,7 +592,7 @@ private slots:
         QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
         rig.transport.write(deviceIdFrame());
         rig.transport.write(deviceIdFrame(1));
-        QTRY_COMPARE(rig.server.requestCount(), 1); // in flight
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestCount(), 1, TestSupport::EVENT_WAIT_MS); // in flight
         rig.transport.close();
         QCOMPARE(closed.size(), 1);
         QTest::qWait(800); // past both expiries: no retry, no second close

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -125,13 +126,13 @@ private slots:
             opened_with_transport = opened.size();
         });
         link()->open(_bridge->address());
-        QTRY_VERIFY(link()->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(link()->isOpen(), TestSupport::EVENT_WAIT_MS);
         disconnect(probe);
         QCOMPARE(opened_with_transport, 0);
         QCOMPARE(transport()->timeout(), 20000);
         QVERIFY(transport()->isHttpWireRaw());
         QVERIFY(log.contains(QtDebugMsg, "TcpLink[" + _bridge->address() + "] [TcpLink] open(): transport timeout(ms)=20000"));
-        QTRY_COMPARE(opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, TestSupport::EVENT_WAIT_MS);
         TCommandHeader header(quint16(EDeviceCommands::D_GET_DEVICE_ID), 0xFFFF, 0, 0, 0, 0);
         QByteArray frame;
         receiver()->buildFrame(header, QByteArray(), frame, false);
@@ -154,7 +155,7 @@ private slots:
         QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
         const QByteArray frame = request(EDeviceCommands::D_GET_DEVICE_ID, true);
         QCOMPARE(link()->write(frame), qint64(17));
-        QTRY_COMPARE(replies.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
         QCOMPARE(receiver()->reply().data.size(), 12);
         QVERIFY(!log.contains("pendingRx"));
@@ -171,7 +172,7 @@ private slots:
         const auto arm = connect(transport(), &TCPTransport::signalDataReady, this,
                                  [] { armReceiver(EDeviceCommands::D_GET_DEVICE_ID); });
         link()->write(frame);
-        QTRY_COMPARE(replies.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::EVENT_WAIT_MS);
         disconnect(arm);
         QVERIFY(log.contains(QtDebugMsg, "[TcpLink] scheduling pendingRx delivery"));
         QVERIFY(log.contains(QtDebugMsg, "[TcpLink] delivering pendingRx bytes=29"));
@@ -187,11 +188,10 @@ private slots:
         QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
         _bridge->delayAnswer(quint16(EDeviceCommands::D_GET_DEVICE_ID), 0, false);
         link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, true));
-        QTRY_COMPARE(_bridge->delayedAnswers(), 1);
-
+        QTRY_COMPARE_WITH_TIMEOUT(_bridge->delayedAnswers(), 1, TestSupport::EVENT_WAIT_MS);
         link()->write(request(EDeviceCommands::D_GET_FIRMWARE_VERSION, true));
         _bridge->releaseHeldAnswers();
-        QTRY_COMPARE(replies.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(receiver()->reply().header.command(), quint16(EDeviceCommands::D_GET_FIRMWARE_VERSION));
         QTest::qWait(50); // the abandoned answer would have come by now
         QCOMPARE(replies.size(), 1);
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(openOnBridge());
         QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
         link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, false));
-        QTRY_VERIFY(log.contains(QtDebugMsg, "[TcpLink] scheduling pendingRx delivery"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QtDebugMsg, "[TcpLink] scheduling pendingRx delivery"), TestSupport::EVENT_WAIT_MS);
         QTest::qWait(50); // past the delivery
         armReceiver(EDeviceCommands::D_GET_DEVICE_ID);
         QTest::qWait(20);
@@ -226,7 +226,7 @@ private slots:
         });
         QSignalSpy opened(link(), &TcpLink::signalOpened);
         link()->open(server.address());
-        QTRY_COMPARE(opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, TestSupport::EVENT_WAIT_MS);
         receiver()->setState(EStates::SEND_BUSY);
 
         // Read both replies without an event-loop turn between them, so the
@@ -266,7 +266,7 @@ private slots:
         QSignalSpy lost(link(), &TcpLink::signalLost);
         _bridge->server().setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
         link()->open(_bridge->address());
-        QVERIFY(!lost.isEmpty() || lost.wait(5000));
+        QVERIFY(!lost.isEmpty() || lost.wait(TestSupport::EVENT_WAIT_MS));
         QVERIFY(!link()->isOpen());
     }
 };

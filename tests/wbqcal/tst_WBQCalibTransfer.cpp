@@ -18,6 +18,7 @@
 #include "support/FakeWbqCalibSlots.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
-constexpr int WAIT_MS = 5000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr quint16 USER_SLOT = 2;
 
 CommandQueue* queue()

@@ -32,6 +32,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,7 +69,7 @@ using Circuit = TestSupport::FakeWbqSweep::Circuit;
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr int DIVISOR = 4; // restore retries 500 ms apart, reply time-outs 2.5 s
 constexpr double INF = std::numeric_limits<double>::infinity();
 

@@ -14,6 +14,7 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -367,7 +368,7 @@ private slots:
         QCOMPARE(live_finished.count(), 0);
         // Every reply handler of the family queues a finish (the calibration
         // transfer as well); the queue ends the element on the first.
-        QTRY_VERIFY(live_finished.count() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(live_finished.count() >= 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(live_finished.first().at(0).toBool(), true);
         delete live;
     }

@@ -22,6 +22,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ Q_DECLARE_METATYPE(std::optional<float>)
 
 namespace {
 
-constexpr int WAIT_MS = 20000;
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 constexpr quint64 START_HZ = 1000000000ull;
 
 SWBQDataScan* ds()
