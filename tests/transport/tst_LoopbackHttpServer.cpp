@@ -93,7 +93,7 @@ private slots:
         held.connectToHost(QStringLiteral("127.0.0.1"), server.port());
         QVERIFY(held.waitForConnected(5000));
         held.write("GET / HTTP/1.1\r\n\r\n");
-        QTRY_COMPARE(server.requestCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, TestSupport::EVENT_WAIT_MS);
 
         server.setBehaviour(LoopbackHttpServer::Behaviour::Gone);
         QVERIFY(held.state() == QAbstractSocket::UnconnectedState || held.waitForDisconnected(5000));

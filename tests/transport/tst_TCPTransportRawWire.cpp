@@ -500,7 +500,7 @@ private slots:
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
         QSignalSpy lost(&rig.transport, &TCPTransport::signalConnectionLost);
         QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
-        QTRY_COMPARE(rig.server.requestCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestCount(), 1, TestSupport::EVENT_WAIT_MS);
         QElapsedTimer clock;
         clock.start();
         rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Gone);
