@@ -321,9 +321,10 @@ bool PCWBQScan::readMhz(const Ui::Components::ClampedLineEdit* edit, const QStri
 {
     // A field left with the mouse submits its text unclamped, with the
     // separator the user typed ("1500,5"): read it as the validator does.
-    const auto* validator = edit ? qobject_cast<const Ui::Components::ZDoubleValidator*>(edit->validator()) : nullptr;
+    if (edit)
+        return edit->readDouble(text, mhz);
     bool ok = false;
-    mhz = validator ? validator->normalized(text, QStringLiteral(".")).toDouble(&ok) : text.toDouble(&ok);
+    mhz = text.toDouble(&ok);
     return ok;
 }
 
