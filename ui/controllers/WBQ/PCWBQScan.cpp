@@ -212,9 +212,11 @@ void PCWBQScan::loadResources()
     _ui->le_wbq_scan_ref_resist_value->setValidator(_ref_resist_validator);
 
     _scan_params_indicator = new Ui::Components::WBQ::WBQScanParamsIndicator(_wbq_calib, _wbq_ds, _wbq_dp, _parent);
-    _ui->sb_main->insertWidget(1, _scan_params_indicator, 0);
+    // After the calibration letters, whichever page loads first: they go in
+    // at 0, this one at the end, and no index past the end is asked for.
+    _ui->sb_main->addWidget(_scan_params_indicator, 0);
     _process_indicator = new Ui::Components::WBQ::WBQProcessIndicator(_wbq_calib, _wbq_ds, _parent);
-    _ui->sb_main->insertPermanentWidget(0, _process_indicator, 0);
+    _ui->sb_main->addPermanentWidget(_process_indicator, 0);
     slotRangeUpdated();
 }
 
