@@ -1557,6 +1557,10 @@ version:</translation>
         <source>ID: </source>
         <translation>ID: </translation>
     </message>
+    <message id="ql_screenshot_saved">
+        <source>Screenshot saved: %1</source>
+        <translation>Screenshot saved: %1</translation>
+    </message>
     <message id="ql_tr_language">
         <source>English</source>
         <translation>English</translation>

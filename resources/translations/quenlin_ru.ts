@@ -1559,6 +1559,10 @@ version:</source>
         <source>ID: </source>
         <translation>ID: </translation>
     </message>
+    <message id="ql_screenshot_saved">
+        <source>Screenshot saved: %1</source>
+        <translation>Снимок экрана сохранён: %1</translation>
+    </message>
     <message id="ql_tr_language">
         <source>English</source>
         <translation>Русский</translation>

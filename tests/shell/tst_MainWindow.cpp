@@ -20,13 +20,16 @@
 #include "ui/forms/DeviceConnector.h"
 #include "ui_MainWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -221,6 +224,48 @@ private slots:
         QCOMPARE(QImage(first).size(), _window->grab().size());
     }
 
+    // A saved screenshot names its file in the status bar for a few
+    // seconds; the file keeps its time-stamp name with a lower-case suffix.
+    void savedScreenshotPathShowsInTheStatusBar()
+    {
+        QStatusBar* bar = _window->ui()->sb_main;
+        bar->clearMessage();
+        QElapsedTimer shown;
+        shown.start();
+        _window->slotDoScreenshot();
+        const QString path = _window->lastScreenshotPath();
+        QVERIFY(QFileInfo(path).size() > 0);
+        QVERIFY2(QFileInfo(path).fileName().endsWith(QLatin1String(".png")), qPrintable(path));
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Screenshot saved: ") + QDir::toNativeSeparators(path));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->currentMessage().isEmpty(), WAIT_MS);
+        QVERIFY2(shown.elapsed() >= 3000, qPrintable(QString::number(shown.elapsed())));
+    }
+
+    // A screenshot that cannot be written opens the non-modal warning box
+    // with its path and claims nothing in the status bar.
+    void failedScreenshotOpensTheWarningBox()
+    {
+        const QString dir = _window->deviceScreenshotDir();
+        QVERIFY(QDir(dir).removeRecursively());
+        QFile blocker(dir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStatusBar* bar = _window->ui()->sb_main;
+        bar->clearMessage();
+        const QString before = _window->lastScreenshotPath();
+        TestSupport::DialogSpy dialogs;
+
+        _window->slotDoScreenshot();
+        QVERIFY(QFile::remove(dir));
+        QVERIFY(QDir().mkpath(dir));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY(!dialogs.last().modal);
+        QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("failed to save a screenshot at path: ") + dir),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(bar->currentMessage().isEmpty());
+        QCOMPARE(_window->lastScreenshotPath(), before);
+    }
 };
 
 TESSALY_TEST_CLASS(TestMainWindow)
