@@ -2,7 +2,9 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/managers/Logger.h"
 #include "support/TestRegistry.h"
+#include "ui/forms/LogWindow.h"
 #include "ui/controllers/shared/PCShSettings.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 using Controller::Shared::PCShSettings;
 
@@ -127,6 +130,34 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QPalette().color(QPalette::Window));
         QVERIFY(qApp->styleSheet().isEmpty());
+    }
+
+    // The page's button opens its one log window, not modal, holding the
+    // lines logged since start-up, also those logged while it was closed.
+    void logWindowOpensWithTheLinesOfThisRun()
+    {
+        QPushButton* open = _window->ui()->b_sh_profile_open_log;
+        QVERIFY(open->isVisible());
+        QCOMPARE(_window->findChildren<LogWindow*>().size(), 1);
+        LogWindow* log = _window->findChildren<LogWindow*>().constFirst();
+        QVERIFY(!log->isVisible());
+        // What the logger hands on for every line it writes.
+        emit ZCore::Logger::instance()->signalNewMessage(QStringLiteral("a line before the window opened"));
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(log->isVisible());
+        QVERIFY(!log->isModal());
+        QCOMPARE(log->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+        const auto* view = log->findChild<QTextEdit*>(QStringLiteral("te_log_history"));
+        QVERIFY(view);
+        QVERIFY(view->toPlainText().contains(QLatin1String("a line before the window opened")));
+
+        emit ZCore::Logger::instance()->signalNewMessage(QStringLiteral("a line while it is open"));
+        QVERIFY(view->toPlainText().contains(QLatin1String("a line while it is open")));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(_window->findChildren<LogWindow*>().size(), 1);
+        log->close();
     }
 
     void languageSwitchRetranslatesEveryVisibleText()
