@@ -81,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
     loadConnections();
     setWindowIcon(QIcon(QStringLiteral(":/app_icon")));
     slotPostDeviceStartup();
+    ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     show();
 }
 
@@ -489,8 +490,11 @@ void MainWindow::restoreSettings()
     const QByteArray geometry = QByteArray::fromHex(settings.value(KEY_GEOMETRY, QString()).toLatin1());
     if (!geometry.isEmpty() && restoreGeometry(geometry))
         ZCore::UtilityModules::UI::tryToFixWidgetScreenPos(this);
-    else
+    else if (!isMaximized())
         ZCore::UtilityModules::UI::setWidgetAtScreenCenter(this, QGuiApplication::primaryScreen());
+    // A small or scaled screen, or one the profile was not made on: the
+    // title bar and the connect button must be in reach.
+    ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     settings.endGroup();
     settings.endGroup();
 
