@@ -31,7 +31,7 @@ PCShSettings* settingsPage()
 // Texts the form sets as literals, the languages' own names, and texts
 // that both catalogues spell alike.
 const QSet<QString> kLiteralWidgets = {"l_sh_device_version", "l_sh_actual_version", "b_sh_device_id",
-                                       "l_sh_about_appver_value", "label_27", "label_29", "l_device_name",
+                                       "l_sh_about_appver_value", "label_29", "l_device_name",
                                        "comb_sh_settings_lang",
                                        // The device id's caption reads "ID: " in both languages.
                                        "label"};
