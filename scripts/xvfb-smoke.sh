@@ -6,6 +6,8 @@
 # closes its window. Fails unless it exits with 0, logs no CRITICAL line and
 # leaves a non-empty PNG of the window's size.
 # Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
+# XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR and
+# TESSALY_DRIVER_THEME (1: dark) reach the application.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}}"
@@ -46,7 +48,7 @@ env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
     QT_QPA_PLATFORM=xcb TESSALY_DRIVER_BRIDGE="127.0.0.1:$PORT" TESSALY_DRIVER_TIMEOUT_S=120 \
     ASAN_OPTIONS="fast_unwind_on_malloc=0" \
     LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
-    xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" \
+    xvfb-run --auto-servernum --server-args="-screen 0 ${XVFB_SCREEN:-1920x1080x24}" \
     "$DRIVER" >"$WORK/app.out" 2>"$WORK/app.err" || status=$?
 
 fail() {

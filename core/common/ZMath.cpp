@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 namespace ZCore {
@@ -213,8 +214,16 @@ double rescaleX(QVector<QPointF>& points, uint64_t divisor, double step)
 
 double roundDown(double x, uint16_t n)
 {
-    const double scale = std::pow(10.0, n);
-    return std::floor(x * scale) / scale;
+    if (!std::isfinite(x))
+        return x;
+    // Cut the decimal value the double stands for (its DBL_DIG significant
+    // digits): 2.3 is stored just below 2.3, and its binary value times 100
+    // would floor to 229. Shifting the decimal exponent keeps the digits.
+    const QString text = QString::number(x, 'e', DBL_DIG - 1);
+    const int e = text.indexOf(QLatin1Char('e'));
+    const int exponent = text.midRef(e + 1).toInt() + n;
+    const double scaled = QStringLiteral("%1e%2").arg(text.left(e)).arg(exponent).toDouble();
+    return std::floor(scaled) / std::pow(10.0, n);
 }
 
 } // namespace ZMath

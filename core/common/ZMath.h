@@ -53,7 +53,7 @@ int lastIndex(int n);
 // x values strictly increasing. Returns the number of points times step.
 double rescaleX(QVector<QPointF>& points, uint64_t divisor, double step);
 
-// floor(x * 10^n) / 10^n.
+// floor(x * 10^n) / 10^n of the decimal value of x (its DBL_DIG digits).
 double roundDown(double x, uint16_t n);
 
 } // namespace ZMath

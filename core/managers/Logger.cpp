@@ -46,16 +46,19 @@ Logger::Logger()
     , _previous_handler(qInstallMessageHandler(nullptr))
     , _primary_instance(false)
 {
+    // Only init takes the handler over: a logger that is made (for its
+    // signal, say) but not initialised leaves the installed one in place.
+    qInstallMessageHandler(_previous_handler);
 }
 
 Logger::~Logger()
 {
     // Nothing may reach this object once it is gone (the singleton dies at
-    // exit, and other destructors may still log): the handler taken at
-    // construction comes back, whether init installed ours or not.
+    // exit, and other destructors may still log): when init installed ours,
+    // the handler it replaced comes back.
     Logger* self = this;
-    g_handler_owner.compare_exchange_strong(self, nullptr);
-    qInstallMessageHandler(_previous_handler);
+    if (g_handler_owner.compare_exchange_strong(self, nullptr))
+        qInstallMessageHandler(_previous_handler);
 
     QMutexLocker lock(&_mutex);
     _stream.flush();

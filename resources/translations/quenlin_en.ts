@@ -847,18 +847,24 @@ L[nH] / C[pF]</translation>
         <source>App version: </source>
         <translation>App version: </translation>
     </message>
+    <message id="ql_pabout_icons_credit">
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Icons: &lt;a href="https://tessaly.example/icons"&gt;&lt;span style=" text-decoration: underline;"&gt;tessaly.example/icons&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Icons: &lt;a href="https://tessaly.example/icons"&gt;&lt;span style=" text-decoration: underline;"&gt;tessaly.example/icons&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
     <message id="ql_pabout_send_bugreport">
         <source> Send bug report</source>
         <translation> Send bug report</translation>
     </message>
     <message id="ql_pabout_support_title">
-        <source>Tech. support: </source>
-        <translation>Tech. support: </translation>
+        <source>Support: </source>
+        <translation>Support: </translation>
     </message>
     <message id="ql_pcalib_btn_create_standards">
-        <source> Create calibration
+        <source> Create
+ calibration
  kit file</source>
-        <translation> Create calibration
+        <translation> Create
+ calibration
  kit file</translation>
     </message>
     <message id="ql_pcalib_btn_download">
@@ -874,9 +880,11 @@ data</translation>
  from file</translation>
     </message>
     <message id="ql_pcalib_btn_open_standards_dir">
-        <source> Open calibration
+        <source> Open
+ calibration
  kit directory</source>
-        <translation> Open calibration
+        <translation> Open
+ calibration
  kit directory</translation>
     </message>
     <message id="ql_pcalib_btn_remove_all">
@@ -1558,8 +1566,8 @@ Please, check target location</translation>
         <translation>Save to file</translation>
     </message>
     <message id="ql_ptraces_btn_save_memory">
-        <source> Save to memory</source>
-        <translation> Save to memory</translation>
+        <source> To memory</source>
+        <translation> To memory</translation>
     </message>
     <message id="ql_pupdate_actual_version">
         <source>Actual
@@ -1584,6 +1592,10 @@ version:</translation>
     <message id="ql_pupdate_id">
         <source>ID: </source>
         <translation>ID: </translation>
+    </message>
+    <message id="ql_screenshot_saved">
+        <source>Screenshot saved: %1</source>
+        <translation>Screenshot saved: %1</translation>
     </message>
     <message id="ql_tr_language">
         <source>English</source>

@@ -847,18 +847,24 @@ L[нГн] / C[пФ]</translation>
         <source>App version: </source>
         <translation>Версия программы: </translation>
     </message>
+    <message id="ql_pabout_icons_credit">
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Icons: &lt;a href="https://tessaly.example/icons"&gt;&lt;span style=" text-decoration: underline;"&gt;tessaly.example/icons&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Иконки: &lt;a href="https://tessaly.example/icons"&gt;&lt;span style=" text-decoration: underline;"&gt;tessaly.example/icons&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
     <message id="ql_pabout_send_bugreport">
         <source> Send bug report</source>
         <translation> Отправить отчёт об ошибке</translation>
     </message>
     <message id="ql_pabout_support_title">
-        <source>Tech. support: </source>
-        <translation>Техподдержка: </translation>
+        <source>Support: </source>
+        <translation>Поддержка: </translation>
     </message>
     <message id="ql_pcalib_btn_create_standards">
-        <source> Create calibration
+        <source> Create
+ calibration
  kit file</source>
-        <translation> Создать набор
+        <translation> Создать
+ набор
  калибровки</translation>
     </message>
     <message id="ql_pcalib_btn_download">
@@ -874,9 +880,11 @@ data</source>
  из файла</translation>
     </message>
     <message id="ql_pcalib_btn_open_standards_dir">
-        <source> Open calibration
+        <source> Open
+ calibration
  kit directory</source>
-        <translation> Открыть папку
+        <translation> Открыть
+ папку
  наборов</translation>
     </message>
     <message id="ql_pcalib_btn_remove_all">
@@ -945,7 +953,7 @@ data</source>
     </message>
     <message id="ql_pcsan_cw_mode_enabled">
         <source>Enabled</source>
-        <translation>Включено</translation>
+        <translation>Вкл.</translation>
     </message>
     <message id="ql_pcsan_cw_mode_value">
         <source>Value: </source>
@@ -953,7 +961,7 @@ data</source>
     </message>
     <message id="ql_pcsan_el_delay_enabled">
         <source>Enabled</source>
-        <translation>Включено</translation>
+        <translation>Вкл.</translation>
     </message>
     <message id="ql_pcsan_el_delay_title">
         <source>Electrical delay</source>
@@ -969,7 +977,7 @@ data</source>
     </message>
     <message id="ql_pcsan_ref_resist_enabled">
         <source>Enabled</source>
-        <translation>Включено</translation>
+        <translation>Вкл.</translation>
     </message>
     <message id="ql_pcsan_ref_resist_value">
         <source>Value: </source>
@@ -1001,7 +1009,7 @@ mode:</source>
     </message>
     <message id="ql_pcsan_time_avg_enabled">
         <source>Enabled</source>
-        <translation>Включено</translation>
+        <translation>Вкл.</translation>
     </message>
     <message id="ql_pcsan_time_avg_value">
         <source>Window: </source>
@@ -1331,7 +1339,7 @@ Please, check target location</source>
     </message>
     <message id="ql_pmark_btn_rm_marks">
         <source>Remove markers</source>
-        <translation>Удалить маркеры</translation>
+        <translation>Удалить все</translation>
     </message>
     <message id="ql_pmark_comb_add_mark_series_main">
         <source>main</source>
@@ -1339,7 +1347,7 @@ Please, check target location</source>
     </message>
     <message id="ql_pmark_show_marks">
         <source>Show markers </source>
-        <translation>Показать маркеры </translation>
+        <translation>Показать маркеры</translation>
     </message>
     <message id="ql_ppalette_wfall_green">
         <source>Green</source>
@@ -1560,7 +1568,7 @@ Please, check target location</source>
         <translation>В файл</translation>
     </message>
     <message id="ql_ptraces_btn_save_memory">
-        <source> Save to memory</source>
+        <source> To memory</source>
         <translation> В память</translation>
     </message>
     <message id="ql_pupdate_actual_version">
@@ -1586,6 +1594,10 @@ version:</source>
     <message id="ql_pupdate_id">
         <source>ID: </source>
         <translation>ID: </translation>
+    </message>
+    <message id="ql_screenshot_saved">
+        <source>Screenshot saved: %1</source>
+        <translation>Снимок экрана сохранён: %1</translation>
     </message>
     <message id="ql_tr_language">
         <source>English</source>

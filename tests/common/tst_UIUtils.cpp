@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -197,6 +198,53 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "Utility::UI >> target widget appears to be missing on any screen. "
                                            "Resetting its postition.."));
         QCOMPARE(widget.pos(), screen->geometry().center() - QPoint(50, 50));
+    }
+
+    void windowFittedIntoTheScreen_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("fitted"); // null: maximised
+        const QSize small(300, 200);
+        const QRect inside(available.topLeft() + QPoint(40, 30), small);
+        QTest::newRow("inside stays") << inside << QSize(100, 100) << inside;
+        QTest::newRow("left of the screen")
+            << QRect(available.topLeft() + QPoint(-120, 30), small) << QSize(100, 100)
+            << QRect(available.topLeft() + QPoint(2, 30), small);
+        QTest::newRow("past the bottom right")
+            << QRect(available.bottomRight() - QPoint(100, 50), small) << QSize(100, 100)
+            << QRect(available.bottomRight() - QPoint(small.width() + 1, small.height() + 1), small);
+        QTest::newRow("outside every screen")
+            << QRect(available.topLeft() + QPoint(50000, 50000), small) << QSize(100, 100)
+            << QRect(available.bottomRight() - QPoint(small.width() + 1, small.height() + 1), small);
+        QTest::newRow("wider than the screen")
+            << QRect(available.topLeft(), QSize(available.width() + 1, 200)) << QSize(100, 100) << QRect();
+        QTest::newRow("minimum larger than the screen")
+            << QRect(available.topLeft(), available.size() * 2) << available.size() * 2 << QRect();
+    }
+    // Frame included (the test platform draws 2 px around a window).
+    void windowFittedIntoTheScreen()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, fitted);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.setMinimumSize(minimum);
+        window.setGeometry(geometry);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(geometry);
+        UI::fitWindowIntoScreen(&window);
+        QTRY_VERIFY(available.contains(window.frameGeometry()));
+        QVERIFY(window.minimumWidth() <= available.width() && window.minimumHeight() <= available.height());
+        if (fitted.isNull()) {
+            QVERIFY(window.isMaximized());
+        } else {
+            QVERIFY(!window.isMaximized());
+            QCOMPARE(window.geometry(), fitted);
+        }
     }
 
     void dialogDeletedWhenFinished()

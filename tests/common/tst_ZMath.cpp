@@ -304,6 +304,12 @@ private slots:
         QTest::newRow("-2.451, 2") << -2.451 << 2 << -2.46;
         QTest::newRow("2.9, 0") << 2.9 << 0 << 2.0;
         QTest::newRow("1.23456, 4") << 1.23456 << 4 << 1.2345;
+        // The decimal value is cut, not the binary one just below it.
+        QTest::newRow("2.3, 2") << 2.3 << 2 << 2.3;
+        QTest::newRow("1.15, 2") << 1.15 << 2 << 1.15;
+        QTest::newRow("435 scaled from 4.35e8") << 100.0 * (435e6 / 1e8) << 2 << 435.0;
+        QTest::newRow("-2.3, 1") << -2.3 << 1 << -2.3;
+        QTest::newRow("a 15th digit below 2.3") << 2.29999999999999 << 2 << 2.29;
     }
     void roundDown()
     {

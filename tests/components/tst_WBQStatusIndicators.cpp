@@ -254,6 +254,12 @@ private slots:
         QTest::newRow("cut, not rounded") << 1234567.0 << "1.23 MHz";
         QTest::newRow("cut below the next hundredth") << 1999999.0 << "1.99 MHz";
         QTest::newRow("8.8 GHz") << 8.8e9 << "8.8 GHz";
+        // The cut applies to the decimal value, not to the binary one just below it.
+        QTest::newRow("2.3 GHz") << 2.3e9 << "2.3 GHz";
+        QTest::newRow("435 MHz") << 435e6 << "435 MHz";
+        QTest::newRow("1150 MHz") << 1150e6 << "1.15 GHz";
+        QTest::newRow("2.45 GHz") << 2.45e9 << "2.45 GHz";
+        QTest::newRow("1 Hz below 2.3 GHz") << 2299999999.0 << "2.29 GHz";
         QTest::newRow("10 kHz") << 1e4 << "10 kHz";
         QTest::newRow("500 Hz") << 500.0 << "500 Hz";
     }

@@ -151,6 +151,17 @@ private slots:
         QVERIFY(!readFile(path).contains("outside"));
     }
 
+    // Made but not initialised, the logger leaves the handler in place.
+    void handlerStaysUntilInit()
+    {
+        TestSupport::LogCapture log;
+        {
+            LoggerUnderTest logger;
+            qWarning("made, not initialised");
+        }
+        QVERIFY(log.contains(QtWarningMsg, "made, not initialised"));
+    }
+
     void initFailsWhenLogDirCannotBeMade()
     {
         writeFile(logDir(), "a file where the directory should be");

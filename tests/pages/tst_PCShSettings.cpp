@@ -2,7 +2,9 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/managers/Logger.h"
 #include "support/TestRegistry.h"
+#include "ui/forms/LogWindow.h"
 #include "ui/controllers/shared/PCShSettings.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 using Controller::Shared::PCShSettings;
 
@@ -28,7 +31,7 @@ PCShSettings* settingsPage()
 // Texts the form sets as literals, the languages' own names, and texts
 // that both catalogues spell alike.
 const QSet<QString> kLiteralWidgets = {"l_sh_device_version", "l_sh_actual_version", "b_sh_device_id",
-                                       "l_sh_about_appver_value", "label_27", "label_29", "l_device_name",
+                                       "l_sh_about_appver_value", "label_29", "l_device_name",
                                        "comb_sh_settings_lang",
                                        // The device id's caption reads "ID: " in both languages.
                                        "label"};
@@ -171,6 +174,34 @@ private slots:
             }
             QVERIFY(icons > 10);
         }
+    }
+
+    // The page's button opens its one log window, not modal, holding the
+    // lines logged since start-up, also those logged while it was closed.
+    void logWindowOpensWithTheLinesOfThisRun()
+    {
+        QPushButton* open = _window->ui()->b_sh_profile_open_log;
+        QVERIFY(open->isVisible());
+        QCOMPARE(_window->findChildren<LogWindow*>().size(), 1);
+        LogWindow* log = _window->findChildren<LogWindow*>().constFirst();
+        QVERIFY(!log->isVisible());
+        // What the logger hands on for every line it writes.
+        emit ZCore::Logger::instance()->signalNewMessage(QStringLiteral("a line before the window opened"));
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(log->isVisible());
+        QVERIFY(!log->isModal());
+        QCOMPARE(log->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+        const auto* view = log->findChild<QTextEdit*>(QStringLiteral("te_log_history"));
+        QVERIFY(view);
+        QVERIFY(view->toPlainText().contains(QLatin1String("a line before the window opened")));
+
+        emit ZCore::Logger::instance()->signalNewMessage(QStringLiteral("a line while it is open"));
+        QVERIFY(view->toPlainText().contains(QLatin1String("a line while it is open")));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(_window->findChildren<LogWindow*>().size(), 1);
+        log->close();
     }
 
     void languageSwitchRetranslatesEveryVisibleText()

@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/EWBQDTFDomain.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "support/TestRegistry.h"
 #include "ui/components/ClampedLineEdit.h"
@@ -198,6 +199,60 @@ private slots:
         QVERIFY2(qFuzzyCompare(factor, stored), qPrintable(QString::number(factor)));
         QCOMPARE(edit->text(), QString::number(stored, 'f', 2));
         _view->getChartConfig()->getDTFConfig()->setVelocityFactor(1.0);
+    }
+
+    void dtfFieldLeftWithTheMouse_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored"); // NaN: unchanged
+        const double unchanged = qQNaN();
+        QTest::newRow("factor with a comma") << "le_dtf_vf" << "0,5" << 0.5;
+        QTest::newRow("factor with an apostrophe") << "le_dtf_vf" << "0'75" << 0.75;
+        QTest::newRow("factor cleared") << "le_dtf_vf" << "" << unchanged;
+        QTest::newRow("start with a comma") << "le_dtf_start" << "12,5" << 12.5;
+        QTest::newRow("start with a point") << "le_dtf_start" << "12.75" << 12.75;
+        QTest::newRow("start cleared") << "le_dtf_start" << "" << unchanged;
+        QTest::newRow("start a lone separator") << "le_dtf_start" << "," << unchanged;
+    }
+    // A DTF field left with the mouse submits its text unclamped, with the
+    // separator the user typed: it reads as the field's validator reads it,
+    // and a text that is no number leaves the value as it was.
+    void dtfFieldLeftWithTheMouse()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        ZChart::WBQ::Config::WBQConfigDTF* dtf = _view->getChartConfig()->getDTFConfig();
+        dtf->setDomain(ZChart::WBQ::EWBQDTFDomain::TIME);
+        dtf->updateFromRange(201, 100e6);
+        dtf->setStart(5.0);
+        dtf->setStop(500.0);
+        dtf->setVelocityFactor(0.66);
+        const bool is_start = field == QLatin1String("le_dtf_start");
+        const auto value = [dtf, is_start] { return is_start ? dtf->getStart() : dtf->getVelocityFactor(); };
+        const double before = value();
+        _view->setChartType(EWBQChartType::DTF);
+        QWidget* page = _page->chartPage(EWBQChartType::DTF);
+        QVERIFY(page->isVisible());
+        auto* edit = page->findChild<Ui::Components::ClampedLineEdit*>(field);
+        auto* other = page->findChild<Ui::Components::ClampedLineEdit*>(QStringLiteral("le_dtf_span"));
+        QVERIFY(edit && other);
+        _fixture.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_fixture.window()));
+
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(!edit->hasFocus());
+
+        const double expected = qIsNaN(stored) ? before : stored;
+        QVERIFY2(qFuzzyCompare(value(), expected), qPrintable(QString::number(value())));
+        QCOMPARE(edit->text(), QString::number(expected, 'f', 2));
+        dtf->setVelocityFactor(1.0);
     }
 
     void gridStepIsStoredInTheTypesScale_data()

@@ -6,7 +6,10 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/DialogSpy.h"
 #include "support/FakeWbqSweep.h"
+#include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "ui/components/WBQ/WBQCalibIndicator.h"
+#include "ui/components/WBQ/WBQScanParamsIndicator.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
 
 #include <QComboBox>
@@ -247,6 +250,22 @@ private slots:
         type(cw, QStringLiteral("9500"));
         QTest::keyClick(cw, Qt::Key_Return);
         QCOMPARE(cw->text(), QStringLiteral("8800.000"));
+    }
+
+    // Loading the WBQ pages puts the calibration letters first in the
+    // status bar and the sweep settings after them, each at an index the
+    // status bar has.
+    void statusIndicatorsInsertedInOrder()
+    {
+        TestSupport::LogCapture log;
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        QVERIFY2(!log.contains(QStringLiteral("QStatusBar")), qPrintable(log.texts(QtWarningMsg).join('\n')));
+        auto* calib = _ui->sb_main->findChild<Ui::Components::WBQ::WBQCalibIndicator*>();
+        auto* params = _ui->sb_main->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
+        QVERIFY(calib && params);
+        QTRY_VERIFY(calib->isVisible() && params->isVisible());
+        QVERIFY2(calib->geometry().right() < params->geometry().left(),
+                 qPrintable(QStringLiteral("%1 %2").arg(calib->x()).arg(params->x())));
     }
 
     // The bandwidths the instrument lists, the stored index selected.

@@ -27,13 +27,18 @@
 #include "ui/forms/DeviceConnector.h"
 #include "ui_MainWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -341,6 +346,96 @@ private slots:
         QCOMPARE(QImage(first).size(), _window->grab().size());
     }
 
+    void restoredWindowLiesInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored"); // null: no geometry stored (first start)
+        QTest::addColumn<bool>("maximised");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("first start") << QRect() << true;
+        QTest::newRow("outside every screen")
+            << QRect(available.topLeft() + QPoint(50000, 50000), QSize(300, 200)) << false;
+        QTest::newRow("above and left of the screen")
+            << QRect(available.topLeft() - QPoint(900, 700), QSize(300, 200)) << false;
+        QTest::newRow("larger than the screen") << QRect(available.topLeft(), available.size() * 2) << true;
+    }
+    // The form (1438x803) is larger than the test screen (800x600). Whatever
+    // the profile holds, the restored window lies inside the screen's
+    // available geometry, frame included: maximised when its size does not
+    // fit, moved in when it does.
+    void restoredWindowLiesInsideTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(bool, maximised);
+        QString hex;
+        if (!stored.isNull()) {
+            QWidget probe;
+            probe.setGeometry(stored);
+            hex = QString::fromLatin1(probe.saveGeometry().toHex());
+        }
+        _window->showNormal();
+        _window->resize(1438, 803);
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(group(ZCore::ESettingsGroups::Window));
+        settings->beginGroup(group(ZCore::ESettingsGroups::Main));
+        settings->setValue(QStringLiteral("geometry"), hex);
+        settings->endGroup();
+        settings->endGroup();
+        ZCore::MSettings::instance()->requestImmediateRestore();
+
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto shown = [this] {
+            const QRect frame = _window->frameGeometry();
+            return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        };
+        QTRY_VERIFY2(available.contains(_window->frameGeometry()), qPrintable(shown()));
+        QCOMPARE(_window->isMaximized(), maximised);
+        QVERIFY(_window->minimumWidth() <= available.width());
+        QVERIFY(_window->minimumHeight() <= available.height());
+    }
+
+    // A saved screenshot names its file in the status bar for a few
+    // seconds; the file keeps its time-stamp name with a lower-case suffix.
+    void savedScreenshotPathShowsInTheStatusBar()
+    {
+        QStatusBar* bar = _window->ui()->sb_main;
+        bar->clearMessage();
+        QElapsedTimer shown;
+        shown.start();
+        _window->slotDoScreenshot();
+        const QString path = _window->lastScreenshotPath();
+        QVERIFY(QFileInfo(path).size() > 0);
+        QVERIFY2(QFileInfo(path).fileName().endsWith(QLatin1String(".png")), qPrintable(path));
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Screenshot saved: ") + QDir::toNativeSeparators(path));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->currentMessage().isEmpty(), WAIT_MS);
+        QVERIFY2(shown.elapsed() >= 3000, qPrintable(QString::number(shown.elapsed())));
+    }
+
+    // A screenshot that cannot be written opens the non-modal warning box
+    // with its path and claims nothing in the status bar.
+    void failedScreenshotOpensTheWarningBox()
+    {
+        const QString dir = _window->deviceScreenshotDir();
+        QVERIFY(QDir(dir).removeRecursively());
+        QFile blocker(dir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStatusBar* bar = _window->ui()->sb_main;
+        bar->clearMessage();
+        const QString before = _window->lastScreenshotPath();
+        TestSupport::DialogSpy dialogs;
+
+        _window->slotDoScreenshot();
+        QVERIFY(QFile::remove(dir));
+        QVERIFY(QDir().mkpath(dir));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY(!dialogs.last().modal);
+        QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("failed to save a screenshot at path: ") + dir),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(bar->currentMessage().isEmpty());
+        QCOMPARE(_window->lastScreenshotPath(), before);
+    }
 };
 
 TESSALY_TEST_CLASS(TestMainWindow)

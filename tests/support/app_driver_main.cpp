@@ -5,7 +5,8 @@
 // takes a screenshot with the window's own action, prints
 // "screenshot <path> <width>x<height>" and closes the window as a user
 // would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
-// seconds (60 when unset).
+// seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
+// theme through the settings page just before the screenshot.
 
 #include "app/AppInitializer.h"
 #include "core/configurator/AppConfigurator.h"
@@ -41,6 +42,10 @@ void fail(const char* reason)
 
 void finish(MainWindow* window)
 {
+    bool ok = false;
+    const int theme = qEnvironmentVariableIntValue("TESSALY_DRIVER_THEME", &ok);
+    if (ok)
+        window->ui()->comb_sh_settings_theme->setCurrentIndex(theme);
     window->slotDoScreenshot();
     const QSize size = window->grab().size();
     std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());

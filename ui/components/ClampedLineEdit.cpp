@@ -99,6 +99,14 @@ const QValidator* ClampedLineEdit::currentValidator() const
     return current;
 }
 
+bool ClampedLineEdit::readDouble(const QString& text, double& value) const
+{
+    const auto* dv = qobject_cast<const ZDoubleValidator*>(validator());
+    bool ok = false;
+    value = dv ? dv->normalized(text, QStringLiteral(".")).toDouble(&ok) : text.toDouble(&ok);
+    return ok;
+}
+
 QString ClampedLineEdit::formatDouble(double value, int precision) const
 {
     return ZCore::UtilityModules::Generics::numberText(value, 'f', precision, _force_sign);

@@ -34,6 +34,9 @@ public:
     virtual void clampToValidatorRange();
     virtual void stepValue(bool up);
     virtual const QValidator* currentValidator() const;
+    // Reads text as the field's validator reads it (any decimal separator a
+    // ZDoubleValidator accepts); false when it is no number.
+    bool readDouble(const QString& text, double& value) const;
     virtual QString formatDouble(double value, int precision) const;
     virtual QString formatInt(int value) const;
     // Written only while the field has no focus.

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -52,6 +53,7 @@ const QString KEY_CHART_ARRANGEMENT = QStringLiteral("chart_arrangement");
 const QString KEY_SELECTED_CHARTVIEW = QStringLiteral("selected_chartview");
 constexpr int SELECT_RESTORED_VIEW_DELAY_MS = 500;
 constexpr int SCREENSHOT_FLASH_MS = 1500;
+constexpr int SCREENSHOT_MESSAGE_MS = 5000;
 
 Controller::Shared::PCShSettings* settingsPage()
 {
@@ -81,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent)
     loadConnections();
     setWindowIcon(QIcon(QStringLiteral(":/app_icon")));
     slotPostDeviceStartup();
+    ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     show();
 }
 
@@ -230,11 +233,12 @@ void MainWindow::initDeviceDirs()
 QString MainWindow::freeScreenshotPath() const
 {
     const QString stem = _device_screenshot_dir + QLatin1Char('/') + ZCore::UtilityModules::UI::timestampText();
-    QString path = QStringLiteral("%1.%2").arg(stem, _screenshot_format);
+    const QString suffix = _screenshot_format.toLower();
+    QString path = QStringLiteral("%1.%2").arg(stem, suffix);
     // Names have a resolution of one second: a later shot in the same
     // second gets a number rather than replacing the earlier one.
     for (int number = 2; QFileInfo::exists(path); ++number)
-        path = QStringLiteral("%1_%2.%3").arg(stem, QString::number(number), _screenshot_format);
+        path = QStringLiteral("%1_%2.%3").arg(stem, QString::number(number), suffix);
     return path;
 }
 
@@ -245,12 +249,14 @@ void MainWindow::slotDoScreenshot()
     QGuiApplication::clipboard()->setPixmap(screenshot, QClipboard::Clipboard);
     const QString path = freeScreenshotPath();
     qInfo().noquote() << tag() << ">> saving screenshot to: " + path;
-    if (!screenshot.save(path)) {
+    if (!screenshot.save(path, qPrintable(_screenshot_format))) {
         ZCore::UtilityModules::Dialogs::warningNonModal(
             tag() + QStringLiteral(" >> ") + qtTrId("ql_err_screenshot_failed") + path, this);
         return;
     }
     _last_screenshot_path = path;
+    _ui->sb_main->showMessage(qtTrId("ql_screenshot_saved").arg(QDir::toNativeSeparators(path)),
+                              SCREENSHOT_MESSAGE_MS);
     ZCore::UtilityModules::UI::setButtonColor(_ui->b_do_screenshot, Qt::green);
     QTimer::singleShot(SCREENSHOT_FLASH_MS, this, [this] {
         ZCore::UtilityModules::UI::setButtonColor(_ui->b_do_screenshot, _screenshot_button_colour);
@@ -489,8 +495,11 @@ void MainWindow::restoreSettings()
     const QByteArray geometry = QByteArray::fromHex(settings.value(KEY_GEOMETRY, QString()).toLatin1());
     if (!geometry.isEmpty() && restoreGeometry(geometry))
         ZCore::UtilityModules::UI::tryToFixWidgetScreenPos(this);
-    else
+    else if (!isMaximized())
         ZCore::UtilityModules::UI::setWidgetAtScreenCenter(this, QGuiApplication::primaryScreen());
+    // A small or scaled screen, or one the profile was not made on: the
+    // title bar and the connect button must be in reach.
+    ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     settings.endGroup();
     settings.endGroup();
 

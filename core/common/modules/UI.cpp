@@ -200,6 +200,40 @@ void tryToFixWidgetScreenPos(QWidget* widget)
     }
 }
 
+void fitWindowIntoScreen(QWidget* window)
+{
+    if (!window) {
+        qWarning().noquote() << tag() << ">> given widget is nullptr";
+        return;
+    }
+    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // What the window system puts around the window; nothing before the
+    // window was first shown.
+    const QRect frame = window->frameGeometry();
+    const QPoint inset = window->geometry().topLeft() - frame.topLeft();
+    const QSize room = (available.size() - (frame.size() - window->size())).expandedTo(QSize(0, 0));
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    if (frame.width() > available.width() || frame.height() > available.height()) {
+        // The normal geometry fits as well: a window system that does not
+        // maximise leaves the window at that.
+        qInfo().noquote() << tag() << ">> window does not fit its screen; maximising it";
+        window->setGeometry(QRect(available.topLeft() + inset, room));
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QPoint inside(qBound(available.left(), frame.left(), available.right() - frame.width() + 1),
+                        qBound(available.top(), frame.top(), available.bottom() - frame.height() + 1));
+    if (inside != frame.topLeft())
+        window->move(inside);
+}
+
 void showTemporarily(QWidget* widget, int ms)
 {
     if (!widget)

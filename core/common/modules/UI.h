@@ -60,6 +60,11 @@ void useTextColorIcons(QWidget* root);
 void setWidgetAtScreenCenter(QWidget* widget, QScreen* screen = nullptr);
 // Centres the widget on the primary screen when it lies on no screen.
 void tryToFixWidgetScreenPos(QWidget* widget);
+// Keeps a top-level window inside the available geometry of its screen (the
+// primary screen when it lies on none), frame included: a window that fits
+// keeps its size and is moved in; one that does not is maximised, and its
+// minimum size bounded by that room so that it can be.
+void fitWindowIntoScreen(QWidget* window);
 // Shows the widget and hides it again after ms milliseconds.
 void showTemporarily(QWidget* widget, int ms);
 // Shows the dialog; when it finishes the connection is dropped and the

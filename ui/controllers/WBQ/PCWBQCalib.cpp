@@ -297,6 +297,7 @@ void PCWBQCalib::slotRetranslate()
             slot_combo->setItemText(0, qtTrId("ql_pgcalib_no_calib_presets"));
     }
     showLoadedSource();
+    updateKitLabel();
     if (_kit_dialog) {
         _kit_dialog->setWindowTitle(qtTrId("ql_pgcalib_create_standards_dialog_title"));
         _kit_dialog->setNameFilter(qtTrId("ql_pgcalib_calib_standards_file_filters"));

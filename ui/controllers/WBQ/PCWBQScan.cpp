@@ -212,9 +212,11 @@ void PCWBQScan::loadResources()
     _ui->le_wbq_scan_ref_resist_value->setValidator(_ref_resist_validator);
 
     _scan_params_indicator = new Ui::Components::WBQ::WBQScanParamsIndicator(_wbq_calib, _wbq_ds, _wbq_dp, _parent);
-    _ui->sb_main->insertWidget(1, _scan_params_indicator, 0);
+    // After the calibration letters, whichever page loads first: they go in
+    // at 0, this one at the end, and no index past the end is asked for.
+    _ui->sb_main->addWidget(_scan_params_indicator, 0);
     _process_indicator = new Ui::Components::WBQ::WBQProcessIndicator(_wbq_calib, _wbq_ds, _parent);
-    _ui->sb_main->insertPermanentWidget(0, _process_indicator, 0);
+    _ui->sb_main->addPermanentWidget(_process_indicator, 0);
     slotRangeUpdated();
 }
 
@@ -321,9 +323,10 @@ bool PCWBQScan::readMhz(const Ui::Components::ClampedLineEdit* edit, const QStri
 {
     // A field left with the mouse submits its text unclamped, with the
     // separator the user typed ("1500,5"): read it as the validator does.
-    const auto* validator = edit ? qobject_cast<const Ui::Components::ZDoubleValidator*>(edit->validator()) : nullptr;
+    if (edit)
+        return edit->readDouble(text, mhz);
     bool ok = false;
-    mhz = validator ? validator->normalized(text, QStringLiteral(".")).toDouble(&ok) : text.toDouble(&ok);
+    mhz = text.toDouble(&ok);
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
+#include "ui/forms/LogWindow.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QApplication>
@@ -112,7 +113,8 @@ void PCShSettings::initPage()
     APgController::initPage();
     if (!_ui)
         return;
-    _ui->b_sh_profile_open_log->hide();
+    if (!_log_window)
+        _log_window = new LogWindow(_parent);
     ZCore::MLocalization* localization = ZCore::MLocalization::instance();
     const QStringList files = localization->translationFiles();
     for (const QString& path : files)
@@ -259,8 +261,11 @@ void PCShSettings::slotOpenAppDataFolder()
 
 void PCShSettings::slotOpenLogWindow()
 {
-    if (_log_window)
-        _log_window->show();
+    if (!Z_ASSERT_PTR(_log_window))
+        return;
+    _log_window->show();
+    _log_window->raise();
+    _log_window->activateWindow();
 }
 
 void PCShSettings::slotPresetSaveFile()

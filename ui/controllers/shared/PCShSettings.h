@@ -3,6 +3,9 @@
 #include "core/common/ISettingsRestorable.h"
 #include "ui/controllers/abstract/APgController.h"
 
+#include <QPointer>
+
+class LogWindow;
 class QFileDialog;
 
 namespace Controller {
@@ -49,8 +52,9 @@ public slots:
 private:
     void applySaveDialogFilters();
 
-    // Nothing creates a log window for this page yet; the button stays hidden.
-    QWidget* _log_window = nullptr;
+    // The one log window, made with the page at start-up so that it holds
+    // the lines of the whole run; a child of the main window.
+    QPointer<LogWindow> _log_window;
     QFileDialog* _save_dialog = nullptr;
     QFileDialog* _load_dialog = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "ui/components/ZDoubleValidator.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,8 +127,14 @@ void WBQChartsDTFPage::submitField(Field field, Components::ClampedLineEdit* edi
 {
     if (!_chart_view)
         return;
-    // Not a number reads as 0 and is left to the configuration's clamping.
-    writeField(field, edit->text().toDouble());
+    // A field left with the mouse submits its text unclamped, with the
+    // separator the user typed: read it as the validator does. Text that is
+    // no number leaves the value, and the field shows it again.
+    double value = 0.0;
+    if (edit->readDouble(edit->text(), value))
+        writeField(field, value);
+    else
+        qWarning().noquote() << tag() << ">> not a number: " + edit->text();
     loadFromChartView();
 }
 
