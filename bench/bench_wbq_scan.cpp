@@ -194,12 +194,12 @@ static void BM_WBQScanReply253x2(benchmark::State& state)
     ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
     const ZData::TDeviceReply reply = bothChannelsReply(SLICE);
     for (auto _ : state) {
-        ds->slotProcessDeviceReply(nullptr, reply);
-        // Nothing answers the requests here: the queue is emptied so that
-        // the next request is built at once, as after a real reply.
+        // Nothing answers the requests here: the request out is dropped so
+        // that the next one is built at once, as after a real reply.
         state.PauseTiming();
         queue->clear();
         state.ResumeTiming();
+        ds->slotProcessDeviceReply(nullptr, reply);
     }
     if (processed != int(state.iterations()))
         state.SkipWithError("a reply was not processed");

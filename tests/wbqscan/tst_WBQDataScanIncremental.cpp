@@ -214,12 +214,14 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("after_slice");
 
+        // Slices 1..4 grow the first sweep and run over all of it; from
+        // slice 5 on each slice runs over its own points.
         const int all = ALL_STEPS;
         const int no_cal = all & ~int(EWBQScanPP::CALIBRATION);
         const int cal_delay = all & ~int(EWBQScanPP::REF_RESIST);
         QTest::newRow("no change") << all << 0 << "none" << 0;
         QTest::newRow("delay value mid-sweep") << all << 0 << "delay value" << 5;
-        QTest::newRow("delay value at the sweep's end") << all << 0 << "delay value" << 3;
+        QTest::newRow("delay value at the sweep's end") << all << 0 << "delay value" << 4;
         QTest::newRow("resistance value") << all << 0 << "resistance value" << 6;
         QTest::newRow("delay off") << all << 0 << "delay off" << 5;
         QTest::newRow("resistance on") << cal_delay << 0 << "resistance on" << 5;
@@ -263,8 +265,10 @@ private slots:
             const int start = int(range->getLastSliceStart());
             const int n = range->getLastSlice().size();
             QCOMPARE(n, start < 759 ? 253 : 241);
-            ds()->slotProcessDeviceReply(nullptr, bothChannelsReply(start, n, (slice - 1) / 4));
+            // Nothing answers the requests here: the one out is dropped, so
+            // that the next is built at once as after a real reply.
             queue->clear();
+            ds()->slotProcessDeviceReply(nullptr, bothChannelsReply(start, n, (slice - 1) / 4));
             QCOMPARE(ds()->getPointsCount(1), quint32(std::min(slice * 253, POINTS)));
             QVERIFY(sameAsWholeSweep(slice));
             if (slice == after_slice)

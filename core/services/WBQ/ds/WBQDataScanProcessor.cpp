@@ -27,7 +27,6 @@ const QVector<ZData::TScanPoint>& WBQDataScanProcessor::getProcessed() const
 void WBQDataScanProcessor::clearProcessed()
 {
     _processed.clear();
-    _whole_run_pending = true;
 }
 
 WBQScanPipeline* WBQDataScanProcessor::getPipeline() const
