@@ -29,8 +29,8 @@ namespace Shared {
 
 namespace {
 
-// The theme applied last, for the whole process: a page reload does not
-// apply it again.
+// The theme announced last, for the whole process: a page reload does not
+// announce it again.
 int g_last_theme_index = -1;
 
 const QString KEY_PROFILE_SAVE_PATH = QStringLiteral("profile_save_path");
@@ -78,6 +78,38 @@ QPalette darkPalette()
     return palette;
 }
 
+// The theme the application shows, told by the style sheet each theme sets;
+// -1 before the first one.
+int shownTheme()
+{
+    const QString sheet = qApp->styleSheet();
+    if (sheet == QLatin1String(DARK_STYLE_SHEET))
+        return 1;
+    return sheet.isEmpty() ? 0 : -1;
+}
+
+// Style, palette and style sheet of the theme, unless it is shown already:
+// each of them re-polishes every widget.
+void applyTheme(int index)
+{
+    if (index == shownTheme())
+        return;
+    if (index == 0) {
+        QApplication::setPalette(QPalette());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        qApp->setStyleSheet(QString());
+    } else if (index == 1) {
+        const QPalette palette = darkPalette();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(palette);
+        qApp->setStyleSheet(QString());
+        qApp->setStyleSheet(QString::fromLatin1(DARK_STYLE_SHEET));
+    } else {
+        return;
+    }
+    qInfo().noquote() << "PCShSettings" << QStringLiteral(">> applied theme %1").arg(index);
+}
+
 QString canonicalFolder(const QFileDialog* dialog)
 {
     return dialog ? dialog->directory().canonicalPath() : QString();
@@ -118,6 +150,14 @@ void PCShSettings::initPage()
     for (const QString& path : files)
         _ui->comb_sh_settings_lang->addItem(QIcon(), localization->languageDisplayName(path), path);
     _ui->comb_sh_settings_lang->setCurrentIndex(-1);
+    // The first retranslation announces the theme the window was built in.
+    const int shown = shownTheme();
+    if (shown >= 0) {
+        QComboBox* theme = _ui->comb_sh_settings_theme;
+        theme->blockSignals(true);
+        theme->setCurrentIndex(shown);
+        theme->blockSignals(false);
+    }
 }
 
 bool PCShSettings::loadConnections()
@@ -309,18 +349,24 @@ void PCShSettings::slotSelectedTheme(int index)
     if (index == g_last_theme_index)
         return;
     g_last_theme_index = index;
-    if (index == 0) {
-        QApplication::setPalette(QPalette());
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        qApp->setStyleSheet(QString());
-    } else if (index == 1) {
-        const QPalette palette = darkPalette();
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(palette);
-        qApp->setStyleSheet(QString());
-        qApp->setStyleSheet(QString::fromLatin1(DARK_STYLE_SHEET));
-    }
+    applyTheme(index);
+    qInfo().noquote() << tag() << QStringLiteral(">> emitting signalThemeChanged(%1)").arg(index);
     emit signalThemeChanged(index);
+}
+
+void PCShSettings::applyStoredTheme(ZData::EDeviceClasses device_class)
+{
+    const QString path = ZCore::MSettings::instance()->currentProfilePathOf(device_class);
+    int theme_index = 0;
+    if (ZCore::UtilityModules::Path::isFile(path)) {
+        // Read as it stands: the settings manager opens, upgrades and
+        // writes the profile itself when the class is loaded.
+        ZCore::ZSettings stored(path, ZCore::ZSettings::BrokenFile::KeepInPlace);
+        stored.unbindFile();
+        stored.beginGroup(group(ZCore::ESettingsGroups::General));
+        theme_index = stored.value(KEY_THEME_INDEX, 0);
+    }
+    applyTheme(theme_index);
 }
 
 void PCShSettings::generateDefaultSettings()

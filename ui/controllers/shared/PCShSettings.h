@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/EDeviceClasses.h"
 #include "core/common/ISettingsRestorable.h"
 #include "ui/controllers/abstract/APgController.h"
 
@@ -24,6 +25,12 @@ public:
     bool unloadUIConnections() override;
     void loadResources() override;
     void unloadResources() override;
+
+    // Applies the theme the class's profile holds (light without one), so
+    // that windows and pages are built in it: restyling them all once they
+    // stand is a large part of a start-up. The first restore then finds it
+    // applied and only announces it.
+    static void applyStoredTheme(ZData::EDeviceClasses device_class);
 
     QFileDialog* saveDialog() const { return _save_dialog; }
     QFileDialog* loadDialog() const { return _load_dialog; }
