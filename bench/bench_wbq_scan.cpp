@@ -14,7 +14,6 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 
 #include <QDataStream>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QVector>
 #include <benchmark/benchmark.h>
@@ -241,18 +240,16 @@ static void BM_WBQScanSweep1000x2(benchmark::State& state)
         });
 
     ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
-    QHash<int, ZData::TDeviceReply> replies;
+    const ZData::TDeviceReply full_reply = bothChannelsReply(SLICE);
+    const ZData::TDeviceReply last_reply = bothChannelsReply(SWEEP_POINTS - 3 * SLICE);
     for (auto _ : state) {
         const int before = sweeps;
         while (sweeps == before) {
-            state.PauseTiming();
+            // Nothing answers the requests here: the request out is dropped
+            // so that the next one is built at once, as after a real reply
+            // (timed: pausing the clock four times a sweep would cost more).
             queue->clear();
-            const int n = range->getLastSlice().size();
-            if (!replies.contains(n))
-                replies.insert(n, bothChannelsReply(n));
-            const ZData::TDeviceReply& reply = replies[n];
-            state.ResumeTiming();
-            ds->slotProcessDeviceReply(nullptr, reply);
+            ds->slotProcessDeviceReply(nullptr, range->getLastSlice().size() == SLICE ? full_reply : last_reply);
         }
     }
     if (sweeps != int(state.iterations()))

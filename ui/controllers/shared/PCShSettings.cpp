@@ -110,9 +110,10 @@ void applyTheme(int index)
     qInfo().noquote() << "PCShSettings" << QStringLiteral(">> applied theme %1").arg(index);
 }
 
-QString canonicalFolder(const QFileDialog* dialog)
+// The dialog's folder, or the one it will open in.
+QString canonicalFolder(const QFileDialog* dialog, const QString& folder)
 {
-    return dialog ? dialog->directory().canonicalPath() : QString();
+    return dialog ? dialog->directory().canonicalPath() : QDir(folder).canonicalPath();
 }
 
 // A stored colour text, or the default when it is not a plain value.
@@ -186,11 +187,7 @@ bool PCShSettings::loadUIConnections()
                 &PCShSettings::slotSelectedLanguage);
         connect(_ui->b_sh_open_appdata, &QPushButton::released, this, &PCShSettings::slotOpenAppDataFolder);
         connect(_ui->b_sh_profile_open_log, &QPushButton::released, this, &PCShSettings::slotOpenLogWindow);
-        if (Z_ASSERT_PTR(_save_dialog))
-            connect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
         connect(_ui->b_sh_profile_save_file, &QPushButton::released, this, &PCShSettings::slotPresetSaveFile);
-        if (Z_ASSERT_PTR(_load_dialog))
-            connect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
         connect(_ui->b_sh_profile_load_file, &QPushButton::released, this, &PCShSettings::slotPresetLoadFile);
         connect(_ui->comb_sh_settings_theme, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &PCShSettings::slotSelectedTheme);
@@ -205,11 +202,7 @@ bool PCShSettings::unloadUIConnections()
                    &PCShSettings::slotSelectedLanguage);
         disconnect(_ui->b_sh_open_appdata, &QPushButton::released, this, &PCShSettings::slotOpenAppDataFolder);
         disconnect(_ui->b_sh_profile_open_log, &QPushButton::released, this, &PCShSettings::slotOpenLogWindow);
-        if (_save_dialog)
-            disconnect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
         disconnect(_ui->b_sh_profile_save_file, &QPushButton::released, this, &PCShSettings::slotPresetSaveFile);
-        if (_load_dialog)
-            disconnect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
         disconnect(_ui->b_sh_profile_load_file, &QPushButton::released, this, &PCShSettings::slotPresetLoadFile);
         disconnect(_ui->comb_sh_settings_theme, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                    &PCShSettings::slotSelectedTheme);
@@ -219,6 +212,13 @@ bool PCShSettings::unloadUIConnections()
 
 void PCShSettings::loadResources()
 {
+    // The file dialogs are made on first use.
+}
+
+QFileDialog* PCShSettings::saveDialog()
+{
+    if (_save_dialog)
+        return _save_dialog;
     _save_dialog = new QFileDialog(_parent);
     _save_dialog->setAcceptMode(QFileDialog::AcceptSave);
     _save_dialog->setViewMode(QFileDialog::Detail);
@@ -226,7 +226,17 @@ void PCShSettings::loadResources()
     _save_dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     _save_dialog->setDefaultSuffix(ZCore::MSettings::instance()->profileExtension());
     _save_dialog->setWindowModality(Qt::ApplicationModal);
+    if (!_save_folder.isEmpty())
+        _save_dialog->setDirectory(_save_folder);
+    connect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
+    retranslateDialogs();
+    return _save_dialog;
+}
 
+QFileDialog* PCShSettings::loadDialog()
+{
+    if (_load_dialog)
+        return _load_dialog;
     _load_dialog = new QFileDialog(_parent);
     _load_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     _load_dialog->setViewMode(QFileDialog::Detail);
@@ -234,6 +244,11 @@ void PCShSettings::loadResources()
     _load_dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     _load_dialog->setDefaultSuffix(QStringLiteral("yaml"));
     _load_dialog->setWindowModality(Qt::ApplicationModal);
+    if (!_load_folder.isEmpty())
+        _load_dialog->setDirectory(_load_folder);
+    connect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
+    retranslateDialogs();
+    return _load_dialog;
 }
 
 void PCShSettings::unloadResources()
@@ -247,6 +262,18 @@ void PCShSettings::unloadResources()
 void PCShSettings::slotRetranslate()
 {
     APgController::slotRetranslate();
+    retranslateDialogs();
+    if (_ui) {
+        ZCore::MLocalization* localization = ZCore::MLocalization::instance();
+        QComboBox* languages = _ui->comb_sh_settings_lang;
+        languages->blockSignals(true);
+        languages->setCurrentText(localization->languageDisplayName(localization->loadedFilePath()));
+        languages->blockSignals(false);
+    }
+}
+
+void PCShSettings::retranslateDialogs()
+{
     if (_save_dialog) {
         _save_dialog->setWindowTitle(qtTrId("ql_pgsettings_save_dialog_title"));
         applySaveDialogFilters();
@@ -260,13 +287,6 @@ void PCShSettings::slotRetranslate()
             _load_dialog->setNameFilter(filters_text);
             _load_dialog->selectNameFilter(filters.value(1, filters.first()));
         }
-    }
-    if (_ui) {
-        ZCore::MLocalization* localization = ZCore::MLocalization::instance();
-        QComboBox* languages = _ui->comb_sh_settings_lang;
-        languages->blockSignals(true);
-        languages->setCurrentText(localization->languageDisplayName(localization->loadedFilePath()));
-        languages->blockSignals(false);
     }
 }
 
@@ -305,8 +325,7 @@ void PCShSettings::slotOpenLogWindow()
 
 void PCShSettings::slotPresetSaveFile()
 {
-    if (_save_dialog)
-        _save_dialog->open();
+    saveDialog()->open();
 }
 
 void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
@@ -317,7 +336,8 @@ void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
     }
     const QString path = _save_dialog->selectedFiles().value(0);
     if (ZCore::MSettings::instance()->saveSettingsToFile(path)) {
-        _save_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
+        _save_folder = QFileInfo(path).absoluteDir().canonicalPath();
+        _save_dialog->setDirectory(_save_folder);
         _save_dialog->selectFile(path);
         return;
     }
@@ -327,8 +347,7 @@ void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
 
 void PCShSettings::slotPresetLoadFile()
 {
-    if (_load_dialog)
-        _load_dialog->open();
+    loadDialog()->open();
 }
 
 void PCShSettings::slotProcessPresetLoadFile(int dialog_result)
@@ -340,7 +359,8 @@ void PCShSettings::slotProcessPresetLoadFile(int dialog_result)
     const QString path = _load_dialog->selectedFiles().value(0);
     ZCore::MSettings::instance()->loadSettingsFileManually(path);
     // Whatever the outcome, the next dialog opens where this file was.
-    _load_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
+    _load_folder = QFileInfo(path).absoluteDir().canonicalPath();
+    _load_dialog->setDirectory(_load_folder);
     _load_dialog->selectFile(path);
 }
 
@@ -393,8 +413,6 @@ void PCShSettings::generateDefaultSettings()
 void PCShSettings::saveSettings()
 {
     qInfo().noquote() << tag() << ">> Controller::Shared::PCShSettings::saveSettings..";
-    Z_ASSERT_PTR(_save_dialog);
-    Z_ASSERT_PTR(_load_dialog);
     ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
     if (!settings) {
         qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
@@ -402,8 +420,8 @@ void PCShSettings::saveSettings()
     }
     const int theme_index = _ui ? _ui->comb_sh_settings_theme->currentIndex() : 0;
     settings->beginGroup(group(ZCore::ESettingsGroups::General));
-    settings->setValue(KEY_PROFILE_SAVE_PATH, canonicalFolder(_save_dialog));
-    settings->setValue(KEY_PROFILE_LOAD_PATH, canonicalFolder(_load_dialog));
+    settings->setValue(KEY_PROFILE_SAVE_PATH, canonicalFolder(_save_dialog, _save_folder));
+    settings->setValue(KEY_PROFILE_LOAD_PATH, canonicalFolder(_load_dialog, _load_folder));
     settings->setValue(KEY_THEME_INDEX, theme_index);
     settings->setValue(KEY_SPLASH_DARK, theme_index);
     settings->endGroup();
@@ -428,8 +446,6 @@ void PCShSettings::saveSettings()
 void PCShSettings::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> Controller::Shared::PCShSettings::restoreSettings..";
-    Z_ASSERT_PTR(_save_dialog);
-    Z_ASSERT_PTR(_load_dialog);
     ZCore::ZSettings settings;
     if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
         qWarning().noquote() << tag() << ">> no settings loaded";
@@ -444,6 +460,7 @@ void PCShSettings::restoreSettings()
                                     + module_dir;
         save_path = module_dir;
     }
+    _save_folder = save_path;
     if (_save_dialog)
         _save_dialog->setDirectory(save_path);
     QString load_path = storedPath(settings, KEY_PROFILE_LOAD_PATH);
@@ -453,6 +470,7 @@ void PCShSettings::restoreSettings()
                                     + module_dir;
         load_path = module_dir;
     }
+    _load_folder = load_path;
     if (_load_dialog)
         _load_dialog->setDirectory(load_path);
     const int theme_index = settings.value(KEY_THEME_INDEX, 0);

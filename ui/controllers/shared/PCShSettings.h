@@ -32,8 +32,10 @@ public:
     // applied and only announces it.
     static void applyStoredTheme(ZData::EDeviceClasses device_class);
 
-    QFileDialog* saveDialog() const { return _save_dialog; }
-    QFileDialog* loadDialog() const { return _load_dialog; }
+    // Made on first use: building file dialogs is a large part of a
+    // start-up, and most runs never open them.
+    QFileDialog* saveDialog();
+    QFileDialog* loadDialog();
 
 signals:
     void signalThemeChanged(int themeIndex);
@@ -55,11 +57,15 @@ public slots:
 
 private:
     void applySaveDialogFilters();
+    void retranslateDialogs();
 
     // Nothing creates a log window for this page yet; the button stays hidden.
     QWidget* _log_window = nullptr;
     QFileDialog* _save_dialog = nullptr;
     QFileDialog* _load_dialog = nullptr;
+    // The dialogs' folders, also while the dialogs are not made.
+    QString _save_folder;
+    QString _load_folder;
 };
 
 } // namespace Shared
