@@ -30,6 +30,7 @@
 #include "core/managers/lm/TranslateRegistry.h"
 #include "ui/configurator/ChartsRepo.h"
 #include "ui/controllers/abstract/APgController.h"
+#include "ui/controllers/shared/PCShSettings.h"
 #include "ui/configurator/PFCharts.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
@@ -122,6 +123,7 @@ int AppInitializer::run(int& argc, char** argv)
 
     showLoadingMessage(QStringLiteral("application's default language"), true);
     ZCore::MLocalization::instance()->loadDefaultLanguage();
+    Controller::Shared::PCShSettings::applyStoredTheme(ZData::EDeviceClasses::DEFAULT);
     initMainWindow();
     initControllers();
 

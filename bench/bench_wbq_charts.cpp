@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QImage>
 #include <QLineSeries>
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
@@ -102,10 +103,11 @@ struct TViewSetup {
 
 // One slice reaching the screen of four views (UL, UR, BL, BR) showing a
 // 1000-point two-channel sweep: each view converts all points of its channel
-// for its chart type and replaces its series in one call. Painting is left
-// to Qt's coalesced repaints and is not part of the figure. The argument
+// for its chart type and replaces its series in one call. The first argument
 // picks the chart types: 0 log magnitude, Smith, phase and log magnitude;
 // 1 the whole-series types DTF, impedance, unwrapped phase and group delay.
+// The second is 1 to add what the user waits for as well: the paint of each
+// view into an image of its size; 0 leaves painting out (replace only).
 static void BM_WBQFourViewsSlice(benchmark::State& state)
 {
     ensureApplication();
@@ -133,9 +135,16 @@ static void BM_WBQFourViewsSlice(benchmark::State& state)
     if (!fillSweep())
         state.SkipWithError("the sweep was not filled");
     QCoreApplication::processEvents();
+    const bool paint = state.range(1) != 0;
+    QVector<QImage> images;
+    for (ZWBQChartView* view : views)
+        images << QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        for (ZWBQChartView* view : views)
-            view->redrawLiveSeries();
+        for (int i = 0; i < views.size(); ++i) {
+            views[i]->redrawLiveSeries();
+            if (paint)
+                views[i]->QWidget::render(&images[i]);
+        }
     }
     for (ZWBQChartView* view : views) {
         if (view->getLiveSeries()->count() < POINTS)
@@ -145,7 +154,13 @@ static void BM_WBQFourViewsSlice(benchmark::State& state)
     }
     state.counters["views"] = double(views.size());
 }
-BENCHMARK(BM_WBQFourViewsSlice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WBQFourViewsSlice)
+    ->ArgNames({"types", "paint"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The distance-to-fault transform of a 1000-point S11 sweep: padding to
 // 1024, the FFT, and the levels in dB clamped to the axis; with the

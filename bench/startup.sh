@@ -5,10 +5,12 @@
 # line with the seconds since the process started). Offscreen, on a Release
 # build; each start gets its own home folder, first with no profile (the
 # defaults are generated), then again on the profile the first one left.
-# Usage: bench/startup.sh [runs]   (TESSALY_BUILD_DIR picks the build, default build-release)
+# Usage: bench/startup.sh [runs]
+# The build has a folder of its own, build-startup, configured here as a
+# Release build without tests; no other build is touched.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${TESSALY_BUILD_DIR:-$ROOT/build-release}"
+BUILD="$ROOT/build-startup"
 RUNS="${1:-5}"
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_BUILD_TESTS=OFF >/dev/null

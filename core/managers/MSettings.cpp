@@ -216,6 +216,13 @@ QString MSettings::currentProfilePath() const
     return _current_profile;
 }
 
+QString MSettings::currentProfilePathOf(ZData::EDeviceClasses device_class) const
+{
+    const QString module_dir =
+        QString(Constants::FMT_DIR_NAME).arg(_profiles_root, EnumPrinter<ZData::EDeviceClasses>::toString(device_class));
+    return QString(Constants::FMT_DIR_NAME_EXT).arg(module_dir, _current_profile_name, _profile_ext);
+}
+
 void MSettings::generateDefaultSettings() {}
 
 void MSettings::saveSettings()
@@ -255,7 +262,7 @@ void MSettings::initModulePaths()
     qDebug().noquote() << tag() << ">> ZCore::MSettings::initModulePaths..";
     _module_dir = QString(Constants::FMT_DIR_NAME).arg(_profiles_root, activeClassCode());
     _default_profile = QString(Constants::FMT_DIR_NAME_EXT).arg(_module_dir, _default_profile_name, _profile_ext);
-    _current_profile = QString(Constants::FMT_DIR_NAME_EXT).arg(_module_dir, _current_profile_name, _profile_ext);
+    _current_profile = currentProfilePathOf(AppConfigurator::instance()->activeDeviceClass());
 }
 
 void MSettings::initModuleDirs()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/EDeviceClasses.h"
 #include "core/common/IInitializable.h"
 #include "core/common/ISettingsRestorable.h"
 #include "core/common/TSingleton.h"
@@ -61,6 +62,8 @@ public:
     QString moduleDirPath() const;
     QString defaultProfilePath() const;
     QString currentProfilePath() const;
+    // Where the current profile of a device class lies, loaded or not.
+    QString currentProfilePathOf(ZData::EDeviceClasses device_class) const;
     // Extension of every profile file, without the dot.
     QString profileExtension() const { return _profile_ext; }
 

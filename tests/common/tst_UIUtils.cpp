@@ -237,7 +237,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.setGeometry(geometry);
         UI::fitWindowIntoScreen(&window);
-        QTRY_VERIFY(available.contains(window.frameGeometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), TestSupport::EVENT_WAIT_MS);
         QVERIFY(window.minimumWidth() <= available.width() && window.minimumHeight() <= available.height());
         if (fitted.isNull()) {
             QVERIFY(window.isMaximized());

@@ -4,6 +4,7 @@
 
 #include "core/configurator/AppConfigurator.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/controllers/abstract/APgController.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ private slots:
         // The form's own size, which the test screen is too small for.
         _window->showNormal();
         _window->resize(1438, 803);
-        QTRY_COMPARE(_window->size(), QSize(1438, 803));
+        QTRY_COMPARE_WITH_TIMEOUT(_window->size(), QSize(1438, 803), TestSupport::EVENT_WAIT_MS);
     }
 
     void cleanupTestCase()

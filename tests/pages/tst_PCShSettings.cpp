@@ -3,19 +3,25 @@
 #include "ui_MainWindow.h"
 
 #include "core/managers/Logger.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
 #include "support/TestRegistry.h"
-#include "ui/forms/LogWindow.h"
+#include "support/TestTiming.h"
 #include "ui/controllers/shared/PCShSettings.h"
+#include "ui/forms/LogWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -202,6 +208,42 @@ private slots:
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(_window->findChildren<LogWindow*>().size(), 1);
         log->close();
+    }
+
+    // The profile dialogs, made when first opened, open in the folders the
+    // profile keeps, and those folders go back into the profile.
+    void profileDialogsOpenInTheStoredFolders()
+    {
+        QTemporaryDir save_dir;
+        QTemporaryDir load_dir;
+        QVERIFY(save_dir.isValid() && load_dir.isValid());
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(QStringLiteral("General"));
+        settings->setValue(QStringLiteral("profile_save_path"), save_dir.path());
+        settings->setValue(QStringLiteral("profile_load_path"), load_dir.path());
+        settings->endGroup();
+        ZCore::MSettings::instance()->requestImmediateRestore();
+
+        QTest::mouseClick(_window->ui()->b_sh_profile_save_file, Qt::LeftButton);
+        QFileDialog* save = _page->saveDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(save->isVisible(), TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(save->directory().canonicalPath(), QDir(save_dir.path()).canonicalPath());
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        save->reject();
+        QTest::mouseClick(_window->ui()->b_sh_profile_load_file, Qt::LeftButton);
+        QFileDialog* load = _page->loadDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(load->isVisible(), TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(load->directory().canonicalPath(), QDir(load_dir.path()).canonicalPath());
+        QCOMPARE(load->acceptMode(), QFileDialog::AcceptOpen);
+        load->reject();
+
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QFile profile(ZCore::MSettings::instance()->currentProfilePath());
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        const QByteArray text = profile.readAll();
+        QVERIFY2(text.contains("profile_save_path: " + QDir(save_dir.path()).canonicalPath().toUtf8()), text.constData());
+        QVERIFY2(text.contains("profile_load_path: " + QDir(load_dir.path()).canonicalPath().toUtf8()), text.constData());
     }
 
     void languageSwitchRetranslatesEveryVisibleText()

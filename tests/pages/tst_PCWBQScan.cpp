@@ -8,6 +8,7 @@
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/components/WBQ/WBQCalibIndicator.h"
 #include "ui/components/WBQ/WBQScanParamsIndicator.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
@@ -263,7 +264,7 @@ private slots:
         auto* calib = _ui->sb_main->findChild<Ui::Components::WBQ::WBQCalibIndicator*>();
         auto* params = _ui->sb_main->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
         QVERIFY(calib && params);
-        QTRY_VERIFY(calib->isVisible() && params->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(calib->isVisible() && params->isVisible(), TestSupport::EVENT_WAIT_MS);
         QVERIFY2(calib->geometry().right() < params->geometry().left(),
                  qPrintable(QStringLiteral("%1 %2").arg(calib->x()).arg(params->x())));
     }

@@ -28,13 +28,16 @@ class TestRestart : public QObject {
     QString appDataPath() const { return _home->appDataPath(); }
     QString profilePath() const { return appDataPath() + "/profiles/DEFAULT/current.yaml"; }
 
-    // One start of the application, ended once its window is set up.
-    void run(int number)
+    // One start of the application, ended once its window is set up; its
+    // stderr to err when given.
+    void run(int number, QByteArray* err = nullptr)
     {
         // The stored view is selected last, 500 ms after the restore.
         const TestSupport::TempAppHome::TRun start = _home->run({}, "MainWindow >> selected chart view: ");
         QVERIFY2(start.started, qPrintable(start.error));
         const QByteArray& errors = start.err;
+        if (err)
+            *err = errors;
         QVERIFY2(start.asked && start.ended, qPrintable(QStringLiteral("run %1 did not end when asked:\n%2")
                                                             .arg(number)
                                                             .arg(QString::fromUtf8(errors.right(4000)))));
@@ -151,6 +154,30 @@ private slots:
         QVERIFY(_home->create());
     }
     void cleanup() { _home.reset(); }
+
+    // A dark profile starts dark: the theme is applied once, before the
+    // main window is built, announced once, and stays stored.
+    void darkProfileStartsDark()
+    {
+        run(1);
+        if (QTest::currentTestFailed())
+            return;
+        YAML::Node profile = load(profilePath());
+        QVERIFY(profile.IsMap());
+        profile["General"]["theme_index"] = 1;
+        writeProfile(profile);
+
+        QByteArray log;
+        run(2, &log);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(log.count("PCShSettings >> applied theme "), 1);
+        QCOMPARE(log.count("PCShSettings >> applied theme 1"), 1);
+        QVERIFY(log.indexOf("PCShSettings >> applied theme 1") < log.indexOf("AppInitializer >> loading Main Window"));
+        QCOMPARE(log.count("PCShSettings >> emitting signalThemeChanged("), 1);
+        QCOMPARE(log.count("PCShSettings >> emitting signalThemeChanged(1)"), 1);
+        QCOMPARE(load(profilePath())["General"]["theme_index"].as<int>(-1), 1);
+    }
 
     void settingsSurviveRestarts()
     {

@@ -388,7 +388,7 @@ private slots:
             const QRect frame = _window->frameGeometry();
             return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
         };
-        QTRY_VERIFY2(available.contains(_window->frameGeometry()), qPrintable(shown()));
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(_window->frameGeometry()), qPrintable(shown()), TestSupport::EVENT_WAIT_MS);
         QCOMPARE(_window->isMaximized(), maximised);
         QVERIFY(_window->minimumWidth() <= available.width());
         QVERIFY(_window->minimumHeight() <= available.height());

@@ -11,6 +11,7 @@
 #include "app/AppInitializer.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "ui/forms/DeviceConnector.h"
 #include "ui/forms/MainWindow.h"
 #include "ui_MainWindow.h"
@@ -76,8 +77,21 @@ void connectToBridge(MainWindow* window)
     const int wanted = qEnvironmentVariableIntValue("TESSALY_DRIVER_SWEEPS", &ok);
     const auto sweeps = std::make_shared<int>(0);
     const int target = ok && wanted > 0 ? wanted : 3;
-    QObject::connect(ZData::WBQ::SWBQDataScan::instance(), &ZData::Abstract::ASDataScan::signalProcessedLastSlice,
-                     window, [window, sweeps, target] {
+    // A sweep counts when its last point is processed: the last-slice signal
+    // comes after every slice once the first sweep has reached its end.
+    using ZData::WBQ::SWBQDataScan;
+    SWBQDataScan* data_scan = SWBQDataScan::instance();
+    const auto last_point_parsed = std::make_shared<bool>(false);
+    QObject::connect(data_scan, &SWBQDataScan::signalParsedScanChannelData, window,
+                     [data_scan, last_point_parsed](ZData::WBQ::EWBQScanChannels, quint32 start, quint16 length) {
+                         const ZData::WBQ::DS::WBQRangeSliced* range = data_scan->getRangeSliced();
+                         *last_point_parsed = range && start + length >= range->getPoints();
+                     });
+    QObject::connect(data_scan, &SWBQDataScan::signalProcessedScanChannelData, window,
+                     [window, sweeps, target, last_point_parsed] {
+                         if (!*last_point_parsed)
+                             return;
+                         *last_point_parsed = false;
                          if (++*sweeps == target)
                              QTimer::singleShot(0, window, [window] { finish(window); });
                      });

@@ -40,11 +40,11 @@ public:
     }
     ~JournalStep() override { --*_alive; }
 
-    void execute(Points& points) override
+    void executeRange(Points& points, int from, int to) override
     {
         *_journal << _name;
-        for (TScanPoint& p : points)
-            p.value = p.value * _factor + _offset;
+        for (int i = from; i < to; ++i)
+            points[i].value = points[i].value * _factor + _offset;
     }
     void attach(ZData::APipeline<TScanPoint>* pipeline) override
     {

@@ -426,8 +426,10 @@ void MainWindow::slotRetranslate()
 {
     QComboBox* theme = _ui->comb_sh_settings_theme;
     const int theme_index = theme->currentIndex();
-    _ui->retranslateUi(this);
+    // The form's texts select the first theme on the way (each switch of
+    // theme restyles every widget): only the theme kept is announced.
     theme->blockSignals(true);
+    _ui->retranslateUi(this);
     theme->setCurrentIndex(theme_index);
     theme->blockSignals(false);
     emit theme->currentIndexChanged(theme_index);

@@ -116,6 +116,11 @@ void SWBQCalibration::loadResources()
     _calib_adjust = new CAL::WBQCalibAdjust(this, _calib_store->getRootDir());
     _calib_data = new CAL::WBQCalibData();
     _factory_calib_data = new CAL::WBQCalibData();
+    // New objects may take the addresses of the ones the terms were worked
+    // out from.
+    ++_terms_source_revision;
+    connect(_calib_adjust, &CAL::WBQCalibAdjust::signalLoadedNewStandards, this,
+            [this] { ++_terms_source_revision; });
 }
 
 void SWBQCalibration::unloadResources()
@@ -276,18 +281,39 @@ void SWBQCalibration::applyCalibrationS21(QVector<ZData::TScanPoint>& points, qu
     applyCalibration(EWBQScanChannels::S21, points, start_idx, length);
 }
 
+bool SWBQCalibration::termsInputs(CAL::WBQCalibTerms::TInputs& inputs) const
+{
+    if (_calib_data == nullptr)
+        return false;
+    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range))
+        return false;
+    inputs.scan = scanGrid(*scan_range);
+    inputs.calib = _calib_data;
+    inputs.band_edges = &_band_edges;
+    inputs.kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
+    inputs.source_revision = _terms_source_revision;
+    return true;
+}
+
+quint64 SWBQCalibration::correctionGeneration()
+{
+    CAL::WBQCalibTerms::TInputs inputs;
+    if (termsInputs(inputs))
+        _terms.update(inputs);
+    return _terms.generation();
+}
+
 void SWBQCalibration::applyCalibration(EWBQScanChannels channel, QVector<ZData::TScanPoint>& points,
                                        quint32 start_idx, quint16 length)
 {
-    if (_calib_data == nullptr || length == 0)
+    CAL::WBQCalibTerms::TInputs inputs;
+    if (length == 0 || !termsInputs(inputs))
         return;
-    const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
-    if (!Z_ASSERT_PTR(scan_range))
-        return;
-    const CAL::WBQCalibKit* kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
-    const auto apply = channel == EWBQScanChannels::S21 ? &CAL::WBQCalibMath::applyCalibrationS21
-                                                       : &CAL::WBQCalibMath::applyCalibrationS11;
-    apply(points, start_idx, length, scanGrid(*scan_range), *_calib_data, _band_edges, kit);
+    if (channel == EWBQScanChannels::S21)
+        _terms.applyS21(points, start_idx, length, inputs);
+    else
+        _terms.applyS11(points, start_idx, length, inputs);
 }
 
 QVector<quint64> SWBQCalibration::bandEdgesForDeviceType(int device_type)
@@ -549,6 +575,7 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
             return;
         delete _calib_data;
         _calib_data = pending->release();
+        ++_terms_source_revision;
         // The kit goes through the kit holder: only a bare name inside its
         // standards directory is taken from a file's description.
         if (_calib_adjust)

@@ -5,6 +5,7 @@
 #include "core/common/TSingleton.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/cal/EWBQCalibrationType.h"
+#include "core/services/WBQ/cal/WBQCalibTerms.h"
 #include "core/services/abstract/ASCalibration.h"
 
 #include <QList>
@@ -80,6 +81,9 @@ public:
     // calibration on the data scan's range (S11: three-term, S21: through).
     void applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length);
     void applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length);
+    // Changes whenever the corrections above would give other values: the
+    // calibration, its kit, the band edges or the scan range changed.
+    quint64 correctionGeneration();
 
     // Band edges of a model by its device type code; none for others.
     static QVector<quint64> bandEdgesForDeviceType(int device_type);
@@ -124,6 +128,9 @@ private:
     // S11: three-term correction, S21: through.
     void applyCalibration(ZData::WBQ::EWBQScanChannels channel, QVector<ZData::TScanPoint>& points,
                           quint32 start_idx, quint16 length);
+    // What the error terms are worked out from now; false with no
+    // calibration or scan range.
+    bool termsInputs(CAL::WBQCalibTerms::TInputs& inputs) const;
     void autoSaveCalibration();
     // Drops measurements, file reads and restore retries still waiting.
     void cancelPendingWork();
@@ -143,6 +150,10 @@ private:
     CAL::WBQCalibTransfer* _calib_transfer = nullptr;
     CAL::WBQCalibData* _calib_data = nullptr;
     CAL::WBQCalibData* _factory_calib_data = nullptr;
+    // The error terms of _calib_data on the scan grid.
+    CAL::WBQCalibTerms _terms;
+    // Counts the calibration and kit objects taken into use.
+    quint64 _terms_source_revision = 0;
     quint8 _bandwidth_idx = 0;
     QVector<quint64> _band_edges;
     bool _last_used_restore_done = false;

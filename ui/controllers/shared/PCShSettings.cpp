@@ -30,8 +30,8 @@ namespace Shared {
 
 namespace {
 
-// The theme applied last, for the whole process: a page reload does not
-// apply it again.
+// The theme announced last, for the whole process: a page reload does not
+// announce it again.
 int g_last_theme_index = -1;
 
 const QString KEY_PROFILE_SAVE_PATH = QStringLiteral("profile_save_path");
@@ -79,9 +79,42 @@ QPalette darkPalette()
     return palette;
 }
 
-QString canonicalFolder(const QFileDialog* dialog)
+// The theme the application shows, told by the style sheet each theme sets;
+// -1 before the first one.
+int shownTheme()
 {
-    return dialog ? dialog->directory().canonicalPath() : QString();
+    const QString sheet = qApp->styleSheet();
+    if (sheet == QLatin1String(DARK_STYLE_SHEET))
+        return 1;
+    return sheet.isEmpty() ? 0 : -1;
+}
+
+// Style, palette and style sheet of the theme, unless it is shown already:
+// each of them re-polishes every widget.
+void applyTheme(int index)
+{
+    if (index == shownTheme())
+        return;
+    if (index == 0) {
+        QApplication::setPalette(QPalette());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        qApp->setStyleSheet(QString());
+    } else if (index == 1) {
+        const QPalette palette = darkPalette();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(palette);
+        qApp->setStyleSheet(QString());
+        qApp->setStyleSheet(QString::fromLatin1(DARK_STYLE_SHEET));
+    } else {
+        return;
+    }
+    qInfo().noquote() << "PCShSettings" << QStringLiteral(">> applied theme %1").arg(index);
+}
+
+// The dialog's folder, or the one it will open in.
+QString canonicalFolder(const QFileDialog* dialog, const QString& folder)
+{
+    return dialog ? dialog->directory().canonicalPath() : QDir(folder).canonicalPath();
 }
 
 // A stored colour text, or the default when it is not a plain value.
@@ -120,6 +153,14 @@ void PCShSettings::initPage()
     for (const QString& path : files)
         _ui->comb_sh_settings_lang->addItem(QIcon(), localization->languageDisplayName(path), path);
     _ui->comb_sh_settings_lang->setCurrentIndex(-1);
+    // The first retranslation announces the theme the window was built in.
+    const int shown = shownTheme();
+    if (shown >= 0) {
+        QComboBox* theme = _ui->comb_sh_settings_theme;
+        theme->blockSignals(true);
+        theme->setCurrentIndex(shown);
+        theme->blockSignals(false);
+    }
 }
 
 bool PCShSettings::loadConnections()
@@ -148,11 +189,7 @@ bool PCShSettings::loadUIConnections()
                 &PCShSettings::slotSelectedLanguage);
         connect(_ui->b_sh_open_appdata, &QPushButton::released, this, &PCShSettings::slotOpenAppDataFolder);
         connect(_ui->b_sh_profile_open_log, &QPushButton::released, this, &PCShSettings::slotOpenLogWindow);
-        if (Z_ASSERT_PTR(_save_dialog))
-            connect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
         connect(_ui->b_sh_profile_save_file, &QPushButton::released, this, &PCShSettings::slotPresetSaveFile);
-        if (Z_ASSERT_PTR(_load_dialog))
-            connect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
         connect(_ui->b_sh_profile_load_file, &QPushButton::released, this, &PCShSettings::slotPresetLoadFile);
         connect(_ui->comb_sh_settings_theme, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &PCShSettings::slotSelectedTheme);
@@ -167,11 +204,7 @@ bool PCShSettings::unloadUIConnections()
                    &PCShSettings::slotSelectedLanguage);
         disconnect(_ui->b_sh_open_appdata, &QPushButton::released, this, &PCShSettings::slotOpenAppDataFolder);
         disconnect(_ui->b_sh_profile_open_log, &QPushButton::released, this, &PCShSettings::slotOpenLogWindow);
-        if (_save_dialog)
-            disconnect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
         disconnect(_ui->b_sh_profile_save_file, &QPushButton::released, this, &PCShSettings::slotPresetSaveFile);
-        if (_load_dialog)
-            disconnect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
         disconnect(_ui->b_sh_profile_load_file, &QPushButton::released, this, &PCShSettings::slotPresetLoadFile);
         disconnect(_ui->comb_sh_settings_theme, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                    &PCShSettings::slotSelectedTheme);
@@ -181,6 +214,13 @@ bool PCShSettings::unloadUIConnections()
 
 void PCShSettings::loadResources()
 {
+    // The file dialogs are made on first use.
+}
+
+QFileDialog* PCShSettings::saveDialog()
+{
+    if (_save_dialog)
+        return _save_dialog;
     _save_dialog = new QFileDialog(_parent);
     _save_dialog->setAcceptMode(QFileDialog::AcceptSave);
     _save_dialog->setViewMode(QFileDialog::Detail);
@@ -188,7 +228,17 @@ void PCShSettings::loadResources()
     _save_dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     _save_dialog->setDefaultSuffix(ZCore::MSettings::instance()->profileExtension());
     _save_dialog->setWindowModality(Qt::ApplicationModal);
+    if (!_save_folder.isEmpty())
+        _save_dialog->setDirectory(_save_folder);
+    connect(_save_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetSaveFile);
+    retranslateDialogs();
+    return _save_dialog;
+}
 
+QFileDialog* PCShSettings::loadDialog()
+{
+    if (_load_dialog)
+        return _load_dialog;
     _load_dialog = new QFileDialog(_parent);
     _load_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     _load_dialog->setViewMode(QFileDialog::Detail);
@@ -196,6 +246,11 @@ void PCShSettings::loadResources()
     _load_dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     _load_dialog->setDefaultSuffix(QStringLiteral("yaml"));
     _load_dialog->setWindowModality(Qt::ApplicationModal);
+    if (!_load_folder.isEmpty())
+        _load_dialog->setDirectory(_load_folder);
+    connect(_load_dialog, &QDialog::finished, this, &PCShSettings::slotProcessPresetLoadFile);
+    retranslateDialogs();
+    return _load_dialog;
 }
 
 void PCShSettings::unloadResources()
@@ -209,6 +264,18 @@ void PCShSettings::unloadResources()
 void PCShSettings::slotRetranslate()
 {
     APgController::slotRetranslate();
+    retranslateDialogs();
+    if (_ui) {
+        ZCore::MLocalization* localization = ZCore::MLocalization::instance();
+        QComboBox* languages = _ui->comb_sh_settings_lang;
+        languages->blockSignals(true);
+        languages->setCurrentText(localization->languageDisplayName(localization->loadedFilePath()));
+        languages->blockSignals(false);
+    }
+}
+
+void PCShSettings::retranslateDialogs()
+{
     if (_save_dialog) {
         _save_dialog->setWindowTitle(qtTrId("ql_pgsettings_save_dialog_title"));
         applySaveDialogFilters();
@@ -222,13 +289,6 @@ void PCShSettings::slotRetranslate()
             _load_dialog->setNameFilter(filters_text);
             _load_dialog->selectNameFilter(filters.value(1, filters.first()));
         }
-    }
-    if (_ui) {
-        ZCore::MLocalization* localization = ZCore::MLocalization::instance();
-        QComboBox* languages = _ui->comb_sh_settings_lang;
-        languages->blockSignals(true);
-        languages->setCurrentText(localization->languageDisplayName(localization->loadedFilePath()));
-        languages->blockSignals(false);
     }
 }
 
@@ -270,8 +330,7 @@ void PCShSettings::slotOpenLogWindow()
 
 void PCShSettings::slotPresetSaveFile()
 {
-    if (_save_dialog)
-        _save_dialog->open();
+    saveDialog()->open();
 }
 
 void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
@@ -282,7 +341,8 @@ void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
     }
     const QString path = _save_dialog->selectedFiles().value(0);
     if (ZCore::MSettings::instance()->saveSettingsToFile(path)) {
-        _save_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
+        _save_folder = QFileInfo(path).absoluteDir().canonicalPath();
+        _save_dialog->setDirectory(_save_folder);
         _save_dialog->selectFile(path);
         return;
     }
@@ -292,8 +352,7 @@ void PCShSettings::slotProcessPresetSaveFile(int dialog_result)
 
 void PCShSettings::slotPresetLoadFile()
 {
-    if (_load_dialog)
-        _load_dialog->open();
+    loadDialog()->open();
 }
 
 void PCShSettings::slotProcessPresetLoadFile(int dialog_result)
@@ -305,7 +364,8 @@ void PCShSettings::slotProcessPresetLoadFile(int dialog_result)
     const QString path = _load_dialog->selectedFiles().value(0);
     ZCore::MSettings::instance()->loadSettingsFileManually(path);
     // Whatever the outcome, the next dialog opens where this file was.
-    _load_dialog->setDirectory(QFileInfo(path).absoluteDir().canonicalPath());
+    _load_folder = QFileInfo(path).absoluteDir().canonicalPath();
+    _load_dialog->setDirectory(_load_folder);
     _load_dialog->selectFile(path);
 }
 
@@ -314,18 +374,24 @@ void PCShSettings::slotSelectedTheme(int index)
     if (index == g_last_theme_index)
         return;
     g_last_theme_index = index;
-    if (index == 0) {
-        QApplication::setPalette(QPalette());
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        qApp->setStyleSheet(QString());
-    } else if (index == 1) {
-        const QPalette palette = darkPalette();
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(palette);
-        qApp->setStyleSheet(QString());
-        qApp->setStyleSheet(QString::fromLatin1(DARK_STYLE_SHEET));
-    }
+    applyTheme(index);
+    qInfo().noquote() << tag() << QStringLiteral(">> emitting signalThemeChanged(%1)").arg(index);
     emit signalThemeChanged(index);
+}
+
+void PCShSettings::applyStoredTheme(ZData::EDeviceClasses device_class)
+{
+    const QString path = ZCore::MSettings::instance()->currentProfilePathOf(device_class);
+    int theme_index = 0;
+    if (ZCore::UtilityModules::Path::isFile(path)) {
+        // Read as it stands: the settings manager opens, upgrades and
+        // writes the profile itself when the class is loaded.
+        ZCore::ZSettings stored(path, ZCore::ZSettings::BrokenFile::KeepInPlace);
+        stored.unbindFile();
+        stored.beginGroup(group(ZCore::ESettingsGroups::General));
+        theme_index = stored.value(KEY_THEME_INDEX, 0);
+    }
+    applyTheme(theme_index);
 }
 
 void PCShSettings::generateDefaultSettings()
@@ -352,8 +418,6 @@ void PCShSettings::generateDefaultSettings()
 void PCShSettings::saveSettings()
 {
     qInfo().noquote() << tag() << ">> Controller::Shared::PCShSettings::saveSettings..";
-    Z_ASSERT_PTR(_save_dialog);
-    Z_ASSERT_PTR(_load_dialog);
     ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
     if (!settings) {
         qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
@@ -361,8 +425,8 @@ void PCShSettings::saveSettings()
     }
     const int theme_index = _ui ? _ui->comb_sh_settings_theme->currentIndex() : 0;
     settings->beginGroup(group(ZCore::ESettingsGroups::General));
-    settings->setValue(KEY_PROFILE_SAVE_PATH, canonicalFolder(_save_dialog));
-    settings->setValue(KEY_PROFILE_LOAD_PATH, canonicalFolder(_load_dialog));
+    settings->setValue(KEY_PROFILE_SAVE_PATH, canonicalFolder(_save_dialog, _save_folder));
+    settings->setValue(KEY_PROFILE_LOAD_PATH, canonicalFolder(_load_dialog, _load_folder));
     settings->setValue(KEY_THEME_INDEX, theme_index);
     settings->setValue(KEY_SPLASH_DARK, theme_index);
     settings->endGroup();
@@ -387,8 +451,6 @@ void PCShSettings::saveSettings()
 void PCShSettings::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> Controller::Shared::PCShSettings::restoreSettings..";
-    Z_ASSERT_PTR(_save_dialog);
-    Z_ASSERT_PTR(_load_dialog);
     ZCore::ZSettings settings;
     if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
         qWarning().noquote() << tag() << ">> no settings loaded";
@@ -403,6 +465,7 @@ void PCShSettings::restoreSettings()
                                     + module_dir;
         save_path = module_dir;
     }
+    _save_folder = save_path;
     if (_save_dialog)
         _save_dialog->setDirectory(save_path);
     QString load_path = storedPath(settings, KEY_PROFILE_LOAD_PATH);
@@ -412,6 +475,7 @@ void PCShSettings::restoreSettings()
                                     + module_dir;
         load_path = module_dir;
     }
+    _load_folder = load_path;
     if (_load_dialog)
         _load_dialog->setDirectory(load_path);
     const int theme_index = settings.value(KEY_THEME_INDEX, 0);

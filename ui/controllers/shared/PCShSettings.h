@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/EDeviceClasses.h"
 #include "core/common/ISettingsRestorable.h"
 #include "ui/controllers/abstract/APgController.h"
 
@@ -28,8 +29,16 @@ public:
     void loadResources() override;
     void unloadResources() override;
 
-    QFileDialog* saveDialog() const { return _save_dialog; }
-    QFileDialog* loadDialog() const { return _load_dialog; }
+    // Applies the theme the class's profile holds (light without one), so
+    // that windows and pages are built in it: restyling them all once they
+    // stand is a large part of a start-up. The first restore then finds it
+    // applied and only announces it.
+    static void applyStoredTheme(ZData::EDeviceClasses device_class);
+
+    // Made on first use: building file dialogs is a large part of a
+    // start-up, and most runs never open them.
+    QFileDialog* saveDialog();
+    QFileDialog* loadDialog();
 
 signals:
     void signalThemeChanged(int themeIndex);
@@ -51,12 +60,16 @@ public slots:
 
 private:
     void applySaveDialogFilters();
+    void retranslateDialogs();
 
     // The one log window, made with the page at start-up so that it holds
     // the lines of the whole run; a child of the main window.
     QPointer<LogWindow> _log_window;
     QFileDialog* _save_dialog = nullptr;
     QFileDialog* _load_dialog = nullptr;
+    // The dialogs' folders, also while the dialogs are not made.
+    QString _save_folder;
+    QString _load_folder;
 };
 
 } // namespace Shared

@@ -49,6 +49,7 @@ void WBQCalibData::resetReceived()
 
 void WBQCalibData::clear()
 {
+    ++_arrays_revision;
     std::fill(std::begin(_open), std::end(_open), TValue());
     std::fill(std::begin(_short), std::end(_short), TValue());
     std::fill(std::begin(_load), std::end(_load), TValue());
@@ -258,6 +259,7 @@ void WBQCalibData::copyStandardsFrom(const WBQCalibData& source, EWBQCalibration
     // lose the data.
     if (&source == this)
         return;
+    ++_arrays_revision;
     WBQCalibRange& s11 = _ranges[RANGE_S11];
     const WBQCalibRange& src_s11 = source._ranges[RANGE_S11];
     switch (type) {
@@ -314,6 +316,7 @@ void WBQCalibData::setRangeResampled(quint16 range_index, quint64 start_hz, quin
 
 WBQCalibData::TValue* WBQCalibData::standardArray(int array_index)
 {
+    ++_arrays_revision;
     return const_cast<TValue*>(static_cast<const WBQCalibData*>(this)->standardArray(array_index));
 }
 

@@ -113,6 +113,10 @@ public:
     void setRangeResampled(quint16 range_index, quint64 start_hz, quint64 stop_hz, quint16 points_count,
                            const QVector<quint64>& band_edges = QVector<quint64>());
 
+    // Counts the write accesses to the standards' arrays (the ranges are
+    // not counted: they are compared by value where it matters).
+    quint64 arraysRevision() const { return _arrays_revision; }
+
     // The arrays of maxScanPoints entries; null for another index.
     TValue* standardArray(int array_index);
     const TValue* standardArray(int array_index) const;
@@ -139,6 +143,7 @@ private:
     TValue _load[maxScanPoints];
     TValue _through[maxScanPoints];
     QString _description;
+    quint64 _arrays_revision = 0;
 };
 
 } // namespace CAL

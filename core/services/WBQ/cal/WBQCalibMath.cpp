@@ -34,16 +34,6 @@ quint64 truncatedHz(double hz)
     return static_cast<quint64>(hz);
 }
 
-// End of the run, kept inside the points given.
-quint32 runEnd(const QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
-{
-    const quint64 end = quint64(start_idx) + length;
-    const quint64 size = static_cast<quint64>(points.size());
-    if (!Z_ASSERT(end <= size))
-        return static_cast<quint32>(std::min(end, size));
-    return static_cast<quint32>(end);
-}
-
 // Reflection of an impedance against the reference, turned by the offset
 // delay (there and back).
 cd reflection(const cd& z, double freq_hz, double delay_s)
@@ -67,6 +57,15 @@ inline cf divide(const cf& a, const cf& b)
 }
 
 } // namespace
+
+quint32 WBQCalibMath::runEnd(const QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length)
+{
+    const quint64 end = quint64(start_idx) + length;
+    const quint64 size = static_cast<quint64>(points.size());
+    if (!Z_ASSERT(end <= size))
+        return static_cast<quint32>(std::min(end, size));
+    return static_cast<quint32>(end);
+}
 
 float WBQCalibMath::pointFrequency(const TScanGrid& scan, quint32 idx)
 {
@@ -132,6 +131,88 @@ inline std::complex<float> WBQCalibMath::valueAt(const std::complex<float>* entr
               (b.imag() * at.d + a.imag() * (at.w - at.d)) / at.w);
 }
 
+WBQCalibMath::TS11Terms WBQCalibMath::s11TermsAt(quint32 idx, const TScanGrid& scan, const WBQCalibData& calib,
+                                                  const QVector<quint64>& band_edges, const WBQCalibKit* kit)
+{
+    const WBQCalibRange& range = *calib.getRange(WBQCalibData::RANGE_S11);
+    const float f = pointFrequency(scan, idx);
+    const TLookup at = locate(range, scan, idx, f, band_edges);
+    const cf o = valueAt(calib.getOpen(), at);
+    const cf s = valueAt(calib.getShort(), at);
+    const cf l = valueAt(calib.getLoad(), at);
+
+    TS11Terms terms;
+    if (kit != nullptr) {
+        const TKitErrorTerms kit_terms = computeKitErrorTerms(*kit, f, s, o, l);
+        terms.ed = cf(kit_terms.ed);
+        terms.es = cf(kit_terms.es);
+        terms.er = terms.es * terms.ed - cf(kit_terms.delta);
+        terms.usable = true;
+        return terms;
+    }
+    const cf os = o - s;
+    if (std::norm(os) < 1e-12f) {
+        qWarning().noquote() << "SWBQCalibration: open/short S11 values are equal or too close at idx" << idx << "freq"
+                             << f << "S11_8_real:" << o.real() << "S11_8_imag:" << o.imag()
+                             << "S11_0_real:" << s.real() << "S11_0_imag:" << s.imag()
+                             << "-> skipping calibration for this point";
+        return terms;
+    }
+    terms.ed = l;
+    const cf inv = divide(cf(1.0f), os);
+    terms.es = (o + s - 2.0f * l) * inv;
+    terms.er = -2.0f * (o - l) * (s - l) * inv;
+    terms.usable = true;
+    return terms;
+}
+
+void WBQCalibMath::correctS11(std::complex<float>& value, const TS11Terms& terms, quint32 idx, const TScanGrid& scan)
+{
+    if (!terms.usable)
+        return;
+    const cf m = value;
+    const cf denom = terms.es * (m - terms.ed) + terms.er;
+    const cf g = divide(m - terms.ed, denom);
+    if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) {
+        qWarning().noquote() << "SWBQCalibration: computed scan_result is non-finite at idx" << idx << "freq"
+                             << pointFrequency(scan, idx) << "denom_real:" << denom.real()
+                             << "denom_imag:" << denom.imag() << "old_real:" << m.real() << "old_imag:" << m.imag()
+                             << "Ed_real:" << terms.ed.real() << "Ed_imag:" << terms.ed.imag()
+                             << "Es_real:" << terms.es.real() << "Es_imag:" << terms.es.imag()
+                             << "Er_real:" << terms.er.real() << "Er_imag:" << terms.er.imag();
+        return;
+    }
+    value = g;
+}
+
+WBQCalibMath::TS21Divisor WBQCalibMath::s21DivisorAt(quint32 idx, const TScanGrid& scan, const WBQCalibData& calib,
+                                                     const QVector<quint64>& band_edges, const WBQCalibKit* kit)
+{
+    const WBQCalibRange& range = *calib.getRange(WBQCalibData::RANGE_S21);
+    const float f = pointFrequency(scan, idx);
+    const cf t = valueAt(calib.getThrough(), locate(range, scan, idx, f, band_edges));
+    TS21Divisor divisor;
+    // With a kit the through's own delay is put back.
+    divisor.q = t;
+    if (kit != nullptr)
+        divisor.q = divide(t, cf(std::polar(1.0, -kTwoPi * double(f) * kit->through_delay)));
+    if (std::abs(divisor.q.real()) < 1e-12f && std::abs(divisor.q.imag()) < 1e-12f) {
+        if (idx % 128 == 0)
+            qWarning().noquote() << "SWBQCalibration"
+                                 << QStringLiteral(">> applyCalibrationS21: divisor is near-zero at idx: %1, skipping")
+                                        .arg(idx);
+        return divisor;
+    }
+    divisor.usable = true;
+    return divisor;
+}
+
+void WBQCalibMath::correctS21(std::complex<float>& value, const TS21Divisor& divisor)
+{
+    if (divisor.usable)
+        value = divide(value, divisor.q);
+}
+
 void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
                                        const TScanGrid& scan, const WBQCalibData& calib,
                                        const QVector<quint64>& band_edges, const WBQCalibKit* kit)
@@ -140,47 +221,8 @@ void WBQCalibMath::applyCalibrationS11(QVector<ZData::TScanPoint>& points, quint
     if (range == nullptr || range->isEmpty() || length == 0)
         return;
     const quint32 end = runEnd(points, start_idx, length);
-    for (quint32 i = start_idx; i < end; ++i) {
-        const float f = pointFrequency(scan, i);
-        const TLookup at = locate(*range, scan, i, f, band_edges);
-        const cf o = valueAt(calib.getOpen(), at);
-        const cf s = valueAt(calib.getShort(), at);
-        const cf l = valueAt(calib.getLoad(), at);
-        const cf m = points[int(i)].value;
-
-        cf ed, es, er;
-        if (kit != nullptr) {
-            const TKitErrorTerms terms = computeKitErrorTerms(*kit, f, s, o, l);
-            ed = cf(terms.ed);
-            es = cf(terms.es);
-            er = es * ed - cf(terms.delta);
-        } else {
-            const cf os = o - s;
-            if (std::norm(os) < 1e-12f) {
-                qWarning().noquote() << "SWBQCalibration: open/short S11 values are equal or too close at idx" << i
-                                     << "freq" << f << "S11_8_real:" << o.real() << "S11_8_imag:" << o.imag()
-                                     << "S11_0_real:" << s.real() << "S11_0_imag:" << s.imag()
-                                     << "-> skipping calibration for this point";
-                continue;
-            }
-            ed = l;
-            const cf inv = divide(cf(1.0f), os);
-            es = (o + s - 2.0f * l) * inv;
-            er = -2.0f * (o - l) * (s - l) * inv;
-        }
-
-        const cf denom = es * (m - ed) + er;
-        const cf g = divide(m - ed, denom);
-        if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) {
-            qWarning().noquote() << "SWBQCalibration: computed scan_result is non-finite at idx" << i << "freq" << f
-                                 << "denom_real:" << denom.real() << "denom_imag:" << denom.imag()
-                                 << "old_real:" << m.real() << "old_imag:" << m.imag() << "Ed_real:" << ed.real()
-                                 << "Ed_imag:" << ed.imag() << "Es_real:" << es.real() << "Es_imag:" << es.imag()
-                                 << "Er_real:" << er.real() << "Er_imag:" << er.imag();
-            continue;
-        }
-        points[int(i)].value = g;
-    }
+    for (quint32 i = start_idx; i < end; ++i)
+        correctS11(points[int(i)].value, s11TermsAt(i, scan, calib, band_edges, kit), i, scan);
 }
 
 void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
@@ -191,22 +233,8 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
     if (range == nullptr || range->isEmpty() || length == 0)
         return;
     const quint32 end = runEnd(points, start_idx, length);
-    for (quint32 i = start_idx; i < end; ++i) {
-        const float f = pointFrequency(scan, i);
-        const cf t = valueAt(calib.getThrough(), locate(*range, scan, i, f, band_edges));
-        // With a kit the through's own delay is put back.
-        cf q = t;
-        if (kit != nullptr)
-            q = divide(t, cf(std::polar(1.0, -kTwoPi * double(f) * kit->through_delay)));
-        if (std::abs(q.real()) < 1e-12f && std::abs(q.imag()) < 1e-12f) {
-            if (i % 128 == 0)
-                qWarning().noquote() << "SWBQCalibration"
-                                     << QStringLiteral(">> applyCalibrationS21: divisor is near-zero at idx: %1, skipping")
-                                            .arg(i);
-            continue;
-        }
-        points[int(i)].value = divide(points[int(i)].value, q);
-    }
+    for (quint32 i = start_idx; i < end; ++i)
+        correctS21(points[int(i)].value, s21DivisorAt(i, scan, calib, band_edges, kit));
 }
 
 void WBQCalibMath::resampleStandard(const WBQCalibRange& from, const std::complex<float>* src,

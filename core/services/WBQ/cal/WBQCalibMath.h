@@ -37,6 +37,22 @@ public:
         std::complex<double> delta;
     };
 
+    // The S11 error terms at one scan point (measured m = Ed + Er*G /
+    // (1 - Es*G)). Not usable (logged) where the open and the short coincide
+    // with ideal standards: such a point keeps its measured value.
+    struct TS11Terms {
+        std::complex<float> ed;
+        std::complex<float> es;
+        std::complex<float> er;
+        bool usable = false;
+    };
+    // The divisor of the S21 correction at one scan point: the through, with
+    // a kit its delay put back. Not usable (logged) near 0.
+    struct TS21Divisor {
+        std::complex<float> q;
+        bool usable = false;
+    };
+
     // Correct points[start_idx .. start_idx + length - 1] in place (values
     // only). Points whose correction is degenerate keep their measured value.
     // kit is the kit in use, null for ideal standards.
@@ -46,6 +62,21 @@ public:
     static void applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
                                     const TScanGrid& scan, const WBQCalibData& calib,
                                     const QVector<quint64>& band_edges, const WBQCalibKit* kit);
+
+    // The terms of scan point idx from the standards of the channel's range
+    // (which must hold points), as the corrections above use them.
+    static TS11Terms s11TermsAt(quint32 idx, const TScanGrid& scan, const WBQCalibData& calib,
+                                const QVector<quint64>& band_edges, const WBQCalibKit* kit);
+    static TS21Divisor s21DivisorAt(quint32 idx, const TScanGrid& scan, const WBQCalibData& calib,
+                                    const QVector<quint64>& band_edges, const WBQCalibKit* kit);
+    // Corrects one measured value of scan point idx with its terms; a
+    // non-finite result (logged) leaves the value as measured.
+    static void correctS11(std::complex<float>& value, const TS11Terms& terms, quint32 idx, const TScanGrid& scan);
+    static void correctS21(std::complex<float>& value, const TS21Divisor& divisor);
+    // The end of the run start_idx + length, kept inside the points given.
+    static quint32 runEnd(const QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length);
+    // The frequency the corrections give scan point idx.
+    static float pointFrequency(const TScanGrid& scan, quint32 idx);
 
     // Solves the three-term model from the measured short, open and load
     // and the kit's models of them at the frequency. A singular system gives
@@ -71,7 +102,6 @@ private:
         float w = 1.0f;
     };
 
-    static float pointFrequency(const TScanGrid& scan, quint32 idx);
     static TLookup locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx, float freq_hz,
                           const QVector<quint64>& band_edges);
     static std::complex<float> valueAt(const std::complex<float>* entries, const TLookup& at);

@@ -6,6 +6,8 @@
 #include "core/services/WBQ/ds/WBQDataScanProcessor.h"
 #include "core/services/WBQ/ds/WBQScanPipeline.h"
 
+#include <algorithm>
+
 namespace ZData {
 namespace WBQ {
 namespace DS {
@@ -30,25 +32,48 @@ void WBQDataScanBuffers::addSlice(quint16 scanned_channel, const QVector<ZData::
                                   const QVector<ZData::TScanPoint>& second, quint16 start, quint16 n)
 {
     if (scanned_channel != quint16(EWBQScanChannels::BOTH)) {
-        _accumulators[indexOf(scanned_channel)]->addSlice(first, start, n);
+        const int index = indexOf(scanned_channel);
+        _accumulators[index]->addSlice(first, start, n);
+        addChanged(index, start, start + n);
         return;
     }
     _accumulators[0]->addSlice(first, start, n);
     _accumulators[1]->addSlice(second, start, n);
+    addChanged(0, start, start + n);
+    addChanged(1, start, start + n);
+}
+
+void WBQDataScanBuffers::addChanged(int index, int from, int to)
+{
+    if (_changed_from[index] == _changed_to[index]) {
+        _changed_from[index] = from;
+        _changed_to[index] = to;
+        return;
+    }
+    _changed_from[index] = std::min(_changed_from[index], from);
+    _changed_to[index] = std::max(_changed_to[index], to);
+}
+
+void WBQDataScanBuffers::processChannel(int index)
+{
+    _processors[index]->processChanged(_accumulators[index]->getResultData(), _changed_from[index],
+                                       _changed_to[index]);
+    _changed_from[index] = 0;
+    _changed_to[index] = 0;
 }
 
 void WBQDataScanBuffers::process(quint16 scanned_channel)
 {
     switch (scanned_channel) {
     case quint16(EWBQScanChannels::BOTH):
-        _processors[0]->process(_accumulators[0]->getResultData());
-        _processors[1]->process(_accumulators[1]->getResultData());
+        processChannel(0);
+        processChannel(1);
         break;
     case quint16(EWBQScanChannels::S11):
-        _processors[0]->process(_accumulators[0]->getResultData());
+        processChannel(0);
         break;
     case quint16(EWBQScanChannels::S21):
-        _processors[1]->process(_accumulators[1]->getResultData());
+        processChannel(1);
         break;
     default:
         Z_ASSERT(false);
@@ -81,6 +106,16 @@ void WBQDataScanBuffers::clear()
     for (const auto& accumulator : _accumulators)
         accumulator->clearData();
     clearProcessed();
+    for (int i = 0; i < 2; ++i) {
+        _changed_from[i] = 0;
+        _changed_to[i] = 0;
+    }
+}
+
+void WBQDataScanBuffers::invalidateProcessed()
+{
+    for (const auto& processor : _processors)
+        processor->invalidate();
 }
 
 void WBQDataScanBuffers::clearProcessed()
@@ -117,18 +152,21 @@ void WBQDataScanBuffers::setTimeAvgEnabled(bool enabled)
 {
     for (const auto& accumulator : _accumulators)
         accumulator->setTimeAvgEnabled(enabled);
+    invalidateProcessed();
 }
 
 void WBQDataScanBuffers::setTimeAvgWindowSize(quint16 passes)
 {
     for (const auto& accumulator : _accumulators)
         accumulator->setTimeAvgWindowSize(passes);
+    invalidateProcessed();
 }
 
 void WBQDataScanBuffers::setSuspended(bool suspended)
 {
     for (const auto& accumulator : _accumulators)
         accumulator->setSuspended(suspended);
+    invalidateProcessed();
 }
 
 } // namespace DS

@@ -30,7 +30,10 @@ public:
     void addSlice(quint16 scanned_channel, const QVector<ZData::TScanPoint>& first,
                   const QVector<ZData::TScanPoint>& second, quint16 start, quint16 n);
     // Runs the pipelines of the scanned channels (BOTH: S11 and S21) over
-    // their accumulated points.
+    // their accumulated points: over the points the slices changed since
+    // the last run, or over all of them after a change of what the pipelines
+    // apply or of the averaging. The processed points are the same either
+    // way.
     void process(quint16 scanned_channel);
     const QVector<ZData::TScanPoint>& processed(quint16 channel) const;
     const QVector<ZData::TScanPoint>& accumulated(quint16 channel) const;
@@ -54,9 +57,15 @@ public:
 
 private:
     static int indexOf(quint16 channel);
+    void addChanged(int index, int from, int to);
+    void processChannel(int index);
+    void invalidateProcessed();
 
     std::unique_ptr<WBQDataScanAccumulator> _accumulators[2];
     std::unique_ptr<WBQDataScanProcessor> _processors[2];
+    // Positions [from, to) stored since the channel was processed last.
+    int _changed_from[2] = {0, 0};
+    int _changed_to[2] = {0, 0};
 };
 
 } // namespace DS

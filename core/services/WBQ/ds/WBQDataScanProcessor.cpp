@@ -52,7 +52,24 @@ void WBQDataScanProcessor::process(const QVector<ZData::TScanPoint>& source)
 {
     if (!Z_ASSERT_PTR(_scan_pipeline))
         return;
+    _last_source = &source;
+    _whole_run_pending = false;
     _scan_pipeline->execute(source, _processed);
+}
+
+void WBQDataScanProcessor::processChanged(const QVector<ZData::TScanPoint>& source, int from, int to)
+{
+    if (_whole_run_pending || &source != _last_source) {
+        process(source);
+        return;
+    }
+    if (Z_ASSERT_PTR(_scan_pipeline))
+        _scan_pipeline->executeChanged(source, _processed, from, to);
+}
+
+void WBQDataScanProcessor::invalidate()
+{
+    _whole_run_pending = true;
 }
 
 } // namespace DS

@@ -24,6 +24,13 @@ public:
     // Runs the pipeline from source into the processed points. Needs a
     // pipeline: rebuildPipeline() comes first.
     void process(const QVector<ZData::TScanPoint>& source);
+    // The same for a source that changed only in [from, to) since the last
+    // run: the pipeline runs over those points alone unless anything else
+    // changed (see APipeline::executeChanged), another source is given or
+    // invalidate() was called since.
+    void processChanged(const QVector<ZData::TScanPoint>& source, int from, int to);
+    // The next run goes over all points.
+    void invalidate();
     // Replaces the pipeline by one built from the flag word. The bypass
     // carries over: that keeps both pipelines on raw points while a
     // calibration turns the calibration switch off and on.
@@ -39,6 +46,9 @@ private:
     const quint16 _channel;
     WBQScanPipeline* _scan_pipeline = nullptr;
     QVector<ZData::TScanPoint> _processed;
+    // What the last run went over.
+    const QVector<ZData::TScanPoint>* _last_source = nullptr;
+    bool _whole_run_pending = true;
 };
 
 } // namespace DS

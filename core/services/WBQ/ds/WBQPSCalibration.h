@@ -12,19 +12,22 @@ namespace DS {
 
 // Calibration: hands the points of the pipeline's channel to the matching
 // correction of the calibration service (S11 or S21); other channels pass
-// unchanged.
+// unchanged. Its values change with the service's error terms.
 class WBQPSCalibration : public ZData::IPipelineStep<ZData::TScanPoint> {
 public:
     // Takes the WBQ calibration service from the WBQ preset.
     WBQPSCalibration();
     ~WBQPSCalibration() override;
 
-    void execute(QVector<ZData::TScanPoint>& points) override;
+    void executeRange(QVector<ZData::TScanPoint>& points, int from, int to) override;
+    bool changedSinceLastRun() override;
     void attach(ZData::APipeline<ZData::TScanPoint>* pipeline) override;
 
 private:
     ZData::APipeline<ZData::TScanPoint>* _pipeline = nullptr;
     SWBQCalibration* _wbq_calib = nullptr;
+    bool _ran = false;
+    quint64 _terms_generation = 0;
 };
 
 } // namespace DS

@@ -12,19 +12,32 @@ namespace DS {
 
 // Electrical delay: turns each value's phase by 2*pi*f*tau, tau being the
 // data scan's delay. The delay is read on every run, so a new value takes
-// effect without a rebuild.
+// effect without a rebuild. The turn of each sweep position is worked out
+// once for its frequency and kept until the delay or that frequency changes.
 class WBQPSElDelay : public ZData::IPipelineStep<ZData::TScanPoint> {
 public:
     // Takes the WBQ data scan from the WBQ preset.
     WBQPSElDelay();
     ~WBQPSElDelay() override;
 
-    void execute(QVector<ZData::TScanPoint>& points) override;
+    void executeRange(QVector<ZData::TScanPoint>& points, int from, int to) override;
+    bool changedSinceLastRun() override;
     void attach(ZData::APipeline<ZData::TScanPoint>* pipeline) override;
 
 private:
+    struct TRotation {
+        quint64 frequency = 0;
+        float cos = 1.0f;
+        float sin = 0.0f;
+        bool known = false;
+    };
+
     ZData::APipeline<ZData::TScanPoint>* _pipeline = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
+    bool _ran = false;
+    qint32 _delay_ps = 0;
+    // By sweep position.
+    QVector<TRotation> _rotations;
 };
 
 } // namespace DS

@@ -24,19 +24,22 @@ WBQPSRefResist::WBQPSRefResist()
 
 WBQPSRefResist::~WBQPSRefResist() {}
 
-void WBQPSRefResist::execute(QVector<ZData::TScanPoint>& points)
+void WBQPSRefResist::executeRange(QVector<ZData::TScanPoint>& points, int from, int to)
 {
     if (_wbq_ds == nullptr)
         return;
+    _ran = true;
+    _ohms = _wbq_ds->getRefResistValue();
     // With Z = Z0 (1 + G) / (1 - G), (Z - R) / (Z + R) reduces to
     // ((Z0 - R) + (Z0 + R) G) / ((Z0 + R) + (Z0 - R) G). This form has no
     // pole at G = 1: an open stays 1 instead of turning into NaN, and values
     // close to 1 keep their precision. Its own pole lies at |G| = 3 or more
     // for 25..100 ohms, outside any passive reflection.
-    const float r = float(_wbq_ds->getRefResistValue());
+    const float r = float(_ohms);
     const float diff = SYSTEM_Z0 - r;
     const float sum = SYSTEM_Z0 + r;
-    for (ZData::TScanPoint& point : points) {
+    for (int i = from; i < to; ++i) {
+        ZData::TScanPoint& point = points[i];
         const std::complex<float> g = point.value;
         const std::complex<float> num = diff + sum * g;
         const std::complex<float> den = sum + diff * g;
@@ -47,6 +50,11 @@ void WBQPSRefResist::execute(QVector<ZData::TScanPoint>& points)
         point.value = std::complex<float>((num.real() * den.real() + num.imag() * den.imag()) / norm,
                                           (num.imag() * den.real() - num.real() * den.imag()) / norm);
     }
+}
+
+bool WBQPSRefResist::changedSinceLastRun()
+{
+    return _ran && _wbq_ds != nullptr && _wbq_ds->getRefResistValue() != _ohms;
 }
 
 void WBQPSRefResist::attach(ZData::APipeline<ZData::TScanPoint>* pipeline)

@@ -19,12 +19,15 @@ public:
     WBQPSRefResist();
     ~WBQPSRefResist() override;
 
-    void execute(QVector<ZData::TScanPoint>& points) override;
+    void executeRange(QVector<ZData::TScanPoint>& points, int from, int to) override;
+    bool changedSinceLastRun() override;
     void attach(ZData::APipeline<ZData::TScanPoint>* pipeline) override;
 
 private:
     ZData::APipeline<ZData::TScanPoint>* _pipeline = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
+    bool _ran = false;
+    quint16 _ohms = 0;
 };
 
 } // namespace DS
