@@ -117,10 +117,12 @@ QString leftOutReason(const Entry& entry)
         const QString target = info.canonicalFilePath();
         if (target.isEmpty() || !target.startsWith(entry.root + QLatin1Char('/')))
             return QStringLiteral("a symbolic link leading out of ") + entry.root;
-        return QString();
     }
     if (entry.listed && !info.exists())
         return QStringLiteral("it is gone");
+    // A pipe would block the worker in open() for good, a socket fail the whole archive.
+    if (entry.listed && !info.isFile())
+        return QStringLiteral("not a regular file");
     return QString();
 }
 

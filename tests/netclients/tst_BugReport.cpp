@@ -29,6 +29,7 @@
 #include <clocale>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using TestSupport::DialogSpy;
@@ -488,6 +489,29 @@ private slots:
         QCOMPARE(inside, QByteArray("b: 2\n"));
         QVERIFY2(left_out.contains("logs/leak.log: a symbolic link leading out of "), left_out.constData());
         QVERIFY2(left_out.contains("profiles/WBQ/leak.yaml: a symbolic link leading out of "), left_out.constData());
+    }
+
+    // A pipe in the logs folder (or a link to one) would block the archive's
+    // worker in open() for good: it is left out and the report still goes.
+    void pipesAreLeftOut()
+    {
+        const QString pipe = _log_dir + "/pipe.log";
+        const QString link = _profiles + "/pipe.yaml";
+        const auto remove = qScopeGuard([pipe, link] {
+            QFile::remove(link);
+            QFile::remove(pipe);
+        });
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, link));
+
+        DialogSpy dialogs;
+        QVERIFY(sendAndWait(new BugReport, QStringLiteral("me"), QString()));
+        QCOMPARE(dialogs.count(), 0);
+        QByteArray left_out;
+        const ZipListing zip = sentArchive(QLatin1String(BugReport::LEFT_OUT_ENTRY), &left_out);
+        QVERIFY2(zip.ok, qPrintable(zip.error));
+        QVERIFY(!zip.names().contains("logs/pipe.log"));
+        QVERIFY2(left_out.contains("logs/pipe.log: not a regular file"), left_out.constData());
     }
 
     // A file whose name is not valid UTF-8, which a directory listing

@@ -279,10 +279,13 @@ private slots:
         QFETCH(QString, file_path);
         QFETCH(QString, warning);
         NetworkFileFetcher fetcher;
+        QSignalSpy failed(&fetcher, &NetworkFileFetcher::signalFailed);
         TestSupport::LogCapture log;
         fetcher.fetchToFile(url(), file_path);
         QVERIFY(log.contains(QtWarningMsg, warning));
-        QTest::qWait(50);
+        // Told, but only once the caller's set-up has returned.
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(failed.wait(WAIT_MS));
         QCOMPARE(_server.requestCount(), 0);
     }
 };

@@ -52,12 +52,14 @@ void NetworkFileFetcher::fetchToFile(const QString& url, const QString& file_pat
 {
     if (file_path.isEmpty()) {
         qWarning().noquote() << tag() << ">> given file path is empty";
+        failBeforeStart();
         return;
     }
     // Emptied at once: until a complete download replaces it, the file holds nothing.
     QFile target(file_path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << tag() << ">> failed to use given path as an output file: " + file_path;
+        failBeforeStart();
         return;
     }
     target.close();
@@ -76,6 +78,7 @@ void NetworkFileFetcher::fetch(const QString& url, QIODevice* output_device)
     _output_device = output_device;
     if (!_output_device->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << tag() << ">> failed to open output device: " + _output_device->errorString();
+        failBeforeStart();
         return;
     }
     if (!Z_ASSERT_PTR(_net_manager))
@@ -228,6 +231,13 @@ void NetworkFileFetcher::discardOutput()
     else if (auto* buffer = qobject_cast<QBuffer*>(_output_device))
         buffer->buffer().clear();
     _output_device->close();
+}
+
+// A download that cannot start still ends for whoever waits on it, after
+// the caller's own set-up has returned.
+void NetworkFileFetcher::failBeforeStart()
+{
+    QMetaObject::invokeMethod(this, &NetworkFileFetcher::signalFailed, Qt::QueuedConnection);
 }
 
 void NetworkFileFetcher::endReply()

@@ -68,6 +68,7 @@ private:
     bool takeAvailable();
     void fail();
     void discardOutput();
+    void failBeforeStart();
     void endReply();
 
     QNetworkAccessManager* _net_manager = nullptr;
