@@ -2,13 +2,11 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/HashCheck.h"
-#include "core/common/modules/SafeWrite.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/sm/TNetworkReplyTimeout.h"
 
 #include <QBuffer>
 #include <QDebug>
-#include <QFile>
 #include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -22,7 +20,7 @@ NetworkFileFetcher::NetworkFileFetcher() : _net_manager(new QNetworkAccessManage
 NetworkFileFetcher::~NetworkFileFetcher()
 {
     delete _net_manager;
-    ZCore::UtilityModules::SafeWrite::discard(_file);
+    _file.close();
 }
 
 QString NetworkFileFetcher::tag() const
@@ -55,15 +53,13 @@ void NetworkFileFetcher::fetchToFile(const QString& url, const QString& file_pat
         failBeforeStart();
         return;
     }
-    // Emptied at once: until a complete download replaces it, the file holds nothing.
-    QFile target(file_path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    _file.setFileName(file_path);
+    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << tag() << ">> failed to use given path as an output file: " + file_path;
         failBeforeStart();
         return;
     }
-    target.close();
-    _file.setFileName(file_path);
+    _file.close();
     fetch(url, &_file);
 }
 
@@ -174,22 +170,14 @@ void NetworkFileFetcher::slotDownloadFinished()
         fail();
         return;
     }
-    QString error;
-    bool written = true;
-    if (_output_device == &_file) {
-        written = ZCore::UtilityModules::SafeWrite::commit(_file, error);
-    } else if (auto* file = qobject_cast<QFileDevice*>(_output_device); file && !file->flush()) {
-        written = false;
-        error = file->errorString();
-    }
-    if (!written) {
-        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + error;
+    auto* file = qobject_cast<QFileDevice*>(_output_device);
+    if (file && !file->flush()) {
+        qWarning().noquote() << tag() << ">> failed to write downloaded data: " + file->errorString();
         fail();
         return;
     }
     _ended = true;
-    if (_output_device != &_file)
-        _output_device->close();
+    _output_device->close();
     endReply();
     emit signalFinished();
 }
@@ -222,15 +210,14 @@ void NetworkFileFetcher::discardOutput()
 {
     if (!_output_device || !_output_device->isOpen())
         return;
-    if (_output_device == &_file) {
-        ZCore::UtilityModules::SafeWrite::discard(_file);
-        return;
-    }
-    if (auto* file = qobject_cast<QFileDevice*>(_output_device))
-        file->resize(0);
-    else if (auto* buffer = qobject_cast<QBuffer*>(_output_device))
+    auto* file = qobject_cast<QFileDevice*>(_output_device);
+    if (auto* buffer = qobject_cast<QBuffer*>(_output_device))
         buffer->buffer().clear();
+    // Closed first: on a full disk the close still writes what the buffer
+    // held, so the file is emptied only afterwards.
     _output_device->close();
+    if (file && !file->fileName().isEmpty() && !QFile::resize(file->fileName(), 0))
+        qWarning().noquote() << tag() << ">> failed to empty the output file: " + file->fileName();
 }
 
 // A download that cannot start still ends for whoever waits on it, after

@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QNetworkReply>
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 
 class QIODevice;
@@ -74,8 +74,7 @@ private:
     QNetworkAccessManager* _net_manager = nullptr;
     QNetworkReply* _current_reply = nullptr;
     QIODevice* _output_device = nullptr;
-    // The file output: written beside the target and renamed over it once complete.
-    QSaveFile _file;
+    QFile _file;
     QByteArray _expected_hash;
     QCryptographicHash _hash{QCryptographicHash::Sha256};
     qint64 _max_size = DEFAULT_MAX_SIZE;
