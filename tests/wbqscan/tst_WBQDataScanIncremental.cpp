@@ -16,6 +16,7 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanPipeline.h"
 #include "support/TestRegistry.h"
+#include "WbqScanServices.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -180,22 +181,9 @@ class TestWBQDataScanIncremental : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        ZData::TDeviceReply::registerMetaType();
-        qRegisterMetaType<EWBQScanChannels>();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(MSettings::instance()->init());
-    }
+    void initTestCase() { QVERIFY(TestSupport::initWbqScanServices()); }
 
-    void init()
-    {
-        ZData::TDeviceInfo info;
-        info.state = ZData::EDeviceStates::MAINAPP;
-        MDevice::instance()->setDeviceInfo(info);
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
-        QVERIFY(ds()->getRangeSliced());
-    }
+    void init() { QVERIFY(TestSupport::activateWbqAsAfterStartup()); }
 
     void cleanup()
     {

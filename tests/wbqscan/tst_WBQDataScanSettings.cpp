@@ -14,6 +14,7 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "WbqScanServices.h"
 #include "support/TestTiming.h"
 
 #include <QDataStream>
@@ -92,23 +93,9 @@ class TestWBQDataScanSettings : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        ZData::TDeviceReply::registerMetaType();
-        qRegisterMetaType<EWBQScanChannels>();
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(MSettings::instance()->init());
-    }
+    void initTestCase() { QVERIFY(TestSupport::initWbqScanServices()); }
 
-    // As after a start-up: a device in its main application, WBQ active.
-    void init()
-    {
-        ZData::TDeviceInfo info;
-        info.state = ZData::EDeviceStates::MAINAPP;
-        MDevice::instance()->setDeviceInfo(info);
-        AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_WBQ);
-        QVERIFY(ds()->getRangeSliced());
-    }
+    void init() { QVERIFY(TestSupport::activateWbqAsAfterStartup()); }
 
     void cleanup()
     {
