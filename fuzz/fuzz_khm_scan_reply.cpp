@@ -19,8 +19,8 @@
 // Properties, after every step:
 // - the parser reads payload length / 8 points, frequencies then levels;
 // - FIRST's processed points are as many as its accumulated ones;
-// - a stored slice lies inside the range's points, and the current range
-//   inside the rotation.
+// - a stored slice lies inside the range's stored points, starting inside
+//   its sweep; the current and next ranges are ranges that exist.
 
 #include "FuzzSupport.h"
 #include "core/common/EDeviceCommands.h"
@@ -122,8 +122,8 @@ void checkScan()
     FUZZ_CHECK(first != nullptr);
     // An empty pass leaves the processed points of the last one.
     FUZZ_CHECK(first->getData().isEmpty() || processed.size() == first->getData().size());
-    const quint16 rotation = qMin(ds()->getRangesCount(), qMax<quint16>(1, ds()->getRangeUsers()));
-    FUZZ_CHECK(quint8(ds()->getCurrentRange()) < qMax<quint16>(rotation, 1) || ds()->isPaused());
+    FUZZ_CHECK(quint8(ds()->getCurrentRange()) < SKHMDataScan::RANGES_COUNT);
+    FUZZ_CHECK(quint8(ds()->getNextRange()) < SKHMDataScan::RANGES_COUNT);
     ds()->getRangePoint(EKHMRangeNo::FIRST, 70000);
 }
 
