@@ -1,20 +1,18 @@
-#include "WBQTraceTextLines.h"
+#include "TraceTextLines.h"
 
 #include <QIODevice>
 
 namespace ZData {
-namespace WBQ {
 namespace TrM {
-namespace Formats {
 
-WBQTraceTextLines::WBQTraceTextLines(QIODevice* device)
+TraceTextLines::TraceTextLines(QIODevice* device)
     : _device(device)
     , _origin(device ? device->pos() : 0)
     , _line_start(_origin)
 {
 }
 
-bool WBQTraceTextLines::next(QString& line)
+bool TraceTextLines::next(QString& line)
 {
     if (_unread) {
         _unread = false;
@@ -43,17 +41,17 @@ bool WBQTraceTextLines::next(QString& line)
     return true;
 }
 
-void WBQTraceTextLines::unread()
+void TraceTextLines::unread()
 {
     _unread = true;
 }
 
-qint64 WBQTraceTextLines::lineStart() const
+qint64 TraceTextLines::lineStart() const
 {
     return _line_start;
 }
 
-bool WBQTraceTextLines::seekTo(qint64 pos)
+bool TraceTextLines::seekTo(qint64 pos)
 {
     if (!_device || _device->isSequential())
         return false;
@@ -61,7 +59,5 @@ bool WBQTraceTextLines::seekTo(qint64 pos)
     return _device->seek(pos < 0 ? _origin : pos);
 }
 
-} // namespace Formats
 } // namespace TrM
-} // namespace WBQ
 } // namespace ZData
