@@ -31,8 +31,8 @@ QVector<DS::KHMScanPoint>& KHMTraceHolderData::refreshPoints()
     if (!_holder_points.isSharedWith(held))
         _holder_points = held;
     setPointsCount(_holder_points.size());
-    _holder_start = ZCore::TFrequency(double(_holder_points.first().frequency), ZCore::TFrequency::MHz);
-    _holder_stop = ZCore::TFrequency(double(_holder_points.last().frequency), ZCore::TFrequency::MHz);
+    _holder_start = ZCore::TFrequency(double(_holder_points.constFirst().frequency), ZCore::TFrequency::MHz);
+    _holder_stop = ZCore::TFrequency(double(_holder_points.constLast().frequency), ZCore::TFrequency::MHz);
     return _holder_points;
 }
 
