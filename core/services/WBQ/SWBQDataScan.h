@@ -9,7 +9,7 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/EWBQScanPP.h"
-#include "core/services/WBQ/ds/WBQScanBandwidth.h"
+#include "core/services/abstract/ScanBandwidth.h"
 #include "core/services/WBQ/ds/WBQScanPostProcess.h"
 #include "core/services/abstract/ASDataScan.h"
 
@@ -208,7 +208,7 @@ private:
     // A scan command is in the queue and its request not built yet.
     bool _scan_request_queued = false;
     bool was_replied = false;
-    DS::WBQScanBandwidth _bandwidth;
+    ZData::Abstract::ScanBandwidth _bandwidth;
     QVector<QMetaObject::Connection> _connections;
     // Pending rewind of restartScan, after the slice in flight.
     QMetaObject::Connection _restart_on_preparing;

@@ -8,7 +8,8 @@
 namespace ZData {
 namespace KHM {
 
-// The scan ranges of a KHM sweep, one per chart corner.
+// Scan ranges of a KHM sweep; FIRST is the one the through calibration and
+// the S21 layout apply to.
 enum class EKHMRangeNo : uint8_t {
     FIRST = 0,
     SECOND = 1,

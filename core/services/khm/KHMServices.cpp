@@ -1,5 +1,8 @@
 #include "KHMServices.h"
 
+#include "core/common/EDeviceClasses.h"
+#include "core/configurator/AppConfigPreset.h"
+#include "core/configurator/AppConfigurator.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
@@ -19,6 +22,43 @@ ZCore::TClassServices classServices()
         [] () -> Abstract::ASTraces* { return SKHMTraces::instance(); },
     };
 }
+
+namespace Services {
+
+namespace {
+
+const ZCore::AppConfigPreset* khmPreset()
+{
+    return ZCore::AppConfigurator::instance()->preset(EDeviceClasses::KHM);
+}
+
+} // namespace
+
+SKHMCalibration* calibration()
+{
+    const ZCore::AppConfigPreset* preset = khmPreset();
+    return preset ? qobject_cast<SKHMCalibration*>(preset->calibration()) : nullptr;
+}
+
+SKHMDataScan* dataScan()
+{
+    const ZCore::AppConfigPreset* preset = khmPreset();
+    return preset ? qobject_cast<SKHMDataScan*>(preset->dataScan()) : nullptr;
+}
+
+SKHMDeviceParams* deviceParams()
+{
+    const ZCore::AppConfigPreset* preset = khmPreset();
+    return preset ? qobject_cast<SKHMDeviceParams*>(preset->deviceParams()) : nullptr;
+}
+
+SKHMTraces* traces()
+{
+    const ZCore::AppConfigPreset* preset = khmPreset();
+    return preset ? qobject_cast<SKHMTraces*>(preset->traces()) : nullptr;
+}
+
+} // namespace Services
 
 } // namespace KHM
 } // namespace ZData

@@ -26,5 +26,17 @@ void SKHMCalibration::linkServices()
     Z_ASSERT_PTR(_khm_ds);
 }
 
+bool SKHMCalibration::isCalibrated() const
+{
+    return false;
+}
+
+void SKHMCalibration::applyCalibration(QVector<DS::KHMScanPoint>& points, quint16 start_idx, quint16 count) const
+{
+    Q_UNUSED(points);
+    Q_UNUSED(start_idx);
+    Q_UNUSED(count);
+}
+
 } // namespace KHM
 } // namespace ZData

@@ -1,17 +1,108 @@
 #include "SKHMDataScan.h"
 
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EDeviceStates.h"
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/CommandQueueElem.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/ntf/TSomeDerived.h"
+#include "core/managers/ntf/UIUpdateChartArrange.h"
+#include "core/managers/ntf/ZNotification.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDeviceParams.h"
+#include "core/services/khm/ds/EKHMGeneratorMode.h"
+#include "core/services/khm/ds/KHMDataScanAccumulator.h"
+#include "core/services/khm/ds/KHMDataScanProcessor.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
+#include "core/services/khm/ds/KHMScanPipeline.h"
+#include "core/services/khm/ds/KHMScanSliceCodec.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <algorithm>
+#include <memory>
 
 namespace ZData {
 namespace KHM {
 
-SKHMDataScan::SKHMDataScan() {}
+namespace {
 
-SKHMDataScan::~SKHMDataScan() {}
+using ZCore::TFrequency;
+using DS::KHMRangeSliced;
+
+constexpr quint8 S21_MODE = quint8(DS::EKHMGeneratorMode::S21);
+
+const QString kRanges = QStringLiteral("ranges");
+const QString kStartHz = QStringLiteral("start_hz");
+const QString kStopHz = QStringLiteral("stop_hz");
+const QString kBWIndex = QStringLiteral("bw_index");
+const QString kScanMode = QStringLiteral("scan_mode");
+const QString kRFIIndex = QStringLiteral("rfi_index");
+
+struct TDefaultRange {
+    quint64 start_hz;
+    quint64 stop_hz;
+};
+
+const TDefaultRange kDefaultRanges[SKHMDataScan::RANGES_COUNT] = {
+    {24000000ULL, 1000000000ULL},
+    {1200000000ULL, 4000000000ULL},
+    {4100000000ULL, 7200000000ULL},
+    {7500000000ULL, 9000000000ULL},
+};
+
+QString scanGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
+}
+
+QString rangeText(EKHMRangeNo range_no)
+{
+    return ZCore::EnumPrinter<EKHMRangeNo>::toString(range_no);
+}
+
+const QVector<DS::KHMScanPoint>& noPoints()
+{
+    static const QVector<DS::KHMScanPoint> empty;
+    return empty;
+}
+
+// Element copy into out's own buffer: a shared copy would make the next
+// slice reallocate the source.
+void copyPoints(const QVector<DS::KHMScanPoint>& source, QVector<DS::KHMScanPoint>& out)
+{
+    out.resize(source.size());
+    std::copy(source.cbegin(), source.cend(), out.begin());
+}
+
+} // namespace
+
+SKHMDataScan::SKHMDataScan()
+{
+    _bandwidth.reserve(RANGES_COUNT);
+    for (int i = 0; i < RANGES_COUNT; ++i)
+        _bandwidth.emplace_back(tag());
+    SKHMDataScan::unloadResources();
+}
+
+SKHMDataScan::~SKHMDataScan()
+{
+    // What a preset still loaded at exit owns; quietly, as the managers it
+    // would log or signal to may be gone by now.
+    qDeleteAll(_accumulators);
+    delete _data_scan_processor;
+    delete _scan_generator;
+}
 
 QString SKHMDataScan::tag() const
 {
@@ -21,19 +112,745 @@ QString SKHMDataScan::tag() const
 
 void SKHMDataScan::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::KHM);
-    _khm_calib = preset ? qobject_cast<SKHMCalibration*>(preset->calibration()) : nullptr;
+    _khm_calib = Services::calibration();
     Z_ASSERT_PTR(_khm_calib);
-    _khm_dp = preset ? qobject_cast<SKHMDeviceParams*>(preset->deviceParams()) : nullptr;
+    _khm_dp = Services::deviceParams();
     Z_ASSERT_PTR(_khm_dp);
 }
 
-void SKHMDataScan::slotStart() {}
+// ---- life cycle ----
 
-void SKHMDataScan::slotStop() {}
+void SKHMDataScan::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::loadResources..";
+    if (!_scan_generator)
+        _scan_generator = new DS::KHMScanGenerator(this, _khm_dp);
+    _accumulators.resize(RANGES_COUNT);
+    for (int i = 0; i < RANGES_COUNT; ++i) {
+        if (!_accumulators[i])
+            _accumulators[i] = new DS::KHMDataScanAccumulator(this, EKHMRangeNo(i));
+    }
+    if (!_data_scan_processor)
+        _data_scan_processor = new DS::KHMDataScanProcessor(_post_process);
+    _range_users = 0;
+    _current_range = EKHMRangeNo::FIRST;
+    _next_range = EKHMRangeNo::FIRST;
+    _applied_generator_mode = 0;
+    const KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST);
+    _first_start_hz = first->getStart().hz();
+    _first_stop_hz = first->getStop().hz();
+    _first_points = first->getPointsCount();
+}
 
-void SKHMDataScan::slotResetScan() {}
+void SKHMDataScan::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::unloadResources..";
+    setIsPaused(true, false);
+    _current_range = EKHMRangeNo::FIRST;
+    delete _scan_generator;
+    _scan_generator = nullptr;
+    qDeleteAll(_accumulators);
+    _accumulators.clear();
+    delete _data_scan_processor;
+    _data_scan_processor = nullptr;
+    _post_process = 0;
+    _request_written = false;
+    _range_switch_pending = false;
+    _slice_in_flight = false;
+    _holding_requests = false;
+    _request_held = false;
+}
+
+bool SKHMDataScan::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::loadConnections..";
+    // A second load must not double every handler.
+    disconnectAll();
+
+    qRegisterMetaType<ZData::DM::CommandQueueElem*>("ZData::DM::CommandQueueElem*");
+    qRegisterMetaType<EKHMRangeNo>();
+    qRegisterMetaType<EKHMScanPP>();
+    TDeviceReply::registerMetaType();
+
+    MDevice* device = MDevice::instance();
+    _connections << connect(device, &MDevice::signalGotDeviceParam, this, &SKHMDataScan::slotGotDeviceParams);
+    // Handled at a later turn of the event loop. The element is watched:
+    // a closing link clears the queue, which deletes it before then.
+    _connections << connect(device, &MDevice::signalExternalProcessDeviceReply, this,
+                            [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+                                const QPointer<ZData::DM::CommandQueueElem> guarded(element);
+                                QMetaObject::invokeMethod(
+                                    this, [this, guarded, reply] { slotProcessDeviceReply(guarded.data(), reply); },
+                                    Qt::QueuedConnection);
+                            });
+    if (_khm_calib) {
+        _connections << connect(_khm_calib, &SKHMCalibration::signalStartedCalibration, this,
+                                &SKHMDataScan::slotStartedCalibration);
+        _connections << connect(_khm_calib, &SKHMCalibration::signalFinishedCalibration, this,
+                                &SKHMDataScan::slotFinishedCalibration);
+    }
+    _connections << connect(device, &MDevice::signalFinishedParsingDeviceParams, this,
+                            &SKHMDataScan::slotFinishedParsingDeviceParams);
+    _connections << connect(device, &MDevice::signalStartupFinished, this, &SKHMDataScan::slotPostDeviceStartup);
+    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SKHMDataScan::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
+                            &SKHMDataScan::slotSerialPortClosed);
+    // An emptied queue (a closing link clears it) holds no scan command.
+    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
+                            [this] { _scan_request_queued = false; });
+    if (_scan_generator) {
+        _connections << connect(_scan_generator, &DS::KHMScanGenerator::signalModeChanged, this,
+                                &SKHMDataScan::slotScanGeneratorModeChanged);
+        _connections << connect(_scan_generator, &DS::KHMScanGenerator::signalRFOIndexChanged, this,
+                                &SKHMDataScan::slotScanGeneratorRFOIndexChanged);
+        _connections << connect(_scan_generator, &DS::KHMScanGenerator::signalTargetFreqChanged, this,
+                                &SKHMDataScan::slotScanGeneratorTargetFreqChanged);
+    }
+    for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators)) {
+        KHMRangeSliced* range = acc->getRangeSliced();
+        const EKHMRangeNo range_no = acc->getRangeNo();
+        _connections << connect(range, &KHMRangeSliced::signalReachedEnd, this,
+                                &SKHMDataScan::slotScanRangeReachedEnd);
+        _connections << connect(range, &KHMRangeSliced::signalUpdated, this,
+                                [this, range_no] { slotClearBuffersData(range_no); });
+        if (range_no == EKHMRangeNo::FIRST)
+            _connections << connect(range, &KHMRangeSliced::signalRangeChanged, this,
+                                    &SKHMDataScan::checkFirstRangeLayout);
+    }
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                            &SKHMDataScan::generateDefaultSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
+                            &SKHMDataScan::saveSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SKHMDataScan::restoreSettings);
+    return true;
+}
+
+bool SKHMDataScan::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::unloadConnections..";
+    disconnectAll();
+    disconnect(_rewind_on_preparing);
+    dropIterationCalls();
+    return true;
+}
+
+void SKHMDataScan::disconnectAll()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+}
+
+// ---- ranges and their points ----
+
+DS::KHMDataScanAccumulator* SKHMDataScan::accumulator(EKHMRangeNo range_no) const
+{
+    const int i = int(range_no);
+    return i < _accumulators.size() ? _accumulators.at(i) : nullptr;
+}
+
+KHMRangeSliced* SKHMDataScan::getRangeSliced(EKHMRangeNo range_no) const
+{
+    const DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+    return acc ? acc->getRangeSliced() : nullptr;
+}
+
+bool SKHMDataScan::hasRangeData(EKHMRangeNo range_no) const
+{
+    const DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+    return acc && acc->hasData();
+}
+
+const QVector<DS::KHMScanPoint>& SKHMDataScan::getRangeData(EKHMRangeNo range_no) const
+{
+    if (range_no == EKHMRangeNo::FIRST && _data_scan_processor)
+        return _data_scan_processor->getOutput();
+    const DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+    return acc ? acc->getData() : noPoints();
+}
+
+void SKHMDataScan::copyRangeData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const
+{
+    copyPoints(getRangeData(range_no), out);
+}
+
+void SKHMDataScan::copyAccumulatorData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const
+{
+    const DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+    copyPoints(acc ? acc->getData() : noPoints(), out);
+}
+
+DS::KHMScanPoint SKHMDataScan::getRangePoint(EKHMRangeNo range_no, int index) const
+{
+    const QVector<DS::KHMScanPoint>& points = getRangeData(range_no);
+    if (points.isEmpty())
+        return DS::KHMScanPoint();
+    return points.at(qBound(0, index, points.size() - 1));
+}
+
+bool SKHMDataScan::isRangePointIndexValid(EKHMRangeNo range_no, int index) const
+{
+    return index >= 0 && index < getRangeData(range_no).size();
+}
+
+void SKHMDataScan::setHolderData(const QVector<QPointF>& points)
+{
+    if (points.isEmpty())
+        return;
+    _holder_points.resize(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        _holder_points[i] = DS::KHMScanPoint{float(points.at(i).x()), float(points.at(i).y())};
+}
+
+void SKHMDataScan::clearDataScanProcessorData()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::clearDataScanProcessorData..";
+    if (_data_scan_processor)
+        _data_scan_processor->clearOutput();
+}
+
+void SKHMDataScan::slotClearBuffersData(ZData::KHM::EKHMRangeNo range_no)
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::slotClearBuffersData..";
+    DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+    if (!acc)
+        return;
+    acc->clear();
+    if (range_no == EKHMRangeNo::FIRST)
+        clearDataScanProcessorData();
+    emit signalClearedBuffersData(range_no);
+}
+
+void SKHMDataScan::checkFirstRangeLayout()
+{
+    const KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST);
+    if (!first)
+        return;
+    const double start = first->getStart().hz();
+    const double stop = first->getStop().hz();
+    const quint16 points = first->getPointsCount();
+    if (start == _first_start_hz && stop == _first_stop_hz && points == _first_points)
+        return;
+    _first_start_hz = start;
+    _first_stop_hz = stop;
+    _first_points = points;
+    emit signalFirstRangeLayoutChanged();
+}
+
+// ---- rotation over the ranges ----
+
+quint16 SKHMDataScan::rotationSize() const
+{
+    return std::min<quint16>(_ranges_count, std::max<quint16>(1, _range_users));
+}
+
+void SKHMDataScan::updateRangesCount()
+{
+    if (!Z_ASSERT_PTR(_khm_dp))
+        return;
+    if (!_khm_dp->isMultiScan()) {
+        _ranges_count = 1;
+        return;
+    }
+    if (!Z_ASSERT_PTR(_scan_generator))
+        return;
+    _ranges_count = _scan_generator->getMode() == S21_MODE ? 1 : RANGES_COUNT;
+}
+
+void SKHMDataScan::changeRangeUsers(bool on)
+{
+    if (on) {
+        ++_range_users;
+    } else if (_range_users == 0) {
+        qWarning().noquote() << tag() << ">> range users already at zero, switch-off ignored";
+        return;
+    } else {
+        --_range_users;
+    }
+    if (quint8(_current_range) >= quint8(_range_users))
+        _current_range = EKHMRangeNo::FIRST;
+    _next_range = EKHMRangeNo((quint8(_current_range) + 1) % rotationSize());
+}
+
+// ---- the sweep loop ----
+
+void SKHMDataScan::slotStart()
+{
+    requestSlice();
+}
+
+void SKHMDataScan::slotStop()
+{
+    // A reply still on its way is dropped; its slice is asked for again.
+    _request_written = false;
+}
+
+void SKHMDataScan::slotResetScan()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::slotResetScan..";
+    _request_written = false;
+    _range_switch_pending = false;
+    if (KHMRangeSliced* range = getRangeSliced(_current_range))
+        range->rewind(true);
+}
+
+void SKHMDataScan::slotSystemStop()
+{
+    qWarning().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::slotSystemStop..";
+    setIsPaused(true, true);
+}
+
+void SKHMDataScan::slotRewind(ZData::KHM::EKHMRangeNo range_no)
+{
+    qWarning().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::slotRewind..";
+    setIsPaused(true, true);
+    _next_range = _current_range;
+    _current_range = range_no;
+    slotResetScan();
+}
+
+void SKHMDataScan::requestRewind(EKHMRangeNo range_no)
+{
+    // Paused, or running with nothing out or queued: no slice to wait for.
+    if (isPaused() || (!_slice_in_flight && !_scan_request_queued)) {
+        slotRewind(range_no);
+        emit signalFinishedIteration();
+        return;
+    }
+    disconnect(_rewind_on_preparing);
+    _rewind_on_preparing = connect(this, &SKHMDataScan::signalPreparingNextIteration, this, [this, range_no] {
+        disconnect(_rewind_on_preparing);
+        slotRewind(range_no);
+    });
+}
+
+void SKHMDataScan::requestSlice()
+{
+    if (MDevice::instance()->deviceInfo().state != EDeviceStates::MAINAPP || isPaused())
+        return;
+    if (_holding_requests) {
+        _request_held = true;
+        return;
+    }
+    // One scan command at a time: a second one would advance the range twice.
+    if (_scan_request_queued || _accumulators.isEmpty())
+        return;
+    _scan_request_queued = true;
+    DM::CommandQueue::instance()->pushCommand(
+        EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { writeScanRequest(header); }, 0,
+        false);
+}
+
+void SKHMDataScan::abandonQueuedCommand()
+{
+    DM::CommandQueue* queue = DM::CommandQueue::instance();
+    if (queue->isEmpty())
+        return;
+    DM::CommandQueueElem* element = queue->head();
+    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
+}
+
+quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
+{
+    const int listed = _khm_dp ? _khm_dp->getBandwidths().size() : 0;
+    return _bandwidth[size_t(range.getRangeNo()) % _bandwidth.size()].indexToSend(range.getBWIndex(), listed);
+}
+
+void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
+{
+    _scan_request_queued = false;
+    KHMRangeSliced* range = getRangeSliced(_current_range);
+    // The service may have been unloaded while the command waited.
+    if (!Z_ASSERT_PTR(range)) {
+        abandonQueuedCommand();
+        return;
+    }
+    quint64 start_hz = 0;
+    quint64 stop_hz = 0;
+    quint16 count = 0;
+    range->nextSlice(start_hz, stop_hz, count);
+    const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
+        start_hz, stop_hz, count, bandwidthIdxToSend(*range), range->getScanMode(), range->getRFIIndex());
+    _request_written = true;
+    _slice_in_flight = true;
+    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
+}
+
+void SKHMDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process,
+                                          ZData::TDeviceReply device_reply)
+{
+    const quint16 command = device_reply.header.command();
+    if (command == quint16(EDeviceCommands::DA_GET_SCAN_DATA))
+        processScanReply(device_reply);
+    else if (command != quint16(EDeviceCommands::DA_SET_GENERATOR))
+        return;
+    if (current_process) {
+        QMetaObject::invokeMethod(
+            current_process, [current_process] { emit current_process->signalFinishedWork(true); },
+            Qt::QueuedConnection);
+    }
+}
+
+void SKHMDataScan::processScanReply(const TDeviceReply& reply)
+{
+    _slice_in_flight = false;
+    DS::KHMDataScanAccumulator* acc = accumulator(_current_range);
+    if (!acc) {
+        qWarning().noquote() << tag() << ">> dropping scan reply: no scan ranges";
+        return;
+    }
+    KHMRangeSliced* range = acc->getRangeSliced();
+    if (!_request_written) {
+        // Back first, so that the request asks for the lost slice again.
+        range->revertToLastPoint();
+        if (!isPaused())
+            requestSlice();
+        qWarning().noquote() << tag() << ">> dropping scan request";
+        qInfo().noquote() << tag() << ">> enqueued redundant request scan; reverting to last point index";
+        return;
+    }
+    const quint16 start = range->getLastSliceStart();
+    const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
+    acc->addSlice(_slice_points, start, quint16(n));
+    emit signalParsedScanRangeData(_current_range, start, quint16(n));
+    processRangeSlice(_current_range);
+    if (_range_switch_pending) {
+        _range_switch_pending = false;
+        // A range beyond the rotation (the count fell since) is not swept.
+        const quint16 size = rotationSize();
+        _current_range = quint8(_next_range) < size ? _next_range : EKHMRangeNo::FIRST;
+        _next_range = EKHMRangeNo((quint8(_current_range) + 1) % size);
+    }
+    continueScan();
+}
+
+void SKHMDataScan::processRangeSlice(EKHMRangeNo range_no)
+{
+    if (range_no == EKHMRangeNo::FIRST) {
+        const DS::KHMDataScanAccumulator* acc = accumulator(range_no);
+        if (Z_ASSERT_PTR(acc) && Z_ASSERT_PTR(_data_scan_processor))
+            _data_scan_processor->process(acc->getData());
+    }
+    emit signalProcessedScanRangeData(range_no);
+}
+
+void SKHMDataScan::continueScan()
+{
+    const KHMRangeSliced* range = getRangeSliced(_current_range);
+    if (!Z_ASSERT_PTR(range))
+        return;
+    if (range->isReachedEnd()) {
+        emit signalProcessedLastRangeSlice(_current_range);
+        if (isPaused()) {
+            qWarning().noquote() << tag() << ">> break scan loop";
+            return;
+        }
+    }
+    emit signalPreparingNextIteration();
+    if (isPaused()) {
+        emit signalFinishedIteration();
+        return;
+    }
+    requestSlice();
+}
+
+void SKHMDataScan::slotScanRangeReachedEnd()
+{
+    _range_switch_pending = true;
+}
+
+// ---- device and link events ----
+
+void SKHMDataScan::slotPostDeviceStartup()
+{
+    if (!Z_ASSERT_PTR(_scan_generator))
+        return;
+    const quint8 mode = _scan_generator->getMode();
+    for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators))
+        acc->getRangeSliced()->applyScanLayout(acc->getRangeNo() == EKHMRangeNo::FIRST ? mode : 0);
+    _applied_generator_mode = mode;
+    setIsPaused(false, true);
+}
+
+void SKHMDataScan::slotSerialPortClosed()
+{
+    setIsPaused(true, true);
+    for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators))
+        acc->getRangeSliced()->rewind(true);
+    _request_written = false;
+    _range_switch_pending = false;
+    _device_params_parsed = false;
+    _slice_in_flight = false;
+    _ranges_count = 1;
+    // A rewind asked for on this connection would pause the next one.
+    disconnect(_rewind_on_preparing);
+    dropIterationCalls();
+}
+
+void SKHMDataScan::slotGotDeviceParams(ZData::EDeviceOptions option)
+{
+    switch (option) {
+    case EDeviceOptions::MAX_SLICE_POINTS:
+        return;
+    case EDeviceOptions::SCAN_RANGE:
+        slotProcessScanRange();
+        return;
+    case EDeviceOptions::RF_OUTPUT:
+        if (Z_ASSERT_PTR(_scan_generator))
+            _scan_generator->updateAllowedRFOutputs();
+        return;
+    default:
+        break;
+    }
+    qDebug().noquote() << tag() << ">> ignored option: " + ZCore::EnumPrinter<EDeviceOptions>::toString(option);
+}
+
+void SKHMDataScan::slotProcessScanRange()
+{
+    if (!Z_ASSERT_PTR(_khm_dp))
+        return;
+    const std::optional<quint64>& min_hz = _khm_dp->getScanRangeMin();
+    const std::optional<quint64>& max_hz = _khm_dp->getScanRangeMax();
+    if (!min_hz || !max_hz)
+        return;
+    const TFrequency min{double(*min_hz)};
+    const TFrequency max{double(*max_hz)};
+    if (Z_ASSERT_PTR(_scan_generator))
+        _scan_generator->setFreqMinMax(min, max);
+    for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators)) {
+        KHMRangeSliced* range = acc->getRangeSliced();
+        range->setFreqLimits(min, max);
+        range->reapplyRange(true);
+    }
+    emit signalProcessedScanRange();
+}
+
+void SKHMDataScan::slotFinishedParsingDeviceParams()
+{
+    _device_params_parsed = true;
+    updateRangesCount();
+    restoreSettings();
+    checkRFInputIndexes();
+}
+
+void SKHMDataScan::checkRFInputIndexes()
+{
+    if (!_khm_dp)
+        return;
+    // The scan page lists the input numbers when there are several, else
+    // the inputs; its index is what a range sends.
+    const int numbers = _khm_dp->getRFInputNumbers().size();
+    const int listed = numbers > 1 ? numbers : _khm_dp->getRFInputs().size();
+    QStringList replaced;
+    for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators)) {
+        KHMRangeSliced* range = acc->getRangeSliced();
+        const quint8 index = range->getRFIIndex();
+        if (index == 0 || index < listed)
+            continue;
+        replaced << QStringLiteral("%1 had %2").arg(rangeText(acc->getRangeNo())).arg(index);
+        range->setRFIIndex(0);
+    }
+    if (!replaced.isEmpty()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> RF-input index outside the device's %1 inputs, 0 is used: %2")
+                                    .arg(listed)
+                                    .arg(replaced.join(QStringLiteral(", ")));
+    }
+}
+
+// ---- calibration ----
+
+void SKHMDataScan::setPostProcess(EKHMScanPP bit, bool enabled)
+{
+    if (enabled)
+        _post_process |= quint16(bit);
+    else
+        _post_process &= quint16(~quint16(bit));
+    if (_data_scan_processor)
+        _data_scan_processor->rebuildPipeline(_post_process);
+    emit signalChangedPostProcess(bit, enabled);
+}
+
+void SKHMDataScan::slotStartedCalibration()
+{
+    if (_data_scan_processor && _data_scan_processor->getPipeline())
+        _data_scan_processor->getPipeline()->setBypass(true);
+    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+}
+
+void SKHMDataScan::slotFinishedCalibration()
+{
+    if (_data_scan_processor && _data_scan_processor->getPipeline())
+        _data_scan_processor->getPipeline()->setBypass(false);
+    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
+    clearDataScanProcessorData();
+    if (DS::KHMDataScanAccumulator* acc = accumulator(EKHMRangeNo::FIRST)) {
+        acc->clear();
+        setIsPaused(false, true);
+    }
+}
+
+// ---- generator ----
+
+void SKHMDataScan::sendGeneratorSetup()
+{
+    DM::CommandQueue::instance()->pushCommand(
+        EDeviceCommands::DA_SET_GENERATOR, [this](const TCommandHeader& header) { writeGeneratorSetup(header); }, 0,
+        false);
+}
+
+void SKHMDataScan::writeGeneratorSetup(const TCommandHeader& header)
+{
+    if (!Z_ASSERT_PTR(_scan_generator)) {
+        abandonQueuedCommand();
+        return;
+    }
+    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), _scan_generator->setupPayload(), 0);
+}
+
+void SKHMDataScan::slotScanGeneratorModeChanged()
+{
+    if (!Z_ASSERT_PTR(_scan_generator))
+        return;
+    sendGeneratorSetup();
+    applyGeneratorMode();
+}
+
+void SKHMDataScan::applyGeneratorMode()
+{
+    const quint8 mode = _scan_generator->getMode();
+    KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST);
+    if (!Z_ASSERT_PTR(first))
+        return;
+    first->applyScanLayout(mode);
+    _applied_generator_mode = mode;
+    updateRangesCount();
+    if (mode == S21_MODE) {
+        postChartArrangement(0);
+        first->rewind(true);
+        if (_khm_calib && _khm_calib->isCalibrated())
+            setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
+    } else {
+        setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    }
+}
+
+void SKHMDataScan::postChartArrangement(int arrangement_idx)
+{
+    std::unique_ptr<ZCore::TSome::Base> payload(
+        new ZCore::TSome::Derived<UI::Ntf::UIUpdateChartArrange>(UI::Ntf::UIUpdateChartArrange{arrangement_idx}));
+    ZCore::MNotify::instance()->notify(
+        ZCore::NM::ZNotification(ZCore::NM::ZNotification::ECategory::UI, 0), payload);
+}
+
+void SKHMDataScan::slotScanGeneratorRFOIndexChanged()
+{
+    sendGeneratorSetup();
+}
+
+void SKHMDataScan::slotScanGeneratorTargetFreqChanged()
+{
+    sendGeneratorSetup();
+}
+
+// ---- settings ----
+
+ZCore::ZSettings* SKHMDataScan::writableSettings(const char* error_id) const
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings)
+        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
+    return settings;
+}
+
+void SKHMDataScan::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::generateDefaultSettings..";
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
+    if (!settings)
+        return;
+    Z_ASSERT_PTR(_scan_generator);
+    settings->beginGroup(scanGroup());
+    if (_scan_generator)
+        _scan_generator->generateDefaultSettings(*settings);
+    settings->beginWriteArray(kRanges);
+    for (int i = 0; i < RANGES_COUNT; ++i) {
+        settings->setArrayIndex(unsigned(i));
+        settings->setValue(kStartHz, kDefaultRanges[i].start_hz);
+        settings->setValue(kStopHz, kDefaultRanges[i].stop_hz);
+        settings->setValue(kBWIndex, quint16(0));
+        settings->setValue(kScanMode, quint16(0));
+        settings->setValue(kRFIIndex, quint16(1));
+        if (KHMRangeSliced* range = getRangeSliced(EKHMRangeNo(i)))
+            range->generateDefaultSettings(*settings);
+    }
+    settings->endArray();
+    settings->endGroup();
+}
+
+void SKHMDataScan::saveSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::saveSettings..";
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
+    if (!settings)
+        return;
+    Z_ASSERT_PTR(_scan_generator);
+    settings->beginGroup(scanGroup());
+    if (_scan_generator)
+        _scan_generator->saveSettings(*settings);
+    settings->beginWriteArray(kRanges);
+    for (int i = 0; i < _accumulators.size(); ++i) {
+        settings->setArrayIndex(unsigned(i));
+        _accumulators.at(i)->getRangeSliced()->saveSettings(*settings);
+    }
+    settings->endArray();
+    settings->endGroup();
+}
+
+void SKHMDataScan::restoreSettings()
+{
+    if (!_device_params_parsed)
+        return;
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    if (!Z_ASSERT_PTR(_scan_generator))
+        return;
+    settings.beginGroup(scanGroup());
+    // The generator's signals are blocked while it restores: a mode it
+    // takes at once (the loop being paused) is applied here, and the loop
+    // it starts sends its first request only after that.
+    _holding_requests = true;
+    _request_held = false;
+    _scan_generator->restoreSettings(settings);
+    const int ranges_settings_count = std::min(settings.beginReadArray(kRanges), _accumulators.size());
+    for (int i = 0; i < ranges_settings_count; ++i) {
+        settings.setArrayIndex(unsigned(i));
+        _accumulators.at(i)->getRangeSliced()->restoreSettings(settings);
+    }
+    Z_ASSERT(ranges_settings_count > 0);
+    settings.endArray();
+    settings.endGroup();
+    // A restored range has the normal point count: FIRST keeps the layout
+    // of the mode the sweep runs in.
+    if (KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST))
+        first->applyScanLayout(_applied_generator_mode);
+    if (_scan_generator->getMode() != _applied_generator_mode)
+        applyGeneratorMode();
+    _holding_requests = false;
+    sendGeneratorSetup();
+    if (_request_held) {
+        _request_held = false;
+        requestSlice();
+    }
+}
 
 } // namespace KHM
 } // namespace ZData

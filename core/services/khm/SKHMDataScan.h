@@ -1,36 +1,214 @@
 #pragma once
 
+#include "core/common/EDeviceOptions.h"
+#include "core/common/ISettingsRestorable.h"
 #include "core/common/TSingleton.h"
+#include "core/managers/TCommandHeader.h"
+#include "core/managers/TDeviceReply.h"
 #include "core/services/abstract/ASDataScan.h"
+#include "core/services/abstract/ScanBandwidth.h"
+#include "core/services/khm/EKHMRangeNo.h"
+#include "core/services/khm/EKHMScanPP.h"
+#include "core/services/khm/ds/KHMScanPoint.h"
+
+#include <QMetaObject>
+#include <QPointF>
+#include <QVector>
+#include <QtGlobal>
+#include <vector>
+
+namespace ZCore {
+class ZSettings;
+}
 
 namespace ZData {
+namespace DM {
+class CommandQueueElem;
+}
 namespace KHM {
 
 class SKHMCalibration;
 class SKHMDeviceParams;
+namespace DS {
+class KHMDataScanAccumulator;
+class KHMDataScanProcessor;
+class KHMRangeSliced;
+class KHMScanGenerator;
+}
 
-// Data scan of the KHM spectrum analyzer.
+// Data scan of the KHM spectrum analyzer: sweeps up to four ranges slice by
+// slice (one request in flight at a time), keeps each range's points, runs
+// range FIRST through the pipeline (the through calibration), owns the
+// tracking generator and the trace-holder points.
+//
+// What the through calibration works with:
+// - capture: every stored slice is announced by signalParsedScanRangeData
+//   (range, first point index, point count); the levels of the pass as
+//   received, before the pipeline, come from copyAccumulatorData. The end
+//   of a range's pass is signalProcessedLastRangeSlice (range).
+// - subtraction: while THROUGH_CALIBRATION is set the FIRST pipeline holds
+//   DS::KHMPSCalibration, which calls SKHMCalibration::applyCalibration
+//   (points, 0, n) after each slice with n never beyond
+//   SKHMCalibration::REFERENCE_POINTS.
+// - invalidation: signalFirstRangeLayoutChanged when FIRST's start, stop or
+//   point count changed (a page edit, the device limits, a restore, the S21
+//   layout): a reference taken by point index no longer fits.
+// - a capture or removal is started at the end of an iteration through
+//   requestRewind (FIRST) and resumes the loop with setIsPaused.
 class SKHMDataScan : public ZData::Abstract::ASDataScan,
-                     public ZCore::TSingleton<SKHMDataScan> {
+                     public ZCore::TSingleton<SKHMDataScan>,
+                     public ZCore::ISettingsRestorable {
     Q_OBJECT
     friend class ZCore::TSingleton<SKHMDataScan>;
 
 public:
+    static constexpr int RANGES_COUNT = 4;
+
     ~SKHMDataScan() override;
 
     QString tag() const override;
     void linkServices() override;
+    bool loadConnections() override;
+    bool unloadConnections() override;
+    void loadResources() override;
+    void unloadResources() override;
+
+    void generateDefaultSettings() override;
+    void saveSettings() override;
+    void restoreSettings() override;
+
+    // Null for a range without an accumulator (before loadResources).
+    DS::KHMRangeSliced* getRangeSliced(EKHMRangeNo range_no) const;
+    bool hasRangeData(EKHMRangeNo range_no) const;
+    // FIRST after the pipeline, the others as received; empty when none.
+    const QVector<DS::KHMScanPoint>& getRangeData(EKHMRangeNo range_no) const;
+    void copyRangeData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const;
+    // The range's points as received, before any pipeline.
+    void copyAccumulatorData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const;
+    // The point at the index clamped into the range's points; a zero point
+    // when there are none.
+    DS::KHMScanPoint getRangePoint(EKHMRangeNo range_no, int index) const;
+    bool isRangePointIndexValid(EKHMRangeNo range_no, int index) const;
+
+    // The trace-holder curve the chart view computes; an empty vector keeps
+    // the last one.
+    void setHolderData(const QVector<QPointF>& points);
+    const QVector<DS::KHMScanPoint>& getHolderData() const { return _holder_points; }
+
+    // Owned; exists from loadResources to unloadResources.
+    DS::KHMScanGenerator* getScanGenerator() const { return _scan_generator; }
+    // Queues the generator command; its payload is the generator's state
+    // when the command is sent.
+    void sendGeneratorSetup();
+
+    // A chart view switched on (true) or off (false). Below zero nothing
+    // changes (logged).
+    void changeRangeUsers(bool on);
+    quint16 getRangeUsers() const { return _range_users; }
+    quint16 getRangesCount() const { return _ranges_count; }
+    EKHMRangeNo getCurrentRange() const { return _current_range; }
+    EKHMRangeNo getNextRange() const { return _next_range; }
+
+    // Rewinds the range and pauses at the end of the slice in flight (at
+    // once when paused), then emits signalFinishedIteration.
+    void requestRewind(EKHMRangeNo range_no);
+
+    quint16 getPostProcess() const { return _post_process; }
+    bool isPostProcessApplied(EKHMScanPP bit) const { return _post_process & quint16(bit); }
+    void clearDataScanProcessorData();
+
+signals:
+    void signalProcessedScanRange();
+    void signalParsedScanRangeData(ZData::KHM::EKHMRangeNo range_no, quint16 start_idx, quint16 slice_length);
+    void signalProcessedScanRangeData(ZData::KHM::EKHMRangeNo range_no);
+    void signalClearedBuffersData(ZData::KHM::EKHMRangeNo range_no);
+    void signalChangedPostProcess(ZData::KHM::EKHMScanPP changing_pp, bool is_enabled);
+    void signalProcessedLastRangeSlice(ZData::KHM::EKHMRangeNo range_no);
+    void signalChangedUseCWMode(bool cw_mode_enabled);
+    // FIRST's start, stop or point count changed: a through reference
+    // taken on the old points no longer applies.
+    void signalFirstRangeLayoutChanged();
 
 public slots:
+    void slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply);
+    void slotGotDeviceParams(ZData::EDeviceOptions option);
+    void slotScanGeneratorModeChanged();
+    void slotScanGeneratorRFOIndexChanged();
+    void slotScanGeneratorTargetFreqChanged();
+    void slotStartedCalibration();
+    void slotFinishedCalibration();
+    void slotProcessScanRange();
+    void slotScanRangeReachedEnd();
+    void slotFinishedParsingDeviceParams();
+    void slotPostDeviceStartup();
+    void slotSerialPortClosed();
     void slotStart() override;
     void slotStop() override;
+    void slotRewind(ZData::KHM::EKHMRangeNo range_no);
+    void slotSystemStop();
     void slotResetScan() override;
+    void slotClearBuffersData(ZData::KHM::EKHMRangeNo range_no);
 
 private:
     SKHMDataScan();
 
+    void updateRangesCount();
+    void requestSlice();
+    void writeScanRequest(const ZData::TCommandHeader& header);
+    void writeGeneratorSetup(const ZData::TCommandHeader& header);
+    void processScanReply(const ZData::TDeviceReply& reply);
+    void processRangeSlice(EKHMRangeNo range_no);
+    void continueScan();
+    void setPostProcess(EKHMScanPP bit, bool enabled);
+    // The generator's mode applied to the sweep: FIRST's layout, the range
+    // count, the arrangement and the through-calibration switch.
+    void applyGeneratorMode();
+    void postChartArrangement(int arrangement_idx);
+    // RF-input indexes the device does not list become 0.
+    void checkRFInputIndexes();
+    void checkFirstRangeLayout();
+    quint8 bandwidthIdxToSend(const DS::KHMRangeSliced& range);
+    void abandonQueuedCommand();
+    void disconnectAll();
+    ZCore::ZSettings* writableSettings(const char* error_id) const;
+    DS::KHMDataScanAccumulator* accumulator(EKHMRangeNo range_no) const;
+    quint16 rotationSize() const;
+
     SKHMCalibration* _khm_calib = nullptr;
     SKHMDeviceParams* _khm_dp = nullptr;
+    quint16 _ranges_count = 1;
+    quint16 _range_users = 0;
+    EKHMRangeNo _current_range = EKHMRangeNo::FIRST;
+    EKHMRangeNo _next_range = EKHMRangeNo::FIRST;
+    QVector<DS::KHMDataScanAccumulator*> _accumulators;
+    DS::KHMDataScanProcessor* _data_scan_processor = nullptr;
+    DS::KHMScanGenerator* _scan_generator = nullptr;
+    quint16 _post_process = 0;
+    bool _request_written = false;
+    bool _range_switch_pending = false;
+    bool _device_params_parsed = false;
+    // A scan command is in the queue and its request not built yet.
+    bool _scan_request_queued = false;
+    // A request went out and its reply has not come.
+    bool _slice_in_flight = false;
+    // While the generator restores, the loop it starts waits for the
+    // restored mode to be applied.
+    bool _holding_requests = false;
+    bool _request_held = false;
+    // The generator mode the sweep is laid out for.
+    quint8 _applied_generator_mode = 0;
+    QVector<DS::KHMScanPoint> _holder_points;
+    // Reused for every slice.
+    QVector<DS::KHMScanPoint> _slice_points;
+    // FIRST's grid when signalFirstRangeLayoutChanged was last due.
+    double _first_start_hz = 0.0;
+    double _first_stop_hz = 0.0;
+    quint16 _first_points = 0;
+    // One per range: each says its own refused index once.
+    std::vector<ZData::Abstract::ScanBandwidth> _bandwidth;
+    QVector<QMetaObject::Connection> _connections;
+    // Pending rewind of requestRewind, at the next loop step.
+    QMetaObject::Connection _rewind_on_preparing;
 };
 
 } // namespace KHM

@@ -1,17 +1,16 @@
-#include "WBQScanBandwidth.h"
+#include "ScanBandwidth.h"
 
 #include <QDebug>
 
 namespace ZData {
-namespace WBQ {
-namespace DS {
+namespace Abstract {
 
-WBQScanBandwidth::WBQScanBandwidth(const QString& tag)
+ScanBandwidth::ScanBandwidth(const QString& tag)
     : _tag(tag)
 {
 }
 
-quint8 WBQScanBandwidth::indexToSend(quint8 chosen, int listed)
+quint8 ScanBandwidth::indexToSend(quint8 chosen, int listed)
 {
     if (chosen < listed || chosen == 0) {
         _reported = -1;
@@ -27,6 +26,5 @@ quint8 WBQScanBandwidth::indexToSend(quint8 chosen, int listed)
     return 0;
 }
 
-} // namespace DS
-} // namespace WBQ
+} // namespace Abstract
 } // namespace ZData

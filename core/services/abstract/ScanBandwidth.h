@@ -4,16 +4,15 @@
 #include <QtGlobal>
 
 namespace ZData {
-namespace WBQ {
-namespace DS {
+namespace Abstract {
 
-// The bandwidth index every scan and CW request carries. The chosen index
-// comes from a profile or a calibration file; one the device does not list
-// would have the instrument measure with a bandwidth it does not have.
-class WBQScanBandwidth {
+// The bandwidth index a scan request carries. The chosen index comes from a
+// profile or a calibration file; one the device does not list would have
+// the instrument measure with a bandwidth it does not have.
+class ScanBandwidth {
 public:
     // Log lines go out under the caller's tag.
-    explicit WBQScanBandwidth(const QString& tag);
+    explicit ScanBandwidth(const QString& tag);
 
     // The chosen index when the device lists it (or it is 0), else 0; a
     // refused index is said once until another one is refused.
@@ -25,6 +24,5 @@ private:
     int _reported = -1;
 };
 
-} // namespace DS
-} // namespace WBQ
+} // namespace Abstract
 } // namespace ZData

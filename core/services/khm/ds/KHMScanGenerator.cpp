@@ -1,0 +1,172 @@
+#include "KHMScanGenerator.h"
+
+#include "core/common/ZAssert.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/SKHMDeviceParams.h"
+#include "core/services/khm/ds/EKHMGeneratorMode.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace ZData {
+namespace KHM {
+namespace DS {
+
+namespace {
+
+using ZCore::TFrequency;
+
+const QString kGroup = QStringLiteral("generator");
+const QString kMode = QStringLiteral("mode");
+const QString kTargetFreq = QStringLiteral("target_freq");
+const QString kRFOIndex = QStringLiteral("rfo_index");
+
+constexpr quint8 S21 = quint8(EKHMGeneratorMode::S21);
+
+} // namespace
+
+KHMScanGenerator::KHMScanGenerator(SKHMDataScan* khm_ds, SKHMDeviceParams* khm_dp)
+    : _khm_ds(khm_ds)
+    , _khm_dp(khm_dp)
+    , _target_freq(0.0)
+    , _freq_min(KHMRangeSliced::MIN_FREQ_HZ)
+    , _freq_max(KHMRangeSliced::MAX_FREQ_HZ)
+{
+    Z_ASSERT_PTR(_khm_ds);
+    Z_ASSERT_PTR(_khm_dp);
+    emit signalFreqMinMaxChanged();
+}
+
+KHMScanGenerator::~KHMScanGenerator() {}
+
+QString KHMScanGenerator::tag() const
+{
+    static const QString the_tag = QStringLiteral("KHMScanGenerator");
+    return the_tag;
+}
+
+void KHMScanGenerator::setRFOIndex(int index)
+{
+    _rfo_index = quint8(index);
+    emit signalRFOIndexChanged();
+}
+
+void KHMScanGenerator::setTargetFreq(const TFrequency& requested)
+{
+    const bool was_high = _target_freq.hz() >= BOUNDARY_HZ;
+    const bool crossing = was_high != (requested.hz() >= BOUNDARY_HZ);
+    TFrequency value = requested;
+    if (value > _freq_max)
+        value = _freq_max;
+    if (!(value > _freq_min))
+        value = _freq_min;
+    _target_freq = value;
+    emit signalTargetFreqChanged();
+    if (crossing)
+        updateAllowedRFOutputs();
+}
+
+void KHMScanGenerator::setFreqMinMax(const TFrequency& min, const TFrequency& max)
+{
+    _freq_min = min;
+    _freq_max = max;
+    emit signalFreqMinMaxChanged();
+}
+
+void KHMScanGenerator::setMode(quint8 requested)
+{
+    if (requested < S21 && _mode != S21) {
+        assignMode(requested);
+        return;
+    }
+    // To, from or within S21: the sweep is re-laid at the end of the
+    // iteration. A newer request replaces one still waiting.
+    if (!Z_ASSERT_PTR(_khm_ds)) {
+        assignMode(requested);
+        return;
+    }
+    disconnect(_deferred_mode);
+    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested] {
+        disconnect(_deferred_mode);
+        assignMode(requested);
+        _khm_ds->setIsPaused(false, true);
+    });
+    _khm_ds->requestRewind(EKHMRangeNo::FIRST);
+}
+
+void KHMScanGenerator::assignMode(quint8 requested)
+{
+    _mode = std::min(requested, S21);
+    emit signalModeChanged();
+}
+
+void KHMScanGenerator::updateAllowedRFOutputs()
+{
+    Z_ASSERT_PTR(_khm_dp);
+    _allowed_rfo_indexes.clear();
+    if (!_khm_dp)
+        return;
+    const QVector<qint8>& outputs = _khm_dp->getRFOutputs();
+    if (outputs.isEmpty())
+        return;
+    if (_target_freq.hz() >= BOUNDARY_HZ) {
+        const int position = outputs.indexOf(HIGH_BAND_RFO_LEVEL);
+        _allowed_rfo_indexes.append(position < 0 ? NO_RFO : quint8(position));
+        emit signalAllowedRFOIndexesChanged();
+        return;
+    }
+    for (int i = 0; i < outputs.size(); ++i)
+        _allowed_rfo_indexes.append(quint8(i));
+    emit signalAllowedRFOIndexesChanged();
+    if (_rfo_index >= outputs.size()) {
+        _rfo_index = DEFAULT_RFO_INDEX;
+        emit signalRFOIndexChanged();
+    }
+}
+
+QByteArray KHMScanGenerator::setupPayload() const
+{
+    QByteArray payload(PAYLOAD_SIZE, Qt::Uninitialized);
+    char* out = payload.data();
+    qToLittleEndian<quint64>(quint64(_target_freq.hz()), out);
+    out[8] = char(_rfo_index);
+    out[9] = char(_mode);
+    return payload;
+}
+
+void KHMScanGenerator::generateDefaultSettings(ZCore::ZSettings& settings)
+{
+    settings.beginGroup(kGroup);
+    settings.setValue(kMode, quint16(0));
+    settings.setValue(kTargetFreq, quint64(DEFAULT_TARGET_HZ));
+    settings.setValue(kRFOIndex, quint16(DEFAULT_RFO_INDEX));
+    settings.endGroup();
+}
+
+void KHMScanGenerator::saveSettings(ZCore::ZSettings& settings)
+{
+    settings.beginGroup(kGroup);
+    settings.setValue(kMode, quint16(_mode));
+    settings.setValue(kTargetFreq, quint64(_target_freq.hz()));
+    settings.setValue(kRFOIndex, quint16(_rfo_index));
+    settings.endGroup();
+}
+
+void KHMScanGenerator::restoreSettings(ZCore::ZSettings& settings)
+{
+    // Quiet: the data scan sends the restored state once, and applies a
+    // mode its signal did not carry.
+    const bool was_blocked = blockSignals(true);
+    settings.beginGroup(kGroup);
+    setTargetFreq(TFrequency(double(settings.value<quint64>(kTargetFreq, quint64(DEFAULT_TARGET_HZ)))));
+    setRFOIndex(quint8(settings.value<quint16>(kRFOIndex, DEFAULT_RFO_INDEX)));
+    setMode(quint8(settings.value<quint16>(kMode, 0)));
+    settings.endGroup();
+    blockSignals(was_blocked);
+}
+
+} // namespace DS
+} // namespace KHM
+} // namespace ZData
