@@ -1,18 +1,54 @@
 #include "SKHMTraces.h"
 
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
+#include "core/services/khm/trm/KHMDataScanTraceSource.h"
+#include "core/services/khm/trm/KHMTraceData.h"
+#include "core/services/khm/trm/KHMTraceHolderData.h"
+#include "core/services/khm/trm/KHMTracesFormatter.h"
+#include "core/services/khm/trm/KHMTracesHolderFormatter.h"
+#include "core/services/khm/trm/KHMTracesStore.h"
+
+#include <QDebug>
 
 namespace ZData {
 namespace KHM {
 
+using TrM::KHMTraceData;
+using TrM::KHMTraceHolderData;
+using TrM::KHMTracesFormatter;
+using TrM::KHMTracesHolderFormatter;
+using TrM::KHMTracesStore;
+
+namespace {
+
+const QString kPalette = QStringLiteral("trace_holder_palette");
+const QString kCustomEnabled = QStringLiteral("trace_holder_palette_custom_enabled");
+const QString kCustomColor = QStringLiteral("trace_holder_palette_custom_color");
+const QString kDefaultCustomColor = QStringLiteral("#0abab5");
+
+QString tracesGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Traces);
+}
+
+} // namespace
+
 SKHMTraces::SKHMTraces() {}
 
-SKHMTraces::~SKHMTraces() {}
+SKHMTraces::~SKHMTraces()
+{
+    delete _traces_formatter;
+    delete _holder_formatter;
+    delete _traces_store;
+}
 
 QString SKHMTraces::tag() const
 {
@@ -22,14 +58,297 @@ QString SKHMTraces::tag() const
 
 void SKHMTraces::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::KHM);
-    _khm_calib = preset ? qobject_cast<SKHMCalibration*>(preset->calibration()) : nullptr;
+    _khm_calib = Services::calibration();
     Z_ASSERT_PTR(_khm_calib);
-    _khm_ds = preset ? qobject_cast<SKHMDataScan*>(preset->dataScan()) : nullptr;
+    _khm_ds = Services::dataScan();
     Z_ASSERT_PTR(_khm_ds);
-    _khm_dp = preset ? qobject_cast<SKHMDeviceParams*>(preset->deviceParams()) : nullptr;
+    _khm_dp = Services::deviceParams();
     Z_ASSERT_PTR(_khm_dp);
+}
+
+bool SKHMTraces::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::loadConnections..";
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this, &SKHMTraces::generateDefaultSettings,
+            Qt::UniqueConnection);
+    connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &SKHMTraces::saveSettings,
+            Qt::UniqueConnection);
+    connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &SKHMTraces::restoreSettings,
+            Qt::UniqueConnection);
+    return true;
+}
+
+bool SKHMTraces::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::unloadConnections..";
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    disconnect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+               &SKHMTraces::generateDefaultSettings);
+    disconnect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &SKHMTraces::saveSettings);
+    disconnect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &SKHMTraces::restoreSettings);
+    return true;
+}
+
+void SKHMTraces::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::loadResources..";
+    if (!_data_scan_source)
+        _data_scan_source = std::make_unique<TrM::KHMDataScanTraceSource>(_khm_ds);
+    if (!_traces_formatter)
+        _traces_formatter = new KHMTracesFormatter(_khm_calib, traceSource(), _khm_dp, this);
+    if (!_holder_formatter)
+        _holder_formatter = new KHMTracesHolderFormatter(_khm_calib, traceSource(), _khm_dp, this);
+    if (!_traces_store)
+        _traces_store = new KHMTracesStore();
+}
+
+void SKHMTraces::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::unloadResources..";
+    delete _traces_formatter;
+    _traces_formatter = nullptr;
+    delete _holder_formatter;
+    _holder_formatter = nullptr;
+    // Takes every trace and holder along.
+    delete _traces_store;
+    _traces_store = nullptr;
+}
+
+void SKHMTraces::setTraceSource(TrM::IKHMTraceSource* source)
+{
+    _trace_source = source;
+}
+
+const TrM::IKHMTraceSource* SKHMTraces::traceSource() const
+{
+    if (_trace_source)
+        return _trace_source;
+    return _data_scan_source.get();
+}
+
+bool SKHMTraces::saveToMemory(EKHMRangeNo range)
+{
+    if (!Z_ASSERT_PTR(_traces_formatter) || !Z_ASSERT_PTR(_traces_store))
+        return false;
+    KHMTraceData* trace = _traces_formatter->createTrace(range);
+    if (!trace)
+        return false;
+    trace->makeMemoryName();
+    // A refused trace is deleted by the store.
+    return _traces_store->addTrace(trace);
+}
+
+bool SKHMTraces::saveTraceFile(const QString& path, EKHMRangeNo range)
+{
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save trace file";
+        return false;
+    }
+    if (!Z_ASSERT_PTR(_traces_formatter))
+        return false;
+    return _traces_formatter->saveRangeTrace(path, range);
+}
+
+bool SKHMTraces::saveTraceHolderFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save trace file";
+        return false;
+    }
+    if (!Z_ASSERT_PTR(_holder_formatter))
+        return false;
+    return _holder_formatter->saveHolderSnapshot(path);
+}
+
+bool SKHMTraces::loadTraceFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot read trace file";
+        return false;
+    }
+    if (!Z_ASSERT_PTR(_traces_formatter) || !Z_ASSERT_PTR(_traces_store))
+        return false;
+    KHMTraceData* trace = _traces_formatter->loadTrace(path);
+    if (!trace)
+        return false;
+    trace->updateNameFromFile();
+    // A refused trace is deleted by the store.
+    return _traces_store->addTrace(trace);
+}
+
+bool SKHMTraces::saveTrace(KHMTraceData* trace, const QString& path, EKHMRangeNo range)
+{
+    if (!trace || !Z_ASSERT_PTR(_traces_formatter))
+        return false;
+    if (!_traces_formatter->saveTrace(trace, path, range))
+        return false;
+    trace->updateNameFromFile();
+    emit trace->signalSavedMemoryFile();
+    return true;
+}
+
+void SKHMTraces::createTraceHolder()
+{
+    if (!Z_ASSERT_PTR(_holder_formatter) || !Z_ASSERT_PTR(_traces_store))
+        return;
+    KHMTraceHolderData* holder = _holder_formatter->createTraceHolder();
+    if (!holder)
+        return;
+    _current_holder = holder;
+    holder->refreshPoints();
+    _traces_store->addTraceHolder(holder);
+}
+
+void SKHMTraces::removeTraceHolder()
+{
+    if (!Z_ASSERT_PTR(_traces_store))
+        return;
+    // Null once the store deleted the holder, which the store ignores.
+    _traces_store->removeTraceHolder(_current_holder.data());
+}
+
+KHMTraceHolderData* SKHMTraces::getCurrentHolder() const
+{
+    return _current_holder.data();
+}
+
+quint8 SKHMTraces::getHolderMode() const
+{
+    return _holder_mode;
+}
+
+void SKHMTraces::setHolderMode(quint8 mode)
+{
+    _holder_mode = mode;
+}
+
+quint8 SKHMTraces::getHolderPalette() const
+{
+    return _holder_palette;
+}
+
+void SKHMTraces::setHolderPalette(quint8 palette)
+{
+    _holder_palette = palette;
+}
+
+bool SKHMTraces::isHolderPaletteCustomEnabled() const
+{
+    return _holder_custom_enabled;
+}
+
+QColor SKHMTraces::getHolderPaletteCustomColor() const
+{
+    return _holder_custom_color;
+}
+
+void SKHMTraces::setHolderPaletteCustomColor(const QColor& color)
+{
+    _holder_custom_color = color;
+    _holder_custom_enabled = true;
+}
+
+bool SKHMTraces::toggleHolderRefresh()
+{
+    _holder_refresh = !_holder_refresh;
+    return _holder_refresh;
+}
+
+bool SKHMTraces::getHolderRefresh() const
+{
+    return _holder_refresh;
+}
+
+KHMTracesStore* SKHMTraces::getTracesStore() const
+{
+    return _traces_store;
+}
+
+const QVector<qint16>& SKHMTraces::getFailedTraceIndices() const
+{
+    return _failed_trace_indices;
+}
+
+void SKHMTraces::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::generateDefaultSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
+        return;
+    }
+    if (!Z_ASSERT_PTR(_traces_store))
+        return;
+    settings->beginGroup(tracesGroup());
+    _traces_store->generateDefaultSettings(*settings);
+    settings->endGroup();
+}
+
+void SKHMTraces::saveSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::saveSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
+        return;
+    }
+    if (!Z_ASSERT_PTR(_traces_store))
+        return;
+    settings->beginGroup(tracesGroup());
+    _traces_store->saveSettings(*settings);
+    settings->setValue(kPalette, int(_holder_palette));
+    settings->setValue(kCustomEnabled, _holder_custom_enabled);
+    if (_holder_custom_enabled)
+        settings->setValue(kCustomColor, _holder_custom_color.name());
+    settings->endGroup();
+}
+
+void SKHMTraces::restoreSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    emit signalRestoringSettings();
+    _failed_trace_indices.clear();
+    if (!Z_ASSERT_PTR(_traces_store) || !Z_ASSERT_PTR(_traces_formatter))
+        return;
+
+    settings.beginGroup(tracesGroup());
+    _traces_store->restoreSettings(settings);
+
+    _holder_palette = static_cast<quint8>(settings.value<qint64>(kPalette, 0) & 0xFF);
+    _holder_custom_enabled = settings.value<bool>(kCustomEnabled, false);
+    if (_holder_custom_enabled) {
+        const YAML::Node node = settings.value(kCustomColor);
+        const QString text = node.IsScalar() ? QString::fromStdString(node.Scalar()) : kDefaultCustomColor;
+        const QColor color(text);
+        if (color.isValid())
+            _holder_custom_color = color;
+        else
+            _holder_custom_enabled = false;
+    }
+
+    const int count = settings.beginReadArray(KHMTracesStore::KEY_LOADED);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(static_cast<unsigned int>(i));
+        const QString path = settings.value(KHMTracesStore::KEY_PATH, "");
+        // A full store refuses every further file: it is not read at all.
+        const bool full = _traces_store->getTracesCount() >= KHMTracesStore::MAX_TRACES;
+        if (full)
+            qWarning().noquote() << tag() << ">> traces list is full";
+        else if (loadTraceFile(path))
+            continue;
+        qWarning().noquote() << tag()
+                             << ">> failed to load trace file at: " + path
+                                    + ". Given index will be ignored: " + QString::number(i);
+        _failed_trace_indices.append(static_cast<qint16>(i));
+    }
+    settings.endArray();
+    settings.endGroup();
 }
 
 } // namespace KHM

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/ITaggable.h"
+#include "core/services/abstract/trm/TraceTextLines.h"
 
 #include <QHash>
 #include <QString>
@@ -25,9 +26,8 @@ class WBQTraceData;
 // "s21p"). Failures the user must see go to a warning box.
 class WBQTracesFormatter : public ZCore::ITaggable {
 public:
-    // A trace of the most points a sweep holds takes well under 1 MiB; a
-    // larger file is refused before it is read.
-    static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
+    // A larger file is refused before it is read.
+    static constexpr qint64 MAX_FILE_BYTES = ZData::TrM::TraceTextLines::MAX_FILE_BYTES;
 
     // None of the services is owned; each is required.
     WBQTracesFormatter(SWBQCalibration* wbq_calib, SWBQDataScan* wbq_ds, SWBQDeviceParams* wbq_dp,

@@ -1,6 +1,7 @@
 #include "WBQTraceTextSupport.h"
 
 #include "core/services/WBQ/trm/WBQTraceData.h"
+#include "core/services/abstract/trm/TraceTextHeader.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -28,13 +29,8 @@ bool fitsFloat(double v)
 
 void WBQTraceTextSupport::writeHeader(QTextStream& stream, const WBQTraceData& trace, int points)
 {
-    // Labels padded with blanks to 18 characters.
-    stream << "!Start (Hz):      " << trace.getStartHz().hz() << '\n';
-    stream << "!Stop (Hz):       " << trace.getStopHz().hz() << '\n';
-    stream << "!Points:          " << static_cast<quint32>(qMax(points, 0)) << '\n';
-    stream << "!Bandwidth (Hz):  " << static_cast<quint32>(qMax(trace.getBandwidthHz(), 0)) << '\n';
-    stream << "!Data:" << '\n';
-    stream << "# Hz S RI R " << trace.getRefImpedance() << '\n';
+    ZData::TrM::TraceTextHeader::write(stream, trace.getStartHz().hz(), trace.getStopHz().hz(), points,
+                                       trace.getBandwidthHz(), trace.getRefImpedance());
 }
 
 WBQTraceTextSupport::TOptions WBQTraceTextSupport::parseOptionLine(const QString& line)
@@ -56,8 +52,7 @@ WBQTraceTextSupport::TOptions WBQTraceTextSupport::parseOptionLine(const QString
 
 QString WBQTraceTextSupport::headerValue(const QString& line)
 {
-    const QStringList parts = line.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return parts.isEmpty() ? QString() : parts.last().trimmed();
+    return ZData::TrM::TraceTextHeader::value(line);
 }
 
 int WBQTraceTextSupport::headerCount(const QString& line)

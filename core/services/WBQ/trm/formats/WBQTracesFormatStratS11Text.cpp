@@ -1,8 +1,8 @@
 #include "WBQTracesFormatStratS11Text.h"
 
-#include "WBQTraceTextLines.h"
 #include "WBQTraceTextSupport.h"
 #include "core/common/ZAssert.h"
+#include "core/services/abstract/trm/TraceTextLines.h"
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 
@@ -18,6 +18,7 @@ namespace Formats {
 namespace {
 
 using Support = WBQTraceTextSupport;
+using ZData::TrM::TraceTextLines;
 
 bool isDataLine(const QString& trimmed)
 {
@@ -45,7 +46,7 @@ struct THeader {
 
 // Stops after the option line, or in front of the first data line, which
 // the data pass then reads as its first point.
-THeader readHeader(WBQTraceTextLines& lines)
+THeader readHeader(TraceTextLines& lines)
 {
     THeader header;
     QString line;
@@ -75,7 +76,7 @@ THeader readHeader(WBQTraceTextLines& lines)
 // The range and count from the first and the last data line, read from the
 // start of the text; the lines are left at the first data line. Counting
 // stops past the point limit: such a file is refused anyway.
-void rangeFromDataLines(WBQTraceTextLines& lines, THeader& header)
+void rangeFromDataLines(TraceTextLines& lines, THeader& header)
 {
     qint64 first_pos = -1;
     QString line;
@@ -101,7 +102,7 @@ void rangeFromDataLines(WBQTraceTextLines& lines, THeader& header)
 
 // The points of the channel's columns (S21 in the fourth and fifth of a
 // two-port line); lines that hold no point are passed over.
-QVector<ZData::TScanPoint> readDataLines(WBQTraceTextLines& lines, quint16 channel, const Support::TOptions& options)
+QVector<ZData::TScanPoint> readDataLines(TraceTextLines& lines, quint16 channel, const Support::TOptions& options)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QVector<ZData::TScanPoint> data;
@@ -175,7 +176,7 @@ void WBQTracesFormatStratS11Text::write(WBQTraceData* trace, QIODevice* device)
 
 WBQTraceData* WBQTracesFormatStratS11Text::read(QIODevice* device)
 {
-    WBQTraceTextLines lines(device);
+    TraceTextLines lines(device);
     THeader header = readHeader(lines);
     if (!header.start_seen && lines.seekTo())
         rangeFromDataLines(lines, header);

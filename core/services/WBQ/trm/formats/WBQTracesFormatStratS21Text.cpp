@@ -1,8 +1,8 @@
 #include "WBQTracesFormatStratS21Text.h"
 
-#include "WBQTraceTextLines.h"
 #include "WBQTraceTextSupport.h"
 #include "core/common/ZAssert.h"
+#include "core/services/abstract/trm/TraceTextLines.h"
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 
@@ -18,6 +18,7 @@ namespace Formats {
 namespace {
 
 using Support = WBQTraceTextSupport;
+using ZData::TrM::TraceTextLines;
 
 // Number of point lines that are logged while a file is read.
 constexpr int kLoggedLines = 6;
@@ -74,7 +75,7 @@ WBQTraceData* WBQTracesFormatStratS21Text::read(QIODevice* device)
     QVector<ZData::TScanPoint> s11;
     QVector<ZData::TScanPoint> s21;
 
-    WBQTraceTextLines lines(device);
+    TraceTextLines lines(device);
     QString line;
     while (s11.size() <= int(maxScanPoints) && lines.next(line)) {
         line = line.trimmed();

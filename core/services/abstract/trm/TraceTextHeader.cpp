@@ -1,0 +1,26 @@
+#include "TraceTextHeader.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace ZData {
+namespace TrM {
+
+void TraceTextHeader::write(QTextStream& stream, double start_hz, double stop_hz, int points, int bandwidth_hz,
+                            quint16 ref_impedance)
+{
+    stream << "!Start (Hz):      " << start_hz << '\n';
+    stream << "!Stop (Hz):       " << stop_hz << '\n';
+    stream << "!Points:          " << static_cast<quint32>(qMax(points, 0)) << '\n';
+    stream << "!Bandwidth (Hz):  " << static_cast<quint32>(qMax(bandwidth_hz, 0)) << '\n';
+    stream << "!Data:\n# Hz S RI R " << ref_impedance << '\n';
+}
+
+QString TraceTextHeader::value(const QString& line)
+{
+    const QStringList parts = line.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last().trimmed();
+}
+
+} // namespace TrM
+} // namespace ZData

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QTextStream;
+
+namespace ZData {
+namespace TrM {
+
+// The six header lines the trace texts of every family begin with, and the
+// reading of one header value.
+class TraceTextHeader {
+public:
+    // Labels padded with blanks to 18 characters; the stream's number
+    // settings apply to start and stop. A negative points count or
+    // bandwidth is written as 0.
+    static void write(QTextStream& stream, double start_hz, double stop_hz, int points, int bandwidth_hz,
+                      quint16 ref_impedance);
+    // The text after the last ":" of a header line, trimmed; empty for a
+    // line without text.
+    static QString value(const QString& line);
+};
+
+} // namespace TrM
+} // namespace ZData

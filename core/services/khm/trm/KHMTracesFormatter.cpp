@@ -1,0 +1,175 @@
+#include "KHMTracesFormatter.h"
+
+#include "core/common/ZAssert.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/common/modules/Path.h"
+#include "core/common/modules/SafeWrite.h"
+#include "core/services/khm/SKHMDeviceParams.h"
+#include "core/services/khm/trm/IKHMTraceSource.h"
+#include "core/services/khm/trm/KHMTraceData.h"
+#include "core/services/khm/trm/fill/KHMTracesFillStratS11.h"
+#include "core/services/khm/trm/formats/KHMTracesFormatStratS11Text.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace ZData {
+namespace KHM {
+namespace TrM {
+
+namespace {
+
+void report(const ZCore::ITaggable& owner, const QString& message)
+{
+    ZCore::UtilityModules::Dialogs::warning(owner.tag() + QStringLiteral(" >> ") + message);
+}
+
+} // namespace
+
+KHMTracesFormatter::KHMTracesFormatter(SKHMCalibration* khm_calib, const IKHMTraceSource* khm_source,
+                                       SKHMDeviceParams* khm_dp, SKHMTraces* khm_traces)
+    : _khm_calib(khm_calib)
+    , _khm_source(khm_source)
+    , _khm_dp(khm_dp)
+    , _khm_traces(khm_traces)
+    , _fill_strat(new Fill::KHMTracesFillStratS11(khm_source))
+    , _format_strat(new Formats::KHMTracesFormatStratS11Text())
+{
+    Z_ASSERT_PTR(_khm_calib);
+    Z_ASSERT_PTR(_khm_source);
+    Z_ASSERT_PTR(_khm_dp);
+    Z_ASSERT_PTR(_khm_traces);
+}
+
+KHMTracesFormatter::~KHMTracesFormatter()
+{
+    delete _fill_strat;
+    delete _format_strat;
+}
+
+QString KHMTracesFormatter::tag() const
+{
+    static const QString the_tag = QStringLiteral("KHMTracesFormatter");
+    return the_tag;
+}
+
+KHMTraceData* KHMTracesFormatter::createTrace(EKHMRangeNo range)
+{
+    TKHMRangeParams params;
+    const bool has_range = _khm_source && _khm_source->rangeParams(range, params);
+    if (!Z_ASSERT(has_range))
+        return nullptr;
+    qInfo().noquote() << tag() << ">> creating new trace data..";
+    auto* trace = new KHMTraceData(params.start, params.stop, params.points);
+    _fill_strat->fill(trace, range);
+    return trace;
+}
+
+KHMTraceData* KHMTracesFormatter::loadTrace(const QString& path)
+{
+    if (!ZCore::UtilityModules::Path::isFile(path)) {
+        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(*this, qtTrId("ql_err_trace_cant_open_file").arg(path));
+        return nullptr;
+    }
+    if (file.size() > MAX_FILE_BYTES) {
+        report(*this, qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
+        return nullptr;
+    }
+    qInfo().noquote() << tag() << ">> loading trace data from: " + path;
+    KHMTraceData* trace = _format_strat->read(&file);
+    if (!trace) {
+        report(*this, qtTrId("ql_err_trace_cant_open_file").arg(path));
+        return nullptr;
+    }
+    trace->setFileInfo(file);
+    return trace;
+}
+
+bool KHMTracesFormatter::saveTrace(KHMTraceData* trace, const QString& path, EKHMRangeNo range)
+{
+    IKHMTracesFormatStrat* format_strat = _format_strat;
+    return saveWith(*this, _khm_dp, _khm_source, trace, path, range,
+                    QStringLiteral(">> saving trace data to: "),
+                    [format_strat, trace](QIODevice* device) { format_strat->write(trace, device); });
+}
+
+bool KHMTracesFormatter::saveRangeTrace(const QString& path, EKHMRangeNo range)
+{
+    KHMTraceData* trace = createTrace(range);
+    const bool saved = trace && saveTrace(trace, path, range);
+    delete trace;
+    return saved;
+}
+
+bool KHMTracesFormatter::saveWith(const ZCore::ITaggable& owner, const SKHMDeviceParams* khm_dp,
+                                  const IKHMTraceSource* khm_source, KHMTraceData* trace, const QString& path,
+                                  EKHMRangeNo range, const QString& log_text,
+                                  const std::function<void(QIODevice*)>& writer)
+{
+    // Everything is checked before the file is opened, so that a refused
+    // save leaves an existing file as it was.
+    if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(khm_dp) || !Z_ASSERT_PTR(khm_source))
+        return false;
+    const QVector<float>& bandwidths = khm_dp->getBandwidths();
+    if (bandwidths.isEmpty()) {
+        qWarning().noquote() << owner.tag() << ">> failed to get BW values";
+        return false;
+    }
+    TKHMRangeParams params;
+    if (!khm_source->rangeParams(range, params)) {
+        qWarning().noquote() << owner.tag()
+                             << ">> no scan range " + ZCore::EnumPrinter<EKHMRangeNo>::toString(range)
+                                    + " to take the bandwidth from";
+        return false;
+    }
+    if (params.bw_index >= bandwidths.size()) {
+        qWarning().noquote() << owner.tag()
+                             << QStringLiteral(">> bandwidth index %1 is beyond the %2 known BW values")
+                                    .arg(params.bw_index)
+                                    .arg(bandwidths.size());
+        return false;
+    }
+    const float bandwidth = bandwidths.at(params.bw_index);
+    if (!(bandwidth >= 0.0f && bandwidth < 2147483648.0f)) {
+        qWarning().noquote() << owner.tag()
+                             << ">> invalid BW value: " + QString::number(static_cast<double>(bandwidth));
+        return false;
+    }
+    // A device or a pipe is no trace file: replacing it would take the node
+    // away, and writing a pipe could block.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+    const int old_bandwidth = trace->getBandwidthHz();
+    trace->setBandwidthHz(static_cast<int>(bandwidth));
+    qInfo().noquote() << owner.tag() << log_text + path;
+    writer(&file);
+    QString error;
+    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
+        qWarning().noquote() << owner.tag() << ">> failed to write trace file: " + path + " (" + error + ")";
+        trace->setBandwidthHz(old_bandwidth);
+        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+    trace->setFileInfo(QFile(path));
+    return true;
+}
+
+} // namespace TrM
+} // namespace KHM
+} // namespace ZData
