@@ -565,14 +565,18 @@ void ZKHMChartView::updateScanSeries()
     if (!_khm_ds->hasRangeData(range))
         return;
     _khm_ds->copyRangeData(range, _scan_buffer);
+    drawScanPoints(_scan_buffer);
+}
+
+void ZKHMChartView::drawScanPoints(const QVector<KHMScanPoint>& points)
+{
     if (_khm_traces) {
         _holder_mode = _khm_traces->getHolderMode();
         _holder_palette = _khm_traces->getHolderPalette();
     }
-    applyTraceHolder(_scan_buffer);
+    applyTraceHolder(points);
     updateHolderColor();
-    if (_khm_ds->hasRangeData(range))
-        drawWaterfallRow(_khm_ds->getRangeData(range), _wf_enabled);
+    drawWaterfallRow(points, _wf_enabled);
 }
 
 void ZKHMChartView::drawLiveSeries(const QVector<KHMScanPoint>& points)
@@ -696,9 +700,16 @@ void ZKHMChartView::slotRemovingTraceHolder(int removing_trace_data_index)
 {
     if (!_traces_ready)
         return;
-    shiftMarkSeriesIndex(removing_trace_data_index + 1);
-    emit signalRemovingTrace(removing_trace_data_index);
-    removeTraceEntry(removing_trace_data_index);
+    // The view keeps one holder entry: a holder loaded over another one
+    // replaced it here while the store kept both.
+    int index = removing_trace_data_index;
+    if (_holder_entry && _trace_series.value(index) != _holder_entry)
+        index = _trace_series.indexOf(_holder_entry);
+    if (index < 0)
+        return;
+    shiftMarkSeriesIndex(index + 1);
+    emit signalRemovingTrace(index);
+    removeTraceEntry(index);
     _holder_entry = nullptr;
     recolorTraceSeries();
 }
