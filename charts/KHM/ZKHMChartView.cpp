@@ -844,6 +844,10 @@ void ZKHMChartView::saveTraceSeriesSettings(ZCore::ZSettings& settings)
 
 void ZKHMChartView::restoreTraceSeriesSettings(ZCore::ZSettings& settings)
 {
+    // A restore the traces service did not announce first would take every
+    // trace a second time.
+    if (_traces_ready && !_trace_series.isEmpty())
+        slotClearedTraces();
     _traces_ready = true;
     const ZData::KHM::TrM::KHMTracesStore* traces_store = tracesStore();
     if (!Z_ASSERT_PTR(traces_store))
