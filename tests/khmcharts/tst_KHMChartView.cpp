@@ -212,7 +212,8 @@ private slots:
     void seriesDependentRestoreFollowsTheFirstScan()
     {
         ZKHMChartView* ul = _fx.views().at(0);
-        const QString line = QStringLiteral("ZKHMChartView [ UL ] >> ZChart::KHM::ZKHMChartView::restoreSeriesDependent..");
+        const QString line
+            = QStringLiteral("ZKHMChartView [ UL ] >> ZChart::KHM::ZKHMChartView::restoreSeriesDependent..");
         // A restore redraws the range at once (its configuration changed),
         // before it arms the marks' restore.
         ul->restoreSettings();
