@@ -121,7 +121,7 @@ private slots:
         QFETCH(quint16, command);
         QFETCH(bool, unhandled);
         FakeDeviceModel model = smallModel();
-        model.family = QStringLiteral("khm"); // no built-in family handlers
+        model.family = QStringLiteral("myb"); // no built-in family handlers
         FakeInstrument fake(model);
         fake.setBootloader(bootloader);
         QSignalSpy spy(&fake, &FakeInstrument::signalUnhandledCommand);

@@ -3,6 +3,7 @@
 #include "support/FakeFrameCodec.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
+#include "support/FakeKhmSweep.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
 
@@ -79,6 +80,33 @@ private slots:
         QCOMPARE(results[0].frame.payload.size(), 12);
         QCOMPARE(fake.receivedFrames().size(), 1);
         QCOMPARE(fake.receivedFrames()[0].frameIndex, quint16(0));
+    }
+
+    // The spectrum analyzer's largest reply (1,020 points) crosses the terminal whole.
+    void khmSweepAnswersOnThePty()
+    {
+        FakeInstrument fake(FakeDeviceModel::khm());
+        fake.khmSweep()->setReplyPointCount(1020);
+        FakeInstrumentPty pty(&fake);
+        QVERIFY2(pty.open(), qPrintable(pty.errorString()));
+        QSerialPort port;
+        QVERIFY2(openLikeTheApplication(port, pty.slavePath()), qPrintable(port.errorString()));
+        TestSupport::FakeKhmSweep::ScanRequest scan;
+        scan.startHz = 24000000;
+        scan.stopHz = 1000000000;
+        scan.points = 1000;
+        FakeFrame f;
+        f.command = Cmd::DA_GET_SCAN_DATA;
+        f.payload = TestSupport::FakeKhmSweep::encodeScanRequest(scan);
+        port.write(FakeFrameCodec::encode(f));
+
+        FakeFrameCodec decoder;
+        const auto results = readFrames(port, decoder);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0].error, FakeFrameCodec::Error::None);
+        QCOMPARE(results[0].frame.command, Cmd::DA_GET_SCAN_DATA);
+        QCOMPARE(results[0].frame.payload.size(), 8160);
+        QCOMPARE(fake.khmSweep()->servedCount(), 1);
     }
 
     void splitReplyIsAssembledByTheHost()

@@ -16,6 +16,7 @@
 
 namespace TestSupport {
 
+class FakeKhmSweep;
 class FakeWbqCalibSlots;
 class FakeWbqSweep;
 
@@ -35,7 +36,8 @@ class FakeWbqSweep;
 // Families add their commands with setCommandHandler(); a handler also
 // replaces a built-in command of the same code. A WBQ instrument answers
 // like its firmware from the start: it sweeps the known circuit and holds a
-// factory calibration (ideal standards, identity error box) in slot 0.
+// factory calibration (ideal standards, identity error box) in slot 0; a
+// KHM instrument sweeps its known spectrum and drives its tracking generator.
 class FakeInstrument : public QObject {
     Q_OBJECT
 public:
@@ -106,6 +108,7 @@ public:
     // The built-in family parts; null for other families.
     FakeWbqSweep* wbqSweep() const { return _wbq_sweep.get(); }
     FakeWbqCalibSlots* wbqCalibSlots() const { return _wbq_calib_slots.get(); }
+    FakeKhmSweep* khmSweep() const { return _khm_sweep.get(); }
 
 signals:
     // One write of the firmware to the wire.
@@ -153,6 +156,7 @@ private:
     // Last: they remove their handlers when destroyed.
     std::unique_ptr<FakeWbqSweep> _wbq_sweep;
     std::unique_ptr<FakeWbqCalibSlots> _wbq_calib_slots;
+    std::unique_ptr<FakeKhmSweep> _khm_sweep;
 };
 
 } // namespace TestSupport

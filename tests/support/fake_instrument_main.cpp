@@ -6,6 +6,7 @@
 #include "FakeHttpBridge.h"
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
+#include "FakeKhmSweep.h"
 #include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
@@ -20,6 +21,7 @@ using TestSupport::FakeDeviceModel;
 using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeKhmSweep;
 using TestSupport::FakeWbqSweep;
 
 namespace {
@@ -106,6 +108,13 @@ int main(int argc, char** argv)
     if (FakeWbqSweep* sweep = instrument.wbqSweep()) {
         QObject::connect(sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
             out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
+                << Qt::endl;
+        });
+    }
+    // The spectrum analyzer sweeps its known spectrum and follows its generator.
+    if (FakeKhmSweep* sweep = instrument.khmSweep()) {
+        QObject::connect(sweep, &FakeKhmSweep::signalRequestRefused, [&out](FakeKhmSweep::Refusal why) {
+            out << "request refused: " << QMetaEnum::fromType<FakeKhmSweep::Refusal>().valueToKey(int(why))
                 << Qt::endl;
         });
     }

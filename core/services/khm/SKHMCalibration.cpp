@@ -1,14 +1,35 @@
 #include "SKHMCalibration.h"
 
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/cal/KHMCalibData.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+
+#include <QDebug>
 
 namespace ZData {
 namespace KHM {
 
-SKHMCalibration::SKHMCalibration() {}
+namespace {
+
+const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
+
+} // namespace
+
+static_assert(SKHMCalibration::REFERENCE_POINTS == CAL::KHMCalibData::LEVELS_COUNT,
+              "the pipeline bounds its calls by the reference's size");
+
+SKHMCalibration::SKHMCalibration()
+{
+    unloadResources();
+}
 
 SKHMCalibration::~SKHMCalibration() {}
 
@@ -20,22 +41,173 @@ QString SKHMCalibration::tag() const
 
 void SKHMCalibration::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::KHM);
-    _khm_ds = preset ? qobject_cast<SKHMDataScan*>(preset->dataScan()) : nullptr;
+    _khm_ds = Services::dataScan();
     Z_ASSERT_PTR(_khm_ds);
+}
+
+bool SKHMCalibration::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::loadConnections..";
+    // A second load must not double every handler.
+    unloadConnections();
+    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SKHMCalibration::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
+                            &SKHMCalibration::slotSerialPortClosed);
+    // The reference is taken by point index: on another grid it is wrong.
+    if (_khm_ds)
+        _connections << connect(_khm_ds, &SKHMDataScan::signalFirstRangeLayoutChanged, this,
+                                &SKHMCalibration::dropReference);
+    _connections << connect(ZCore::MSettings::instance(), &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SKHMCalibration::restoreSettings);
+    return true;
+}
+
+bool SKHMCalibration::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::unloadConnections..";
+    stopCapture();
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+    return true;
+}
+
+void SKHMCalibration::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::loadResources..";
+    _calib_data = std::make_unique<CAL::KHMCalibData>();
+}
+
+void SKHMCalibration::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::unloadResources..";
+    stopCapture();
+    _calib_data.reset();
+    _slice_source = QVector<DS::KHMScanPoint>();
+}
+
+void SKHMCalibration::setupCalibration()
+{
+    qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::setupCalibration..";
+    emit signalStartedCalibration();
+    startCalibration();
+}
+
+void SKHMCalibration::startCalibration()
+{
+    qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::startCalibration..";
+    // A capture under way starts again with the same one pair of connections.
+    stopCapture();
+    if (_calib_data)
+        _calib_data->clear();
+    if (!Z_ASSERT_PTR(_khm_ds))
+        return;
+    _capture_parsed = connect(_khm_ds, &SKHMDataScan::signalParsedScanRangeData, this,
+                              &SKHMCalibration::slotParsedScanRangeData);
+    _capture_end = connect(_khm_ds, &SKHMDataScan::signalProcessedLastRangeSlice, this,
+                           &SKHMCalibration::slotProcessedLastRangeSlice);
+    _khm_ds->setIsPaused(false, false);
+}
+
+void SKHMCalibration::finishCalibration()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::finishCalibration..";
+    emit signalFinishedCalibration();
+}
+
+void SKHMCalibration::removeCalibration()
+{
+    qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::removeCalibration..";
+    stopCapture();
+    if (_calib_data)
+        _calib_data->clear();
+    finishCalibration();
 }
 
 bool SKHMCalibration::isCalibrated() const
 {
-    return false;
+    if (!Z_ASSERT_PTR(_calib_data))
+        return false;
+    return _calib_data->isValid();
 }
 
 void SKHMCalibration::applyCalibration(QVector<DS::KHMScanPoint>& points, quint16 start_idx, quint16 count) const
 {
-    Q_UNUSED(points);
-    Q_UNUSED(start_idx);
-    Q_UNUSED(count);
+    if (_calib_data)
+        _calib_data->subtractFrom(points, start_idx, count);
+}
+
+void SKHMCalibration::restoreSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    settings.beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration));
+    const uint stored = settings.value(KEY_BANDWIDTH_IDX, 0u);
+    settings.endGroup();
+    _bandwidth_idx = quint8(stored & 0xFFu);
+}
+
+void SKHMCalibration::slotSerialPortClosed()
+{
+    dropReference();
+}
+
+void SKHMCalibration::slotParsedScanRangeData(ZData::KHM::EKHMRangeNo range_no, quint16 start_idx,
+                                              quint16 slice_length)
+{
+    if (!isCapturing() || !_calib_data || !_khm_ds)
+        return;
+    // A capture started again in the middle of a pass waits for the next.
+    if (start_idx == 0)
+        _capture_pass_started = true;
+    if (!_capture_pass_started)
+        return;
+    // The slice as received, before the pipeline; surplus points past the
+    // reference's end are left out.
+    _khm_ds->copyAccumulatorData(range_no, _slice_source);
+    _calib_data->copyLevels(_slice_source, start_idx, slice_length);
+    // The reached-end flag of a range stays set after its first pass, so
+    // the slice itself says whether it closed the pass.
+    const DS::KHMRangeSliced* range = _khm_ds->getRangeSliced(range_no);
+    _capture_pass_ended = range && int(start_idx) + int(range->getSliceLength()) >= int(range->getPointsCount());
+}
+
+void SKHMCalibration::slotProcessedLastRangeSlice(ZData::KHM::EKHMRangeNo range_no)
+{
+    Q_UNUSED(range_no);
+    // Only the end of a pass the capture saw from its start makes a reference.
+    if (!isCapturing() || !_capture_pass_ended)
+        return;
+    stopCapture();
+    if (!Z_ASSERT_PTR(_calib_data))
+        return;
+    _calib_data->setValid();
+    finishCalibration();
+}
+
+void SKHMCalibration::dropReference()
+{
+    if (isCapturing())
+        qWarning().noquote() << tag() << ">> capture abandoned";
+    stopCapture();
+    if (_calib_data)
+        _calib_data->clear();
+}
+
+void SKHMCalibration::stopCapture()
+{
+    disconnect(_capture_parsed);
+    disconnect(_capture_end);
+    _capture_parsed = {};
+    _capture_end = {};
+    _capture_pass_started = false;
+    _capture_pass_ended = false;
 }
 
 } // namespace KHM
