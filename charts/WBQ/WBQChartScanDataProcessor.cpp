@@ -372,15 +372,6 @@ void WBQChartScanDataProcessor::findDTFPeaks(const QVector<QPointF>& points, QVe
     }
 }
 
-QPair<int, int> WBQChartScanDataProcessor::findMinMaxIndices(const QVector<QPointF>& points)
-{
-    if (points.isEmpty())
-        return qMakePair(0, 0);
-    const auto result = std::minmax_element(points.cbegin(), points.cend(),
-                                            [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-    return qMakePair(int(result.first - points.cbegin()), int(result.second - points.cbegin()));
-}
-
 double WBQChartScanDataProcessor::frequencyStepOf(const QVector<TScanPoint>& scan)
 {
     if (scan.size() < 2)

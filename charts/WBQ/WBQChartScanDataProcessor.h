@@ -98,8 +98,6 @@ public:
     // width) of a series spanning [0, range); all in the same units.
     static void findDTFPeaks(const QVector<QPointF>& points, QVector<int>& peaks, double range, double start,
                              double width);
-    // (first smallest y, last largest y); (0, 0) for no points.
-    static QPair<int, int> findMinMaxIndices(const QVector<QPointF>& points);
     // The step between the first and the last of the points; 0 for fewer
     // than two.
     static double frequencyStepOf(const QVector<ZData::TScanPoint>& scan);

@@ -1,5 +1,6 @@
 #include "WBQChartSeriesList.h"
 
+#include "charts/abstract/ChartSeriesMath.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/WBQTraceDataCache.h"
 #include "charts/WBQ/WBQTraceSeriesStore.h"
@@ -159,7 +160,7 @@ void WBQChartSeriesList::updateExtrema(quint16 series_idx)
     if (type == EWBQChartType::DTF && _chart_view->getScanDataProcessor())
         _chart_view->getScanDataProcessor()->findDTFPeaks(points, _dtf_peaks[series_idx]);
     if (type > EWBQChartType::POLAR && type < EWBQChartType::END)
-        _extrema[series_idx] = WBQChartScanDataProcessor::findMinMaxIndices(points);
+        _extrema[series_idx] = Abstract::ChartSeriesMath::findMinMaxIndices(points);
 }
 
 void WBQChartSeriesList::save(ZCore::ZSettings& settings,

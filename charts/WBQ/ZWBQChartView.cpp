@@ -14,8 +14,8 @@
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/abstract/ChartRedrawThrottle.h"
+#include "charts/abstract/ChartSeriesMath.h"
 #include "core/common/ZAssert.h"
-#include "core/common/ZMath.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -810,7 +810,10 @@ void ZWBQChartView::slotRemovingTrace(int removing_trace_data_index)
 {
     if (!_traces_restored)
         return;
-    _mark_series_index = quint16(ZCore::UtilityModules::ZMath::lastIndex(_mark_series_index));
+    // Only a series above the removed one moves down; new marks never
+    // change the trace they read.
+    _mark_series_index = quint16(
+        Abstract::ChartSeriesMath::seriesIndexAfterRemoval(_mark_series_index, removing_trace_data_index + 1));
     emit signalRemovingTrace(removing_trace_data_index);
     _series_list->removeTrace(removing_trace_data_index);
     emit signalRemovedTrace(removing_trace_data_index);

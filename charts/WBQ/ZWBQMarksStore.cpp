@@ -1,5 +1,6 @@
 #include "ZWBQMarksStore.h"
 
+#include "charts/abstract/ChartSeriesMath.h"
 #include "charts/WBQ/AWBQMarkMove.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
@@ -279,10 +280,9 @@ void ZWBQMarksStore::slotRemovedTrace(int removing_trace_data_index)
     const int removed_series = removing_trace_data_index + 1;
     for (ZWBQMark* mark : qAsConst(_marks)) {
         const int series_idx = mark->getSeriesIndex();
-        if (series_idx == removed_series)
-            mark->setSeriesIndex(0, false);
-        else if (series_idx > removed_series)
-            mark->setSeriesIndex(quint16(series_idx - 1), false);
+        const int moved = Abstract::ChartSeriesMath::seriesIndexAfterRemoval(series_idx, removed_series);
+        if (moved != series_idx)
+            mark->setSeriesIndex(quint16(moved), false);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ChartDefinitions.h"
+#include "charts/abstract/ChartSeriesMath.h"
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
@@ -325,7 +326,7 @@ private slots:
         QVector<QPointF> points;
         for (double y : ys)
             points << QPointF(points.size(), y);
-        const QPair<int, int> found = P::findMinMaxIndices(points);
+        const QPair<int, int> found = ZChart::Abstract::ChartSeriesMath::findMinMaxIndices(points);
         QCOMPARE(found.first, min);
         QCOMPARE(found.second, max);
     }

@@ -1,0 +1,105 @@
+#include "KHMTraceHolder.h"
+
+#include <limits>
+
+namespace ZChart {
+namespace KHM {
+
+using ZData::KHM::DS::KHMScanPoint;
+
+constexpr int KHMTraceHolder::AVERAGE_WINDOWS[];
+
+template <typename Better>
+void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag, double start, Better better)
+{
+    if (refresh_flag != _refresh_copy) {
+        reset();
+        _refresh_copy = !_refresh_copy;
+    }
+    const int n = points.size();
+    // Another point count drops the whole history, not only the new points.
+    if (_held.size() != n)
+        _held.fill(QPointF(0.0, start), n);
+    QPointF* held = _held.data();
+    for (int i = 0; i < n; ++i) {
+        const double level = double(points[i].level);
+        if (better(level, held[i].y()))
+            held[i] = QPointF(double(points[i].frequency), level);
+    }
+    if (_range_changed) {
+        reset();
+        _range_changed = false;
+    }
+    storeHolderPoints();
+}
+
+void KHMTraceHolder::holdMinimum(const QVector<KHMScanPoint>& points, bool refresh_flag)
+{
+    hold(points, refresh_flag, std::numeric_limits<double>::max(),
+         [](double level, double held) { return held > level; });
+}
+
+void KHMTraceHolder::holdMaximum(const QVector<KHMScanPoint>& points, bool refresh_flag)
+{
+    hold(points, refresh_flag, -std::numeric_limits<double>::max(),
+         [](double level, double held) { return level > held; });
+}
+
+bool KHMTraceHolder::holdAverage(const QVector<KHMScanPoint>& points, int window_index)
+{
+    if (window_index < 0 || window_index > 2)
+        return false;
+    const int window = AVERAGE_WINDOWS[window_index];
+    if (window_index != _window_index) {
+        _sums.clear();
+        _counts.clear();
+        _queues.clear();
+        _window_index = window_index;
+    }
+    const int n = points.size();
+    _sums.resize(n);
+    _counts.resize(n);
+    _queues.resize(n);
+    _held.resize(n);
+    for (int i = 0; i < n; ++i) {
+        std::deque<double>& queue = _queues[i];
+        if (int(queue.size()) >= window) {
+            _sums[i] -= queue.front();
+            queue.pop_front();
+        }
+        const double level = double(points[i].level);
+        queue.push_back(level);
+        _sums[i] += level;
+        _counts[i] = int(queue.size());
+        const double x = double(points[i].frequency) + double(i) * 1e-9;
+        _held[i] = QPointF(x, _counts[i] < 1 ? 0.0 : _sums[i] / _counts[i]);
+    }
+    storeHolderPoints();
+    return true;
+}
+
+void KHMTraceHolder::reset()
+{
+    _sums.clear();
+    _counts.clear();
+    _held.clear();
+    _queues.clear();
+    _holder_points.clear();
+}
+
+void KHMTraceHolder::clearHeld()
+{
+    _held.clear();
+    _holder_points.clear();
+}
+
+void KHMTraceHolder::storeHolderPoints()
+{
+    _holder_points.clear();
+    _holder_points.reserve(_held.size());
+    for (const QPointF& point : qAsConst(_held))
+        _holder_points.append(KHMScanPoint{float(point.x()), float(point.y())});
+}
+
+} // namespace KHM
+} // namespace ZChart
