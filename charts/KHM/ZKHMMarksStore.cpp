@@ -3,7 +3,7 @@
 #include "charts/KHM/AKHMMarkMove.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/KHM/ZKHMMark.h"
-#include "charts/abstract/ChartSeriesMath.h"
+#include "charts/abstract/MarksListOps.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/stm/ZSettings.h"
@@ -23,12 +23,6 @@ const char* const kPrecisionNote = "Amount of digits after decimal point of freq
 QString marksKey()
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Marks);
-}
-
-void blockSignalsOf(const QVector<ZKHMMark*>& marks, bool block)
-{
-    for (ZKHMMark* mark : marks)
-        mark->blockSignals(block);
 }
 
 } // namespace
@@ -206,9 +200,7 @@ void ZKHMMarksStore::reindexMarks()
 
 void ZKHMMarksStore::renumberDeltas()
 {
-    qint16 n = 0;
-    for (ZKHMMark* mark : qAsConst(_marks))
-        mark->setDeltaNumber(mark->getModType() == ZKHMMarkState::MOD_DELTA ? n++ : qint16(-1));
+    Abstract::MarksListOps::renumberDeltas(_marks);
 }
 
 void ZKHMMarksStore::slotRequestingRemove(ZKHMMark* target_mark)
@@ -222,12 +214,12 @@ void ZKHMMarksStore::slotRequestingRemove(ZKHMMark* target_mark)
 
 void ZKHMMarksStore::removeMarksIf(const std::function<bool(const ZKHMMark*)>& matches)
 {
-    blockSignalsOf(_marks, true);
+    Abstract::MarksListOps::blockSignalsOf(_marks, true);
     for (int i = _marks.size() - 1; i >= 0; --i) {
         if (matches(_marks.at(i)))
             removeMark(_marks.at(i), false);
     }
-    blockSignalsOf(_marks, false);
+    Abstract::MarksListOps::blockSignalsOf(_marks, false);
     reindexMarks();
     renumberDeltas();
 }
@@ -248,13 +240,7 @@ void ZKHMMarksStore::slotClearingTraces()
 // the live scan.
 void ZKHMMarksStore::slotRemovedTrace(int removing_trace_data_index)
 {
-    const int removed_series = removing_trace_data_index + 1;
-    for (ZKHMMark* mark : qAsConst(_marks)) {
-        const int series_idx = mark->getSeriesIndex();
-        const int moved = Abstract::ChartSeriesMath::seriesIndexAfterRemoval(series_idx, removed_series);
-        if (moved != series_idx)
-            mark->setSeriesIndex(quint16(moved), false);
-    }
+    Abstract::MarksListOps::followRemovedSeries(_marks, removing_trace_data_index + 1);
 }
 
 void ZKHMMarksStore::connectTracesStore()
@@ -352,7 +338,7 @@ void ZKHMMarksStore::restoreMarks(ZCore::ZSettings& settings)
         break;
     }
     renumberDeltas();
-    blockSignalsOf(_marks, false);
+    Abstract::MarksListOps::blockSignalsOf(_marks, false);
 }
 
 } // namespace KHM

@@ -24,7 +24,9 @@
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
+#include <QChart>
 #include <QLabel>
+#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
 #include <QXYSeries>
@@ -319,6 +321,51 @@ private slots:
         QCOMPARE(mark->getState()->getPointIndex(),
                  ZChart::MarkAxisMath::freqValueToIndex(150.0, 100.0, 200.0, firstRange()->getPointsCount()));
         QCOMPARE(mark->getReadout(), QStringLiteral("No data."));
+    }
+
+    // On a drawn scan: a double click puts a mark on the nearest point, a
+    // press selects a mark, the arrow keys move a movable one, a min mark
+    // ignores them, and Delete removes the selected mark.
+    void pointerAndKeys()
+    {
+        _view->drawLiveSeries(spectrum(100.0, 200.0, 1000, -30.0f));
+        const auto viewPosOf = [this](int point_idx) {
+            QtCharts::QChart* chart = _view->chart();
+            const QPointF value = _view->getSeriesPoint(0, point_idx);
+            return _view->mapFromScene(chart->mapToScene(chart->mapToPosition(value, _view->getLiveSeries())));
+        };
+        QTest::mouseDClick(_view->viewport(), Qt::LeftButton, Qt::NoModifier, viewPosOf(250));
+        QTest::mouseDClick(_view->viewport(), Qt::LeftButton, Qt::NoModifier, viewPosOf(700));
+        QCOMPARE(store()->count(), 2);
+        ZKHMMark* first = store()->getMark(0);
+        ZKHMMark* second = store()->getMark(1);
+        // A pixel spans about two of the 1000 points.
+        QVERIFY(qAbs(first->getState()->getPointIndex() - 250) <= 2);
+        QCOMPARE(first->getPos(), _view->getSeriesPoint(0, first->getState()->getPointIndex()));
+        QCOMPARE(store()->getSelectedMark(), second);
+        QTest::mouseDClick(_view->viewport(), Qt::RightButton, Qt::NoModifier, viewPosOf(500));
+        QCOMPARE(store()->count(), 2);
+
+        const QPoint grip = _view->mapFromScene(first->scenePos() + QPointF(0.0, -8.0));
+        QTest::mouseClick(_view->viewport(), Qt::LeftButton, Qt::NoModifier, grip);
+        QCOMPARE(store()->getSelectedMark(), first);
+        const int index = first->getState()->getPointIndex();
+        QTest::keyClick(_view->viewport(), Qt::Key_Right);
+        QTest::keyClick(_view->viewport(), Qt::Key_Right);
+        QTest::keyClick(_view->viewport(), Qt::Key_Left);
+        QCOMPARE(first->getState()->getPointIndex(), index + 1);
+        QCOMPARE(first->getPos(), _view->getLiveSeries()->at(index + 1));
+
+        first->setType(EKHMMarkType::MIN_VALUE);
+        const int lowest = first->getState()->getPointIndex();
+        QCOMPARE(lowest, _view->getMinMaxIndices().at(0).first);
+        QVERIFY(!first->hasCursor());
+        QTest::keyClick(_view->viewport(), Qt::Key_Right);
+        QCOMPARE(first->getState()->getPointIndex(), lowest);
+        QTest::keyClick(_view->viewport(), Qt::Key_Delete);
+        QCOMPARE(store()->getMarks(), QVector<ZKHMMark*>{second});
+        QCOMPARE(second->getName(), QStringLiteral("M1"));
+        QCOMPARE(store()->getSelectedMark(), second);
     }
 
     // M1, R and D1 written to the view's "Marks" array come back on the same
