@@ -172,10 +172,10 @@ void ZKHMChartView::linkServices()
 void ZKHMChartView::setChartArrange(int chart_arrange)
 {
     if (chart_arrange < 0 || chart_arrange > 3) {
+        _chart_arrange = 0;
         qWarning().noquote() << tag()
                              << ">> setChartArrange: invalid value " + QString::number(chart_arrange)
                                     + ", fallback to UPPER_LEFT";
-        _chart_arrange = 0;
         return;
     }
     _chart_arrange = chart_arrange;

@@ -291,6 +291,10 @@ Error text: %1</translation>
         <source>Re Imp</source>
         <translation>Re Imp</translation>
     </message>
+    <message id="ql_chart_type_khm_spectrum">
+        <source>Spectrum</source>
+        <translation>Spectrum</translation>
+    </message>
     <message id="ql_chart_type_lin_mag">
         <source>Lin. mag.</source>
         <translation>Lin. mag.</translation>

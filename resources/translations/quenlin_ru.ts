@@ -291,6 +291,10 @@ Error text: %1</source>
         <source>Re Imp</source>
         <translation>Re импеданса</translation>
     </message>
+    <message id="ql_chart_type_khm_spectrum">
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
     <message id="ql_chart_type_lin_mag">
         <source>Lin. mag.</source>
         <translation>Лин. ампл.</translation>

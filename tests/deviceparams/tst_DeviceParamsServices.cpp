@@ -1,3 +1,5 @@
+#include "configurator/ServicesSetup.h"
+#include "core/managers/MDevice.h"
 #include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/khm/KHMDPParseMScan.h"
@@ -80,6 +82,10 @@ private slots:
         QTest::newRow("khm bad MSCAN") << khm << "MSCAN" << "x" << false << 0u;
         QTest::newRow("khm SR one value") << khm << "SR" << "24000000" << false << 0u;
         QTest::newRow("khm empty key") << khm << "" << "1" << false << 0u;
+        QTest::newRow("khm BW second of three bad") << khm << "BW" << "10,x,1000" << false << 0u;
+        QTest::newRow("khm MSCAN 0") << khm << "MSCAN" << "0" << true << 5404510u;
+        QTest::newRow("khm MSCAN -1") << khm << "MSCAN" << "-1" << true << 5404510u;
+        QTest::newRow("khm MSCAN 2") << khm << "MSCAN" << "2" << true << 5404510u;
     }
     void parse()
     {
@@ -136,6 +142,105 @@ private slots:
         khm->unloadResources();
         QVERIFY(khm->getRFInputs().isEmpty() && khm->getRFInputNumbers().isEmpty());
         QVERIFY(khm->getRFOutputs().isEmpty());
+    }
+
+    // Each option fills its value; a list that fails is left empty, and
+    // clearData empties every value.
+    void khmValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("SR") << "SR" << "24000000,12000000000" << "24000000..12000000000";
+        QTest::newRow("SR one value") << "SR" << "24000000" << "";
+        QTest::newRow("BW") << "BW" << "10,100,1000" << "10000,100000,1000000";
+        QTest::newRow("BW second bad") << "BW" << "10,x,1000" << "";
+        QTest::newRow("MSCAN 2") << "MSCAN" << "2" << "multi";
+        QTest::newRow("MSCAN -1") << "MSCAN" << "-1" << "";
+        QTest::newRow("MSCAN not a number") << "MSCAN" << "many" << "";
+        QTest::newRow("RFP") << "RFP" << "0,1,200" << "0,1,-56";
+    }
+    void khmValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, values);
+        QFETCH(QString, kept);
+        SKHMDeviceParams* khm = SKHMDeviceParams::instance();
+        // A multi-scan value that is not above 0, or not a number, clears the flag.
+        if (key == "MSCAN")
+            QVERIFY(parseOption(khm, "MSCAN", "1").ok);
+        parseOption(khm, key, values);
+        QStringList got;
+        if (khm->getScanRangeMin() || khm->getScanRangeMax())
+            got << QString("%1..%2").arg(khm->getScanRangeMin().value_or(0)).arg(khm->getScanRangeMax().value_or(0));
+        for (float bw : khm->getBandwidths())
+            got << QString::number(double(bw), 'f', 0);
+        for (qint8 n : khm->getRFInputNumbers())
+            got << QString::number(n);
+        if (khm->isMultiScan())
+            got << "multi";
+        QCOMPARE(got.join(','), kept);
+
+        QVERIFY(parseOption(khm, "RFI", "1").ok);
+        QVERIFY(parseOption(khm, "RFO", "2").ok);
+        khm->clearData();
+        QVERIFY(!khm->getScanRangeMin() && !khm->getScanRangeMax());
+        QVERIFY(khm->getBandwidths().isEmpty() && khm->getRFInputs().isEmpty());
+        QVERIFY(khm->getRFOutputs().isEmpty() && khm->getRFInputNumbers().isEmpty());
+        QVERIFY(!khm->isMultiScan());
+    }
+
+    // Both input lists are announced as RF_INPUT, once each, by the device
+    // manager with the KHM preset active.
+    void khmInputListsBothAnnounceRfInput()
+    {
+        TestSupport::ensureServicesInitialized();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
+        QStringList events;
+        QObject listener;
+        connect(ZData::MDevice::instance(), &ZData::MDevice::signalGotDeviceParam, &listener,
+                [&events](ZData::EDeviceOptions option) { events << QString::number(quint32(option)); });
+        connect(ZData::MDevice::instance(), &ZData::MDevice::signalFinishedParsingDeviceParams, &listener,
+                [&events] { events << "parsed"; });
+        const QString options = "RFI=0,10;RFP=0,1";
+        ZData::MDevice::instance()->parseDeviceOptions(options.splitRef(';'));
+        QCOMPARE(events, (QStringList{"22185", "22185", "parsed"}));
+        QCOMPARE(SKHMDeviceParams::instance()->getRFInputs(), (QVector<qint8>{0, 10}));
+        QCOMPARE(SKHMDeviceParams::instance()->getRFInputNumbers(), (QVector<qint8>{0, 1}));
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+    }
+
+    // Without its parsers KHM still fills every value, with one soft
+    // assertion per option.
+    void khmParsesWithoutParsers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("parser");
+        QTest::newRow("SR") << "SR" << "1,2" << "_p_sr";
+        QTest::newRow("PC") << "PC" << "1000" << "_p_pc";
+        QTest::newRow("BW") << "BW" << "10" << "_p_bw";
+        QTest::newRow("RFI") << "RFI" << "1" << "_p_rfi";
+        QTest::newRow("input numbers") << "RFP" << "1" << "_p_rfi";
+        QTest::newRow("RFO") << "RFO" << "1" << "_p_rfo";
+        QTest::newRow("MSCAN") << "MSCAN" << "1" << "_khm_p_mscan";
+    }
+    void khmParsesWithoutParsers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, values);
+        QFETCH(QString, parser);
+        SKHMDeviceParams* khm = SKHMDeviceParams::instance();
+        khm->unloadResources();
+        TestSupport::LogCapture log;
+        QVERIFY(parseOption(khm, key, values).ok);
+        const QStringList asserted = log.texts(QtWarningMsg).filter("failed expression: ");
+        QCOMPARE(asserted.size(), 1);
+        QVERIFY2(asserted.first().contains("(" + parser + ") != nullptr"), qPrintable(asserted.first()));
+        const bool filled = khm->getScanRangeMax() || !khm->getBandwidths().isEmpty()
+            || !khm->getRFInputs().isEmpty() || !khm->getRFInputNumbers().isEmpty()
+            || !khm->getRFOutputs().isEmpty() || khm->isMultiScan() || key == "PC";
+        QVERIFY(filled);
     }
 
     void mscanWithoutValuesKeepsTheFlag()

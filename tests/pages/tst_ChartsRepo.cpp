@@ -1,5 +1,6 @@
 #include "PagesSetup.h"
 
+#include "charts/KHM/ZKHMChartView.h"
 #include "charts/abstract/AChartView.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/UIPreset.h"
@@ -92,6 +93,20 @@ private slots:
         QCOMPARE(views.size(), count);
         for (int i = 0; i < views.size(); ++i)
             QCOMPARE(views.at(i)->getChartArrange(), i);
+    }
+
+    // The spectrum analyzer gets four views of its own, one per corner.
+    void khmViewsAreSpectrumViews()
+    {
+        const QVector<ZChart::Abstract::AChartView*> views = PFCharts::instance()->charts(4, 4);
+        QCOMPARE(views.size(), 4);
+        for (int i = 0; i < views.size(); ++i) {
+            auto* view = qobject_cast<ZChart::KHM::ZKHMChartView*>(views.at(i));
+            QVERIFY(view);
+            QCOMPARE(view->getChartArrange(), i);
+            QCOMPARE(int(view->getTargetScanRange()), i);
+        }
+        QVERIFY(views.first() != PFCharts::instance()->charts(0, 1).first());
     }
 
     void presetsOpenWithTheirDefaultArrangement_data()

@@ -1,5 +1,6 @@
 #include "PFCharts.h"
 
+#include "charts/KHM/ZKHMChartView.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/ZNullChartView.h"
 #include "core/common/EDeviceClasses.h"
@@ -35,6 +36,7 @@ bool PFCharts::init()
     const QVector<QPair<ZData::EDeviceClasses, Factory>> table = {
         {ZData::EDeviceClasses::DEFAULT, factory<ZChart::NullImpl::ZNullChartView>()},
         {ZData::EDeviceClasses::VNA_WBQ, factory<ZChart::WBQ::ZWBQChartView>()},
+        {ZData::EDeviceClasses::KHM, factory<ZChart::KHM::ZKHMChartView>()},
     };
     for (const auto& entry : table) {
         QVector<ZChart::Abstract::AChartView*> views;

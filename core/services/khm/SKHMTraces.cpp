@@ -1,12 +1,11 @@
 #include "SKHMTraces.h"
 
-#include "core/common/EnumPrinter.h"
 #include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
@@ -59,13 +58,11 @@ QString SKHMTraces::tag() const
 
 void SKHMTraces::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::KHM);
-    _khm_calib = preset ? qobject_cast<SKHMCalibration*>(preset->calibration()) : nullptr;
+    _khm_calib = Services::calibration();
     Z_ASSERT_PTR(_khm_calib);
-    _khm_ds = preset ? qobject_cast<SKHMDataScan*>(preset->dataScan()) : nullptr;
+    _khm_ds = Services::dataScan();
     Z_ASSERT_PTR(_khm_ds);
-    _khm_dp = preset ? qobject_cast<SKHMDeviceParams*>(preset->deviceParams()) : nullptr;
+    _khm_dp = Services::deviceParams();
     Z_ASSERT_PTR(_khm_dp);
 }
 

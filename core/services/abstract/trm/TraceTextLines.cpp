@@ -22,23 +22,32 @@ bool TraceTextLines::next(QString& line)
     if (!_device || _device->atEnd())
         return false;
     _line_start = _device->pos();
-    QByteArray bytes = _device->readLine(MAX_LINE_BYTES);
-    if (!bytes.endsWith('\n') && !_device->atEnd()) {
+    qint64 length = readPiece();
+    if (length > 0 && _buffer.at(int(length - 1)) != '\n' && !_device->atEnd()) {
         // Overlong: drop the rest of the line piece by piece.
-        bytes.clear();
+        length = 0;
         while (!_device->atEnd()) {
-            const QByteArray rest = _device->readLine(MAX_LINE_BYTES);
-            if (rest.isEmpty() || rest.endsWith('\n'))
+            const qint64 rest = readPiece();
+            if (rest <= 0 || _buffer.at(int(rest - 1)) == '\n')
                 break;
         }
     }
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    _last = QString::fromUtf8(bytes);
+    if (length > 0 && _buffer.at(int(length - 1)) == '\n')
+        --length;
+    if (length > 0 && _buffer.at(int(length - 1)) == '\r')
+        --length;
+    _last = QString::fromUtf8(_buffer.constData(), int(qMax<qint64>(length, 0)));
     line = _last;
     return true;
+}
+
+// Into one buffer kept for every line: a line read into a buffer of its
+// own would cost an allocation of the longest line each time.
+qint64 TraceTextLines::readPiece()
+{
+    if (_buffer.size() != int(MAX_LINE_BYTES + 1))
+        _buffer.resize(int(MAX_LINE_BYTES + 1));
+    return _device->readLine(_buffer.data(), MAX_LINE_BYTES + 1);
 }
 
 void TraceTextLines::unread()

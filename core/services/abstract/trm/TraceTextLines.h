@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,9 +34,13 @@ public:
     bool seekTo(qint64 pos = -1);
 
 private:
+    // At most MAX_LINE_BYTES bytes of the line into _buffer; their count.
+    qint64 readPiece();
+
     QIODevice* _device;
     qint64 _origin;
     qint64 _line_start;
+    QByteArray _buffer;
     QString _last;
     bool _unread = false;
 };

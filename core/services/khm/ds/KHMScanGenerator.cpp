@@ -77,7 +77,7 @@ void KHMScanGenerator::setFreqMinMax(const TFrequency& min, const TFrequency& ma
 
 void KHMScanGenerator::setMode(quint8 requested)
 {
-    if (requested < S21 && _mode != S21) {
+    if (requested != S21 && _mode != S21) {
         assignMode(requested);
         return;
     }

@@ -1,6 +1,7 @@
 #include "KHMDataScanTraceSource.h"
 
 #include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
 
 namespace ZData {
 namespace KHM {
@@ -13,22 +14,29 @@ KHMDataScanTraceSource::KHMDataScanTraceSource(const SKHMDataScan* khm_ds)
 
 KHMDataScanTraceSource::~KHMDataScanTraceSource() {}
 
-// INTEGRATION HOOK: the data scan's ranges (getRangeSliced, copyRangeData)
-// and holder points (getHolderData) come with the data scan; until then
-// there is no range and no holder curve.
-bool KHMDataScanTraceSource::rangeParams(EKHMRangeNo, TKHMRangeParams&) const
+bool KHMDataScanTraceSource::rangeParams(EKHMRangeNo range, TKHMRangeParams& params) const
 {
-    return false;
+    const DS::KHMRangeSliced* scan_range = _khm_ds ? _khm_ds->getRangeSliced(range) : nullptr;
+    if (!scan_range)
+        return false;
+    params.start = scan_range->getStart();
+    params.stop = scan_range->getStop();
+    params.points = scan_range->getPointsCount();
+    params.bw_index = scan_range->getBWIndex();
+    return true;
 }
 
-void KHMDataScanTraceSource::copyRangeData(EKHMRangeNo, QVector<DS::KHMScanPoint>& out) const
+void KHMDataScanTraceSource::copyRangeData(EKHMRangeNo range, QVector<DS::KHMScanPoint>& out) const
 {
-    out.clear();
+    if (_khm_ds)
+        _khm_ds->copyRangeData(range, out);
+    else
+        out.clear();
 }
 
 QVector<DS::KHMScanPoint> KHMDataScanTraceSource::holderData() const
 {
-    return {};
+    return _khm_ds ? _khm_ds->getHolderData() : QVector<DS::KHMScanPoint>();
 }
 
 } // namespace TrM

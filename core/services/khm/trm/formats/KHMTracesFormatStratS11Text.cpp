@@ -6,8 +6,7 @@
 #include "core/services/khm/trm/KHMTraceData.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <QStringList>
+#include <QStringRef>
 #include <QTextStream>
 #include <climits>
 #include <cmath>
@@ -46,7 +45,34 @@ bool toInt(double value, int& out)
     return true;
 }
 
-float numberOf(const QString& text)
+bool isBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+// The first two fields of a line, split at runs of blanks; false when it
+// has fewer. Taken as views, so that a line costs no further allocation.
+bool firstTwoFields(const QString& line, QStringRef& first, QStringRef& second)
+{
+    QStringRef* fields[] = {&first, &second};
+    int found = 0;
+    int i = 0;
+    const int n = line.size();
+    while (found < 2) {
+        while (i < n && isBlank(line.at(i)))
+            ++i;
+        if (i == n)
+            return false;
+        const int start = i;
+        while (i < n && !isBlank(line.at(i)))
+            ++i;
+        *fields[found++] = line.midRef(start, i - start);
+    }
+    return true;
+}
+
+float numberOf(const QStringRef& text)
 {
     bool ok = false;
     const float value = text.toFloat(&ok);
@@ -116,15 +142,15 @@ KHMTraceData* KHMTracesFormatStratS11Text::read(QIODevice* device)
 
     auto* trace = new KHMTraceData(ZCore::TFrequency(start), ZCore::TFrequency(stop), points);
     trace->setBandwidthHz(bandwidth);
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QVector<DS::KHMScanPoint>& data = trace->getPoints();
+    QStringRef frequency;
+    QStringRef level;
     // Grows with the lines actually read, not with the count.
     while (data.size() < points && lines.next(line)) {
         DS::KHMScanPoint point;
-        const QStringList parts = line.split(blanks, Qt::SkipEmptyParts);
-        if (parts.size() >= 2) {
-            point.frequency = static_cast<float>(double(numberOf(parts.at(0))) / 1000000.0);
-            point.level = numberOf(parts.at(1));
+        if (firstTwoFields(line, frequency, level)) {
+            point.frequency = static_cast<float>(double(numberOf(frequency)) / 1000000.0);
+            point.level = numberOf(level);
         }
         data.append(point);
     }

@@ -1,0 +1,99 @@
+// Feeds arbitrary text to the KHM trace file reader.
+//
+// Properties:
+// - a read either refuses the text or gives a trace of exactly the points
+//   count of its header, never more than 65535 points;
+// - a trace written reads back with the same count and bandwidth, each
+//   frequency as its whole hertz read back in single precision, and each
+//   level to the 6 decimals of the text.
+
+#include "FuzzSupport.h"
+#include "core/services/khm/trm/KHMTraceData.h"
+#include "core/services/khm/trm/formats/KHMTracesFormatStratS11Text.h"
+
+#include <QBuffer>
+
+#include <cmath>
+#include <memory>
+
+using ZData::KHM::DS::KHMScanPoint;
+using ZData::KHM::TrM::KHMTraceData;
+using ZData::KHM::TrM::Formats::KHMTracesFormatStratS11Text;
+
+namespace {
+
+std::unique_ptr<KHMTraceData> readText(const QByteArray& text)
+{
+    QByteArray bytes = text;
+    QBuffer buffer(&bytes);
+    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
+    return std::unique_ptr<KHMTraceData>(KHMTracesFormatStratS11Text().read(&buffer));
+}
+
+QByteArray writeText(KHMTraceData& trace)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    FUZZ_CHECK(buffer.open(QIODevice::WriteOnly));
+    KHMTracesFormatStratS11Text().write(&trace, &buffer);
+    buffer.close();
+    return bytes;
+}
+
+// The frequency the reader gives for the whole hertz the writer wrote.
+float frequencyReadBack(float mhz)
+{
+    const double hz = double(mhz) * 1000000.0;
+    double written = 0.0;
+    if (hz >= 18446744073709551616.0)
+        written = 18446744073709551615.0;
+    else if (hz >= 0.0)
+        written = double(static_cast<quint64>(hz));
+    return float(double(float(written)) / 1000000.0);
+}
+
+bool sameLevel(float written, float read)
+{
+    if (std::isnan(written))
+        return std::isnan(read);
+    if (std::isinf(written))
+        return read == written;
+    const double limit = 0.5e-6 + std::fabs(double(written)) * 1.2e-7;
+    return std::fabs(double(written) - double(read)) <= limit;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzSupport::startApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::Input in(data, size);
+    const std::unique_ptr<KHMTraceData> trace = readText(in.rest());
+    if (!trace)
+        return 0;
+    const int count = trace->getPointsCount();
+    FUZZ_CHECK(count >= 0 && count <= KHMTracesFormatStratS11Text::MAX_POINTS);
+
+    const QByteArray written = writeText(*trace);
+    const std::unique_ptr<KHMTraceData> again = readText(written);
+    FUZZ_CHECK(again != nullptr);
+    FUZZ_CHECK(again->getPointsCount() == count);
+    FUZZ_CHECK(again->getBandwidthHz() == qMax(trace->getBandwidthHz(), 0));
+    const QVector<KHMScanPoint>& a = trace->getPoints();
+    const QVector<KHMScanPoint>& b = again->getPoints();
+    for (int i = 0; i < count; ++i) {
+        const float frequency = frequencyReadBack(a.at(i).frequency);
+        if (!(b.at(i).frequency == frequency) || !sameLevel(a.at(i).level, b.at(i).level)) {
+            std::fprintf(stderr, "point %d: (%.9g MHz, %.9g) read back as (%.9g MHz, %.9g)\n%s\n", i,
+                         double(a.at(i).frequency), double(a.at(i).level), double(b.at(i).frequency),
+                         double(b.at(i).level), written.constData());
+            FUZZ_CHECK(false);
+        }
+    }
+    return 0;
+}
