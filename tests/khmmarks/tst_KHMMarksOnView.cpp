@@ -138,6 +138,8 @@ private slots:
     {
         firstRange()->setStart(ZCore::TFrequency(100.0, ZCore::TFrequency::MHz), true);
         firstRange()->setStop(ZCore::TFrequency(200.0, ZCore::TFrequency::MHz), true);
+        firstRange()->applyScanLayout(0);
+        QCOMPARE(firstRange()->getPointsCount(), quint16(1000));
         _view.reset(new ZKHMChartView());
         _view->setChartArrange(0);
         _view->resize(640, 480);
@@ -340,7 +342,8 @@ private slots:
         ZKHMMark* first = store()->getMark(0);
         ZKHMMark* second = store()->getMark(1);
         // A pixel spans about two of the 1000 points.
-        QVERIFY(qAbs(first->getState()->getPointIndex() - 250) <= 2);
+        QVERIFY2(qAbs(first->getState()->getPointIndex() - 250) <= 2,
+                 qPrintable(QString::number(first->getState()->getPointIndex())));
         QCOMPARE(first->getPos(), _view->getSeriesPoint(0, first->getState()->getPointIndex()));
         QCOMPARE(store()->getSelectedMark(), second);
         QTest::mouseDClick(_view->viewport(), Qt::RightButton, Qt::NoModifier, viewPosOf(500));
