@@ -204,6 +204,46 @@ private slots:
         QCOMPARE(store()->getMark(9)->getState()->getDefaultOutlineColor(), ZKHMMarksStore::palette().at(9));
     }
 
+    // Five marks: removing M3 relabels the later ones and selects M2; the
+    // removed reference leaves no mark pointing at it, even after it was
+    // turned into a delta mark, and the delta marks read no data.
+    void removalRenumbersAndDropsTheReference()
+    {
+        for (int i = 0; i < 5; ++i)
+            markOn(0, 110.0 + 20.0 * i);
+        ZKHMMark* second = store()->getMark(1);
+        store()->removeMark(store()->getMark(2), true);
+        QCOMPARE(labelsOf(store()), (QStringList{"M1", "M2", "M3", "M4"}));
+        QCOMPARE(store()->getSelectedMark(), second);
+        QCOMPARE(store()->getMark(3)->getState()->getDefaultOutlineColor(), ZKHMMarksStore::palette().at(4));
+
+        ZKHMMark* reference = store()->getMark(1);
+        store()->setRefMark(reference, true);
+        store()->setDeltaMode(reference, true);
+        store()->setDeltaMode(store()->getMark(3), true);
+        QCOMPARE(labelsOf(store()), (QStringList{"M1", "D1", "M3", "D2"}));
+        QSignalSpy removed_ref(store(), &ZKHMMarksStore::signalRemovedRefMark);
+        store()->removeMark(reference, true);
+        QCOMPARE(removed_ref.count(), 1);
+        for (const ZKHMMark* mark : store()->getMarks())
+            QCOMPARE(mark->getState()->getReferenceMark(), static_cast<ZKHMMark*>(nullptr));
+        QCOMPARE(labelsOf(store()), (QStringList{"M1", "M2", "D1"}));
+        QCOMPARE(store()->getMark(2)->getReadout(), QStringLiteral("No data."));
+        _view->getMarksTable()->updateAutoMarks();
+
+        // The only mark goes: empty, and no reference signal.
+        while (store()->count() > 1)
+            store()->removeMark(store()->getMark(0), true);
+        store()->setRefMark(store()->getMark(0), true);
+        QSignalSpy removing(store(), &ZKHMMarksStore::signalRemoving);
+        QSignalSpy empty(store(), &ZKHMMarksStore::signalBecameEmpty);
+        store()->removeMark(store()->getMark(0), true);
+        QCOMPARE(removing.count(), 1);
+        QCOMPARE(removing.first().first().toInt(), 0);
+        QCOMPARE(empty.count(), 1);
+        QCOMPARE(removed_ref.count(), 1);
+    }
+
     // Three stored traces and a mark on each series: removing trace 1
     // removes the marks of its series only, the mark below keeps its
     // trace, the one above follows its trace down, the live one stays.
