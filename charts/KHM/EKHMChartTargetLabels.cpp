@@ -10,7 +10,8 @@ QString EnumPrinter<ZChart::KHM::EKHMChartTargetLabels>::toString(ZChart::KHM::E
     using R = LM::TranslateRegistry;
     if (value == E::FREQUENCY)
         return R::instance()->text(R::AXIS_TITLE_FREQUENCY);
-    return EnumPrinterSupport::unknownValue("enum ZChart::KHM::EKHMChartTargetLabels", QString::number(static_cast<uint16_t>(value)));
+    return EnumPrinterSupport::unknownValue("enum ZChart::KHM::EKHMChartTargetLabels",
+                                            QString::number(static_cast<uint16_t>(value)));
 }
 
 } // namespace ZCore

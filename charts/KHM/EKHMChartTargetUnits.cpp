@@ -10,7 +10,8 @@ QString EnumPrinter<ZChart::KHM::EKHMChartTargetUnits>::toString(ZChart::KHM::EK
     using R = LM::TranslateRegistry;
     if (value == E::MHZ)
         return R::instance()->text(R::UNITS_MEGA_HERTZ);
-    return EnumPrinterSupport::unknownValue("enum ZChart::KHM::EKHMChartTargetUnits", QString::number(static_cast<uint16_t>(value)));
+    return EnumPrinterSupport::unknownValue("enum ZChart::KHM::EKHMChartTargetUnits",
+                                            QString::number(static_cast<uint16_t>(value)));
 }
 
 } // namespace ZCore

@@ -432,19 +432,20 @@ quint16 ZKHMChartView::getChartType() const
     return _chart_config ? quint16(_chart_config->getChartType()) : ZKHMChartConfig::NO_CHART_TYPE;
 }
 
-void ZKHMChartView::setChartType(qint16 new_type)
+void ZKHMChartView::setChartType(qint16 requested_type)
 {
-    if (new_type != 0)
-        Z_ASSERT( ( new_type >= qint16( EKHMChartType( 0 ) ) ) && ( new_type < qint16( EKHMChartType::END ) ) );
+    const EKHMChartType new_type = EKHMChartType(quint16(requested_type));
+    if (requested_type != 0)
+        Z_ASSERT( ( new_type >= EKHMChartType( 0 ) ) && ( new_type < EKHMChartType::END ) );
     if (quint16(new_type) == getChartType()) {
         qDebug().noquote() << tag()
                            << ">> tried to set same chart type: "
-                                  + ZCore::EnumPrinter<EKHMChartType>::toString(EKHMChartType(new_type));
+                                  + ZCore::EnumPrinter<EKHMChartType>::toString(new_type);
         return;
     }
     if (!_chart_config)
         return;
-    _chart_config->setChartType(EKHMChartType(new_type));
+    _chart_config->setChartType(new_type);
     updateChartTitle();
     applyAxesAndTitles();
     emit signalChangedChartType();
@@ -565,14 +566,18 @@ void ZKHMChartView::updateScanSeries()
     if (!_khm_ds->hasRangeData(range))
         return;
     _khm_ds->copyRangeData(range, _scan_buffer);
+    drawScanPoints(_scan_buffer);
+}
+
+void ZKHMChartView::drawScanPoints(const QVector<KHMScanPoint>& points)
+{
     if (_khm_traces) {
         _holder_mode = _khm_traces->getHolderMode();
         _holder_palette = _khm_traces->getHolderPalette();
     }
-    applyTraceHolder(_scan_buffer);
+    applyTraceHolder(points);
     updateHolderColor();
-    if (_khm_ds->hasRangeData(range))
-        drawWaterfallRow(_khm_ds->getRangeData(range), _wf_enabled);
+    drawWaterfallRow(points, _wf_enabled);
 }
 
 void ZKHMChartView::drawLiveSeries(const QVector<KHMScanPoint>& points)
@@ -696,9 +701,16 @@ void ZKHMChartView::slotRemovingTraceHolder(int removing_trace_data_index)
 {
     if (!_traces_ready)
         return;
-    shiftMarkSeriesIndex(removing_trace_data_index + 1);
-    emit signalRemovingTrace(removing_trace_data_index);
-    removeTraceEntry(removing_trace_data_index);
+    // The view keeps one holder entry: a holder loaded over another one
+    // replaced it here while the store kept both.
+    int index = removing_trace_data_index;
+    if (_holder_entry && _trace_series.value(index) != _holder_entry)
+        index = _trace_series.indexOf(_holder_entry);
+    if (index < 0)
+        return;
+    shiftMarkSeriesIndex(index + 1);
+    emit signalRemovingTrace(index);
+    removeTraceEntry(index);
     _holder_entry = nullptr;
     recolorTraceSeries();
 }
@@ -707,7 +719,8 @@ void ZKHMChartView::slotRemovingTraceHolder(int removing_trace_data_index)
 
 void ZKHMChartView::shiftMarkSeriesIndex(int removed_series)
 {
-    _mark_series_index = quint16(Abstract::ChartSeriesMath::seriesIndexAfterRemoval(_mark_series_index, removed_series));
+    _mark_series_index
+        = quint16(Abstract::ChartSeriesMath::seriesIndexAfterRemoval(_mark_series_index, removed_series));
 }
 
 void ZKHMChartView::removeTraceEntry(int index)
@@ -833,6 +846,10 @@ void ZKHMChartView::saveTraceSeriesSettings(ZCore::ZSettings& settings)
 
 void ZKHMChartView::restoreTraceSeriesSettings(ZCore::ZSettings& settings)
 {
+    // A restore the traces service did not announce first would take every
+    // trace a second time.
+    if (_traces_ready && !_trace_series.isEmpty())
+        slotClearedTraces();
     _traces_ready = true;
     const ZData::KHM::TrM::KHMTracesStore* traces_store = tracesStore();
     if (!Z_ASSERT_PTR(traces_store))
@@ -1084,17 +1101,19 @@ void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int en
     _chart->resize(w, _wf_height_with_waterfall);
     const int h = _wf_height_with_waterfall;
     if (_wf_image.width() != w || _wf_image.height() != h) {
+        // The history is lost with the size.
         _wf_image = w > 0 && h > 0 ? QImage(w, h, QImage::Format_ARGB32) : QImage();
         _wf_image.fill(Qt::black);
-        if (w <= 0 || h <= 0) {
-            qWarning().noquote() << "Invalid waterfall image size: width=" << w << ", height=" << h;
-            return;
-        }
+    }
+    if (w <= 0 || h <= 0) {
+        qWarning().noquote() << QStringLiteral("Invalid waterfall image size: width=%1, height=%2").arg(w).arg(h);
+        return;
     }
     const KHMWaterfall::TBounds bounds = KHMWaterfall::bounds(points);
     if (bounds.min_freq >= bounds.max_freq) {
-        qWarning().noquote() << "Invalid frequency range: minFreq=" << bounds.min_freq
-                             << ", maxFreq=" << bounds.max_freq;
+        qWarning().noquote() << QStringLiteral("Invalid frequency range: minFreq=%1, maxFreq=%2")
+                                    .arg(double(bounds.min_freq))
+                                    .arg(double(bounds.max_freq));
         return;
     }
     QImage next;

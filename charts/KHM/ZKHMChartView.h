@@ -155,6 +155,9 @@ public:
 
     // ---- drawing a scan ----
     void updateScanSeries();
+    // One scan of the target range drawn: holder, live series, marks, table
+    // and waterfall row, with the holder settings of the traces service.
+    void drawScanPoints(const QVector<ZData::KHM::DS::KHMScanPoint>& points);
     void drawLiveSeries(const QVector<ZData::KHM::DS::KHMScanPoint>& points);
     // A scan is waiting for the end of the frame to be drawn.
     bool isRedrawPending() const;

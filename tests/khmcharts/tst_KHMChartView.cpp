@@ -207,6 +207,26 @@ private slots:
             _fx.addView(corner);
     }
 
+    // The marks of a profile come back with the first scan drawn after a
+    // restore, and only then.
+    void seriesDependentRestoreFollowsTheFirstScan()
+    {
+        ZKHMChartView* ul = _fx.views().at(0);
+        const QString line
+            = QStringLiteral("ZKHMChartView [ UL ] >> ZChart::KHM::ZKHMChartView::restoreSeriesDependent..");
+        // A restore redraws the range at once (its configuration changed),
+        // before it arms the marks' restore.
+        ul->restoreSettings();
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        TestSupport::LogCapture log;
+        ul->restoreSettings();
+        QCOMPARE(log.count(line), 0);
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        QCOMPARE(log.count(line), 1);
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        QCOMPARE(log.count(line), 1);
+    }
+
     // Only UL follows the generator and the through calibration.
     void s21WithThroughCalibration()
     {

@@ -1,6 +1,8 @@
 #include "charts/KHM/KHMTraceSeriesStore.h"
 #include "charts/KHM/KHMWaterfall.h"
 #include "charts/KHM/ZKHMChartView.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMTraces.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
@@ -13,6 +15,7 @@
 #include <QGraphicsPixmapItem>
 #include <QLineSeries>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ZChart::KHM::ZKHMChartView;
@@ -212,6 +215,46 @@ private slots:
         QCOMPARE(_view->getMarkSeriesIndex(), quint16(0));
         traces()->getTracesStore()->clearTraces();
         traces()->setHolderMode(0);
+    }
+
+    // Only traces tied to a file are written; a restore hands the elements
+    // to the entries in order.
+    void storedTraceVisibilityRoundTrip()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("first.txt"));
+        QVERIFY(traces()->saveTraceFile(path, EKHMRangeNo::FIRST));
+        QVERIFY(traces()->saveToMemory(EKHMRangeNo::FIRST));
+        QVERIFY(traces()->loadTraceFile(path));
+        QVERIFY(traces()->loadTraceFile(path));
+        QCOMPARE(_view->getTraceSeriesCount(), 3);
+        // Entry 0 is the memory trace, entries 1 and 2 come from the file.
+        _view->getTraceSeriesStore(2)->setVisible(false);
+        _view->saveSettings();
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        settings->beginGroup(QStringLiteral("Charts"));
+        settings->beginGroup(QStringLiteral("UL"));
+        const int elements = settings->beginReadArray(QStringLiteral("Traces"));
+        QCOMPARE(elements, 2);
+        settings->setArrayIndex(0);
+        QCOMPARE(settings->value(QStringLiteral("is_visible"), false), true);
+        settings->setArrayIndex(1);
+        QCOMPARE(settings->value(QStringLiteral("is_visible"), true), false);
+        settings->endArray();
+        settings->endGroup();
+        settings->endGroup();
+
+        // The entries are taken anew, and the elements go to them in order.
+        QSignalSpy clearing(_view, &ZKHMChartView::signalClearingTraces);
+        _view->restoreSettings();
+        QCOMPARE(clearing.count(), 1);
+        QCOMPARE(_view->getTraceSeriesCount(), 3);
+        QVERIFY(_view->getTraceSeriesStore(0)->isVisible());
+        QVERIFY(!_view->getTraceSeriesStore(1)->isVisible());
+        QVERIFY(_view->getTraceSeriesStore(2)->isVisible());
+        traces()->getTracesStore()->clearTraces();
+        QCOMPARE(_view->getTraceSeriesCount(), 0);
     }
 
 private:
