@@ -22,24 +22,14 @@
 
 #include <QCursor>
 #include <QDebug>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QKeyEvent>
 #include <QLineSeries>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace ZChart {
 namespace WBQ {
 
 namespace {
-
-QString marksGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Marks);
-}
 
 // A key counts only when it holds a scalar.
 template <typename T>
@@ -56,7 +46,7 @@ void post(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Bas
 } // namespace
 
 ZWBQMark::ZWBQMark(ZWBQChartView* chart_view)
-    : QGraphicsObject(nullptr)
+    : AChartMark(nullptr)
     , _chart_view(chart_view)
     , _state(new ZWBQMarkState(this))
 {
@@ -66,15 +56,9 @@ ZWBQMark::ZWBQMark(ZWBQChartView* chart_view)
     setFlags(flags() | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
     if (_chart_view && _chart_view->scene())
         _chart_view->scene()->addItem(this);
-    _font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    _font.setStyleHint(QFont::TypeWriter);
-    _font.setPointSize(11);
-    _font.setBold(true);
+    setSmoothOutlinePass(true);
     rebuildStrategies();
     updateCursor();
-    _step_timer.setInterval(_step_interval);
-    _step_timer.setSingleShot(false);
-    connect(&_step_timer, &QTimer::timeout, this, &ZWBQMark::onStepTimer);
     if (_chart_view) {
         connect(_chart_view, &ZWBQChartView::signalChangedScanChannel, this, &ZWBQMark::slotChangedScanChannel);
         connect(_chart_view, &ZWBQChartView::signalChangedChartType, this, &ZWBQMark::slotChangedScanChannel);
@@ -180,49 +164,12 @@ void ZWBQMark::updateCursor()
 
 void ZWBQMark::updateLabel()
 {
-    const quint16 mod_type = _state->getModType();
-    if (mod_type == ZWBQMarkState::NONE)
-        setLabelText(QStringLiteral("M%1").arg(_state->getIndex() + 1));
-    else if (mod_type == ZWBQMarkState::MOD_REFERENCE)
-        setLabelText(QStringLiteral("R"));
-    else if (mod_type == ZWBQMarkState::MOD_DELTA)
-        setLabelText(QStringLiteral("D%1").arg(_state->getDeltaNumber() + 1));
-    else
+    const QString text = labelFor(_state->getModType(), _state->getIndex(), _state->getDeltaNumber());
+    if (text.isEmpty()) {
         Z_ASSERT(false);
-}
-
-void ZWBQMark::setLabelText(const QString& text)
-{
-    prepareGeometryChange();
-    _label_text = text;
-    const QFontMetrics metrics(_font);
-    const int advance = metrics.horizontalAdvance(text);
-    _label_rect = QRectF(-((advance + 6) / 2), -35, advance + 6, metrics.height());
-    update();
-}
-
-QRectF ZWBQMark::boundingRect() const
-{
-    const qreal left = qMin(_label_rect.left(), qreal(-7));
-    const qreal right = qMax(_label_rect.right(), qreal(7));
-    return QRectF(QPointF(left, _label_rect.top()), QPointF(right, 2));
-}
-
-void ZWBQMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    QPainterPath path(QPointF(0, 0));
-    path.lineTo(-5, -15);
-    path.lineTo(5, -15);
-    path.lineTo(0, 0);
-    const QColor color = _state->getCurrentOutlineColor();
-    painter->setFont(_font);
-    painter->setPen(QPen(color, 3));
-    painter->drawPath(path);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(color));
-    painter->drawPath(path);
-    painter->fillRect(_label_rect, QColor(0, 0, 0, 200));
-    painter->drawText(_label_rect, Qt::AlignCenter, _label_text);
+        return;
+    }
+    setLabelText(text);
 }
 
 void ZWBQMark::setSelected(bool selected)
@@ -236,35 +183,22 @@ void ZWBQMark::setSelected(bool selected)
 
 void ZWBQMark::applyOutlineColor()
 {
-    QColor default_color = _state->getDefaultOutlineColor();
-    QColor selected_color = _state->getSelectedOutlineColor();
-    if (_state->isCustomOutlineColorsUsed()) {
-        if (_state->getCustomDefaultOutlineColor().isValid())
-            default_color = _state->getCustomDefaultOutlineColor();
-        if (_state->getCustomSelectedOutlineColor().isValid())
-            selected_color = _state->getCustomSelectedOutlineColor();
-    }
-    _state->setCurrentOutlineColor(default_color);
-    if (_state->isSelected()) {
-        _state->setCurrentOutlineColor(selected_color);
+    _state->setCurrentOutlineColor(outlineColorFor(
+        _state->isSelected(), _state->getDefaultOutlineColor(), _state->getSelectedOutlineColor(),
+        _state->isCustomOutlineColorsUsed(), _state->getCustomDefaultOutlineColor(),
+        _state->getCustomSelectedOutlineColor()));
+    if (_state->isSelected())
         setFocus();
-    }
     update();
 }
 
 void ZWBQMark::loadOutlineColors()
 {
-    ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings))
-        return;
-    settings.beginGroup(marksGroup());
-    const QColor default_color(settings.value(QStringLiteral("default_outline_color"), ""));
-    if (default_color.isValid())
-        _state->setDefaultOutlineColor(default_color);
-    const QColor selected_color(settings.value(QStringLiteral("selected_outline_color"), ""));
-    if (selected_color.isValid())
-        _state->setSelectedOutlineColor(selected_color);
-    settings.endGroup();
+    QColor default_color = _state->getDefaultOutlineColor();
+    QColor selected_color = _state->getSelectedOutlineColor();
+    readProfileOutlineColors(default_color, selected_color);
+    _state->setDefaultOutlineColor(default_color);
+    _state->setSelectedOutlineColor(selected_color);
 }
 
 void ZWBQMark::onRestoreCurrentSettings()
@@ -286,40 +220,16 @@ QString ZWBQMark::readoutText() const
     return _state->getModType() == ZWBQMarkState::MOD_DELTA ? _process->deltaReadout() : _process->readout();
 }
 
-void ZWBQMark::keyPressEvent(QKeyEvent* event)
+void ZWBQMark::stepBy(int steps)
 {
-    if (!_state->isMovable())
-        return;
-    event->accept();
-    int direction = 0;
-    if (event->key() == Qt::Key_Left)
-        direction = -1;
-    else if (event->key() == Qt::Key_Right)
-        direction = 1;
-    else
-        return;
-    _arrow_held = true;
-    if (event->isAutoRepeat() && !_step_timer.isActive())
-        _step_timer.start();
-    _move->moveBySteps(direction * _step_count);
+    _move->moveBySteps(steps);
     emit signalChangedPos();
     postChainMove();
 }
 
-void ZWBQMark::keyReleaseEvent(QKeyEvent* event)
+void ZWBQMark::requestRemoval()
 {
-    event->accept();
-    const int key = event->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-        emit signalRequestingRemove(this);
-        return;
-    }
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) && !event->isAutoRepeat())
-        _arrow_held = false;
-    if (!_arrow_held) {
-        _step_timer.stop();
-        _step_count = 1;
-    }
+    emit signalRequestingRemove(this);
 }
 
 void ZWBQMark::mouseMoveEvent(QGraphicsSceneMouseEvent* event)

@@ -2,14 +2,10 @@
 
 #include "charts/WBQ/EWBQMarkType.h"
 #include "charts/WBQ/ZWBQMarkState.h"
+#include "charts/abstract/AChartMark.h"
 #include "core/common/IComponentSettings.h"
 #include "core/common/ITaggable.h"
 #include "core/managers/ntf/ANotificationListener.h"
-
-#include <QFont>
-#include <QGraphicsObject>
-#include <QRectF>
-#include <QTimer>
 
 #include <memory>
 
@@ -25,7 +21,7 @@ class ZWBQChartView;
 // WBQ chart view. Axis work is done by its move, process and source
 // strategies; a chained mark keeps one relative place with the marks of its
 // index in the other active views.
-class ZWBQMark : public QGraphicsObject,
+class ZWBQMark : public ZChart::Abstract::AChartMark,
                  public ZCore::ITaggable,
                  public ZCore::IComponentSettings,
                  public ZCore::ANotificationListener {
@@ -48,7 +44,6 @@ public:
     quint16 getModType() const { return _state->getModType(); }
     quint16 getSeriesIndex() const { return _state->getSeriesIndex(); }
     EWBQMarkType getType() const { return _state->getType(); }
-    QString getLabelText() const { return _label_text; }
     bool hasSameIndex(const ZWBQMark* other) const { return other && other->getIndex() == getIndex(); }
 
     void setValuePos(const QPointF& value_pos);
@@ -67,9 +62,6 @@ public:
     // The delta read-out for a delta mark, the read-out otherwise.
     QString readoutText() const;
 
-    QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
     void saveSettings(ZCore::ZSettings& settings) override;
     void restoreSettings(ZCore::ZSettings& settings) override;
 
@@ -86,16 +78,16 @@ public slots:
     void slotChangedScanChannel();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    QColor currentOutlineColor() const override { return _state->getCurrentOutlineColor(); }
+    bool isMovableByUser() const override { return _state->isMovable(); }
+    void stepBy(int steps) override;
+    void requestRemoval() override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     void rebuildStrategies();
     void updateCursor();
     void updateLabel();
-    void setLabelText(const QString& text);
-    void onStepTimer() { ++_step_count; }
     void onRestoreCurrentSettings();
     void processChainMove(std::unique_ptr<ZCore::TSome::Base>& payload);
     void processSyncPosRequest(std::unique_ptr<ZCore::TSome::Base>& payload);
@@ -105,13 +97,6 @@ private:
     std::unique_ptr<AWBQMarkMove> _move;
     std::unique_ptr<AWBQMarkProcess> _process;
     std::unique_ptr<AWBQMarkSource> _source;
-    bool _arrow_held = false;
-    QTimer _step_timer;
-    int _step_interval = 1250;
-    int _step_count = 1;
-    QFont _font;
-    QString _label_text;
-    QRectF _label_rect;
 };
 
 } // namespace WBQ

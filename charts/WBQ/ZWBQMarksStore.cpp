@@ -1,6 +1,6 @@
 #include "ZWBQMarksStore.h"
 
-#include "charts/abstract/ChartSeriesMath.h"
+#include "charts/abstract/MarksListOps.h"
 #include "charts/WBQ/AWBQMarkMove.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
@@ -27,12 +27,6 @@ const char* const kPrecisionNote = "Amount of digits after decimal point of freq
 QString marksKey()
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Marks);
-}
-
-void blockSignalsOf(const QVector<ZWBQMark*>& marks, bool block)
-{
-    for (ZWBQMark* mark : marks)
-        mark->blockSignals(block);
 }
 
 } // namespace
@@ -195,13 +189,7 @@ void ZWBQMarksStore::reindexMarks()
 
 void ZWBQMarksStore::renumberDeltaMarks()
 {
-    quint16 n = 0;
-    for (ZWBQMark* mark : qAsConst(_marks)) {
-        if (mark->getModType() == ZWBQMarkState::MOD_DELTA)
-            mark->setDeltaNumber(n++);
-        else
-            mark->setDeltaNumber(ZWBQMarkState::NONE);
-    }
+    Abstract::MarksListOps::renumberDeltas(_marks);
 }
 
 void ZWBQMarksStore::setReferenceMark(ZWBQMark* target_mark, bool on)
@@ -252,12 +240,12 @@ void ZWBQMarksStore::setMarksVisible(bool visible)
 
 void ZWBQMarksStore::removeMarksIf(const std::function<bool(const ZWBQMark*)>& matches)
 {
-    blockSignalsOf(_marks, true);
+    Abstract::MarksListOps::blockSignalsOf(_marks, true);
     for (int i = _marks.size() - 1; i >= 0; --i) {
         if (matches(_marks.at(i)))
             removeMark(_marks.at(i), false);
     }
-    blockSignalsOf(_marks, false);
+    Abstract::MarksListOps::blockSignalsOf(_marks, false);
     reindexMarks();
     renumberDeltaMarks();
 }
@@ -277,13 +265,7 @@ void ZWBQMarksStore::slotClearingTraces()
 // on the removed trace (its view was off) goes to the live scan.
 void ZWBQMarksStore::slotRemovedTrace(int removing_trace_data_index)
 {
-    const int removed_series = removing_trace_data_index + 1;
-    for (ZWBQMark* mark : qAsConst(_marks)) {
-        const int series_idx = mark->getSeriesIndex();
-        const int moved = Abstract::ChartSeriesMath::seriesIndexAfterRemoval(series_idx, removed_series);
-        if (moved != series_idx)
-            mark->setSeriesIndex(quint16(moved), false);
-    }
+    Abstract::MarksListOps::followRemovedSeries(_marks, removing_trace_data_index + 1);
 }
 
 bool ZWBQMarksStore::switchOn()
@@ -457,7 +439,7 @@ void ZWBQMarksStore::restoreMarks(ZCore::ZSettings& settings)
         }
     }
     renumberDeltaMarks();
-    blockSignalsOf(_marks, false);
+    Abstract::MarksListOps::blockSignalsOf(_marks, false);
 }
 
 } // namespace WBQ

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "core/common/IComponentSettings.h"
-#include "core/common/ITaggable.h"
+#include "charts/abstract/AMarksTable.h"
 
-#include <QFont>
 #include <QPair>
 #include <QVector>
-#include <QWidget>
-
-class QLabel;
 
 namespace ZChart {
 namespace WBQ {
@@ -19,7 +14,7 @@ class ZWBQMarksStore;
 
 // The read-out panel in the top-right corner of a WBQ chart view: one block
 // of text per mark, shown while the view has marks.
-class ZWBQMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
+class ZWBQMarksTable : public ZChart::Abstract::AMarksTable {
     Q_OBJECT
 public:
     explicit ZWBQMarksTable(ZWBQChartView* chart_view);
@@ -27,8 +22,6 @@ public:
 
     QString tag() const override;
 
-    // 0 light (black text), any other dark (white text).
-    void applyTheme(int theme_index);
     // Marks follow the scan; text rebuilt.
     void updateMarksOnScan();
     // Marks re-placed after a range change.
@@ -36,13 +29,6 @@ public:
     void updatePos();
     void updateHeight();
     void updateText();
-
-    QLabel* label() const { return _label; }
-    quint16 getFontSize() const { return _font_size; }
-
-    void generateDefaultSettings(ZCore::ZSettings& settings) override;
-    void saveSettings(ZCore::ZSettings& settings) override;
-    void restoreSettings(ZCore::ZSettings& settings) override;
 
 signals:
     void signalMarksUpdatedPos();
@@ -55,21 +41,17 @@ public slots:
     void slotMarkRemoving(int removing_mark_index);
     void slotMarksListBecameEmpty();
 
+protected:
+    // Also fixes the width to 22 characters of the font.
+    void applyFontSize() override;
+
 private:
-    void buildLayout();
     void connectSignals();
-    void applyFontSize();
     int heightFor(int label_height) const;
     static bool placeAutoMark(ZWBQMark* mark, QVector<QVector<int>>& peaks, const QVector<QPair<int, int>>& min_max);
 
     ZWBQChartView* _chart_view = nullptr;
     ZWBQMarksStore* _marks_store = nullptr;
-    int _right_margin = 10;
-    int _vertical_margin = 10;
-    QLabel* _label = nullptr;
-    quint16 _font_size = 9;
-    QFont _font;
-    int _theme_index = 1;
 };
 
 } // namespace WBQ

@@ -2,50 +2,14 @@
 
 #include "core/common/ZMath.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace ZChart {
 namespace WBQ {
 namespace MarkMove {
 namespace AxisMath {
 
-namespace {
-
-// Rounds halves away from zero; the quotient is bounded in double before
-// it becomes an int so a tiny step cannot overflow it.
-int indexFor(double value, double lo, double hi, double step, int count)
-{
-    if (count <= 0 || std::isnan(value) || !(step > 0.0) || !std::isfinite(step))
-        return 0;
-    const double clamped = std::max(std::min(value, hi), lo);
-    const double index = std::round((clamped - lo) / step);
-    if (!(index > 0.0))
-        return 0;
-    return int(std::min(index, double(count - 1)));
-}
-
-} // namespace
-
-int clampIndex(int index, int count)
-{
-    return std::max(std::min(index, count - 1), 0);
-}
-
-int freqValueToIndex(double value, double lo, double hi, int count)
-{
-    // The divisor wraps for an empty axis on purpose: the step turns tiny
-    // and the index is clamped to 0.
-    const quint32 divisor = quint32(count - 1);
-    double step = (hi - lo) / double(divisor);
-    if (!(step >= 1e-9))
-        step = 1e-9;
-    return indexFor(value, lo, hi, step, count);
-}
-
 int dtfValueToIndex(double value, double lo, double hi, int count)
 {
-    return indexFor(value, lo, hi, (hi - lo) / double(count), count);
+    return MarkAxisMath::indexOnGrid(value, lo, hi, (hi - lo) / double(count), count);
 }
 
 int dtfPointCount(int scan_points)
@@ -61,14 +25,6 @@ double valueToAxisFraction(double value, double lo, double span)
 double axisFractionToValue(double fraction, double lo, double span)
 {
     return span * fraction + lo;
-}
-
-bool isInVisibleArea(const QPointF& point, double x0, double x1, double y0, double y1, double x_margin,
-                     double y_margin)
-{
-    const double dx = (x1 - x0) * x_margin;
-    const double dy = (y1 - y0) * y_margin;
-    return x0 - dx <= point.x() && point.x() <= x1 + dx && y0 - dy <= point.y() && point.y() <= y1 + dy;
 }
 
 } // namespace AxisMath

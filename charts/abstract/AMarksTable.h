@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/common/IComponentSettings.h"
+#include "core/common/ITaggable.h"
+
+#include <QFont>
+#include <QMargins>
+#include <QWidget>
+
+class QLabel;
+
+namespace ZChart {
+namespace Abstract {
+
+// The read-out panel every family's chart view shows in its top-right
+// corner: a transparent scroll area with one label in the fixed-width font,
+// black on the light theme and white otherwise, and the point size kept in
+// the view's settings (`marks_table_font_size`).
+class AMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
+    Q_OBJECT
+public:
+    static constexpr quint16 DEFAULT_FONT_SIZE = 9;
+
+    // The class's qualified name starts its settings log lines.
+    explicit AMarksTable(const QString& qualified_name);
+    ~AMarksTable() override;
+
+    // 0 light (black text), any other dark (white text).
+    void applyTheme(int theme_index);
+    int getThemeIndex() const { return _theme_index; }
+
+    QLabel* label() const { return _label; }
+    quint16 getFontSize() const { return _font_size; }
+    const QFont& getFont() const { return _font; }
+
+    void generateDefaultSettings(ZCore::ZSettings& settings) override;
+    void saveSettings(ZCore::ZSettings& settings) override;
+    void restoreSettings(ZCore::ZSettings& settings) override;
+
+protected:
+    // The scroll area with its label; content_margins around the label.
+    void buildLayout(const QMargins& content_margins);
+    // The label takes the font at the font size.
+    virtual void applyFontSize();
+
+    int _right_margin = 10;
+    int _vertical_margin = 10;
+
+private:
+    QString _qualified_name;
+    QLabel* _label = nullptr;
+    quint16 _font_size = DEFAULT_FONT_SIZE;
+    QFont _font;
+    int _theme_index = 1;
+};
+
+} // namespace Abstract
+} // namespace ZChart
