@@ -19,6 +19,7 @@
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
+#include "support/KhmFamilyStartup.h"
 #include "support/WbqFamilyStartup.h"
 
 #include <QSignalSpy>
@@ -249,9 +250,11 @@ private slots:
             QVERIFY2(log.contains(QtWarningMsg, "MDevice >> failed to parse device param: " + text), qPrintable(text));
         QCOMPARE(log.count(">> failed to parse device param: "), failed.size());
         QCOMPARE(_dialogs->count(), 0);
-        // The network analyzer's family goes on with its own work.
+        // The analyzers' families go on with their own work.
         if (device_class == EDeviceClasses::VNA_WBQ)
             QVERIFY(TestSupport::pauseWbqSweepAfterStartup(WAIT_MS));
+        if (device_class == EDeviceClasses::KHM)
+            QVERIFY(TestSupport::pauseKhmSweepAfterStartup(WAIT_MS));
         QVERIFY(queue()->isEmpty());
 
         // One request at a time, each advancing the frame index by two; the
@@ -261,7 +264,7 @@ private slots:
                  (QVector<quint16>{code(EDeviceCommands::D_GET_DEVICE_ID), code(EDeviceCommands::D_GET_DEVICE_TYPE),
                                    code(EDeviceCommands::D_GET_FIRMWARE_VERSION),
                                    code(EDeviceCommands::D_GET_OPTIONS)}));
-        if (device_class != EDeviceClasses::VNA_WBQ)
+        if (device_class != EDeviceClasses::VNA_WBQ && device_class != EDeviceClasses::KHM)
             QCOMPARE(sentCommands().size(), 4);
         const quint16 fulltypes[] = {0xFFFF, 0xFFFF, model.type, model.type};
         for (int i = 0; i < frames.size(); ++i) {
@@ -491,7 +494,8 @@ private slots:
 
         QCOMPARE(device()->deviceInfo().id, model.idText());
         QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::KHM);
-        QCOMPARE(sentCommands(),
+        QVERIFY(TestSupport::pauseKhmSweepAfterStartup(WAIT_MS));
+        QCOMPARE(sentCommands().mid(0, 5),
                  (QVector<quint16>{code(EDeviceCommands::D_GET_DEVICE_ID), code(EDeviceCommands::D_GET_DEVICE_ID),
                                    code(EDeviceCommands::D_GET_DEVICE_TYPE),
                                    code(EDeviceCommands::D_GET_FIRMWARE_VERSION),
