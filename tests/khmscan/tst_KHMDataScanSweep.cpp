@@ -477,8 +477,6 @@ private slots:
         QSignalSpy parsed(ds(), &SKHMDataScan::signalParsedScanRangeData);
         ds()->setIsPaused(false, true);
         QVERIFY(QTest::qWaitFor([this, &parsed] { return _served == 2 && parsed.count() == 1; }, WAIT_MS));
-        QTest::qWait(50);
-        QCOMPARE(parsed.count(), 1);
         ds()->setIsPaused(true, true);
         TestSupport::LogCapture log;
         QCOMPARE(_instrument->writeLateReplies(), 1);

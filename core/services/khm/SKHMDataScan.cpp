@@ -634,7 +634,6 @@ void SKHMDataScan::slotFinishedParsingDeviceParams()
     _device_params_parsed = true;
     updateRangesCount();
     restoreSettings();
-    checkRFInputIndexes();
 }
 
 void SKHMDataScan::checkRFInputIndexes()
@@ -845,6 +844,8 @@ void SKHMDataScan::restoreSettings()
     if (_scan_generator->getMode() != _applied_generator_mode)
         applyGeneratorMode();
     _holding_requests = false;
+    // The default ranges carry RF input 1, which not every device has.
+    checkRFInputIndexes();
     sendGeneratorSetup();
     if (_request_held) {
         _request_held = false;

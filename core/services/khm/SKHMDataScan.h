@@ -83,6 +83,8 @@ public:
     // FIRST after the pipeline, the others as received; empty when none.
     const QVector<DS::KHMScanPoint>& getRangeData(EKHMRangeNo range_no) const;
     void copyRangeData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const;
+    // Null for a range without one (before loadResources).
+    const DS::KHMDataScanAccumulator* getAccumulator(EKHMRangeNo range_no) const { return accumulator(range_no); }
     // The range's points as received, before any pipeline.
     void copyAccumulatorData(EKHMRangeNo range_no, QVector<DS::KHMScanPoint>& out) const;
     // The point at the index clamped into the range's points; a zero point
