@@ -27,7 +27,8 @@ namespace KHM {
 
 namespace {
 
-const QString kHolderSeriesName = QStringLiteral("Holder");
+// The mark-series name of the trace holder, as the markers page lists it.
+constexpr QLatin1String kHolderSeriesName("Holder");
 
 QColor colorFrom(const ZCore::ZSettings& settings, const QString& key, const QColor& current)
 {
