@@ -7,7 +7,8 @@
 # leaves a non-empty PNG of the window's size.
 # Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
 # XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR and
-# TESSALY_DRIVER_THEME (1: dark) reach the application.
+# TESSALY_DRIVER_THEME (1: dark) reach the application; TESSALY_SMOKE_FAMILY
+# picks the fake instrument's family (default: wbq).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}}"
@@ -31,7 +32,7 @@ trap cleanup EXIT
 
 # A free port: the fake instrument is told one and must get it.
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-"$FAKE" --family wbq --http "$PORT" >"$WORK/fake.log" 2>&1 &
+"$FAKE" --family "${TESSALY_SMOKE_FAMILY:-wbq}" --http "$PORT" >"$WORK/fake.log" 2>&1 &
 fake_pid=$!
 for _ in $(seq 100); do
     grep -q "127.0.0.1:$PORT" "$WORK/fake.log" 2>/dev/null && break

@@ -1,7 +1,8 @@
 // The application itself, driven from inside for scripts that run it on a
 // real display: once its window is up it opens the device connector, enters
 // the bridge address given in TESSALY_DRIVER_BRIDGE ("host:port"), clicks
-// Connect, waits for TESSALY_DRIVER_SWEEPS finished sweeps (3 when unset),
+// Connect, waits for TESSALY_DRIVER_SWEEPS finished sweeps of a network or
+// spectrum analyzer (3 when unset),
 // takes a screenshot with the window's own action, prints
 // "screenshot <path> <width>x<height>" and closes the window as a user
 // would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
@@ -11,6 +12,7 @@
 #include "app/AppInitializer.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/khm/SKHMDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "ui/forms/DeviceConnector.h"
 #include "ui/forms/MainWindow.h"
@@ -92,6 +94,15 @@ void connectToBridge(MainWindow* window)
                          if (!*last_point_parsed)
                              return;
                          *last_point_parsed = false;
+                         if (++*sweeps == target)
+                             QTimer::singleShot(0, window, [window] { finish(window); });
+                     });
+    // A spectrum analyzer's sweep counts when its first range's pass ends.
+    using ZData::KHM::SKHMDataScan;
+    QObject::connect(SKHMDataScan::instance(), &SKHMDataScan::signalProcessedLastRangeSlice, window,
+                     [window, sweeps, target](ZData::KHM::EKHMRangeNo range_no) {
+                         if (range_no != ZData::KHM::EKHMRangeNo::FIRST)
+                             return;
                          if (++*sweeps == target)
                              QTimer::singleShot(0, window, [window] { finish(window); });
                      });
