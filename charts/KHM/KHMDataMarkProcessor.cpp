@@ -7,7 +7,10 @@
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/EKHMGeneratorMode.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
+
+#include <cmath>
 
 namespace ZChart {
 namespace KHM {
@@ -68,6 +71,9 @@ QString KHMDataMarkProcessor::label(const QVector<float>& values, const QPointF&
 QString KHMDataMarkProcessor::labelLine(const QString& name, double level, bool delta, const QString& unit)
 {
     namespace G = ZCore::UtilityModules::Generics;
+    // A level the instrument sent as NaN or infinity has no reading.
+    if (!std::isfinite(level))
+        return R::instance()->text(R::MARK_NO_DATA);
     return G::justified(name, G::numberText(level, 'f', 2, delta), QLatin1Char(' ') + unit, QLatin1Char(' '),
                         LABEL_WIDTH);
 }
@@ -89,7 +95,7 @@ QString KHMDataMarkProcessor::labelTrace(const QVector<float>&, const QPointF& c
     if (!isSpectrum())
         return R::instance()->text(R::MARK_NO_DATA);
     const ZData::KHM::DS::KHMScanGenerator* scan_generator = _khm_ds ? _khm_ds->getScanGenerator() : nullptr;
-    const bool s21 = Z_ASSERT_PTR(scan_generator) && scan_generator->getMode() == 2;
+    const bool s21 = Z_ASSERT_PTR(scan_generator) && scan_generator->getMode() == quint8(ZData::KHM::DS::EKHMGeneratorMode::S21);
     const bool calibrated = Z_ASSERT_PTR(_khm_calib) && _khm_calib->isCalibrated();
     return labelLine(R::instance()->text(s21 ? R::AXIS_TITLE_S21 : R::AXIS_TITLE_LOG_MAGNITUDE), chart_point.y(),
                      delta, R::instance()->text(calibrated ? R::UNITS_DECIBEL : R::UNITS_DECIBEL_MILLI_WATT));

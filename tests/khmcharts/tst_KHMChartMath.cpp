@@ -166,6 +166,10 @@ private slots:
         QTest::newRow("delta") << "Power" << 3.5 << true << "dB" << "Power          +3.50 dB";
         QTest::newRow("long name is not cut") << "A very long readout name" << 1.0 << false << "dB"
                                               << "A very long readout name1.00 dB";
+        QTest::newRow("not a number has no reading")
+            << "Power" << std::numeric_limits<double>::quiet_NaN() << false << "dBm" << "No data.";
+        QTest::newRow("infinity has no reading")
+            << "Power" << -std::numeric_limits<double>::infinity() << true << "dB" << "No data.";
     }
     void labelLines()
     {
@@ -176,7 +180,7 @@ private slots:
         QFETCH(QString, line);
         const QString text = ZChart::KHM::KHMDataMarkProcessor::labelLine(name, level, delta, unit);
         QCOMPARE(text, line);
-        if (name.size() < 10)
+        if (name.size() < 10 && std::isfinite(level))
             QCOMPARE(text.size(), 23);
     }
 
