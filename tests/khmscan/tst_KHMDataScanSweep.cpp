@@ -412,6 +412,29 @@ private slots:
     // The change to S21 asked for while a slice is out waits for its reply:
     // that slice is stored in the old layout, the next request is the first
     // S21 slice, and only FIRST is swept from then on.
+    // A mode change left waiting when the link goes (or the family unloads)
+    // goes with it: the iteration's end neither applies it nor resumes.
+    void modeChangeLeftWaitingIsDropped()
+    {
+        QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20"));
+        QVERIFY(pauseAndSettle());
+        KHMScanGenerator* generator = ds()->getScanGenerator();
+        QCOMPARE(int(generator->getMode()), 0);
+        connect(_instrument, &FakeInstrument::signalFrameReceived, _context,
+                [this, generator](const FakeFrame& frame) {
+                    if (frame.command == TestSupport::FakeCommands::DA_GET_SCAN_DATA && scanRequests().size() == 1) {
+                        generator->setMode(2);
+                        ds()->dropIterationCalls();
+                    }
+                });
+        QSignalSpy finished(ds(), &SKHMDataScan::signalFinishedIteration);
+        _instrument->clearReceivedFrames();
+        ds()->setIsPaused(false, true);
+        QVERIFY(finished.wait(WAIT_MS));
+        QCOMPARE(int(generator->getMode()), 0);
+        QVERIFY(ds()->isPaused());
+    }
+
     void modeChangeWhileASliceIsInFlight()
     {
         QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));

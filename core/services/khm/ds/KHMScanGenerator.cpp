@@ -36,6 +36,10 @@ KHMScanGenerator::KHMScanGenerator(SKHMDataScan* khm_ds, SKHMDeviceParams* khm_d
 {
     Z_ASSERT_PTR(_khm_ds);
     Z_ASSERT_PTR(_khm_dp);
+    // A mode change left waiting belongs to the link or family it was asked
+    // on: it goes with them, never running at a later iteration's end.
+    if (_khm_ds)
+        connect(_khm_ds, &SKHMDataScan::signalDroppedIterationCalls, this, [this] { disconnect(_deferred_mode); });
     emit signalFreqMinMaxChanged();
 }
 
