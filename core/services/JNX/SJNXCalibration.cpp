@@ -122,6 +122,8 @@ void SJNXCalibration::loadResources()
     _calib_formatter = new CAL::JNXCalibFormatter(this, _jnx_ds);
     _calib_store = new CAL::JNXCalibStore();
     _calib_adjust = new CAL::JNXCalibAdjust(this, _calib_store->getBaseDir());
+    // Points corrected with another kit are stale.
+    connect(_calib_adjust, &CAL::JNXCalibAdjust::signalLoadedNewStandards, this, [this] { ++_correction_generation; });
     _calib_data = new CAL::JNXCalibData();
     _factory_calib_data = new CAL::JNXCalibData();
 }
@@ -301,6 +303,7 @@ void SJNXCalibration::autosave()
 void SJNXCalibration::finishCalibration()
 {
     qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::finishCalibration";
+    ++_correction_generation;
     slotRangeUpdated();
     emit signalFinishedCalibration();
 }
@@ -398,6 +401,7 @@ void SJNXCalibration::slotPostDeviceStartup()
 
 void SJNXCalibration::slotInitRequestCalibData()
 {
+    ++_correction_generation;
     if (_calib_data)
         _calib_data->resetAll();
     emit signalStartedCalibration();
@@ -439,6 +443,7 @@ void SJNXCalibration::slotScanProcessedScanRange()
 
 void SJNXCalibration::slotSerialPortClosed()
 {
+    ++_correction_generation;
     if (_calib_data)
         _calib_data->resetAll();
     if (_factory_calib_data)

@@ -3,6 +3,7 @@
 #include "core/common/ISettingsRestorable.h"
 #include "core/common/TScanPoint.h"
 #include "core/common/TSingleton.h"
+#include "core/services/JNX/IJNXScanCorrection.h"
 #include "core/services/abstract/ASCalibration.h"
 
 #include <QMetaObject>
@@ -27,7 +28,8 @@ class JNXCalibStore;
 // device's last used file once per start-up.
 class SJNXCalibration : public ZData::Abstract::ASCalibration,
                         public ZCore::TSingleton<SJNXCalibration>,
-                        public ZCore::ISettingsRestorable {
+                        public ZCore::ISettingsRestorable,
+                        public IJNXScanCorrection {
     Q_OBJECT
     friend class ZCore::TSingleton<SJNXCalibration>;
 
@@ -50,7 +52,8 @@ public:
     void restoreSettings() override;
 
     // Corrects points[start_idx .. start_idx + length - 1] in place.
-    void applyCalibration(QVector<ZData::TScanPoint>& points, quint16 start_idx, quint16 length);
+    void applyCalibration(QVector<ZData::TScanPoint>& points, quint16 start_idx, quint16 length) override;
+    quint64 correctionGeneration() const override { return _correction_generation; }
     // Measures one standard over the next sweep: 0 counts as OPEN and values
     // above 4 as LOAD; only OPEN, SHORT and LOAD are measured, anything else
     // (3) is refused with a warning.
@@ -67,7 +70,7 @@ public:
     // Re-evaluates the range match and emits signalFinishedCalibration.
     void finishCalibration();
 
-    quint8 getBandwidthIdx() const { return _bandwidth_idx; }
+    quint8 getBandwidthIdx() const override { return _bandwidth_idx; }
     CAL::JNXCalibData* getCalibData() const { return _calib_data; }
     CAL::JNXCalibData* getFactoryCalibData() const { return _factory_calib_data; }
     CAL::JNXCalibAdjust* getCalibAdjust() const { return _calib_adjust; }
@@ -113,6 +116,7 @@ private:
     quint8 _bandwidth_idx = 0;
     quint8 _measured_standard = 0;
     QVector<quint64> _break_freqs;
+    quint64 _correction_generation = 0;
     bool _restore_attempted = false;
     bool _load_pending = false;
     QVector<QMetaObject::Connection> _connections;
