@@ -272,14 +272,15 @@ private slots:
         QFETCH(int, size);
         FakeInstrument device(FakeDeviceModel::jnx());
         device.jnxSweep()->injectFault(command, Fault(fault));
-        const std::optional<FakeFrame> spoiled = exchange(device, command, 3, payload);
+        const quint16 argument = command == Cmd::DA_GET_SCAN_DATA ? 0 : 3;
+        const std::optional<FakeFrame> spoiled = exchange(device, command, argument, payload);
         QCOMPARE(spoiled.has_value(), size >= 0);
         if (spoiled) {
             QCOMPARE(spoiled->payload.size(), size);
             QCOMPARE(spoiled->payload.left(head.size()), head);
         }
         // One reply only: the next is sound.
-        const std::optional<FakeFrame> sound = exchange(device, command, 3, payload);
+        const std::optional<FakeFrame> sound = exchange(device, command, argument, payload);
         QVERIFY(sound);
         QVERIFY(sound->payload != spoiled.value_or(FakeFrame()).payload);
     }
