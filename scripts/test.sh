@@ -42,7 +42,7 @@ FUZZ_SECONDS="${TESSALY_FUZZ_SECONDS:-5}"
 FUZZ_TARGETS=(
     frame_receiver settings settings_upgrade calib_table calib_kit trace_files
     calib_files device_options scan_reply calib_slots bridge_payload raw_http_wire
-    update_manifest jnx_calib_files
+    update_manifest jnx_trace_files jnx_calib_slots jnx_calib_files
 )
 CLANGXX="$(command -v clang++ || true)"
 if [[ -z "$CLANGXX" ]]; then

@@ -1,6 +1,7 @@
 #include "FakeInstrument.h"
 
 #include "FakeCommands.h"
+#include "FakeJnxSweep.h"
 #include "FakeWbqCalibSlots.h"
 #include "FakeWbqSweep.h"
 
@@ -45,6 +46,9 @@ FakeInstrument::FakeInstrument(const FakeDeviceModel& model, QObject* parent)
         _wbq_calib_slots = std::make_unique<FakeWbqCalibSlots>();
         _wbq_calib_slots->setSlot(0, FakeWbqCalibSlots::Slot::full());
         _wbq_calib_slots->install(this);
+    } else if (_model.family == QLatin1String("jnx")) {
+        _jnx_sweep = std::make_unique<FakeJnxSweep>();
+        _jnx_sweep->install(this);
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace TestSupport {
 
+class FakeJnxSweep;
 class FakeWbqCalibSlots;
 class FakeWbqSweep;
 
@@ -35,7 +36,9 @@ class FakeWbqSweep;
 // Families add their commands with setCommandHandler(); a handler also
 // replaces a built-in command of the same code. A WBQ instrument answers
 // like its firmware from the start: it sweeps the known circuit and holds a
-// factory calibration (ideal standards, identity error box) in slot 0.
+// factory calibration (ideal standards, identity error box) in slot 0; a
+// JNX instrument sweeps its circuit through a known error box and holds the
+// standards measured through it in slot 0 (FakeJnxSweep).
 class FakeInstrument : public QObject {
     Q_OBJECT
 public:
@@ -106,6 +109,7 @@ public:
     // The built-in family parts; null for other families.
     FakeWbqSweep* wbqSweep() const { return _wbq_sweep.get(); }
     FakeWbqCalibSlots* wbqCalibSlots() const { return _wbq_calib_slots.get(); }
+    FakeJnxSweep* jnxSweep() const { return _jnx_sweep.get(); }
 
 signals:
     // One write of the firmware to the wire.
@@ -153,6 +157,7 @@ private:
     // Last: they remove their handlers when destroyed.
     std::unique_ptr<FakeWbqSweep> _wbq_sweep;
     std::unique_ptr<FakeWbqCalibSlots> _wbq_calib_slots;
+    std::unique_ptr<FakeJnxSweep> _jnx_sweep;
 };
 
 } // namespace TestSupport

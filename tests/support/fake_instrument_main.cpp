@@ -6,6 +6,7 @@
 #include "FakeHttpBridge.h"
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
+#include "FakeJnxSweep.h"
 #include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
@@ -20,6 +21,7 @@ using TestSupport::FakeDeviceModel;
 using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
+using TestSupport::FakeJnxSweep;
 using TestSupport::FakeWbqSweep;
 
 namespace {
@@ -107,6 +109,12 @@ int main(int argc, char** argv)
         QObject::connect(sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
             out << "scan request refused: " << QMetaEnum::fromType<FakeWbqSweep::Refusal>().valueToKey(int(why))
                 << Qt::endl;
+        });
+    }
+    // The reflectometer sweeps its circuit and serves its calibration slots.
+    if (FakeJnxSweep* jnx = instrument.jnxSweep()) {
+        QObject::connect(jnx, &FakeJnxSweep::signalRequestRefused, [&out](const FakeJnxSweep::Request& request) {
+            out << "request refused: " << request.toString() << Qt::endl;
         });
     }
     FakeInstrumentPty pty(&instrument);

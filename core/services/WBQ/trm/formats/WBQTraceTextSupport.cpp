@@ -28,13 +28,20 @@ bool fitsFloat(double v)
 
 void WBQTraceTextSupport::writeHeader(QTextStream& stream, const WBQTraceData& trace, int points)
 {
+    writeHeader(stream, trace.getStartHz().hz(), trace.getStopHz().hz(), points,
+                static_cast<quint32>(qMax(trace.getBandwidthHz(), 0)), trace.getRefImpedance());
+}
+
+void WBQTraceTextSupport::writeHeader(QTextStream& stream, double start_hz, double stop_hz, int points,
+                                      quint32 bandwidth_hz, quint16 ref_impedance)
+{
     // Labels padded with blanks to 18 characters.
-    stream << "!Start (Hz):      " << trace.getStartHz().hz() << '\n';
-    stream << "!Stop (Hz):       " << trace.getStopHz().hz() << '\n';
+    stream << "!Start (Hz):      " << start_hz << '\n';
+    stream << "!Stop (Hz):       " << stop_hz << '\n';
     stream << "!Points:          " << static_cast<quint32>(qMax(points, 0)) << '\n';
-    stream << "!Bandwidth (Hz):  " << static_cast<quint32>(qMax(trace.getBandwidthHz(), 0)) << '\n';
+    stream << "!Bandwidth (Hz):  " << bandwidth_hz << '\n';
     stream << "!Data:" << '\n';
-    stream << "# Hz S RI R " << trace.getRefImpedance() << '\n';
+    stream << "# Hz S RI R " << ref_impedance << '\n';
 }
 
 WBQTraceTextSupport::TOptions WBQTraceTextSupport::parseOptionLine(const QString& line)

@@ -29,6 +29,9 @@ public:
     // The six header lines; "!Points:" shows the count of point lines that
     // follow, which the caller passes.
     static void writeHeader(QTextStream& stream, const WBQTraceData& trace, int points);
+    // The same lines for any family's one-port trace.
+    static void writeHeader(QTextStream& stream, double start_hz, double stop_hz, int points, quint32 bandwidth_hz,
+                            quint16 ref_impedance);
 
     static TOptions parseOptionLine(const QString& line);
     // The text after the last ":" of a header line, trimmed.
