@@ -16,6 +16,7 @@
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/JNXCalibFormatter.h"
 #include "core/services/JNX/cal/JNXCalibStore.h"
+#include "core/services/JNX/cal/JNXCalibTransfer.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "core/services/WBQ/cal/WBQCalibMath.h"
 
@@ -81,6 +82,16 @@ bool SJNXCalibration::loadConnections()
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::loadConnections..";
     // A second load must not double every handler.
     unloadConnections();
+    if (_calib_transfer) {
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalInitRequestCalibData, this,
+                                &SJNXCalibration::slotInitRequestCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalFinishedRequestCalibData, this,
+                                &SJNXCalibration::slotFinishedRequestCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalInitSendCalibData, this,
+                                &SJNXCalibration::slotInitSendCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalFinishedSendCalibData, this,
+                                &SJNXCalibration::slotFinishedSendCalibData);
+    }
     _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
                             &SJNXCalibration::slotPostDeviceStartup);
     if (_jnx_ds)
@@ -121,6 +132,7 @@ void SJNXCalibration::loadResources()
     unloadResources();
     _calib_formatter = new CAL::JNXCalibFormatter(this, _jnx_ds);
     _calib_store = new CAL::JNXCalibStore();
+    _calib_transfer = new CAL::JNXCalibTransfer(this);
     _calib_adjust = new CAL::JNXCalibAdjust(this, _calib_store->getBaseDir());
     // Points corrected with another kit are stale.
     connect(_calib_adjust, &CAL::JNXCalibAdjust::signalLoadedNewStandards, this, [this] { ++_correction_generation; });
@@ -141,6 +153,9 @@ void SJNXCalibration::unloadResources()
     _calib_formatter = nullptr;
     delete _calib_store;
     _calib_store = nullptr;
+    // The transfer before the calibrations it reads into.
+    delete _calib_transfer;
+    _calib_transfer = nullptr;
     delete _calib_data;
     _calib_data = nullptr;
     delete _factory_calib_data;
@@ -365,7 +380,12 @@ bool SJNXCalibration::readCalibrationFile(const QString& path)
         _calib_data = new CAL::JNXCalibData(*loaded);
         if (_calib_adjust)
             _calib_adjust->loadLocalCalibKitFile(_calib_data->getDescription());
-        finishCalibration();
+        // The send ends with signalFinishedRequestCalibData, which finishes
+        // the calibration action.
+        if (_calib_transfer)
+            _calib_transfer->initSendCalibActiveVCO();
+        else
+            finishCalibration();
     });
     _jnx_ds->restartScan();
     updateLastUsedCalibFile(path);
@@ -393,10 +413,10 @@ void SJNXCalibration::slotPostDeviceStartup()
     _restore_attempted = false;
     _load_pending = false;
     _break_freqs = {BAND_BREAK_HZ};
-    // The factory slot is read by the calibration transfer; its end runs
-    // the restore of the last used file.
-    slotInitRequestCalibData();
-    slotFinishedRequestCalibData();
+    // The end of the factory slot read runs the restore of the last used
+    // file.
+    if (_calib_transfer)
+        _calib_transfer->initRequestFactoryCalibData();
 }
 
 void SJNXCalibration::slotInitRequestCalibData()
@@ -444,6 +464,8 @@ void SJNXCalibration::slotScanProcessedScanRange()
 void SJNXCalibration::slotSerialPortClosed()
 {
     ++_correction_generation;
+    if (_calib_transfer)
+        _calib_transfer->setPreset(0);
     if (_calib_data)
         _calib_data->resetAll();
     if (_factory_calib_data)

@@ -4,6 +4,7 @@
 #include "core/common/TScanPoint.h"
 #include "core/common/TSingleton.h"
 #include "core/services/JNX/IJNXScanCorrection.h"
+#include "core/services/JNX/cal/IJNXCalibTransferHost.h"
 #include "core/services/abstract/ASCalibration.h"
 
 #include <QMetaObject>
@@ -19,6 +20,7 @@ class JNXCalibAdjust;
 class JNXCalibData;
 class JNXCalibFormatter;
 class JNXCalibStore;
+class JNXCalibTransfer;
 } // namespace CAL
 
 // Calibration service of the JNX reflectometer: measures open, short and
@@ -29,7 +31,8 @@ class JNXCalibStore;
 class SJNXCalibration : public ZData::Abstract::ASCalibration,
                         public ZCore::TSingleton<SJNXCalibration>,
                         public ZCore::ISettingsRestorable,
-                        public IJNXScanCorrection {
+                        public IJNXScanCorrection,
+                        public CAL::IJNXCalibTransferHost {
     Q_OBJECT
     friend class ZCore::TSingleton<SJNXCalibration>;
 
@@ -71,8 +74,9 @@ public:
     void finishCalibration();
 
     quint8 getBandwidthIdx() const override { return _bandwidth_idx; }
-    CAL::JNXCalibData* getCalibData() const { return _calib_data; }
-    CAL::JNXCalibData* getFactoryCalibData() const { return _factory_calib_data; }
+    CAL::JNXCalibData* getCalibData() const override { return _calib_data; }
+    CAL::JNXCalibData* getFactoryCalibData() const override { return _factory_calib_data; }
+    CAL::JNXCalibTransfer* getCalibTransfer() const { return _calib_transfer; }
     CAL::JNXCalibAdjust* getCalibAdjust() const { return _calib_adjust; }
     CAL::JNXCalibStore* getCalibStore() const { return _calib_store; }
     CAL::JNXCalibFormatter* getCalibFormatter() const { return _calib_formatter; }
@@ -111,6 +115,7 @@ private:
     CAL::JNXCalibAdjust* _calib_adjust = nullptr;
     CAL::JNXCalibFormatter* _calib_formatter = nullptr;
     CAL::JNXCalibStore* _calib_store = nullptr;
+    CAL::JNXCalibTransfer* _calib_transfer = nullptr;
     CAL::JNXCalibData* _calib_data = nullptr;
     CAL::JNXCalibData* _factory_calib_data = nullptr;
     quint8 _bandwidth_idx = 0;
