@@ -45,6 +45,10 @@ FUZZ_TARGETS=(
     update_manifest
     khm_scan_reply
     khm_trace_files
+    jnx_scan_reply
+    jnx_trace_files
+    jnx_calib_slots
+    jnx_calib_files
 )
 CLANGXX="$(command -v clang++ || true)"
 if [[ -z "$CLANGXX" ]]; then

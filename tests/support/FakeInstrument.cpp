@@ -2,6 +2,7 @@
 
 #include "FakeCommands.h"
 #include "FakeKhmSweep.h"
+#include "FakeJnxSweep.h"
 #include "FakeWbqCalibSlots.h"
 #include "FakeWbqSweep.h"
 
@@ -49,6 +50,9 @@ FakeInstrument::FakeInstrument(const FakeDeviceModel& model, QObject* parent)
     } else if (_model.family == QLatin1String("khm")) {
         _khm_sweep = std::make_unique<FakeKhmSweep>();
         _khm_sweep->install(this);
+    } else if (_model.family == QLatin1String("jnx")) {
+        _jnx_sweep = std::make_unique<FakeJnxSweep>();
+        _jnx_sweep->install(this);
     }
 }
 

@@ -17,6 +17,7 @@
 namespace TestSupport {
 
 class FakeKhmSweep;
+class FakeJnxSweep;
 class FakeWbqCalibSlots;
 class FakeWbqSweep;
 
@@ -38,6 +39,8 @@ class FakeWbqSweep;
 // like its firmware from the start: it sweeps the known circuit and holds a
 // factory calibration (ideal standards, identity error box) in slot 0; a
 // KHM instrument sweeps its known spectrum and drives its tracking generator.
+// JNX instrument sweeps its circuit through a known error box and holds the
+// standards measured through it in slot 0 (FakeJnxSweep).
 class FakeInstrument : public QObject {
     Q_OBJECT
 public:
@@ -109,6 +112,7 @@ public:
     FakeWbqSweep* wbqSweep() const { return _wbq_sweep.get(); }
     FakeWbqCalibSlots* wbqCalibSlots() const { return _wbq_calib_slots.get(); }
     FakeKhmSweep* khmSweep() const { return _khm_sweep.get(); }
+    FakeJnxSweep* jnxSweep() const { return _jnx_sweep.get(); }
 
 signals:
     // One write of the firmware to the wire.
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<FakeWbqSweep> _wbq_sweep;
     std::unique_ptr<FakeWbqCalibSlots> _wbq_calib_slots;
     std::unique_ptr<FakeKhmSweep> _khm_sweep;
+    std::unique_ptr<FakeJnxSweep> _jnx_sweep;
 };
 
 } // namespace TestSupport

@@ -7,6 +7,7 @@
 #include "FakeInstrument.h"
 #include "FakeInstrumentPty.h"
 #include "FakeKhmSweep.h"
+#include "FakeJnxSweep.h"
 #include "FakeWbqSweep.h"
 
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@ using TestSupport::FakeHttpBridge;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeInstrumentPty;
 using TestSupport::FakeKhmSweep;
+using TestSupport::FakeJnxSweep;
 using TestSupport::FakeWbqSweep;
 
 namespace {
@@ -116,6 +118,10 @@ int main(int argc, char** argv)
         QObject::connect(sweep, &FakeKhmSweep::signalRequestRefused, [&out](FakeKhmSweep::Refusal why) {
             out << "request refused: " << QMetaEnum::fromType<FakeKhmSweep::Refusal>().valueToKey(int(why))
                 << Qt::endl;
+    // The reflectometer sweeps its circuit and serves its calibration slots.
+    if (FakeJnxSweep* jnx = instrument.jnxSweep()) {
+        QObject::connect(jnx, &FakeJnxSweep::signalRequestRefused, [&out](const FakeJnxSweep::Request& request) {
+            out << "request refused: " << request.toString() << Qt::endl;
         });
     }
     FakeInstrumentPty pty(&instrument);

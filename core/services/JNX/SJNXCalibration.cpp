@@ -1,16 +1,67 @@
 #include "SJNXCalibration.h"
 
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/JNX/cal/EJNXCalibrationType.h"
+#include "core/services/JNX/cal/JNXCalibAdjust.h"
+#include "core/services/JNX/cal/JNXCalibData.h"
+#include "core/services/JNX/cal/JNXCalibFormatter.h"
+#include "core/services/JNX/cal/JNXCalibStore.h"
+#include "core/services/JNX/cal/JNXCalibTransfer.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/WBQ/cal/WBQCalibMath.h"
+
+#include <QDebug>
+#include <memory>
 
 namespace ZData {
 namespace JNX {
 
-SJNXCalibration::SJNXCalibration() {}
+namespace {
 
-SJNXCalibration::~SJNXCalibration() {}
+const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
+
+QString calibrationGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration);
+}
+
+QString typeText(quint8 type)
+{
+    return ZCore::EnumPrinter<EJNXCalibrationType>::toString(EJNXCalibrationType(type));
+}
+
+bool isSingleStandard(quint8 standard)
+{
+    return standard == quint8(EJNXCalibrationType::OPEN) || standard == quint8(EJNXCalibrationType::SHORT)
+           || standard == quint8(EJNXCalibrationType::LOAD);
+}
+
+quint64 wholeHz(double hz)
+{
+    return hz > 0.0 ? quint64(hz) : 0;
+}
+
+} // namespace
+
+SJNXCalibration::SJNXCalibration()
+{
+    unloadResources();
+}
+
+SJNXCalibration::~SJNXCalibration()
+{
+    unloadResources();
+}
 
 QString SJNXCalibration::tag() const
 {
@@ -28,27 +79,422 @@ void SJNXCalibration::linkServices()
 
 bool SJNXCalibration::loadConnections()
 {
-    const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
-    connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
-            &SJNXCalibration::slotChangingAppPreset);
-    connect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
-            &SJNXCalibration::slotPostChangedAppPreset);
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::loadConnections..";
+    // A second load must not double every handler.
+    unloadConnections();
+    if (_calib_transfer) {
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalInitRequestCalibData, this,
+                                &SJNXCalibration::slotInitRequestCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalFinishedRequestCalibData, this,
+                                &SJNXCalibration::slotFinishedRequestCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalInitSendCalibData, this,
+                                &SJNXCalibration::slotInitSendCalibData);
+        _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalFinishedSendCalibData, this,
+                                &SJNXCalibration::slotFinishedSendCalibData);
+    }
+    _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
+                            &SJNXCalibration::slotPostDeviceStartup);
+    if (_jnx_ds)
+        _connections << connect(_jnx_ds, &SJNXDataScan::signalProcessedScanRange, this,
+                                &SJNXCalibration::slotScanProcessedScanRange);
+    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SJNXCalibration::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
+                            &SJNXCalibration::slotSerialPortClosed);
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                            &SJNXCalibration::generateDefaultSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
+                            &SJNXCalibration::saveSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SJNXCalibration::restoreSettings);
+    ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
+    _connections << connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
+                            &SJNXCalibration::slotChangingAppPreset);
+    _connections << connect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
+                            &SJNXCalibration::slotPostChangedAppPreset);
     return true;
 }
 
 bool SJNXCalibration::unloadConnections()
 {
-    const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
-    disconnect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
-               &SJNXCalibration::slotChangingAppPreset);
-    disconnect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
-               &SJNXCalibration::slotPostChangedAppPreset);
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::unloadConnections..";
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
     return true;
 }
 
-void SJNXCalibration::slotChangingAppPreset() {}
+void SJNXCalibration::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::loadResources..";
+    unloadResources();
+    _calib_formatter = new CAL::JNXCalibFormatter(this, _jnx_ds);
+    _calib_store = new CAL::JNXCalibStore();
+    _calib_transfer = new CAL::JNXCalibTransfer(this);
+    _calib_adjust = new CAL::JNXCalibAdjust(this, _calib_store->getBaseDir());
+    // Points corrected with another kit are stale.
+    connect(_calib_adjust, &CAL::JNXCalibAdjust::signalLoadedNewStandards, this, [this] { ++_correction_generation; });
+    _calib_data = new CAL::JNXCalibData();
+    _factory_calib_data = new CAL::JNXCalibData();
+}
 
-void SJNXCalibration::slotPostChangedAppPreset() {}
+void SJNXCalibration::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::unloadResources..";
+    // Pending handlers refer to the objects deleted here.
+    disconnect(_measure_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_file_connection);
+    delete _calib_adjust;
+    _calib_adjust = nullptr;
+    delete _calib_formatter;
+    _calib_formatter = nullptr;
+    delete _calib_store;
+    _calib_store = nullptr;
+    // The transfer before the calibrations it reads into.
+    delete _calib_transfer;
+    _calib_transfer = nullptr;
+    delete _calib_data;
+    _calib_data = nullptr;
+    delete _factory_calib_data;
+    _factory_calib_data = nullptr;
+    _measured_standard = 0;
+    _break_freqs.clear();
+}
+
+// ---- settings ----
+
+void SJNXCalibration::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::generateDefaultSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
+        return;
+    }
+    settings->beginGroup(calibrationGroup());
+    settings->setValue(KEY_BANDWIDTH_IDX, 0);
+    settings->endGroup();
+}
+
+void SJNXCalibration::saveSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::saveSettings..";
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
+        return;
+    }
+    settings->beginGroup(calibrationGroup());
+    settings->setValue(KEY_BANDWIDTH_IDX, int(_bandwidth_idx));
+    settings->endGroup();
+}
+
+void SJNXCalibration::restoreSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    settings.beginGroup(calibrationGroup());
+    const int stored = settings.value(KEY_BANDWIDTH_IDX, 0);
+    settings.endGroup();
+    setBandwidthIdx(quint8(stored & 0xFF));
+}
+
+void SJNXCalibration::setBandwidthIdx(quint8 index)
+{
+    _bandwidth_idx = index;
+    if (_calib_data)
+        _calib_data->setBandwidthIdx(index);
+    emit signalChangedBandwidthIdx(index);
+}
+
+// ---- correction ----
+
+void SJNXCalibration::applyCalibration(QVector<ZData::TScanPoint>& points, quint16 start_idx, quint16 length)
+{
+    const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range) || _calib_data == nullptr || _calib_data->getRange().isEmpty())
+        return;
+    ZData::WBQ::CAL::WBQCalibMath::TScanGrid grid;
+    grid.start_hz = scan_range->getStart().hz();
+    grid.stop_hz = scan_range->getStop().hz();
+    grid.step_hz = scan_range->getStep().hz();
+    grid.points = quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF));
+    const CAL::JNXCalibAdjust::TKit* kit =
+        (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
+    ZData::WBQ::CAL::WBQCalibMath::applyCalibrationOnePort(points, start_idx, length, grid, _calib_data->getRange(),
+                                                           _calib_data->getOpen(), _calib_data->getShort(),
+                                                           _calib_data->getLoad(), _break_freqs, kit);
+}
+
+// ---- measuring standards ----
+
+void SJNXCalibration::setupCalibration(quint8 standard)
+{
+    const quint8 clamped = standard == 0 ? quint8(1) : qMin<quint8>(standard, 4);
+    // A standard value that names no single standard has no array to fill,
+    // and its bits would mark two standards measured.
+    if (!isSingleStandard(clamped)) {
+        qWarning().noquote() << tag() << ">> refused to setup calibration for type: " + typeText(clamped);
+        return;
+    }
+    if (_calib_data == nullptr || _factory_calib_data == nullptr)
+        return;
+    emit signalStartedCalibration();
+    _measured_standard = clamped;
+    qWarning().noquote() << tag() << ">> setup calibration for type: " + typeText(clamped);
+    if (_calib_data->getCalibrationType() == quint8(EJNXCalibrationType::FACTORY))
+        _calib_data->copyFrom(*_factory_calib_data, quint8(EJNXCalibrationType::FULL), _break_freqs);
+    _calib_data->clearLoadedSource();
+    startCalibration();
+}
+
+void SJNXCalibration::startCalibration()
+{
+    qWarning().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::startCalibration";
+    const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range)) {
+        _measured_standard = 0;
+        finishCalibration();
+        return;
+    }
+    // The other standards stay at their own frequencies on the new grid.
+    _calib_data->setRangeResampled(wholeHz(scan_range->getStart().hz()), wholeHz(scan_range->getStop().hz()),
+                                   quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _break_freqs);
+    _calib_data->addCalibrationType(_measured_standard);
+    disconnect(_measure_connection);
+    disconnect(_last_slice_connection);
+    _measure_connection = connect(_jnx_ds, &SJNXDataScan::signalParsedScanChannelData, this,
+                                  &SJNXCalibration::slotParsedScanChannelData);
+    _last_slice_connection = connect(_jnx_ds, &SJNXDataScan::signalProcessedLastSlice, this, [this] {
+        disconnect(_last_slice_connection);
+        slotProcessedLastSlice();
+    });
+    _jnx_ds->setIsPaused(false, false);
+}
+
+void SJNXCalibration::slotParsedScanChannelData(uint start_idx, ushort length)
+{
+    if (_measured_standard == 0 || _calib_data == nullptr || _jnx_ds == nullptr)
+        return;
+    _jnx_ds->copyRawScanPoints(start_idx, length, _slice_points);
+    _calib_data->setStandardPoints(_measured_standard, _slice_points, start_idx,
+                                   quint16(qMin<int>(length, _slice_points.size())));
+}
+
+void SJNXCalibration::slotProcessedLastSlice()
+{
+    disconnect(_measure_connection);
+    if (_jnx_ds)
+        _jnx_ds->setIsPaused(true, true);
+    const quint8 standard = _measured_standard;
+    qInfo().noquote() << tag() << ">> finished calibrating: " + typeText(standard);
+    autosave();
+    emit signalFinishedCalibType(standard);
+    _measured_standard = 0;
+    finishCalibration();
+}
+
+void SJNXCalibration::autosave()
+{
+    if (_calib_data == nullptr || !_calib_data->isFull())
+        return;
+    qWarning().noquote() << tag() << ">> auto saving calibration data..";
+    const QString path = _calib_store ? _calib_store->getAutosaveFilePath() : QString();
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save calibration file";
+        return;
+    }
+    if (_calib_formatter && _calib_formatter->save(path))
+        updateLastUsedCalibFile(path);
+}
+
+void SJNXCalibration::finishCalibration()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::finishCalibration";
+    ++_correction_generation;
+    slotRangeUpdated();
+    emit signalFinishedCalibration();
+}
+
+void SJNXCalibration::removeCalibration(quint8 standard)
+{
+    qWarning().noquote() << tag() << ">> resetting channel [ " + typeText(standard) + " ] to factory data..";
+    if (_calib_data && _factory_calib_data) {
+        _calib_data->copyFrom(*_factory_calib_data, standard, _break_freqs);
+        _calib_data->removeCalibrationType(standard);
+        _calib_data->clearLoadedSource();
+    }
+    finishCalibration();
+}
+
+void SJNXCalibration::resetCalibration()
+{
+    qWarning().noquote() << tag() << ">> reverting to the factory calibration..";
+    if (_calib_data && _factory_calib_data) {
+        _calib_data->copyFrom(*_factory_calib_data, quint8(EJNXCalibrationType::FULL));
+        _calib_data->setCalibrationType(quint8(EJNXCalibrationType::FACTORY));
+        _calib_data->clearLoadedSource();
+    }
+    updateLastUsedCalibFile(QString());
+    finishCalibration();
+}
+
+// ---- files ----
+
+void SJNXCalibration::updateLastUsedCalibFile(const QString& path)
+{
+    if (_calib_store)
+        _calib_store->setLastUsedCalibFile(deviceId(), path);
+}
+
+QString SJNXCalibration::deviceId()
+{
+    return ZData::MDevice::instance()->deviceInfo().id;
+}
+
+bool SJNXCalibration::readCalibrationFile(const QString& path)
+{
+    _load_pending = true;
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot read calibration file";
+        return false;
+    }
+    if (_calib_formatter == nullptr || _jnx_ds == nullptr)
+        return false;
+    std::shared_ptr<CAL::JNXCalibData> loaded(_calib_formatter->load(path));
+    if (!loaded)
+        return false;
+    _load_pending = false;
+    // Only the newest file read before the iteration ends is taken.
+    disconnect(_file_connection);
+    _file_connection = connect(_jnx_ds, &ZData::Abstract::ASDataScan::signalFinishedIteration, this, [this, loaded] {
+        disconnect(_file_connection);
+        delete _calib_data;
+        _calib_data = new CAL::JNXCalibData(*loaded);
+        if (_calib_adjust)
+            _calib_adjust->loadLocalCalibKitFile(_calib_data->getDescription());
+        // The send ends with signalFinishedRequestCalibData, which finishes
+        // the calibration action.
+        if (_calib_transfer)
+            _calib_transfer->initSendCalibActiveVCO();
+        else
+            finishCalibration();
+    });
+    _jnx_ds->restartScan();
+    updateLastUsedCalibFile(path);
+    return true;
+}
+
+bool SJNXCalibration::saveCalibrationFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save calibration file";
+        return false;
+    }
+    if (_calib_formatter == nullptr || !_calib_formatter->save(path))
+        return false;
+    updateLastUsedCalibFile(path);
+    return true;
+}
+
+// ---- device life cycle ----
+
+void SJNXCalibration::slotPostDeviceStartup()
+{
+    if (_calib_store)
+        _calib_store->loadTable();
+    _restore_attempted = false;
+    _load_pending = false;
+    _break_freqs = {BAND_BREAK_HZ};
+    // The end of the factory slot read runs the restore of the last used
+    // file.
+    if (_calib_transfer)
+        _calib_transfer->initRequestFactoryCalibData();
+}
+
+void SJNXCalibration::slotInitRequestCalibData()
+{
+    ++_correction_generation;
+    if (_calib_data)
+        _calib_data->resetAll();
+    emit signalStartedCalibration();
+}
+
+void SJNXCalibration::slotFinishedRequestCalibData()
+{
+    if (_calib_data && _factory_calib_data
+        && _calib_data->getCalibrationType() == quint8(EJNXCalibrationType::FACTORY))
+        _calib_data->copyFrom(*_factory_calib_data, quint8(EJNXCalibrationType::FULL));
+    if (_restore_attempted) {
+        finishCalibration();
+        return;
+    }
+    _restore_attempted = true;
+    const QString path = _calib_store ? _calib_store->lastUsedCalibFile(deviceId()) : QString();
+    readCalibrationFile(path);
+    if (_load_pending) {
+        updateLastUsedCalibFile(QString());
+        finishCalibration();
+    }
+}
+
+void SJNXCalibration::slotInitSendCalibData()
+{
+    emit signalStartedCalibration();
+}
+
+void SJNXCalibration::slotFinishedSendCalibData()
+{
+    finishCalibration();
+}
+
+void SJNXCalibration::slotScanProcessedScanRange()
+{
+    if (_calib_store && !_calib_store->createDeviceDir(deviceId()))
+        qWarning().noquote() << tag() << ">> failed to create calib device dir: " + _calib_store->getCalibDir();
+}
+
+void SJNXCalibration::slotSerialPortClosed()
+{
+    ++_correction_generation;
+    if (_calib_transfer)
+        _calib_transfer->setPreset(0);
+    if (_calib_data)
+        _calib_data->resetAll();
+    if (_factory_calib_data)
+        _factory_calib_data->resetAll();
+}
+
+void SJNXCalibration::slotChangingAppPreset()
+{
+    disconnect(_range_connection);
+}
+
+void SJNXCalibration::slotPostChangedAppPreset()
+{
+    DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
+    disconnect(_range_connection);
+    if (Z_ASSERT_PTR(scan_range))
+        _range_connection =
+            connect(scan_range, &DS::JNXRangeSliced::signalUpdated, this, &SJNXCalibration::slotRangeUpdated);
+}
+
+void SJNXCalibration::slotRangeUpdated()
+{
+    const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
+    if (!Z_ASSERT_PTR(scan_range))
+        return;
+    if (_calib_data)
+        _calib_data->updateRangeMatch(scan_range);
+    emit signalUpdatedRangeMatches();
+}
 
 } // namespace JNX
 } // namespace ZData

@@ -1,17 +1,74 @@
 #include "SJNXDataScan.h"
 
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EDeviceStates.h"
+#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/configurator/AppConfigPreset.h"
-#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/CommandQueueElem.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/JNX/IJNXScanCorrection.h"
+#include "core/services/JNX/JNXServices.h"
 #include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDeviceParams.h"
+#include "core/services/JNX/ds/JNXDataScanAccumulator.h"
+#include "core/services/JNX/ds/JNXDataScanProcessor.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/JNX/ds/JNXScanPipeline.h"
+#include "core/services/WBQ/ds/WBQDataScanSettings.h"
+#include "core/services/WBQ/ds/WBQScanCWMode.h"
+#include "core/services/WBQ/ds/WBQScanSliceCodec.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
 
 namespace ZData {
 namespace JNX {
 
-SJNXDataScan::SJNXDataScan() {}
+namespace {
 
-SJNXDataScan::~SJNXDataScan() {}
+using ZCore::TFrequency;
+using ZData::WBQ::DS::WBQScanSliceCodec;
+using EWBQScanPP = ZData::WBQ::EWBQScanPP;
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void copyPoints(const QVector<ZData::TScanPoint>& points, quint32 start, quint32 count,
+                QVector<ZData::TScanPoint>& out)
+{
+    out.clear();
+    if (count == 0 || start >= quint32(points.size()))
+        return;
+    const quint32 n = std::min(count, quint32(points.size()) - start);
+    out = points.mid(int(start), int(n));
+}
+
+} // namespace
+
+SJNXDataScan::SJNXDataScan()
+    : _bandwidth(tag())
+{
+    unloadResources();
+}
+
+SJNXDataScan::~SJNXDataScan()
+{
+    // What a preset still loaded at exit owns; quietly, as the managers it
+    // would log or signal to may be gone by now.
+    delete _accumulator;
+    delete _processor;
+    delete _scan_range;
+}
 
 QString SJNXDataScan::tag() const
 {
@@ -21,19 +78,643 @@ QString SJNXDataScan::tag() const
 
 void SJNXDataScan::linkServices()
 {
-    const ZCore::AppConfigPreset* preset =
-        ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_JNX);
-    _jnx_calib = preset ? qobject_cast<SJNXCalibration*>(preset->calibration()) : nullptr;
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::linkServices..";
+    _jnx_calib = Services::calibration();
     Z_ASSERT_PTR(_jnx_calib);
-    _jnx_dp = preset ? qobject_cast<SJNXDeviceParams*>(preset->deviceParams()) : nullptr;
+    _jnx_dp = Services::deviceParams();
     Z_ASSERT_PTR(_jnx_dp);
+    // Null while the calibration provides no correction: no correction
+    // applied, bandwidth index 0.
+    _correction = Services::scanCorrection();
 }
 
-void SJNXDataScan::slotStart() {}
+void SJNXDataScan::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::loadResources..";
+    if (!_scan_range)
+        _scan_range = new DS::JNXRangeSliced();
+    if (!_processor) {
+        _processor = new DS::JNXDataScanProcessor();
+        rebuildPipeline();
+    }
+    if (!_accumulator)
+        _accumulator = new DS::JNXDataScanAccumulator(this);
+}
 
-void SJNXDataScan::slotStop() {}
+void SJNXDataScan::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::unloadResources..";
+    setIsPaused(true, false);
+    delete _scan_range;
+    _scan_range = nullptr;
+    slotClearBufferData();
+    delete _processor;
+    _processor = nullptr;
+    delete _accumulator;
+    _accumulator = nullptr;
+    clearRequestFlags();
+    _scan_request_queued = false;
+}
 
-void SJNXDataScan::slotResetScan() {}
+bool SJNXDataScan::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::loadConnections..";
+    Z_ASSERT_PTR(_scan_range);
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+    MDevice* device = MDevice::instance();
+    _connections << connect(device, &MDevice::signalGotDeviceParam, this, &SJNXDataScan::slotGotDeviceParams);
+    // Handled at a later turn of the event loop. The element is watched:
+    // a closing link clears the queue, which deletes it before then.
+    _connections << connect(device, &MDevice::signalExternalProcessDeviceReply, this,
+                            [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+                                const QPointer<ZData::DM::CommandQueueElem> guarded(element);
+                                QMetaObject::invokeMethod(
+                                    this, [this, guarded, reply] { slotProcessDeviceReply(guarded.data(), reply); },
+                                    Qt::QueuedConnection);
+                            });
+    _connections << connect(device, &MDevice::signalStartupFinished, this, &SJNXDataScan::slotPostDeviceStartup);
+    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
+                            &SJNXDataScan::slotSerialPortClosed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
+                            &SJNXDataScan::slotSerialPortClosed);
+    // An emptied queue (a closing link clears it) holds no scan command.
+    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
+                            [this] { _scan_request_queued = false; });
+    if (_jnx_calib) {
+        _connections << connect(_jnx_calib, &Abstract::ASCalibration::signalStartedCalibration, this,
+                                &SJNXDataScan::slotStartedCalibration);
+        _connections << connect(_jnx_calib, &Abstract::ASCalibration::signalFinishedCalibration, this,
+                                &SJNXDataScan::slotFinishedCalibration);
+    }
+    if (_scan_range)
+        _connections << connect(_scan_range, &DS::JNXRangeSliced::signalUpdated, this,
+                                &SJNXDataScan::slotClearBufferData);
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                            &SJNXDataScan::generateDefaultSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
+                            &SJNXDataScan::saveSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SJNXDataScan::restoreSettings);
+    return true;
+}
+
+bool SJNXDataScan::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::unloadConnections..";
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+    disconnect(_restart_on_preparing);
+    dropIterationCalls();
+    return true;
+}
+
+// ---- Sweep loop ----
+
+void SJNXDataScan::clearRequestFlags()
+{
+    is_expecting = false;
+    was_sent = false;
+    was_replied = false;
+}
+
+void SJNXDataScan::slotStart()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotStart..";
+    enqueueRequestScan();
+}
+
+void SJNXDataScan::slotStop()
+{
+    // A reply still on its way is dropped; its slice is asked for again
+    // after the resume.
+    is_expecting = false;
+}
+
+void SJNXDataScan::slotResetScan()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotResetScan..";
+    clearRequestFlags();
+    if (_scan_range)
+        _scan_range->rewind(true);
+}
+
+void SJNXDataScan::slotRewind()
+{
+    qWarning().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotRewind..";
+    setIsPaused(true, true);
+    slotResetScan();
+}
+
+void SJNXDataScan::slotClearBufferData()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotClearBufferData..";
+    _slice_counter = 0;
+    if (_accumulator)
+        _accumulator->clearData();
+    if (_processor)
+        _processor->clearProcessed();
+    emit signalClearedBufferData();
+}
+
+void SJNXDataScan::enqueueRequestScan()
+{
+    if (MDevice::instance()->deviceInfo().state != EDeviceStates::MAINAPP)
+        return;
+    if (isPaused() || !_scan_range)
+        return;
+    // A request still waiting in the queue has not set was_sent yet: a
+    // second one would advance the slicer twice, and the replies would be
+    // read against the wrong slices.
+    if (_scan_request_queued)
+        return;
+    if (!was_replied && was_sent) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> enq: req replied: %1, req sent: %2")
+                                    .arg(boolText(was_replied), boolText(was_sent));
+        return;
+    }
+    _scan_request_queued = true;
+    DM::CommandQueue::instance()->pushCommand(
+        EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
+        false);
+}
+
+void SJNXDataScan::abandonQueuedCommand()
+{
+    DM::CommandQueue* queue = DM::CommandQueue::instance();
+    if (queue->isEmpty())
+        return;
+    DM::CommandQueueElem* element = queue->head();
+    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
+}
+
+quint8 SJNXDataScan::bandwidthIdxToSend()
+{
+    return _bandwidth.indexToSend(_correction ? _correction->getBandwidthIdx() : 0,
+                                  _jnx_dp ? _jnx_dp->getBandwidths().size() : 0);
+}
+
+void SJNXDataScan::requestDataScan(const TCommandHeader& header)
+{
+    _scan_request_queued = false;
+    // The service may have been unloaded while the command waited.
+    if (!_scan_range) {
+        qWarning().noquote() << tag() << ">> requestDataScan: no range, request dropped";
+        abandonQueuedCommand();
+        return;
+    }
+    const QVector<quint64> slice = _scan_range->nextSlice();
+    const int n = slice.size();
+    if (n < 1 || n > DS::JNXRangeSliced::SLICE_LENGTH) {
+        qWarning().noquote() << tag() << QStringLiteral(">> requestDataScan: slice of %1 points not sent").arg(n);
+        _scan_range->revertToLastPoint();
+        abandonQueuedCommand();
+        return;
+    }
+    const QByteArray payload = WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
+    is_expecting = true;
+    was_sent = true;
+    was_replied = false;
+    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
+}
+
+void SJNXDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply)
+{
+    const quint16 command = device_reply.header.command();
+    if (command == quint16(EDeviceCommands::DA_GET_SCAN_DATA))
+        slotProcessDataScan(device_reply);
+    else if (command != quint16(EDeviceCommands::D_SET_CW_MODE))
+        return; // the element belongs to another service
+    if (current_process) {
+        QMetaObject::invokeMethod(
+            current_process, [current_process] { emit current_process->signalFinishedWork(true); },
+            Qt::QueuedConnection);
+    }
+}
+
+void SJNXDataScan::dropReplyAndRequestAgain(const QString& reason)
+{
+    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    // Back first: with an empty queue the request is built at once.
+    _scan_range->revertToLastPoint();
+    enqueueRequestScan();
+}
+
+void SJNXDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
+{
+    was_sent = false;
+    was_replied = true;
+    if (!_scan_range || !_accumulator || !_processor) {
+        qWarning().noquote() << tag() << ">> dropping scan reply: no sweep loaded";
+        return;
+    }
+    if (!is_expecting) {
+        // Back first: with an empty queue the request is built at once.
+        _scan_range->revertToLastPoint();
+        if (!isPaused())
+            enqueueRequestScan();
+        qWarning().noquote() << tag() << ">> dropping scan request";
+        qInfo().noquote() << tag() << ">> enqueued redundant request scan; reverting to last point index";
+        return;
+    }
+    // Checked at the door: a count the slice cannot pair, or a payload short
+    // of the points it announces, is a broken reply and never stored.
+    WBQScanSliceCodec parser(_scan_range->getLastSlice(), false, WBQScanSliceCodec::ESurplus::KEEP_SLICE);
+    const QString refusal = parser.check(device_reply.data);
+    if (!refusal.isEmpty()) {
+        dropReplyAndRequestAgain(refusal);
+        return;
+    }
+    const quint16 n = quint16(parser.pointCount());
+    const quint32 start = _scan_range->getLastSliceStart();
+    QVector<ZData::TScanPoint> unused;
+    parser.parse(device_reply.data, _slice_points, unused);
+    _accumulator->addSlice(_slice_points, quint16(start), n);
+    emit signalParsedScanChannelData(start, n);
+
+    processChangedSlice(start, n);
+    _scan_range->setRangeDataReady(true);
+    emit signalProcessedScanChannelData();
+
+    ++_slice_counter;
+    const quint16 slices = _scan_range->getSlicesCount();
+    const float percent = float(_slice_counter) / float(std::max<quint16>(slices, 1)) * 100.0f;
+    emit signalReportScanProgress(quint16(std::trunc(percent)));
+    if (_slice_counter >= slices)
+        _slice_counter = 0;
+
+    checkTerminationConditions();
+}
+
+void SJNXDataScan::checkTerminationConditions()
+{
+    if (_scan_range && _scan_range->isReachedEnd()) {
+        emit signalProcessedLastSlice();
+        if (isPaused()) {
+            qWarning().noquote() << tag() << ">> break scan loop";
+            return;
+        }
+    }
+    emit signalPreparingNextIteration();
+    if (isPaused()) {
+        emit signalFinishedIteration();
+        return;
+    }
+    enqueueRequestScan();
+}
+
+void SJNXDataScan::processChangedSlice(quint32 start, quint16 n)
+{
+    // Only the slice's points run through the pipeline unless anything else
+    // changed since; the result is the one of a whole run.
+    _processor->processChanged(_accumulator->getResultData(), int(start), int(start + n));
+}
+
+void SJNXDataScan::processScanData()
+{
+    if (!_processor || !_accumulator)
+        return;
+    _processor->invalidate();
+    _processor->process(_accumulator->getResultData());
+}
+
+void SJNXDataScan::reprocessAndPublish(bool mark_ready)
+{
+    processScanData();
+    if (mark_ready && _scan_range)
+        _scan_range->setRangeDataReady(true);
+    emit signalProcessedScanChannelData();
+}
+
+void SJNXDataScan::restartScan()
+{
+    // Running with no request out or queued there is no slice in flight to
+    // wait for.
+    if (isPaused() || (!was_sent && !_scan_request_queued)) {
+        slotRewind();
+        emit signalFinishedIteration();
+        return;
+    }
+    disconnect(_restart_on_preparing);
+    _restart_on_preparing = connect(this, &SJNXDataScan::signalPreparingNextIteration, this, [this] {
+        disconnect(_restart_on_preparing);
+        slotRewind();
+    });
+}
+
+// ---- Point readers ----
+
+bool SJNXDataScan::isRangeDataReady() const
+{
+    return _scan_range && _scan_range->isRangeDataReady();
+}
+
+quint32 SJNXDataScan::getPointsCount() const
+{
+    return _processor ? quint32(_processor->getProcessed().size()) : 0;
+}
+
+bool SJNXDataScan::hasScanPoint(quint32 index) const
+{
+    return index < getPointsCount();
+}
+
+ZData::TScanPoint SJNXDataScan::getScanPoint(quint32 index) const
+{
+    const quint32 count = getPointsCount();
+    if (count == 0)
+        return ZData::TScanPoint{0, {0.0f, 0.0f}};
+    return _processor->getProcessed().at(int(std::min(index, count - 1)));
+}
+
+void SJNXDataScan::copyScanPoints(quint32 start, quint32 count, QVector<ZData::TScanPoint>& out) const
+{
+    out.clear();
+    if (_processor)
+        copyPoints(_processor->getProcessed(), start, count, out);
+}
+
+void SJNXDataScan::copyRawScanPoints(quint32 start, quint32 count, QVector<ZData::TScanPoint>& out) const
+{
+    out.clear();
+    if (_accumulator)
+        copyPoints(_accumulator->getLatestData(), start, count, out);
+}
+
+float SJNXDataScan::getRefImpedance() const
+{
+    return _post_process.refImpedance();
+}
+
+// ---- Post-processing ----
+
+bool SJNXDataScan::isElDelayApplied() const
+{
+    return _post_process.isApplied(EWBQScanPP::EL_DELAY);
+}
+
+bool SJNXDataScan::isRefResistApplied() const
+{
+    return _post_process.isApplied(EWBQScanPP::REF_RESIST);
+}
+
+bool SJNXDataScan::isTimeAvgEnabled() const
+{
+    return _accumulator && _accumulator->isTimeAvgEnabled();
+}
+
+quint16 SJNXDataScan::getTimeAvgWindowSize() const
+{
+    return _accumulator ? _accumulator->getTimeAvgWindowSize() : 1;
+}
+
+void SJNXDataScan::rebuildPipeline()
+{
+    if (_processor)
+        _processor->rebuildPipeline(_post_process.flags());
+}
+
+void SJNXDataScan::setPostProcess(EJNXScanPP bit, bool enabled)
+{
+    // The switch bits are the same as the WBQ scan's.
+    _post_process.setApplied(EWBQScanPP(bit), enabled);
+    rebuildPipeline();
+    emit signalChangedPostProcess(bit, enabled);
+}
+
+void SJNXDataScan::setElDelayApplied(bool enabled)
+{
+    setPostProcess(EJNXScanPP::EL_DELAY, enabled);
+    reprocessAndPublish(true);
+}
+
+void SJNXDataScan::setRefResistApplied(bool enabled)
+{
+    setPostProcess(EJNXScanPP::REF_RESIST, enabled);
+    reprocessAndPublish(true);
+}
+
+void SJNXDataScan::setElDelayValue(qint32 picoseconds)
+{
+    _post_process.setElDelayValue(picoseconds);
+    reprocessAndPublish(true);
+    emit signalChangedElDelayValue();
+}
+
+void SJNXDataScan::setRefResistValue(quint16 ohms)
+{
+    _post_process.setRefResistValue(ohms);
+    reprocessAndPublish(true);
+    emit signalChangedRefResistValue();
+}
+
+void SJNXDataScan::setTimeAvgEnabled(bool enabled)
+{
+    if (_accumulator)
+        _accumulator->setTimeAvgEnabled(enabled);
+    reprocessAndPublish(false);
+}
+
+void SJNXDataScan::setTimeAvgWindowSize(quint16 passes)
+{
+    if (_accumulator)
+        _accumulator->setTimeAvgWindowSize(passes);
+    reprocessAndPublish(false);
+}
+
+// ---- CW mode ----
+
+void SJNXDataScan::setUseCWMode(bool enabled)
+{
+    if (enabled == _use_cw_mode)
+        return;
+    _use_cw_mode = enabled;
+    emit signalChangedUseCWMode(enabled);
+    if (!enabled) {
+        setIsPaused(false, true);
+        return;
+    }
+    setIsPaused(true, true);
+    pushCWMode();
+}
+
+void SJNXDataScan::setCWModeValue(const ZCore::TFrequency& frequency)
+{
+    _cw_value = frequency;
+    if (_use_cw_mode)
+        pushCWMode();
+}
+
+void SJNXDataScan::pushCWMode()
+{
+    DM::CommandQueue::instance()->pushCommand(
+        EDeviceCommands::D_SET_CW_MODE, [this](const TCommandHeader& header) { sendCWMode(header); }, 0, false);
+}
+
+void SJNXDataScan::sendCWMode(const TCommandHeader& header)
+{
+    QByteArray payload(8, Qt::Uninitialized);
+    qToLittleEndian<qint64>(ZData::WBQ::DS::WBQScanCWMode::wholeHertz(_cw_value.hz()), payload.data());
+    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
+}
+
+// ---- Calibration start and end ----
+
+void SJNXDataScan::slotStartedCalibration()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotStartedCalibration..";
+    _slice_counter = 0;
+    if (_processor && _processor->getPipeline())
+        _processor->getPipeline()->setBypass(true);
+    _post_process.setApplied(EWBQScanPP::CALIBRATION, false);
+    rebuildPipeline();
+    emit signalChangedPostProcess(EJNXScanPP::CALIBRATION, false);
+    if (_accumulator)
+        _accumulator->setSuspended(true);
+}
+
+void SJNXDataScan::slotFinishedCalibration()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotFinishedCalibration..";
+    _slice_counter = 0;
+    if (_processor && _processor->getPipeline())
+        _processor->getPipeline()->setBypass(false);
+    _post_process.setApplied(EWBQScanPP::CALIBRATION, true);
+    rebuildPipeline();
+    emit signalChangedPostProcess(EJNXScanPP::CALIBRATION, true);
+    if (_processor)
+        _processor->clearProcessed();
+    if (_accumulator) {
+        _accumulator->setSuspended(false);
+        _accumulator->clearData();
+    }
+    setIsPaused(false, true);
+}
+
+// ---- Device events ----
+
+void SJNXDataScan::slotGotDeviceParams(ZData::EDeviceOptions option)
+{
+    if (option == EDeviceOptions::SCAN_RANGE) {
+        slotProcessScanRange();
+        return;
+    }
+    qDebug().noquote() << tag() << ">> ignored option: " + ZCore::EnumPrinter<EDeviceOptions>::toString(option);
+}
+
+void SJNXDataScan::slotProcessScanRange()
+{
+    if (!Z_ASSERT_PTR(_jnx_dp))
+        return;
+    const std::optional<quint64>& min_hz = _jnx_dp->getScanRangeMin();
+    const std::optional<quint64>& max_hz = _jnx_dp->getScanRangeMax();
+    if (!min_hz || !max_hz)
+        return;
+    const double lo = double(*min_hz);
+    const double hi = double(*max_hz);
+    _cw_value = TFrequency(std::min(std::max(_cw_value.hz(), lo), hi));
+    if (_scan_range) {
+        _scan_range->setFrequencyLimits(TFrequency(lo), TFrequency(hi));
+        _scan_range->reapplyStartStop(true);
+    }
+    emit signalProcessedScanRange();
+}
+
+void SJNXDataScan::slotPostDeviceStartup()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotPostDeviceStartup..";
+    if (_scan_range)
+        _scan_range->updateSliceLength();
+    _slice_counter = 0;
+}
+
+void SJNXDataScan::slotSerialPortClosed()
+{
+    qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotSerialPortClosed..";
+    setIsPaused(true, true);
+    clearRequestFlags();
+    _scan_request_queued = false;
+    if (_scan_range)
+        _scan_range->rewind(true);
+    // A restart asked for on this connection would pause the next one, and
+    // the changes waiting for it would hit another device.
+    disconnect(_restart_on_preparing);
+    dropIterationCalls();
+    _use_cw_mode = false;
+    emit signalChangedUseCWMode(false);
+}
+
+// ---- Settings ----
+
+ZCore::ZSettings* SJNXDataScan::writableSettings(const char* error_id) const
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings)
+        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
+    return settings;
+}
+
+void SJNXDataScan::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::generateDefaultSettings..";
+    if (ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings"))
+        ZData::WBQ::DS::WBQDataScanSettings::write(*settings, ZData::WBQ::DS::WBQDataScanSettings::TValues());
+}
+
+void SJNXDataScan::saveSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::saveSettings..";
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
+    if (!settings)
+        return;
+    ZData::WBQ::DS::WBQDataScanSettings::TValues values;
+    if (_scan_range) {
+        values.start_hz = _scan_range->getStart().hz();
+        values.stop_hz = _scan_range->getStop().hz();
+        values.points = _scan_range->getPoints();
+    }
+    values.el_delay_ps = getElDelayValue();
+    values.el_delay_enabled = isElDelayApplied();
+    values.cw_hz = _cw_value.hz();
+    values.window_size = getTimeAvgWindowSize();
+    values.time_avg_enabled = isTimeAvgEnabled();
+    values.ref_resist = getRefResistValue();
+    values.ref_resist_enabled = isRefResistApplied();
+    ZData::WBQ::DS::WBQDataScanSettings::write(*settings, values, _scan_range != nullptr);
+}
+
+void SJNXDataScan::restoreSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    // The point count is held to what the accumulator's passes hold.
+    const ZData::WBQ::DS::WBQDataScanSettings::TValues values =
+        ZData::WBQ::DS::WBQDataScanSettings::read(settings, DS::JNXRangeSliced::MAX_POINTS);
+    if (_scan_range) {
+        _scan_range->setStart(TFrequency(values.start_hz), false);
+        _scan_range->setStop(TFrequency(values.stop_hz), false);
+        _scan_range->setPoints(values.points, true);
+    }
+    _post_process.setElDelayValue(values.el_delay_ps);
+    setPostProcess(EJNXScanPP::EL_DELAY, values.el_delay_enabled);
+    setCWModeValue(TFrequency(values.cw_hz));
+    // The averaging settles quietly: the restore is no user change.
+    const bool was_blocked = blockSignals(true);
+    setTimeAvgWindowSize(values.window_size);
+    setTimeAvgEnabled(values.time_avg_enabled);
+    blockSignals(was_blocked);
+    _post_process.setRefResistValue(values.ref_resist);
+    setPostProcess(EJNXScanPP::REF_RESIST, values.ref_resist_enabled);
+}
 
 } // namespace JNX
 } // namespace ZData

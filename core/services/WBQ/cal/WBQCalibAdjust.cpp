@@ -92,7 +92,7 @@ bool WBQCalibAdjust::loadCalibKitFile(const QString& path)
 bool WBQCalibAdjust::loadLocalKitFile(const QString& kit_name)
 {
     qWarning().noquote() << tag() << ">> loading local calib kit file: " + printableName(kit_name);
-    const QString path = localKitPath(kit_name);
+    const QString path = localKitPath(_standards_dir, kit_name, tag());
     if (path.isEmpty())
         return useKit(nullptr);
     return loadCalibKitFile(path);
@@ -104,13 +104,13 @@ bool WBQCalibAdjust::createStandardsFile(const QString& path)
     return zero_kit.writeToFile(path);
 }
 
-QString WBQCalibAdjust::localKitPath(const QString& kit_name) const
+QString WBQCalibAdjust::localKitPath(const QString& standards_dir, const QString& kit_name, const QString& tag)
 {
     // An empty name is a calibration saved without a kit: nothing to load.
     if (kit_name.isEmpty())
         return QString();
     auto refuse = [&](const QString& why) {
-        qWarning().noquote() << tag()
+        qWarning().noquote() << tag
                              << QStringLiteral(">> refused calib kit name \"%1\": %2")
                                     .arg(printableName(kit_name), why);
         return QString();
@@ -125,15 +125,15 @@ QString WBQCalibAdjust::localKitPath(const QString& kit_name) const
     }
     if (kit_name.contains(QStringLiteral("..")) || kit_name == QStringLiteral("."))
         return refuse(QStringLiteral("a kit name must not hold \"..\""));
-    if (_standards_dir.isEmpty())
+    if (standards_dir.isEmpty())
         return refuse(QStringLiteral("there is no standards directory"));
 
     const QString path = QString(ZCore::Constants::FMT_DIR_NAME_EXT)
-                             .arg(_standards_dir, kit_name, ZCore::Constants::EXT_YAML);
+                             .arg(standards_dir, kit_name, ZCore::Constants::EXT_YAML);
     // A link in the standards directory must not lead the read elsewhere.
     const QFileInfo info(path);
     if (info.exists()) {
-        const QString dir = QFileInfo(_standards_dir).canonicalFilePath();
+        const QString dir = QFileInfo(standards_dir).canonicalFilePath();
         const QString target = info.canonicalFilePath();
         if (dir.isEmpty() || !target.startsWith(dir + QLatin1Char('/')))
             return refuse(QStringLiteral("the kit file resolves outside the standards directory"));

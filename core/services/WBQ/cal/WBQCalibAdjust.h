@@ -47,13 +47,17 @@ public:
     // Writes a kit with every value 0 to the path.
     static bool createStandardsFile(const QString& path);
 
+    // "<standards_dir>/<kit_name>.yaml" when the name is a bare file name
+    // that stays inside the standards directory (it may come from a
+    // calibration file); empty otherwise, the refusal logged under the tag.
+    // An empty name gives an empty path without a log line.
+    static QString localKitPath(const QString& standards_dir, const QString& kit_name, const QString& tag);
+
 signals:
     void signalLoadedNewStandards();
 
 private:
     void initDirs(const QString& calib_root_dir);
-    // The kit file path for the name; empty (logged) when the name is refused.
-    QString localKitPath(const QString& kit_name) const;
     bool useKit(std::unique_ptr<WBQCalibKit> kit);
 
     ZData::WBQ::SWBQCalibration* _wbq_calib = nullptr;

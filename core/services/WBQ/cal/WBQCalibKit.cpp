@@ -71,9 +71,16 @@ QString describe(const YAML::Node& node)
 
 // Fills kit from the parsed document; false with problem set when a group or
 // a value is of the wrong kind. Missing keys are collected, not refused.
-bool readKeys(const YAML::Node& root, WBQCalibKit& kit, QString& problem, QStringList& missing)
+bool isThroughKey(const TKitKey& entry)
+{
+    return qstrcmp(entry.group, "Through") == 0;
+}
+
+bool readKeys(const YAML::Node& root, WBQCalibKit& kit, QString& problem, QStringList& missing, bool with_through)
 {
     for (const TKitKey& entry : kKitKeys) {
+        if (!with_through && isThroughKey(entry))
+            continue;
         // A missing key gives an invalid node, which only IsDefined may touch.
         const YAML::Node group = root[entry.group];
         const bool has_group = group.IsDefined() && !group.IsNull();
@@ -105,7 +112,7 @@ bool readKeys(const YAML::Node& root, WBQCalibKit& kit, QString& problem, QStrin
 
 } // namespace
 
-bool WBQCalibKit::readFromFile(const QString& path)
+bool WBQCalibKit::readFromFile(const QString& path, bool with_through)
 {
     if (path.isEmpty())
         return false;
@@ -143,10 +150,11 @@ bool WBQCalibKit::readFromFile(const QString& path)
     try {
         const YAML::Node root = YAML::Load(data.toStdString());
         if (!root.IsMap())
-            problem = QStringLiteral("the document holds %1 instead of a map of the groups Short, Open, Load, Through")
-                          .arg(describe(root));
+            problem = QStringLiteral("the document holds %1 instead of a map of the groups %2")
+                          .arg(describe(root), with_through ? QStringLiteral("Short, Open, Load, Through")
+                                                            : QStringLiteral("Short, Open, Load"));
         else
-            readKeys(root, read_kit, problem, missing);
+            readKeys(root, read_kit, problem, missing, with_through);
     } catch (const YAML::Exception& error) {
         problem = QStringLiteral("not valid YAML: %1").arg(QString::fromStdString(error.what()));
     } catch (const std::exception& error) {
@@ -164,13 +172,15 @@ bool WBQCalibKit::readFromFile(const QString& path)
     return true;
 }
 
-bool WBQCalibKit::writeToFile(const QString& path)
+bool WBQCalibKit::writeToFile(const QString& path, bool with_through)
 {
     if (path.isEmpty())
         return false;
     ZCore::ZSettings document;
     const char* open_group = nullptr;
     for (const TKitKey& entry : kKitKeys) {
+        if (!with_through && isThroughKey(entry))
+            continue;
         if (open_group == nullptr || qstrcmp(open_group, entry.group) != 0) {
             if (open_group != nullptr)
                 document.endGroup();

@@ -15,10 +15,12 @@ public:
     // with a logged reason and the kit unchanged, for an empty path, a
     // missing or unreadable file, text that is not a YAML map, or a group or
     // value of the wrong kind (a value must be a finite number).
-    bool readFromFile(const QString& path);
+    // A one-port kit (with_through false) has no "Through" group: it is
+    // neither read nor written.
+    bool readFromFile(const QString& path, bool with_through = true);
     // Writes every key in file units to the path; false when the path is
     // empty or the file could not be written.
-    bool writeToFile(const QString& path);
+    bool writeToFile(const QString& path, bool with_through = true);
 
     // Path of the file read or written.
     QString name;

@@ -141,6 +141,13 @@ WBQCalibMath::TS11Terms WBQCalibMath::s11TermsAt(quint32 idx, const TScanGrid& s
     const cf s = valueAt(calib.getShort(), at);
     const cf l = valueAt(calib.getLoad(), at);
 
+    return termsFromStandards(o, s, l, f, idx, kit);
+}
+
+WBQCalibMath::TS11Terms WBQCalibMath::termsFromStandards(std::complex<float> o, std::complex<float> s,
+                                                         std::complex<float> l, float f, quint32 idx,
+                                                         const WBQCalibKit* kit)
+{
     TS11Terms terms;
     if (kit != nullptr) {
         const TKitErrorTerms kit_terms = computeKitErrorTerms(*kit, f, s, o, l);
@@ -235,6 +242,70 @@ void WBQCalibMath::applyCalibrationS21(QVector<ZData::TScanPoint>& points, quint
     const quint32 end = runEnd(points, start_idx, length);
     for (quint32 i = start_idx; i < end; ++i)
         correctS21(points[int(i)].value, s21DivisorAt(i, scan, calib, band_edges, kit));
+}
+
+WBQCalibMath::TLookup WBQCalibMath::locateHz(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx,
+                                             quint64 freq_hz, const QVector<quint64>& break_freqs)
+{
+    const quint64 start = range.getStart();
+    const quint64 stop = range.getStop();
+    const quint64 step = range.getStep();
+    const quint32 points = range.getPoints();
+    const quint32 last = points - 1;
+    TLookup at;
+
+    if (start == truncatedHz(scan.start_hz) && stop == truncatedHz(scan.stop_hz) && points == scan.points) {
+        at.lower = std::min(idx, last);
+        return at;
+    }
+    if (start < freq_hz && freq_hz < stop) {
+        if (step == 0 || points < 2)
+            return at;
+        const quint64 cell = (freq_hz - start) / step;
+        // The step is truncated to whole hertz, so the grid may end below
+        // the stop: a cell index on the last point has no upper neighbour.
+        if (cell >= last) {
+            at.lower = last;
+            return at;
+        }
+        const quint32 k = static_cast<quint32>(cell);
+        const quint64 cell_lo = start + cell * step;
+        const quint64 cell_hi = cell_lo + step;
+        bool break_in_cell = false;
+        for (const quint64 edge : break_freqs) {
+            if (cell_lo <= edge && edge <= cell_hi) {
+                break_in_cell = true;
+                at.lower = edge >= freq_hz ? k : k + 1;
+            }
+        }
+        if (break_in_cell)
+            return at;
+        at.lower = k;
+        at.interpolate = true;
+        at.w = float(step);
+        at.d = float(freq_hz - cell_lo);
+        return at;
+    }
+    if (freq_hz >= stop)
+        at.lower = last;
+    return at;
+}
+
+void WBQCalibMath::applyCalibrationOnePort(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                           const TScanGrid& scan, const WBQCalibRange& range, const cf* open,
+                                           const cf* short_, const cf* load, const QVector<quint64>& break_freqs,
+                                           const WBQCalibKit* kit)
+{
+    if (range.isEmpty() || length == 0)
+        return;
+    const quint32 end = runEnd(points, start_idx, length);
+    for (quint32 i = start_idx; i < end; ++i) {
+        const quint64 f_hz = truncatedHz(std::round(double(i) * scan.step_hz + scan.start_hz));
+        const TLookup at = locateHz(range, scan, i, f_hz, break_freqs);
+        const TS11Terms terms =
+            termsFromStandards(valueAt(open, at), valueAt(short_, at), valueAt(load, at), float(f_hz), i, kit);
+        correctS11(points[int(i)].value, terms, i, scan);
+    }
 }
 
 void WBQCalibMath::resampleStandard(const WBQCalibRange& from, const std::complex<float>* src,

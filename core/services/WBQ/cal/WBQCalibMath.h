@@ -78,6 +78,21 @@ public:
     // The frequency the corrections give scan point idx.
     static float pointFrequency(const TScanGrid& scan, quint32 idx);
 
+    // The one-port correction of the reflectometer: points[start_idx ..
+    // start_idx + length - 1] corrected in place with the open, short and
+    // load values kept on range (capacity entries each). Frequencies are
+    // compared in whole hertz, so a break frequency one hertz below a point
+    // still parts them; a point whose cell index falls on the last grid
+    // point takes that point's values.
+    static void applyCalibrationOnePort(QVector<ZData::TScanPoint>& points, quint32 start_idx, quint16 length,
+                                        const TScanGrid& scan, const WBQCalibRange& range,
+                                        const std::complex<float>* open, const std::complex<float>* short_,
+                                        const std::complex<float>* load, const QVector<quint64>& break_freqs,
+                                        const WBQCalibKit* kit);
+    // The S11 terms from the standards' values at one point.
+    static TS11Terms termsFromStandards(std::complex<float> o, std::complex<float> s, std::complex<float> l,
+                                        float freq_hz, quint32 idx, const WBQCalibKit* kit);
+
     // Solves the three-term model from the measured short, open and load
     // and the kit's models of them at the frequency. A singular system gives
     // the identity (Ed 0, Es 0, delta -1).
@@ -104,6 +119,8 @@ private:
 
     static TLookup locate(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx, float freq_hz,
                           const QVector<quint64>& band_edges);
+    static TLookup locateHz(const WBQCalibRange& range, const TScanGrid& scan, quint32 idx, quint64 freq_hz,
+                            const QVector<quint64>& break_freqs);
     static std::complex<float> valueAt(const std::complex<float>* entries, const TLookup& at);
 };
 

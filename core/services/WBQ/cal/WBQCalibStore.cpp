@@ -80,8 +80,7 @@ void WBQCalibStore::initDirs()
 bool WBQCalibStore::setDevice(const QString& deviceId)
 {
     if (!isSafeDeviceId(deviceId)) {
-        _device_dir.clear();
-        _autosave_file.clear();
+        clearDevice();
         qCritical().noquote() << tag()
                               << QStringLiteral(">> ") + qtTrId("ql_err_calib_unsafe_device_id") + printable(deviceId);
         return false;
@@ -198,6 +197,12 @@ bool WBQCalibStore::isSafeDeviceId(const QString& deviceId)
             return false;
     }
     return true;
+}
+
+void WBQCalibStore::clearDevice()
+{
+    _device_dir.clear();
+    _autosave_file.clear();
 }
 
 bool WBQCalibStore::tableIsBound() const

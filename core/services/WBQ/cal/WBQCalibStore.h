@@ -66,6 +66,10 @@ public:
     // the table's own "desc" key. Instruments report ids such as "1-2-3".
     static bool isSafeDeviceId(const QString& deviceId);
 
+protected:
+    // No device: both device paths emptied.
+    void clearDevice();
+
 private:
     void initDirs();
     bool tableIsBound() const;

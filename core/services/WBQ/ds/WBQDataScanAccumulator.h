@@ -1,11 +1,6 @@
 #pragma once
 
-#include "core/common/ITaggable.h"
-#include "core/common/TScanPoint.h"
-
-#include <QPointer>
-#include <QVector>
-#include <complex>
+#include "core/services/abstract/AScanAccumulator.h"
 
 namespace ZData {
 namespace WBQ {
@@ -13,61 +8,13 @@ namespace DS {
 
 class WBQRangeSliced;
 
-// Collects the slices of one scan channel into the sweep being received and,
-// with time averaging on, averages the last complete passes.
-class WBQDataScanAccumulator : public ZCore::ITaggable {
+// The accumulator of one WBQ scan channel; a pass holds maxScanPoints.
+class WBQDataScanAccumulator : public ZData::Abstract::AScanAccumulator {
 public:
-    static constexpr quint16 MAX_WINDOW_SIZE = 100;
-
-    // The range slicer tells when a pass is complete (its point count).
     explicit WBQDataScanAccumulator(const WBQRangeSliced* scan_range);
     ~WBQDataScanAccumulator() override;
 
-    WBQDataScanAccumulator(const WBQDataScanAccumulator&) = delete;
-    WBQDataScanAccumulator& operator=(const WBQDataScanAccumulator&) = delete;
-
     QString tag() const override;
-
-    // Stores n points of the slice at sweep positions start..start + n - 1.
-    // Positions at or past maxScanPoints are not stored.
-    void addSlice(const QVector<ZData::TScanPoint>& points, quint16 start, quint16 n);
-    // The average while it is shown, else the sweep as received.
-    const QVector<ZData::TScanPoint>& getResultData() const;
-
-    bool isTimeAvgEnabled() const { return _time_avg_enabled; }
-    quint16 getTimeAvgWindowSize() const { return _window_size; }
-
-    void setTimeAvgEnabled(bool enabled);
-    // Clamped to 1..MAX_WINDOW_SIZE.
-    void setTimeAvgWindowSize(quint16 window_size);
-    // While suspended the result is never the average; storing goes on.
-    void setSuspended(bool suspended);
-    void clearData();
-
-private:
-    void resetPasses();
-    void resetAverage();
-    void storePass(const QVector<ZData::TScanPoint>& points, quint16 start, quint16 n);
-    void averagePoints(quint16 start, quint16 n);
-    void recomputeFullWindow();
-    void recomputePartialWindow();
-    // _avg_data follows _last_data's positions before a whole-sweep recompute.
-    void alignAverageLength();
-    // Makes room for positions up to end; new positions get their sweep
-    // frequencies (the slice stored next overwrites its own).
-    void growTo(QVector<ZData::TScanPoint>& data, int end) const;
-
-    QPointer<const WBQRangeSliced> _scan_range;
-    quint16 _window_size = 1;
-    bool _time_avg_enabled = false;
-    bool _suspended = false;
-    quint16 _current_pass = 0;
-    quint16 _next_pass = 1;
-    quint16 _pass_count = 0;
-    quint16 _filled_points = 0;
-    QVector<QVector<std::complex<float>>> _passes;
-    QVector<ZData::TScanPoint> _last_data;
-    QVector<ZData::TScanPoint> _avg_data;
 };
 
 } // namespace DS

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/common/TScanPoint.h"
-#include "core/services/abstract/pipeline/IPipelineStep.h"
+#include "core/services/abstract/pipeline/AScanElDelayStep.h"
 
 namespace ZData {
 namespace WBQ {
@@ -10,34 +9,18 @@ class SWBQDataScan;
 
 namespace DS {
 
-// Electrical delay: turns each value's phase by 2*pi*f*tau, tau being the
-// data scan's delay. The delay is read on every run, so a new value takes
-// effect without a rebuild. The turn of each sweep position is worked out
-// once for its frequency and kept until the delay or that frequency changes.
-class WBQPSElDelay : public ZData::IPipelineStep<ZData::TScanPoint> {
+// The electrical delay step over the WBQ data scan's value.
+class WBQPSElDelay : public ZData::Abstract::AScanElDelayStep {
 public:
     // Takes the WBQ data scan from the WBQ preset.
     WBQPSElDelay();
     ~WBQPSElDelay() override;
 
-    void executeRange(QVector<ZData::TScanPoint>& points, int from, int to) override;
-    bool changedSinceLastRun() override;
-    void attach(ZData::APipeline<ZData::TScanPoint>* pipeline) override;
+protected:
+    bool readDelay(qint32& picoseconds) const override;
 
 private:
-    struct TRotation {
-        quint64 frequency = 0;
-        float cos = 1.0f;
-        float sin = 0.0f;
-        bool known = false;
-    };
-
-    ZData::APipeline<ZData::TScanPoint>* _pipeline = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
-    bool _ran = false;
-    qint32 _delay_ps = 0;
-    // By sweep position.
-    QVector<TRotation> _rotations;
 };
 
 } // namespace DS

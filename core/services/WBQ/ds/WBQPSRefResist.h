@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/common/TScanPoint.h"
-#include "core/services/abstract/pipeline/IPipelineStep.h"
+#include "core/services/abstract/pipeline/AScanRefResistStep.h"
 
 namespace ZData {
 namespace WBQ {
@@ -10,24 +9,18 @@ class SWBQDataScan;
 
 namespace DS {
 
-// Reference resistance: re-expresses each reflection value, measured
-// against the 50-ohm system, against the data scan's reference resistance.
-// The resistance is read on every run.
-class WBQPSRefResist : public ZData::IPipelineStep<ZData::TScanPoint> {
+// The reference resistance step over the WBQ data scan's value.
+class WBQPSRefResist : public ZData::Abstract::AScanRefResistStep {
 public:
     // Takes the WBQ data scan from the WBQ preset.
     WBQPSRefResist();
     ~WBQPSRefResist() override;
 
-    void executeRange(QVector<ZData::TScanPoint>& points, int from, int to) override;
-    bool changedSinceLastRun() override;
-    void attach(ZData::APipeline<ZData::TScanPoint>* pipeline) override;
+protected:
+    bool readOhms(quint16& ohms) const override;
 
 private:
-    ZData::APipeline<ZData::TScanPoint>* _pipeline = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
-    bool _ran = false;
-    quint16 _ohms = 0;
 };
 
 } // namespace DS

@@ -3,6 +3,7 @@
 #include "core/common/ZAssert.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace ZData {
@@ -21,9 +22,10 @@ float floatAt(const char* bytes)
 
 } // namespace
 
-WBQScanSliceCodec::WBQScanSliceCodec(const QVector<quint64>& last_slice, bool both_channels)
+WBQScanSliceCodec::WBQScanSliceCodec(const QVector<quint64>& last_slice, bool both_channels, ESurplus surplus)
     : _last_slice(last_slice)
     , _both_channels(both_channels)
+    , _surplus(surplus)
 {
 }
 
@@ -49,19 +51,23 @@ int WBQScanSliceCodec::stride() const
 QString WBQScanSliceCodec::check(const QByteArray& data)
 {
     _points = 0;
+    _announced = 0;
     if (data.size() < HEAD_SIZE)
         return QStringLiteral("reply of %1 bytes has no header").arg(data.size());
     const int asked = _last_slice.size();
     const float count = floatAt(data.constData());
+    // The count travels as 16 bits; a surplus is accepted only up to that.
+    const float limit = _surplus == ESurplus::KEEP_SLICE ? 65536.0f : float(asked) + 1.0f;
     // NaN fails both comparisons; the count is compared before it is
     // truncated, so no float is converted out of the integer range.
-    if (!(count >= 1.0f) || !(count < float(asked) + 1.0f))
+    if (asked < 1 || !(count >= 1.0f) || !(count < limit))
         return QStringLiteral("reply announces %1 points for a slice of %2").arg(double(count)).arg(asked);
     const int n = static_cast<int>(count);
     const int needed = HEAD_SIZE + n * stride();
     if (data.size() < needed)
         return QStringLiteral("reply of %1 bytes is short of %2 for %3 points").arg(data.size()).arg(needed).arg(n);
-    _points = n;
+    _announced = n;
+    _points = std::min(n, asked);
     return QString();
 }
 
@@ -74,17 +80,19 @@ void WBQScanSliceCodec::parse(const QByteArray& data, QVector<ZData::TScanPoint>
                                QVector<ZData::TScanPoint>& second) const
 {
     const QVector<quint64>& last_slice = _last_slice;
-    const int slice_length = _points;
-    // A reply may hold fewer points than asked; those are kept.
+    const int slice_length = _announced;
+    // A reply may hold fewer points than asked; those are kept. A surplus
+    // is not read.
     Z_ASSERT(last_slice.length() == slice_length);
+    const int count = _points;
     // Another reply than the one checked is not read past its end.
-    if (data.size() < HEAD_SIZE + slice_length * stride())
+    if (count < 1 || data.size() < HEAD_SIZE + slice_length * stride())
         return;
     const char* values = data.constData() + HEAD_SIZE;
-    first.resize(slice_length);
+    first.resize(count);
     if (_both_channels)
-        second.resize(slice_length);
-    for (int k = 0; k < slice_length; ++k) {
+        second.resize(count);
+    for (int k = 0; k < count; ++k) {
         const char* p = values + k * stride();
         const quint64 f = last_slice.at(k);
         first[k] = ZData::TScanPoint{f, {floatAt(p), floatAt(p + 4)}};

@@ -25,12 +25,18 @@ public:
     // Empty when the slice holds no points or more than one request carries.
     static QByteArray requestPayload(quint8 bandwidth_idx, const QVector<quint64>& slice);
 
+    // A reply announcing more points than the slice holds: refused, or (for
+    // instruments known to send them) read for the slice's points only.
+    enum class ESurplus { REFUSE, KEEP_SLICE };
+
     // The frequencies of the slice asked for; with both channels each point
     // carries S11 and S21.
-    WBQScanSliceCodec(const QVector<quint64>& last_slice, bool both_channels);
+    WBQScanSliceCodec(const QVector<quint64>& last_slice, bool both_channels,
+                      ESurplus surplus = ESurplus::REFUSE);
 
     // The reason to drop the reply, or an empty text when it answers the
-    // slice; pointCount() then tells how many points it holds.
+    // slice; pointCount() then tells how many of its points are read. Every
+    // point announced must be there, or the reply is broken.
     QString check(const QByteArray& data);
     int pointCount() const;
     // Reads the points of the reply check() accepted into first (S11, or the
@@ -43,6 +49,8 @@ private:
 
     QVector<quint64> _last_slice;
     bool _both_channels;
+    ESurplus _surplus;
+    int _announced = 0;
     int _points = 0;
 };
 

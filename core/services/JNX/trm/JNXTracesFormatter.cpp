@@ -1,0 +1,132 @@
+#include "JNXTracesFormatter.h"
+
+#include "IJNXTraceSource.h"
+#include "JNXTraceData.h"
+#include "core/common/ZAssert.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/common/modules/Path.h"
+#include "core/common/modules/SafeWrite.h"
+#include "core/services/JNX/SJNXDeviceParams.h"
+#include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+namespace ZData {
+namespace JNX {
+namespace TrM {
+
+JNXTracesFormatter::JNXTracesFormatter(IJNXTraceSource* source, SJNXDeviceParams* jnx_dp)
+    : _source(source)
+    , _jnx_dp(jnx_dp)
+    , _format(std::make_unique<Formats::JNXTracesFormatStratS11Text>())
+{
+    Z_ASSERT_PTR(source);
+    Z_ASSERT_PTR(jnx_dp);
+}
+
+JNXTracesFormatter::~JNXTracesFormatter() {}
+
+QString JNXTracesFormatter::tag() const
+{
+    static const QString the_tag = QStringLiteral("JNXTracesFormatter");
+    return the_tag;
+}
+
+JNXTraceData* JNXTracesFormatter::createTrace()
+{
+    if (!Z_ASSERT_PTR(_source) || !Z_ASSERT(_source->hasScanRange()))
+        return nullptr;
+    qInfo().noquote() << tag() << ">> creating new trace data..";
+    const int points = qMax(_source->scanPoints(), 0);
+    auto* trace = new JNXTraceData(_source->scanStartHz(), _source->scanStopHz(), points);
+    // Mid-sweep the scan holds fewer points: the trace keeps those only.
+    QVector<ZData::TScanPoint>& data = trace->getPoints();
+    data = _source->processedPoints(points);
+    const QVector<quint64> frequencies = _source->scanFrequencies();
+    for (int i = 0; i < data.size() && i < frequencies.size(); ++i)
+        data[i].frequency = frequencies.at(i);
+    return trace;
+}
+
+JNXTraceData* JNXTracesFormatter::loadTrace(const QString& path)
+{
+    if (!ZCore::UtilityModules::Path::isFile(path)) {
+        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
+        return nullptr;
+    }
+    // Reading a huge text line by line would hold the GUI thread for long.
+    if (file.size() > MAX_FILE_BYTES) {
+        report(qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
+        return nullptr;
+    }
+    qInfo().noquote() << tag() << ">> loading trace data from: " + path;
+    JNXTraceData* trace = _format->read(&file);
+    if (!trace) {
+        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
+        return nullptr;
+    }
+    trace->setFileInfo(file);
+    return trace;
+}
+
+bool JNXTracesFormatter::saveTrace(JNXTraceData* trace, const QString& path)
+{
+    // Everything is checked before the file is opened, so that a refused
+    // save leaves an existing file as it was.
+    if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(_jnx_dp) || !Z_ASSERT_PTR(_source))
+        return false;
+    const QVector<float>& bandwidths = _jnx_dp->getBandwidths();
+    const int bw_idx = _source->bandwidthIdx();
+    if (bw_idx >= bandwidths.size()) {
+        qWarning().noquote() << tag() << ">> failed to get BW values";
+        return false;
+    }
+    const float bandwidth = bandwidths.at(bw_idx);
+    const float ref_impedance = _source->refImpedance();
+    const quint32 hz = (bandwidth >= 0.0f && bandwidth < 4294967296.0f) ? quint32(bandwidth) : 0u;
+    const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? quint16(ref_impedance) : 0;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+    const quint32 old_bandwidth = trace->getBandwidthHz();
+    const quint16 old_ohms = trace->getRefImpedance();
+    trace->setBandwidthHz(hz);
+    trace->setRefImpedance(ohms);
+    qInfo().noquote() << tag() << ">> saving trace data to: " + path;
+    _format->write(trace, &file);
+    QString error;
+    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
+        qWarning().noquote() << tag() << ">> failed to write trace file: " + path + " (" + error + ")";
+        trace->setBandwidthHz(old_bandwidth);
+        trace->setRefImpedance(old_ohms);
+        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+        return false;
+    }
+    trace->setFileInfo(QFile(path));
+    return true;
+}
+
+bool JNXTracesFormatter::saveScanToFile(const QString& path)
+{
+    std::unique_ptr<JNXTraceData> trace(createTrace());
+    return trace && saveTrace(trace.get(), path);
+}
+
+void JNXTracesFormatter::report(const QString& message) const
+{
+    ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ") + message);
+}
+
+} // namespace TrM
+} // namespace JNX
+} // namespace ZData

@@ -1,0 +1,137 @@
+#include "JNXTracesFormatStratS11Text.h"
+
+#include "core/common/ZAssert.h"
+#include "core/services/JNX/trm/JNXTraceData.h"
+#include "core/services/WBQ/trm/formats/WBQTraceTextSupport.h"
+#include "core/services/abstract/trm/TraceTextHeader.h"
+#include "core/services/abstract/trm/TraceTextLines.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <climits>
+#include <cmath>
+
+namespace ZData {
+namespace JNX {
+namespace TrM {
+namespace Formats {
+
+namespace {
+
+using Support = ZData::WBQ::TrM::Formats::WBQTraceTextSupport;
+using Lines = ZData::TrM::TraceTextLines;
+using ZData::TrM::TraceTextHeader;
+
+// The number after the last ":" of the next line; 0 for a missing line or a
+// text that is no number.
+double headerNumber(Lines& lines)
+{
+    QString line;
+    if (!lines.next(line))
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(TraceTextHeader::value(line), &ok);
+    return ok ? value : 0.0;
+}
+
+// Fields of a point line; a missing or unreadable one stays 0.
+ZData::TScanPoint pointFromLine(const QString& line)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+    double numbers[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3 && k < fields.size(); ++k) {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(fields.at(k), &ok);
+        numbers[k] = ok ? value : 0.0;
+    }
+    ZData::TScanPoint point;
+    if (!Support::toFrequency(numbers[0], 1.0, point.frequency))
+        point.frequency = 0;
+    if (!Support::toValue(numbers[1], numbers[2], Support::EValueFormat::RI, point.value))
+        point.value = {0.0f, 0.0f};
+    return point;
+}
+
+} // namespace
+
+JNXTracesFormatStratS11Text::JNXTracesFormatStratS11Text() {}
+
+JNXTracesFormatStratS11Text::~JNXTracesFormatStratS11Text() {}
+
+void JNXTracesFormatStratS11Text::write(JNXTraceData* trace, QIODevice* device)
+{
+    if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(device))
+        return;
+    QTextStream stream(device);
+    stream.setRealNumberPrecision(6);
+    stream.setRealNumberNotation(QTextStream::FixedNotation);
+    stream.setLocale(QLocale::c());
+
+    const QVector<ZData::TScanPoint>& points = trace->getPoints();
+    const int n = qMin(qMax(trace->getPointsCount(), 0), points.size());
+    TraceTextHeader::write(stream, trace->getStartHz().hz(), trace->getStopHz().hz(), n,
+                           int(qMin<quint32>(trace->getBandwidthHz(), quint32(INT_MAX))), trace->getRefImpedance());
+    for (int i = 0; i < n; ++i) {
+        stream << points.at(i).frequency << '\t';
+        writePoint(stream, points.at(i));
+    }
+    stream.flush();
+}
+
+JNXTraceData* JNXTracesFormatStratS11Text::read(QIODevice* device)
+{
+    if (!Z_ASSERT_PTR(device))
+        return nullptr;
+    Lines lines(device);
+    const double start = headerNumber(lines);
+    const double stop = headerNumber(lines);
+    const double points = headerNumber(lines);
+    const double bandwidth = headerNumber(lines);
+    if (!std::isfinite(start) || !std::isfinite(stop) || !std::isfinite(points) || points < 0.0
+        || points >= double(MAX_FILE_POINTS) + 1.0)
+        return nullptr;
+    const int count = int(points);
+    // The reference impedance is not read back: the "!Data:" and option
+    // lines are passed over.
+    QString line;
+    for (int k = 0; k < 2; ++k)
+        lines.next(line);
+
+    auto* trace = new JNXTraceData(start, stop, count);
+    const bool bandwidth_fits = std::isfinite(bandwidth) && bandwidth >= 0.0 && bandwidth < 4294967296.0;
+    trace->setBandwidthHz(bandwidth_fits ? quint32(bandwidth) : 0u);
+    QVector<ZData::TScanPoint>& data = trace->getPoints();
+    data.resize(count);
+    for (int i = 0; i < count && lines.next(line); ++i)
+        data[i] = pointFromLine(line);
+    return trace;
+}
+
+void JNXTracesFormatStratS11Text::writePoint(QTextStream& stream, const ZData::TScanPoint& point)
+{
+    stream << point.value.real() << '\t' << point.value.imag() << '\n';
+}
+
+void JNXTracesFormatStratS11Text::readPoint(QTextStream& stream, ZData::TScanPoint& point)
+{
+    double f = 0.0;
+    double re = 0.0;
+    double im = 0.0;
+    stream >> f >> re >> im;
+    if (stream.status() != QTextStream::Ok)
+        return;
+    ZData::TScanPoint read_point;
+    if (!Support::toFrequency(f, 1.0, read_point.frequency)
+        || !Support::toValue(re, im, Support::EValueFormat::RI, read_point.value)) {
+        stream.setStatus(QTextStream::ReadCorruptData);
+        return;
+    }
+    point = read_point;
+}
+
+} // namespace Formats
+} // namespace TrM
+} // namespace JNX
+} // namespace ZData

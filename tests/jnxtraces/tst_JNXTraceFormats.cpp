@@ -1,0 +1,160 @@
+#include "core/services/JNX/trm/JNXTraceData.h"
+#include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
+#include "support/TestRegistry.h"
+
+#include <QBuffer>
+#include <QTest>
+#include <memory>
+
+using ZData::TScanPoint;
+using ZData::JNX::TrM::JNXTraceData;
+using ZData::JNX::TrM::Formats::JNXTracesFormatStratS11Text;
+
+namespace {
+
+TScanPoint point(quint64 hz, float re, float im)
+{
+    TScanPoint p;
+    p.frequency = hz;
+    p.value = {re, im};
+    return p;
+}
+
+// 1 to 2 MHz, 3 points, bandwidth 10,000 Hz, reference impedance 50.
+JNXTraceData* threePointTrace()
+{
+    auto* trace = new JNXTraceData(1e6, 2e6, 3);
+    trace->getPoints() = {point(1000000, 0.512345f, -0.123456f), point(1500000, -0.25f, 0.5f),
+                          point(2000000, 0.0000004f, -0.9999996f)};
+    trace->setBandwidthHz(10000);
+    trace->setRefImpedance(50);
+    return trace;
+}
+
+QByteArray written(JNXTraceData& trace)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    JNXTracesFormatStratS11Text().write(&trace, &buffer);
+    return bytes;
+}
+
+std::unique_ptr<JNXTraceData> read(const QByteArray& text)
+{
+    QByteArray bytes = text;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return std::unique_ptr<JNXTraceData>(JNXTracesFormatStratS11Text().read(&buffer));
+}
+
+QByteArray header(const QByteArray& points)
+{
+    return "!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n!Points:          " + points
+        + "\n!Bandwidth (Hz):  100\n!Data:\n# Hz S RI R 50\n";
+}
+
+} // namespace
+
+class TestJNXTraceFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The Touchstone-style layout, line by line.
+    void writesTheOnePortText()
+    {
+        std::unique_ptr<JNXTraceData> trace(threePointTrace());
+        const QList<QByteArray> lines = written(*trace).split('\n');
+        const QList<QByteArray> expected = {
+            "!Start (Hz):      1000000.000000",
+            "!Stop (Hz):       2000000.000000",
+            "!Points:          3",
+            "!Bandwidth (Hz):  10000",
+            "!Data:",
+            "# Hz S RI R 50",
+            "1000000\t0.512345\t-0.123456",
+            "1500000\t-0.250000\t0.500000",
+            "2000000\t0.000000\t-1.000000",
+            "",
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void readsBackWhatItWrote()
+    {
+        std::unique_ptr<JNXTraceData> trace(threePointTrace());
+        const std::unique_ptr<JNXTraceData> back = read(written(*trace));
+        QVERIFY(back);
+        QCOMPARE(back->getStartHz().hz(), 1e6);
+        QCOMPARE(back->getStopHz().hz(), 2e6);
+        QCOMPARE(back->getSpanHz().hz(), 1e6);
+        QCOMPARE(back->getPointsCount(), 3);
+        QCOMPARE(back->getBandwidthHz(), quint32(10000));
+        QCOMPARE(back->getRefImpedance(), quint16(0)); // not read back
+        QCOMPARE(back->getPoints().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TScanPoint& a = trace->getPoints().at(i);
+            const TScanPoint& b = back->getPoints().at(i);
+            QCOMPARE(b.frequency, a.frequency);
+            QVERIFY(std::abs(double(a.value.real()) - double(b.value.real())) <= 0.5e-6 + 1e-7);
+            QVERIFY(std::abs(double(a.value.imag()) - double(b.value.imag())) <= 0.5e-6 + 1e-7);
+        }
+    }
+
+    // A trace copied before its sweep ended holds fewer points than its
+    // count: the file tells the points it carries.
+    void writesOnlyThePointsHeld()
+    {
+        JNXTraceData trace(1e6, 2e6, 5);
+        trace.getPoints() = {point(1000000, 0.5f, 0.0f)};
+        const std::unique_ptr<JNXTraceData> back = read(written(trace));
+        QVERIFY(back);
+        QCOMPARE(back->getPointsCount(), 1);
+        QCOMPARE(back->getPoints().size(), 1);
+    }
+
+    void headerCounts_data()
+    {
+        QTest::addColumn<QByteArray>("points");
+        QTest::addColumn<int>("count"); // -1: refused
+        QTest::newRow("negative") << QByteArray("-1") << -1;
+        QTest::newRow("above 100,000") << QByteArray("100001") << -1;
+        QTest::newRow("far above") << QByteArray("1e12") << -1;
+        QTest::newRow("not finite") << QByteArray("inf") << -1;
+        QTest::newRow("no number") << QByteArray("many") << 0;
+        QTest::newRow("fraction truncated") << QByteArray("2.9") << 2;
+        QTest::newRow("100,000 at most") << QByteArray("100000") << 100000;
+    }
+    void headerCounts()
+    {
+        QFETCH(QByteArray, points);
+        QFETCH(int, count);
+        const std::unique_ptr<JNXTraceData> trace = read(header(points) + "1000000\t0.5\t0.25\n");
+        QCOMPARE(trace != nullptr, count >= 0);
+        if (trace) {
+            QCOMPARE(trace->getPointsCount(), count);
+            QCOMPARE(trace->getPoints().size(), count);
+        }
+    }
+
+    // Lenient reading: missing lines and fields read as 0.
+    void shortFilePadsWithZeros()
+    {
+        const std::unique_ptr<JNXTraceData> trace =
+            read(header("5") + "1000000\t0.5\t0.25\n1250000 -0.5\n1500000\tx\t0.125\n");
+        QVERIFY(trace);
+        QCOMPARE(trace->getPointsCount(), 5);
+        const QVector<TScanPoint> expected = {point(1000000, 0.5f, 0.25f), point(1250000, -0.5f, 0.0f),
+                                              point(1500000, 0.0f, 0.125f), point(0, 0.0f, 0.0f),
+                                              point(0, 0.0f, 0.0f)};
+        QCOMPARE(trace->getPoints().size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(trace->getPoints().at(i).frequency, expected.at(i).frequency);
+            QCOMPARE(trace->getPoints().at(i).value, expected.at(i).value);
+        }
+        QCOMPARE(trace->getBandwidthHz(), quint32(100));
+    }
+};
+
+TESSALY_TEST_CLASS(TestJNXTraceFormats)
+#include "tst_JNXTraceFormats.moc"
