@@ -41,7 +41,7 @@ FUZZ_BUILD="${TESSALY_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_SECONDS="${TESSALY_FUZZ_SECONDS:-5}"
 FUZZ_TARGETS=(
     frame_receiver settings settings_upgrade calib_table calib_kit trace_files
-    calib_files device_options scan_reply calib_slots bridge_payload raw_http_wire
+    calib_files device_options scan_reply jnx_scan_reply calib_slots bridge_payload raw_http_wire
     update_manifest
 )
 CLANGXX="$(command -v clang++ || true)"
