@@ -354,7 +354,7 @@ private slots:
         TestSupport::LogCapture log;
         processor.process(makePoints(3));
         QCOMPARE(log.texts(QtWarningMsg),
-                 QStringList{"Z_ASSERT core/services/WBQ/ds/WBQDataScanProcessor @ 53\n"
+                 QStringList{"Z_ASSERT core/services/abstract/pipeline/AScanProcessor @ 26\n"
                              "failed expression: (_scan_pipeline) != nullptr"});
         QVERIFY(processor.getProcessed().isEmpty());
     }

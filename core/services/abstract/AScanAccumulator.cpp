@@ -130,12 +130,17 @@ void AScanAccumulator::storePass(const QVector<ZData::TScanPoint>& points, quint
 
 void AScanAccumulator::averagePoints(quint16 start, quint16 n)
 {
-    for (int b = start; b < start + n; ++b) {
-        std::complex<float> sum;
-        for (int j = 0; j < _pass_count; ++j)
-            sum += _passes[j][b];
-        _avg_data[b].value = divided(sum, _pass_count);
+    // Pass by pass over the slice, so that each pass is read in order; every
+    // point still sums its passes in the order 0, 1, ...
+    _sums.fill(std::complex<float>(), n);
+    std::complex<float>* sums = _sums.data();
+    for (int j = 0; j < _pass_count; ++j) {
+        const std::complex<float>* pass = _passes.at(j).constData() + start;
+        for (int i = 0; i < n; ++i)
+            sums[i] += pass[i];
     }
+    for (int i = 0; i < n; ++i)
+        _avg_data[start + i].value = divided(sums[i], _pass_count);
 }
 
 void AScanAccumulator::setTimeAvgEnabled(bool enabled)
