@@ -13,6 +13,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeJnxSweep.h"
+#include "support/JnxFamilyStartup.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
@@ -78,11 +79,9 @@ class TestJNXDataScanSweep : public QObject {
         link()->open(QString());
         if (!finished.wait(WAIT_MS))
             return false;
-        // After start-up the family reads the factory calibration and starts
-        // sweeping; the tests begin from a paused sweep at the range's start.
-        if (!QTest::qWaitFor([] { return !ds()->isPaused(); }, WAIT_MS))
+        // The tests begin from a paused sweep at the range's start.
+        if (!TestSupport::pauseJnxSweepAfterStartup(WAIT_MS))
             return false;
-        ds()->setIsPaused(true, true);
         const bool ready = QTest::qWaitFor(
             [] {
                 return AppConfigurator::instance()->activeDeviceClass() == EDeviceClasses::VNA_JNX
