@@ -1,6 +1,5 @@
 #include "charts/KHM/KHMTraceSeriesStore.h"
 #include "charts/KHM/ZKHMChartView.h"
-#include "configurator/ServicesSetup.h"
 #include "core/common/modules/UI.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MLocalization.h"
@@ -12,6 +11,7 @@
 #include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
+#include "support/KhmChartViewsFixture.h"
 #include "support/TestRegistry.h"
 #include "ui/components/KHM/KHMChartTracesListEntry.h"
 #include "ui/components/KHM/KHMTracesListEntry.h"
@@ -78,11 +78,12 @@ KHMTraceData* memoryTrace()
 } // namespace
 
 // Rows of the KHM traces and charts pages, bound to traces of the KHM
-// traces store, offscreen and without an instrument.
+// traces store, offscreen, with the fake spectrum analyzer plugged in.
 class TestKHMTracesListEntry : public QObject {
     Q_OBJECT
 
     QTemporaryDir _folder;
+    TestSupport::KhmChartViewsFixture* _fixture = nullptr;
     std::vector<std::unique_ptr<KHMTracesListEntry>> _rows;
 
     // A row built and bound as the pages bind it, shown.
@@ -115,16 +116,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_folder.isValid());
-        TestSupport::ensureServicesInitialized();
-        QVERIFY(ZCore::MSettings::instance()->init());
-        QVERIFY(ZCore::LM::TranslateRegistry::instance()->init());
-        QVERIFY(ZCore::MLocalization::instance()->init());
-        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm")));
-        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
+        _fixture = new TestSupport::KhmChartViewsFixture(this);
+        // Saving a trace writes the instrument's bandwidth into the file.
+        QVERIFY(_fixture->setUp());
         QVERIFY(traces());
     }
 
-    void cleanupTestCase() { ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT); }
+    void cleanupTestCase() { _fixture->tearDown(); }
 
     void cleanup()
     {
@@ -214,24 +212,17 @@ private slots:
     // offers saving, and once given back the series no longer reaches it.
     void chartRowTogglesItsSeries()
     {
-        ZData::KHM::DS::KHMRangeSliced* range =
-            ZData::KHM::SKHMDataScan::instance()->getRangeSliced(ZData::KHM::EKHMRangeNo::FIRST);
-        QVERIFY(range);
-        ZKHMChartView view;
-        view.setChartArrange(0);
-        view.resize(640, 480);
-        view.show();
-        view.load();
-        view.restoreSettings();
+        ZKHMChartView* view = _fixture->addView(0);
+        QVERIFY(view);
         QVERIFY(traces()->addTrace(memoryTrace()));
-        QCOMPARE(view.getTraceSeriesCount(), 1);
-        KHMTraceSeriesStore* series = view.getTraceSeriesStore(0);
+        QCOMPARE(view->getTraceSeriesCount(), 1);
+        KHMTraceSeriesStore* series = view->getTraceSeriesStore(0);
 
         auto* row = new KHMChartTracesListEntry(0);
         _rows.emplace_back(row);
         row->create();
         row->setTraceIndex(0);
-        row->setChartView(&view);
+        row->setChartView(view);
         row->setTraceData(traces()->getTrace(0));
         row->setSeriesStore(series);
         row->show();
@@ -253,7 +244,7 @@ private slots:
         QVERIFY(showsIcon(actionButton(row), QStringLiteral(":/ui/shown")));
         QCOMPARE(traces()->getTracesCount(), 1);
         _rows.clear();
-        view.unload();
+        _fixture->removeViews();
     }
 };
 
