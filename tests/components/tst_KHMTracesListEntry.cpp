@@ -193,7 +193,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("tags") << QStringLiteral("<u>a");
-        QTest::newRow("entity") << QStringLiteral("b &amp; c");
+        QTest::newRow("line break") << QStringLiteral("a<br>b");
     }
     void fileNamesShowAsPlainText()
     {

@@ -42,6 +42,8 @@ class TestPCKHMMarkers : public QObject {
     TestSupport::KhmPagesFixture _fixture;
     PCKHMMarkers* _page = nullptr;
     Ui_MainWindow* _ui = nullptr;
+    // The view shown at start-up, whose range the sweep fills.
+    ZKHMChartView* _home = nullptr;
     ZKHMChartView* _view = nullptr;
     ZKHMMarksStore* _store = nullptr;
 
@@ -71,16 +73,17 @@ private slots:
         _page = markersPage();
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
-        for (int r = 0; r < ZData::KHM::SKHMDataScan::RANGES_COUNT; ++r)
-            QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(ZData::KHM::EKHMRangeNo(r)));
+        _home = _fixture.selectedView();
+        QVERIFY(_home);
+        QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(_home->getTargetScanRange()));
     }
 
     void cleanupTestCase() { _fixture.unplug(); }
 
     void init()
     {
-        _view = _fixture.selectOtherView();
-        QVERIFY(_view);
+        _home->selectView();
+        _view = _home;
         _store = _view->getMarksStore();
         QVERIFY(_store);
         _store->clearMarks();
