@@ -14,6 +14,7 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
+#include "support/ColorDialogAnswer.h"
 #include "support/TestRegistry.h"
 #include "support/WbqChartViewsFixture.h"
 #include "ui/components/ClampedLineEdit.h"
@@ -154,26 +155,6 @@ void typeInto(ClampedLineEdit* edit, const QString& text, bool by_focus_out = fa
         sendFocus(edit, QEvent::FocusOut);
     else
         QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// Answers the next colour dialog with the colour, or cancels it when the
-// colour is invalid.
-void answerColorDialog(const QColor& color)
-{
-    QTimer::singleShot(0, [color] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QColorDialog*>(widget)) {
-                if (!dialog->isVisible())
-                    continue;
-                if (color.isValid()) {
-                    dialog->setCurrentColor(color);
-                    dialog->accept();
-                } else {
-                    dialog->reject();
-                }
-            }
-        }
-    });
 }
 
 } // namespace
@@ -425,13 +406,13 @@ private slots:
         ZWBQMarkState* state = mark->state();
         QCOMPARE(buttonColor(parts.default_color), state->getDefaultOutlineColor());
 
-        answerColorDialog(QColor());
+        TestSupport::ColorDialogAnswer::answerNext(QColor());
         parts.default_color->click();
         QVERIFY(!state->isCustomOutlineColorsUsed());
         QVERIFY(!state->getCustomDefaultOutlineColor().isValid());
 
         const QColor chosen(12, 34, 56);
-        answerColorDialog(chosen);
+        TestSupport::ColorDialogAnswer::answerNext(chosen);
         parts.default_color->click();
         QVERIFY(state->isCustomOutlineColorsUsed());
         QCOMPARE(state->getCustomDefaultOutlineColor(), chosen);

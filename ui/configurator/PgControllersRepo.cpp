@@ -11,6 +11,8 @@
 #include "ui/controllers/WBQ/PCWBQMarkers.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
 #include "ui/controllers/WBQ/PCWBQTraces.h"
+#include "ui/controllers/KHM/PCKHMMarkers.h"
+#include "ui/controllers/KHM/PCKHMTraces.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -49,6 +51,10 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
     wbq << new Controller::WBQ::PCWBQCalib(_main_window, _ui->p_wbq_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
+
+    QVector<Controller::Abstract::APgController*>& khm = _controllers[ZData::EDeviceClasses::KHM];
+    khm << new Controller::KHM::PCKHMTraces(_main_window, _ui->p_khm_traces, QStringLiteral("ql_pmain_traces"));
+    khm << new Controller::KHM::PCKHMMarkers(_main_window, _ui->p_khm_markers, QStringLiteral("ql_pmain_markers"));
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));

@@ -72,10 +72,10 @@ WBQMarkToolbox::WBQMarkToolbox(int pool_index)
     Z_ASSERT_PTR(_wbq_ds);
     _wbq_tr = ZData::WBQ::Services::traces();
     Z_ASSERT_PTR(_wbq_tr);
-    buildWidgets();
+    _w.build(this, true);
     connectTracesStore();
     connectWidgets();
-    foldPanel();
+    _w.foldPanel();
 }
 
 WBQMarkToolbox::~WBQMarkToolbox() = default;
@@ -83,144 +83,6 @@ WBQMarkToolbox::~WBQMarkToolbox() = default;
 ZWBQMark* WBQMarkToolbox::getMark() const
 {
     return _mark;
-}
-
-QLabel* WBQMarkToolbox::makeLabel(const QString& text)
-{
-    auto* label = new QLabel(text, this);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("font-size: 14pt"));
-    return label;
-}
-
-void WBQMarkToolbox::buildWidgets()
-{
-    auto* main_layout = new QVBoxLayout;
-    main_layout->setContentsMargins(0, 0, 0, 0);
-    main_layout->setSpacing(3);
-    setLayout(main_layout);
-
-    auto* top_row = new QHBoxLayout;
-    top_row->setContentsMargins(0, 0, 0, 0);
-    top_row->setSpacing(6);
-    _btn_configure = new QPushButton(this);
-    _btn_configure->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _btn_configure->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/configure")));
-    _btn_configure->setIconSize(QSize(28, 28));
-    _btn_select = new QPushButton(QStringLiteral("MX"), this);
-    _btn_select->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
-    _btn_select->setStyleSheet(QStringLiteral("font-size: 14pt"));
-    _btn_select->setMaximumWidth(40);
-    _comb_mark_type = new QComboBox(this);
-    _comb_mark_type->setStyleSheet(QStringLiteral("font-size: 10pt"));
-    _comb_mark_type->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    _comb_mark_type->setMinimumSize(1, 0);
-    _comb_mark_type->setMaxVisibleItems(12);
-    _edit_position = new ClampedLineEdit(this);
-    _edit_position->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    _edit_position->setStyleSheet(QStringLiteral("font-size: 14pt"));
-    _edit_position->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
-    _edit_position->setMaxLength(8);
-    _edit_position->setMaximumWidth(87);
-    _edit_position->init();
-    _validator = new ZDoubleValidator(0.0, 0.0, 2, _edit_position);
-    _edit_position->setValidator(_validator);
-    _lbl_units = makeLabel(ZCore::LM::TranslateRegistry::instance()->text(ZCore::LM::TranslateRegistry::UNITS_MEGA_HERTZ));
-    top_row->addWidget(_btn_configure);
-    top_row->addWidget(_btn_select);
-    top_row->addWidget(_comb_mark_type);
-    top_row->addWidget(_edit_position);
-    top_row->addWidget(_lbl_units);
-    main_layout->addLayout(top_row);
-
-    _panel = new QGroupBox(QString(), this);
-    _panel->setStyleSheet(
-        QStringLiteral("QGroupBox { border: 2px solid rgba(0, 0, 0, 100); border-top: none; padding: 5px; }"));
-    _panel->hide();
-    auto* panel_layout = new QVBoxLayout;
-    panel_layout->setContentsMargins(0, 0, 0, 0);
-    panel_layout->setSpacing(3);
-    _panel->setLayout(panel_layout);
-
-    _btn_remove = new QPushButton(this);
-    _btn_remove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    _btn_remove->setIcon(ZCore::UtilityModules::UI::loadIcon(QStringLiteral(":/ui/remove")));
-    _btn_remove->setIconSize(QSize(28, 28));
-    _btn_remove->setStyleSheet(QStringLiteral("font-size: 10pt"));
-    panel_layout->addWidget(_btn_remove);
-
-    auto* series_row = new QHBoxLayout;
-    series_row->setContentsMargins(0, 0, 0, 0);
-    series_row->setSpacing(6);
-    _lbl_series = new QLabel(this);
-    _lbl_series->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    _lbl_series->setStyleSheet(QStringLiteral("font-size: 14pt"));
-    _lbl_series->setStyleSheet(QStringLiteral("font-size: 12pt"));
-    _comb_select_series = new QComboBox(this);
-    _comb_select_series->setStyleSheet(QStringLiteral("font-size: 12pt"));
-    _comb_select_series->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    _comb_select_series->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    _comb_select_series->setMaxVisibleItems(12);
-    {
-        // Entry 0 stands for the live scan.
-        const QSignalBlocker blocker(_comb_select_series);
-        _comb_select_series->addItem(QString());
-        _comb_select_series->setCurrentIndex(0);
-    }
-    series_row->addWidget(_lbl_series);
-    series_row->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    series_row->addWidget(_comb_select_series);
-    panel_layout->addLayout(series_row);
-
-    _chk_reference = new QCheckBox(this);
-    _chk_delta = new QCheckBox(this);
-    _chk_chained = new QCheckBox(this);
-    for (QCheckBox* box : {_chk_reference, _chk_delta, _chk_chained}) {
-        box->setStyleSheet(QStringLiteral("font-size: 10pt"));
-        box->setLayoutDirection(Qt::LeftToRight);
-        panel_layout->addWidget(box);
-    }
-
-    auto* colors = new QVBoxLayout;
-    colors->setContentsMargins(0, 0, 0, 0);
-    colors->setSpacing(6);
-    auto makeRow = [colors] {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        colors->addLayout(row);
-        return row;
-    };
-    QHBoxLayout* title_row = makeRow();
-    _lbl_colors_title = makeLabel(qtTrId("ql_marktoolbox_colors_title"));
-    _lbl_colors_title->setStyleSheet(QStringLiteral("font-size:11pt"));
-    _btn_default_color = new QPushButton(this);
-    _btn_default_color->setFixedSize(32, 22);
-    title_row->addWidget(_lbl_colors_title);
-    title_row->addWidget(_btn_default_color);
-    title_row->addStretch(1);
-    QHBoxLayout* selected_row = makeRow();
-    _lbl_selected_color = makeLabel(qtTrId("ql_marktoolbox_color_label_selected"));
-    _lbl_selected_color->setStyleSheet(QStringLiteral("font-size:10pt"));
-    _btn_selected_color = new QPushButton(this);
-    _btn_selected_color->setFixedSize(32, 22);
-    selected_row->addWidget(_lbl_selected_color);
-    selected_row->addWidget(_btn_selected_color);
-    selected_row->addStretch(1);
-    _lbl_selected_color->hide();
-    _btn_selected_color->hide();
-    QHBoxLayout* reset_row = makeRow();
-    _btn_reset_colors = new QPushButton(qtTrId("ql_marktoolbox_colors_reset"), this);
-    _btn_reset_colors->setFixedHeight(22);
-    _btn_reset_colors->setToolTip(qtTrId("ql_marktoolbox_colors_reset"));
-    reset_row->addWidget(_btn_reset_colors);
-    reset_row->addStretch(1);
-    panel_layout->addLayout(colors);
-
-    _lbl_default_color = makeLabel(qtTrId("ql_marktoolbox_color_label_default"));
-    _lbl_default_color->setStyleSheet(QStringLiteral("font-size:10pt"));
-    _lbl_default_color->hide();
-
-    main_layout->addWidget(_panel);
 }
 
 // Series entry n + 1 is stored trace n; traces stored before the toolbox was
@@ -240,33 +102,26 @@ void WBQMarkToolbox::connectTracesStore()
 
 void WBQMarkToolbox::connectWidgets()
 {
-    connect(_comb_mark_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(_w.comb_mark_type, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &WBQMarkToolbox::slotMarkTypeChanged);
-    connect(_comb_select_series, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(_w.comb_select_series, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &WBQMarkToolbox::slotUiChangedSelectMarkSeries);
-    connect(_edit_position, &QLineEdit::returnPressed, this, &WBQMarkToolbox::slotEnteredNewMarkPos);
-    connect(_btn_remove, &QPushButton::released, this, &WBQMarkToolbox::slotMarkRemovePressed);
-    connect(_btn_configure, &QPushButton::released, this, &WBQMarkToolbox::slotConfigurePressed);
-    connect(_btn_select, &QPushButton::released, this, &WBQMarkToolbox::slotSelectMarkPressed);
-    connect(_chk_reference, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModRef);
-    connect(_chk_delta, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModDelta);
-    connect(_chk_chained, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModChained);
-    connect(_btn_default_color, &QPushButton::released, this, &WBQMarkToolbox::slotPickDefaultColor);
-    connect(_btn_selected_color, &QPushButton::released, this, &WBQMarkToolbox::slotPickSelectedColor);
-    connect(_btn_reset_colors, &QPushButton::released, this, &WBQMarkToolbox::slotResetCustomColors);
-}
-
-void WBQMarkToolbox::foldPanel()
-{
-    _panel_open = false;
-    if (_panel)
-        _panel->setVisible(false);
+    connect(_w.edit_position, &QLineEdit::returnPressed, this, &WBQMarkToolbox::slotEnteredNewMarkPos);
+    connect(_w.btn_remove, &QPushButton::released, this, &WBQMarkToolbox::slotMarkRemovePressed);
+    connect(_w.btn_configure, &QPushButton::released, this, &WBQMarkToolbox::slotConfigurePressed);
+    connect(_w.btn_select, &QPushButton::released, this, &WBQMarkToolbox::slotSelectMarkPressed);
+    connect(_w.chk_reference, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModRef);
+    connect(_w.chk_delta, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModDelta);
+    connect(_w.chk_chained, &QCheckBox::stateChanged, this, &WBQMarkToolbox::slotUiChangedModChained);
+    connect(_w.btn_default_color, &QPushButton::released, this, &WBQMarkToolbox::slotPickDefaultColor);
+    connect(_w.btn_selected_color, &QPushButton::released, this, &WBQMarkToolbox::slotPickSelectedColor);
+    connect(_w.btn_reset_colors, &QPushButton::released, this, &WBQMarkToolbox::slotResetCustomColors);
 }
 
 void WBQMarkToolbox::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    foldPanel();
+    _w.foldPanel();
     if (visible)
         slotRetranslate();
 }
@@ -355,7 +210,7 @@ void WBQMarkToolbox::setMark(ZWBQMark* mark)
 void WBQMarkToolbox::updateUnitLabel()
 {
     if (_chart_view)
-        _lbl_units->setText(unitText(_chart_view->getTargetUnits()));
+        _w.lbl_units->setText(unitText(_chart_view->getTargetUnits()));
 }
 
 void WBQMarkToolbox::updateFromMark()
@@ -365,25 +220,25 @@ void WBQMarkToolbox::updateFromMark()
         return;
     const ZWBQMarkState* state = _mark->state();
     {
-        const QSignalBlocker blocker(_comb_mark_type);
-        _comb_mark_type->setCurrentText(markTypeText(state->getType()));
+        const QSignalBlocker blocker(_w.comb_mark_type);
+        _w.comb_mark_type->setCurrentText(markTypeText(state->getType()));
     }
     updateSeriesSelection();
     updateSelectButtonColor(state->isSelected());
-    _btn_select->setText(_mark->getLabelText());
+    _w.btn_select->setText(_mark->getLabelText());
     _position_mode = _mark->getModType() == ZWBQMarkState::MOD_DELTA ? 1 : 0;
-    _edit_position->setForceSign(_position_mode == 1);
+    _w.edit_position->setForceSign(_position_mode == 1);
     updatePositionRange();
     updatePositionValue();
     updatePositionEditEnabled();
     const bool custom = state->isCustomOutlineColorsUsed();
     ZCore::UtilityModules::UI::setButtonColor(
-        _btn_default_color, custom ? state->getCustomDefaultOutlineColor() : state->getDefaultOutlineColor());
+        _w.btn_default_color, custom ? state->getCustomDefaultOutlineColor() : state->getDefaultOutlineColor());
     ZCore::UtilityModules::UI::setButtonColor(
-        _btn_selected_color, custom ? state->getCustomSelectedOutlineColor() : state->getSelectedOutlineColor());
+        _w.btn_selected_color, custom ? state->getCustomSelectedOutlineColor() : state->getSelectedOutlineColor());
     {
-        const QSignalBlocker blocker(_chk_chained);
-        _chk_chained->setChecked(state->isChained());
+        const QSignalBlocker blocker(_w.chk_chained);
+        _w.chk_chained->setChecked(state->isChained());
     }
     updateModCheckBoxes();
 }
@@ -392,19 +247,19 @@ void WBQMarkToolbox::updateSeriesSelection()
 {
     if (!_mark)
         return;
-    const QSignalBlocker blocker(_comb_select_series);
-    _comb_select_series->setCurrentIndex(_mark->getSeriesIndex());
+    const QSignalBlocker blocker(_w.comb_select_series);
+    _w.comb_select_series->setCurrentIndex(_mark->getSeriesIndex());
 }
 
 void WBQMarkToolbox::updatePositionRange()
 {
     if (_position_mode == 1) {
-        _validator->setRange(-9999.0, 9999.0);
+        _w.validator->setRange(-9999.0, 9999.0);
     } else if (_chart_view) {
         double min = 0.0;
         double max = 0.0;
         _chart_view->getVisibleXRange(min, max);
-        _validator->setRange(min, max);
+        _w.validator->setRange(min, max);
     }
 }
 
@@ -413,48 +268,26 @@ void WBQMarkToolbox::updatePositionValue()
     if (!_mark || !_mark->moveStrategy())
         return;
     const ZChart::WBQ::AWBQMarkMove* move = _mark->moveStrategy();
-    _edit_position->setValue(_position_mode == 1 ? move->getReferenceOffset() : move->getValue(), 2);
+    _w.edit_position->setValue(_position_mode == 1 ? move->getReferenceOffset() : move->getValue(), 2);
 }
 
 void WBQMarkToolbox::updatePositionEditEnabled()
 {
     if (!_mark)
         return;
-    _edit_position->setEnabled(!ZWBQMarkState::autoPositionedMarkTypes().contains(_mark->getType()));
+    _w.edit_position->setEnabled(!ZWBQMarkState::autoPositionedMarkTypes().contains(_mark->getType()));
 }
 
 void WBQMarkToolbox::updateModCheckBoxes()
 {
     if (!_mark)
         return;
-    const QSignalBlocker ref_blocker(_chk_reference);
-    const QSignalBlocker delta_blocker(_chk_delta);
-    switch (_mark->getModType()) {
-    case ZWBQMarkState::MOD_REFERENCE:
-        _chk_reference->setEnabled(true);
-        _chk_reference->setChecked(true);
-        _chk_delta->setEnabled(false);
-        _chk_delta->setChecked(false);
-        break;
-    case ZWBQMarkState::MOD_DELTA:
-        _chk_reference->setEnabled(false);
-        _chk_reference->setChecked(false);
-        _chk_delta->setEnabled(true);
-        _chk_delta->setChecked(true);
-        break;
-    case ZWBQMarkState::NONE:
-        _chk_reference->setEnabled(_mark->state()->getReferenceMark() == nullptr);
-        _chk_reference->setChecked(false);
-        _chk_delta->setEnabled(true);
-        _chk_delta->setChecked(false);
-        break;
-    default: break;
-    }
+    _w.showModifier(_mark->getModType(), _mark->state()->getReferenceMark() != nullptr);
 }
 
 void WBQMarkToolbox::updateSelectButtonColor(bool selected)
 {
-    if (!_btn_select)
+    if (!_w.btn_select)
         return;
     QColor color = _neutral_button_color;
     if (_mark && _mark->state()) {
@@ -463,26 +296,15 @@ void WBQMarkToolbox::updateSelectButtonColor(bool selected)
         color = selected ? customOr(custom, state->getCustomSelectedOutlineColor(), state->getSelectedOutlineColor())
                          : customOr(custom, state->getCustomDefaultOutlineColor(), state->getDefaultOutlineColor());
     }
-    ZCore::UtilityModules::UI::setButtonColor(_btn_select, color);
+    ZCore::UtilityModules::UI::setButtonColor(_w.btn_select, color);
 }
 
 void WBQMarkToolbox::slotRetranslate()
 {
-    _btn_remove->setText(qtTrId("ql_marktoolbox_btn_remove_title"));
-    _chk_reference->setText(qtTrId("ql_marktoolbox_is_mark_ref"));
-    _chk_delta->setText(qtTrId("ql_marktoolbox_is_mark_delta"));
-    _chk_chained->setText(qtTrId("ql_marktoolbox_is_mark_chained"));
-    _lbl_series->setText(qtTrId("ql_pmark_add_mark_series_title"));
-    Z_ASSERT(_comb_select_series->count() > 0);
-    _comb_select_series->setItemText(0, qtTrId("ql_pmark_comb_add_mark_series_main"));
+    _w.retranslate();
     updateUnitLabel();
-    for (int i = 0; i < _comb_mark_type->count(); ++i)
-        _comb_mark_type->setItemText(i, markTypeText(EWBQMarkType(_comb_mark_type->itemData(i).toInt())));
-    _lbl_colors_title->setText(qtTrId("ql_marktoolbox_colors_title"));
-    _lbl_default_color->setText(qtTrId("ql_marktoolbox_color_label_default"));
-    _lbl_selected_color->setText(qtTrId("ql_marktoolbox_color_label_selected"));
-    _btn_reset_colors->setText(qtTrId("ql_marktoolbox_colors_reset"));
-    _btn_reset_colors->setToolTip(qtTrId("ql_marktoolbox_colors_reset"));
+    for (int i = 0; i < _w.comb_mark_type->count(); ++i)
+        _w.comb_mark_type->setItemText(i, markTypeText(EWBQMarkType(_w.comb_mark_type->itemData(i).toInt())));
 }
 
 void WBQMarkToolbox::slotLoadedTrace(int new_trace_data_index)
@@ -493,21 +315,21 @@ void WBQMarkToolbox::slotLoadedTrace(int new_trace_data_index)
     const ZData::WBQ::TrM::WBQTraceData* trace = traces_store->getTrace(new_trace_data_index);
     if (!trace)
         return;
-    _comb_select_series->addItem(trace->getName());
+    _w.comb_select_series->addItem(trace->getName());
 }
 
 void WBQMarkToolbox::slotRemovingTrace(int removing_trace_data_index)
 {
-    const QSignalBlocker blocker(_comb_select_series);
-    _comb_select_series->removeItem(removing_trace_data_index + 1);
+    const QSignalBlocker blocker(_w.comb_select_series);
+    _w.comb_select_series->removeItem(removing_trace_data_index + 1);
 }
 
 void WBQMarkToolbox::slotClearedTraces()
 {
-    const QSignalBlocker blocker(_comb_select_series);
-    while (_comb_select_series->count() > 1)
-        _comb_select_series->removeItem(_comb_select_series->count() - 1);
-    _comb_select_series->setCurrentIndex(0);
+    const QSignalBlocker blocker(_w.comb_select_series);
+    while (_w.comb_select_series->count() > 1)
+        _w.comb_select_series->removeItem(_w.comb_select_series->count() - 1);
+    _w.comb_select_series->setCurrentIndex(0);
 }
 
 void WBQMarkToolbox::slotRangeUpdated()
@@ -521,12 +343,12 @@ void WBQMarkToolbox::slotChangedChartType()
         const QVector<EWBQMarkType> types = ZChart::WBQ::ZWBQChartConfig::markTypesForChartType(_chart_view->getChartType());
         if (!types.isEmpty()) {
             {
-                const QSignalBlocker blocker(_comb_mark_type);
-                _comb_mark_type->clear();
+                const QSignalBlocker blocker(_w.comb_mark_type);
+                _w.comb_mark_type->clear();
                 for (EWBQMarkType type : types)
-                    _comb_mark_type->addItem(markTypeText(type), int(type));
+                    _w.comb_mark_type->addItem(markTypeText(type), int(type));
             }
-            _comb_mark_type->setCurrentIndex(0);
+            _w.comb_mark_type->setCurrentIndex(0);
         }
     }
     updatePositionRange();
@@ -581,7 +403,7 @@ void WBQMarkToolbox::slotEnteredNewMarkPos()
     if (!_mark || !_mark->moveStrategy())
         return;
     bool ok = false;
-    const double value = _validator->normalized(_edit_position->text(), QStringLiteral(".")).toDouble(&ok);
+    const double value = _w.validator->normalized(_w.edit_position->text(), QStringLiteral(".")).toDouble(&ok);
     if (!ok)
         return;
     if (_position_mode == 1)
@@ -595,7 +417,7 @@ void WBQMarkToolbox::slotMarkTypeChanged(int new_comb_index)
 {
     if (!_mark || !_marks_store || new_comb_index < 0)
         return;
-    _mark->setType(EWBQMarkType(_comb_mark_type->itemData(new_comb_index).toInt()));
+    _mark->setType(EWBQMarkType(_w.comb_mark_type->itemData(new_comb_index).toInt()));
     updatePositionEditEnabled();
 }
 
@@ -614,8 +436,7 @@ void WBQMarkToolbox::slotUiChangedSelectMarkSeries(int new_index)
 
 void WBQMarkToolbox::slotConfigurePressed()
 {
-    _panel_open = isVisible() && !_panel_open;
-    _panel->setVisible(_panel_open);
+    _w.togglePanel(isVisible());
 }
 
 void WBQMarkToolbox::slotSelectMarkPressed()
@@ -630,7 +451,7 @@ void WBQMarkToolbox::slotUiChangedModRef()
 {
     if (!_mark || !_marks_store)
         return;
-    _marks_store->setReferenceMark(_mark, _chk_reference->isChecked());
+    _marks_store->setReferenceMark(_mark, _w.chk_reference->isChecked());
     updateFromMark();
 }
 
@@ -639,24 +460,24 @@ void WBQMarkToolbox::slotNewRefMark(ZWBQMark* new_ref_mark)
     if (!_mark)
         return;
     const bool is_this = _mark->hasSameIndex(new_ref_mark);
-    _chk_reference->setEnabled(is_this);
-    _chk_delta->setEnabled(!is_this);
+    _w.chk_reference->setEnabled(is_this);
+    _w.chk_delta->setEnabled(!is_this);
 }
 
 void WBQMarkToolbox::slotRemovedRefMark()
 {
     if (!_mark)
         return;
-    _chk_delta->setEnabled(true);
-    _chk_reference->setEnabled(_mark->state()->hasNoModifier());
+    _w.chk_delta->setEnabled(true);
+    _w.chk_reference->setEnabled(_mark->state()->hasNoModifier());
 }
 
 void WBQMarkToolbox::slotUiChangedModDelta()
 {
     if (!_mark || !_marks_store)
         return;
-    const bool on = _chk_delta->isChecked();
-    _chk_reference->setEnabled(!on && _mark->state()->getReferenceMark() == nullptr);
+    const bool on = _w.chk_delta->isChecked();
+    _w.chk_reference->setEnabled(!on && _mark->state()->getReferenceMark() == nullptr);
     _marks_store->setDeltaMode(_mark, on);
     updateFromMark();
 }
@@ -665,7 +486,7 @@ void WBQMarkToolbox::slotUiChangedModChained()
 {
     if (!_mark || !_marks_store)
         return;
-    _marks_store->setMarkChained(_mark, _chk_chained->isChecked());
+    _marks_store->setMarkChained(_mark, _w.chk_chained->isChecked());
 }
 
 void WBQMarkToolbox::slotMarksUpdatedPos()
@@ -687,10 +508,10 @@ void WBQMarkToolbox::slotPickDefaultColor()
     ZWBQMarkState* target = _mark->state();
     target->setCustomOutlineColorsUsed(true);
     target->setCustomDefaultOutlineColor(chosen);
-    ZCore::UtilityModules::UI::setButtonColor(_btn_default_color, chosen);
+    ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, chosen);
     if (!target->getCustomSelectedOutlineColor().isValid()) {
         target->setCustomSelectedOutlineColor(target->getSelectedOutlineColor());
-        ZCore::UtilityModules::UI::setButtonColor(_btn_selected_color, target->getCustomSelectedOutlineColor());
+        ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, target->getCustomSelectedOutlineColor());
     }
     _mark->applyOutlineColor();
 }
@@ -708,10 +529,10 @@ void WBQMarkToolbox::slotPickSelectedColor()
     ZWBQMarkState* target = _mark->state();
     target->setCustomOutlineColorsUsed(true);
     target->setCustomSelectedOutlineColor(chosen);
-    ZCore::UtilityModules::UI::setButtonColor(_btn_selected_color, chosen);
+    ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, chosen);
     if (!target->getCustomDefaultOutlineColor().isValid()) {
         target->setCustomDefaultOutlineColor(target->getDefaultOutlineColor());
-        ZCore::UtilityModules::UI::setButtonColor(_btn_default_color, target->getCustomDefaultOutlineColor());
+        ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, target->getCustomDefaultOutlineColor());
     }
     _mark->applyOutlineColor();
 }
@@ -722,8 +543,8 @@ void WBQMarkToolbox::slotResetCustomColors()
         return;
     ZWBQMarkState* state = _mark->state();
     state->setCustomOutlineColorsUsed(false);
-    ZCore::UtilityModules::UI::setButtonColor(_btn_default_color, state->getDefaultOutlineColor());
-    ZCore::UtilityModules::UI::setButtonColor(_btn_selected_color, state->getSelectedOutlineColor());
+    ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, state->getDefaultOutlineColor());
+    ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, state->getSelectedOutlineColor());
     _mark->applyOutlineColor();
 }
 

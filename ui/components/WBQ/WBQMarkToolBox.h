@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/IObjectPoolItem.h"
+#include "ui/components/MarkToolboxWidgets.h"
 
 #include <QColor>
 #include <QPointer>
@@ -85,12 +86,9 @@ public slots:
     void slotResetCustomColors();
 
 private:
-    QLabel* makeLabel(const QString& text);
-    void buildWidgets();
     void connectWidgets();
     void connectTracesStore();
     void disconnectMark();
-    void foldPanel();
     void updateFromMark();
     void updateUnitLabel();
     void updateSeriesSelection();
@@ -112,27 +110,8 @@ private:
     // 0: the edit holds the mark's value; 1: its offset from the reference.
     quint16 _position_mode = 0;
     QColor _neutral_button_color;
-    bool _panel_open = false;
 
-    QPushButton* _btn_configure = nullptr;
-    QPushButton* _btn_select = nullptr;
-    QComboBox* _comb_mark_type = nullptr;
-    ClampedLineEdit* _edit_position = nullptr;
-    ZDoubleValidator* _validator = nullptr;
-    QLabel* _lbl_units = nullptr;
-    QGroupBox* _panel = nullptr;
-    QPushButton* _btn_remove = nullptr;
-    QLabel* _lbl_series = nullptr;
-    QComboBox* _comb_select_series = nullptr;
-    QCheckBox* _chk_reference = nullptr;
-    QCheckBox* _chk_delta = nullptr;
-    QCheckBox* _chk_chained = nullptr;
-    QLabel* _lbl_colors_title = nullptr;
-    QPushButton* _btn_default_color = nullptr;
-    QLabel* _lbl_selected_color = nullptr;
-    QPushButton* _btn_selected_color = nullptr;
-    QPushButton* _btn_reset_colors = nullptr;
-    QLabel* _lbl_default_color = nullptr;
+    MarkToolboxWidgets _w;
 };
 
 } // namespace WBQ
