@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(range.getStep().hz(), 0.001);
     }
 
+    // Before its first layout a range has no points: whatever its span, the
+    // step is the minimum, and a layout gives the step of its points.
+    void stepBeforeTheFirstLayoutIsTheMinimum_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("stop");
+        QTest::newRow("default FIRST") << 24.0 << 1000.0;
+        QTest::newRow("widest") << 24.0 << 12000.0;
+    }
+    void stepBeforeTheFirstLayoutIsTheMinimum()
+    {
+        QFETCH(double, start);
+        QFETCH(double, stop);
+        KHMRangeSliced range(EKHMRangeNo::FIRST);
+        range.setStart(TFrequency(start * MHZ), false);
+        range.setStop(TFrequency(stop * MHZ), true);
+        QCOMPARE(range.getSpan().hz(), (stop - start) * MHZ);
+        QCOMPARE(int(range.getPointsCount()), 0);
+        QCOMPARE(range.getStep().hz(), 0.001);
+        range.applyScanLayout(0);
+        QCOMPARE(range.getStep().hz(), (stop - start) * MHZ / 999);
+    }
+
     void settersClampIntoTheDeviceLimits_data()
     {
         QTest::addColumn<QString>("setter");

@@ -8,8 +8,6 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
-#include "core/managers/dm/SerialPort.h"
-#include "core/managers/dm/TcpLink.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
@@ -24,7 +22,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -86,15 +83,7 @@ void SWBQDataScan::linkServices()
 
 QString SWBQDataScan::flagsText() const
 {
-    return QStringLiteral("is_paused=%1 is_expecting=%2 was_sent=%3 was_replied=%4")
-        .arg(boolText(isPaused()), boolText(is_expecting), boolText(was_sent), boolText(was_replied));
-}
-
-void SWBQDataScan::clearRequestFlags()
-{
-    is_expecting = false;
-    was_sent = false;
-    was_replied = false;
+    return QStringLiteral("is_paused=%1 ").arg(boolText(isPaused())) + sliceRequest().flagsText();
 }
 
 void SWBQDataScan::slotStart()
@@ -112,13 +101,13 @@ void SWBQDataScan::slotStop()
 {
     // A reply still on its way is dropped; its slice is asked for again
     // after the resume.
-    is_expecting = false;
+    sliceRequest().dropExpected();
 }
 
 void SWBQDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotResetScan..";
-    clearRequestFlags();
+    sliceRequest().clear();
     if (_scan_range)
         _scan_range->rewind(true);
 }
@@ -174,7 +163,7 @@ void SWBQDataScan::unloadResources()
     _channel_counter = nullptr;
     delete _buffers;
     _buffers = nullptr;
-    clearRequestFlags();
+    sliceRequest().clear();
     _cw->deactivate();
 }
 
@@ -250,15 +239,12 @@ bool SWBQDataScan::loadConnections()
 
     MDevice* device = MDevice::instance();
     _connections << connect(device, &MDevice::signalGotDeviceParam, this, &SWBQDataScan::slotGotDeviceParams);
-    // Handled at a later turn of the event loop. The element is watched:
-    // a closing link clears the queue, which deletes it before then.
-    _connections << connect(device, &MDevice::signalExternalProcessDeviceReply, this,
-                            [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
-                                const QPointer<ZData::DM::CommandQueueElem> guarded(element);
-                                QMetaObject::invokeMethod(
-                                    this, [this, guarded, reply] { slotProcessDeviceReply(guarded.data(), reply); },
-                                    Qt::QueuedConnection);
-                            });
+    connectLink(
+        _connections,
+        [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+            slotProcessDeviceReply(element, reply);
+        },
+        [this] { slotSerialPortClosed(); });
     if (_wbq_calib) {
         _connections << connect(_wbq_calib, &SWBQCalibration::signalStartedCalibration, this,
                                 &SWBQDataScan::slotStartedCalibration);
@@ -266,14 +252,6 @@ bool SWBQDataScan::loadConnections()
                                 &SWBQDataScan::slotFinishedCalibration);
     }
     _connections << connect(device, &MDevice::signalStartupFinished, this, &SWBQDataScan::slotPostDeviceStartup);
-    // An emptied queue (a closing link clears it) holds no scan command.
-    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
-                            [this] { _scan_request_queued = false; });
-    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
-                            &SWBQDataScan::slotSerialPortClosed);
-    // The HTTP bridge ends a connection just as the serial port does.
-    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
-                            &SWBQDataScan::slotSerialPortClosed);
     if (_scan_range)
         _connections << connect(_scan_range, &DS::WBQRangeSliced::signalUpdated, this,
                                 &SWBQDataScan::slotClearBuffersData);
@@ -294,7 +272,7 @@ bool SWBQDataScan::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::unloadConnections..";
     disconnectAll();
-    disconnect(_restart_on_preparing);
+    dropPendingRewind();
     dropIterationCalls();
     return true;
 }
@@ -330,15 +308,15 @@ void SWBQDataScan::enqueueRequestScan()
         qWarning().noquote() << tag() << ">> no active channel or no device started, skipping enqueue";
         return;
     }
-    // A request still waiting in the queue has not set was_sent yet: a
+    // A request still waiting in the queue is not sent yet: a
     // second one would advance the slicer twice, and the replies would be
     // read against the wrong slices.
-    if (_scan_request_queued) {
+    if (sliceRequest().isQueued()) {
         qDebug().noquote() << tag() << ">> scan request already queued";
         return;
     }
-    if (was_replied || !was_sent) {
-        _scan_request_queued = true;
+    if (sliceRequest().mayQueue()) {
+        sliceRequest().setQueued();
         DM::CommandQueue::instance()->pushCommand(
             EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
             false);
@@ -346,16 +324,7 @@ void SWBQDataScan::enqueueRequestScan()
     }
     qWarning().noquote() << tag()
                          << QStringLiteral(">> enq: req replied: %1, req sent: %2")
-                                .arg(boolText(was_replied), boolText(was_sent));
-}
-
-void SWBQDataScan::abandonQueuedCommand()
-{
-    DM::CommandQueue* queue = DM::CommandQueue::instance();
-    if (queue->isEmpty())
-        return;
-    DM::CommandQueueElem* element = queue->head();
-    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
+                                .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
 }
 
 quint8 SWBQDataScan::bandwidthIdxToSend()
@@ -366,7 +335,7 @@ quint8 SWBQDataScan::bandwidthIdxToSend()
 
 void SWBQDataScan::requestDataScan(const TCommandHeader& header)
 {
-    _scan_request_queued = false;
+    sliceRequest().clearQueued();
     // The service may have been unloaded while the command waited.
     if (!_scan_range || _active_channel > quint16(EWBQScanChannels::S21)) {
         qWarning().noquote() << tag() << ">> requestDataScan: no range or no active channel, request dropped";
@@ -382,14 +351,10 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
     const QByteArray payload = DS::WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
-    is_expecting = true;
-    was_sent = true;
-    was_replied = false;
+    sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, _active_channel);
-    qDebug().noquote() << tag()
-                       << QStringLiteral(">> requestDataScan: was_sent=%1 was_replied=%2 is_expecting=%3 target_ch=%4")
-                              .arg(boolText(was_sent), boolText(was_replied), boolText(is_expecting),
-                                   channelText(_active_channel));
+    qDebug().noquote() << tag() << ">> requestDataScan: " + sliceRequest().flagsText()
+                       << "target_ch=" + channelText(_active_channel);
 }
 
 void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply)
@@ -400,19 +365,14 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
         // short by a calibration change) is data.
         if (_cw->isAwaitingAcknowledge()) {
             // The acknowledgement of a CW request; nothing to read.
-            is_expecting = false;
-            was_sent = false;
-            was_replied = true;
+            sliceRequest().dropExpected();
+            sliceRequest().setReplied();
             _cw->acknowledge();
         } else {
             slotProcessDataScan(device_reply);
         }
     }
-    if (current_process) {
-        QMetaObject::invokeMethod(
-            current_process, [current_process] { emit current_process->signalFinishedWork(true); },
-            Qt::QueuedConnection);
-    }
+    finishCommand(current_process);
 }
 
 void SWBQDataScan::dropReplyAndRequestAgain(const QString& reason)
@@ -426,11 +386,8 @@ void SWBQDataScan::dropReplyAndRequestAgain(const QString& reason)
 void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
 {
     qDebug().noquote() << tag() << ">> [TRACE] slotProcessDataScan called at " + QString::number(nowMs());
-    was_sent = false;
-    was_replied = true;
-    qDebug().noquote() << tag()
-                       << QStringLiteral(">> slotProcessDataScan: was_sent=%1 was_replied=%2 is_expecting=%3")
-                              .arg(boolText(was_sent), boolText(was_replied), boolText(is_expecting));
+    sliceRequest().setReplied();
+    qDebug().noquote() << tag() << ">> slotProcessDataScan: " + sliceRequest().flagsText();
 
     // No channel, no accumulator to take the points (before the first
     // restore, or after the preset was unloaded).
@@ -439,7 +396,7 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
         return;
     }
 
-    if (!is_expecting) {
+    if (!sliceRequest().isExpected()) {
         // Back first: with an empty queue the request is built at once.
         _scan_range->revertToLastPoint();
         if (!isPaused())
@@ -464,12 +421,7 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
 
     processScanData(true);
 
-    ++_slice_counter;
-    const quint16 slices = _scan_range->getSlicesCount();
-    const float percent = float(_slice_counter) / float(std::max<quint16>(slices, 1)) * 100.0f;
-    emit signalReportScanProgress(quint16(std::trunc(percent)));
-    if (_slice_counter >= slices)
-        _slice_counter = 0;
+    emit signalReportScanProgress(_progress.addSlice(_scan_range->getSlicesCount()));
 
     checkTerminationConditions();
     qDebug().noquote() << tag() << ">> [TRACE] slotProcessDataScan finished at " + QString::number(nowMs());
@@ -488,18 +440,11 @@ void SWBQDataScan::processScanData(bool mark_ready)
 void SWBQDataScan::checkTerminationConditions()
 {
     qDebug().noquote() << tag() << ">> [TRACE] checkTerminationConditions called at " + QString::number(nowMs());
-    if (_scan_range && _scan_range->isReachedEnd()) {
+    const bool reached_end = _scan_range && _scan_range->isReachedEnd();
+    if (reached_end)
         emit signalProcessedLastSlice();
-        if (isPaused()) {
-            qWarning().noquote() << tag() << ">> break scan loop";
-            return;
-        }
-    }
-    emit signalPreparingNextIteration();
-    if (isPaused()) {
-        emit signalFinishedIteration();
+    if (!continueAfterSlice(reached_end))
         return;
-    }
     enqueueRequestScan();
     qDebug().noquote() << tag() << ">> [TRACE] checkTerminationConditions finished at " + QString::number(nowMs());
 }
@@ -520,10 +465,10 @@ void SWBQDataScan::slotRewind()
 void SWBQDataScan::slotClearBuffersData()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotClearBuffersData..";
-    _slice_counter = 0;
+    _progress.reset();
     // A reply still on its way belongs to the sweep just cleared (another
     // channel, range or point count): it is dropped and asked for again.
-    is_expecting = false;
+    sliceRequest().dropExpected();
     if (_buffers)
         _buffers->clear();
     emit signalClearedBuffersData();
@@ -551,11 +496,11 @@ void SWBQDataScan::slotPostDeviceStartup()
     updateScanPacketLimits(MDevice::instance()->deviceInfo().type);
     if (_scan_range)
         _scan_range->updateSliceLength(_active_channel != quint16(EWBQScanChannels::BOTH));
-    _slice_counter = 0;
+    _progress.reset();
     if (isPaused())
         return;
     qDebug().noquote() << tag() << ">> slotPostDeviceStartup: resuming scan — clearing request flags";
-    clearRequestFlags();
+    sliceRequest().clear();
     enqueueRequestScan();
 }
 
@@ -563,12 +508,12 @@ void SWBQDataScan::slotSerialPortClosed()
 {
     setIsPaused(true, true);
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: resetting flags";
-    clearRequestFlags();
+    sliceRequest().clear();
     if (_scan_range)
         _scan_range->rewind(true);
     // A restart asked for on this connection would pause the next one, and
     // the changes waiting for it would hit another device.
-    disconnect(_restart_on_preparing);
+    dropPendingRewind();
     _cw->reset();
     _calib_scan_active = false;
     dropIterationCalls();
@@ -603,14 +548,6 @@ void SWBQDataScan::slotProcessScanRange()
 }
 
 // Settings
-
-ZCore::ZSettings* SWBQDataScan::writableSettings(const char* error_id) const
-{
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings)
-        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
-    return settings;
-}
 
 void SWBQDataScan::generateDefaultSettings()
 {
@@ -659,18 +596,7 @@ void SWBQDataScan::restoreSettings()
 
 void SWBQDataScan::restartScan()
 {
-    // Running with no request out or queued (a state that blocks requests)
-    // there is no slice in flight to wait for.
-    if (isPaused() || (!was_sent && !_scan_request_queued)) {
-        slotRewind();
-        emit signalFinishedIteration();
-        return;
-    }
-    disconnect(_restart_on_preparing);
-    _restart_on_preparing = connect(this, &SWBQDataScan::signalPreparingNextIteration, this, [this] {
-        disconnect(_restart_on_preparing);
-        slotRewind();
-    });
+    rewindAtIterationEnd([this] { slotRewind(); });
 }
 
 void SWBQDataScan::setElDelayApplied(bool enabled)
@@ -737,7 +663,7 @@ void SWBQDataScan::setPipelinesActive(bool active)
 
 void SWBQDataScan::slotStartedCalibration()
 {
-    _slice_counter = 0;
+    _progress.reset();
     setPipelinesActive(false);
     setPostProcess(EWBQScanPP::CALIBRATION, false);
     if (_buffers)
@@ -748,7 +674,7 @@ void SWBQDataScan::slotFinishedCalibration()
 {
     qDebug().noquote() << tag() << ">> [TRACE] slotFinishedCalibration called at " + QString::number(nowMs());
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotFinishedCalibration..";
-    _slice_counter = 0;
+    _progress.reset();
     const qint32 state = _wbq_calib ? _wbq_calib->getCalibState() : -1;
     const bool ok = _wbq_calib && state == 2;
     qDebug().noquote() << tag()

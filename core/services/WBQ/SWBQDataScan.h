@@ -10,6 +10,7 @@
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/EWBQScanPP.h"
 #include "core/services/abstract/ScanBandwidth.h"
+#include "core/services/abstract/ScanProgress.h"
 #include "core/services/WBQ/ds/WBQScanPostProcess.h"
 #include "core/services/abstract/ASDataScan.h"
 
@@ -182,13 +183,6 @@ private:
     quint8 bandwidthIdxToSend();
     void requestDataScan(const ZData::TCommandHeader& header);
     void disconnectAll();
-    void clearRequestFlags();
-    // The profile to write into; null (and said so with the text error_id)
-    // when none is loaded.
-    ZCore::ZSettings* writableSettings(const char* error_id) const;
-    // Finishes the queued command whose builder cannot send anything, so
-    // the queue does not wait for a reply that never comes.
-    void abandonQueuedCommand();
     void dropReplyAndRequestAgain(const QString& reason);
     void checkTerminationConditions();
     bool hasResources() const;
@@ -200,18 +194,11 @@ private:
     DS::WBQDataScanBuffers* _buffers = nullptr;
     // Owned (a child); forwards its signals as this service's.
     DS::WBQScanCWMode* const _cw;
-    quint16 _slice_counter = 0;
+    ZData::Abstract::ScanProgress _progress;
     bool _calib_scan_active = false;
     bool _calib_state_reported = false;
-    bool is_expecting = false;
-    bool was_sent = false;
-    // A scan command is in the queue and its request not built yet.
-    bool _scan_request_queued = false;
-    bool was_replied = false;
     ZData::Abstract::ScanBandwidth _bandwidth;
     QVector<QMetaObject::Connection> _connections;
-    // Pending rewind of restartScan, after the slice in flight.
-    QMetaObject::Connection _restart_on_preparing;
     // Reused for every slice.
     QVector<ZData::TScanPoint> _slice_points[2];
     // ---- end of the sweep loop block ----

@@ -225,10 +225,11 @@ void ARangeSliced::setSliceLength(quint16 length)
 
 void ARangeSliced::updateStep(bool notify)
 {
-    // Before the first setPoints the divisor wraps to the largest value and
-    // the step falls to its minimum.
-    const quint32 intervals = _points - 1;
-    _step = TFrequency(std::max(_span.hz() / intervals, MIN_STEP_HZ));
+    // Before the first setPoints there is no interval: the step falls to
+    // its minimum.
+    const double intervals = _points > 1 ? double(_points - 1) : 0.0;
+    const double step = intervals > 0.0 ? _span.hz() / intervals : 0.0;
+    _step = TFrequency(std::max(step, MIN_STEP_HZ));
     if (notify) {
         emit signalUpdated();
         _cursor = 0;
@@ -249,7 +250,7 @@ void ARangeSliced::rewind(bool full)
     }
 }
 
-QVector<quint64> ARangeSliced::nextSlice()
+quint32 ARangeSliced::advanceSlice()
 {
     // A quiet change of the point count can leave the cursor past the end;
     // the sweep then starts again rather than slicing beyond it.
@@ -266,7 +267,12 @@ QVector<quint64> ARangeSliced::nextSlice()
         emit signalReachedEnd();
     }
     const quint32 n = std::min<quint32>(_slice_length, end - _last_slice_start);
-    _last_slice.resize(static_cast<int>(std::max<quint32>(n, 1)));
+    return std::max<quint32>(n, 1);
+}
+
+QVector<quint64> ARangeSliced::nextSlice()
+{
+    _last_slice.resize(static_cast<int>(advanceSlice()));
     const double step = _step.hz();
     const double first = _start.hz() + _last_slice_start * step;
     for (int k = 0; k < _last_slice.size(); ++k)

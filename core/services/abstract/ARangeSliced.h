@@ -50,7 +50,7 @@ public:
     // the slicing at point 0.
     void updateStep(bool notify);
     void rewind(bool full);
-    // Frequencies of the next slice; wraps to point 0 after the last slice.
+    // Frequencies of the next slice (see advanceSlice).
     QVector<quint64> nextSlice();
     // The next slice is the last one handed out again (its reply was lost).
     void revertToLastPoint();
@@ -65,6 +65,10 @@ protected:
     // Limits in megahertz; log lines go out under the tag.
     ARangeSliced(quint64 min_mhz, quint64 max_mhz, quint32 max_points, const QString& tag, QObject* parent);
     void setSliceLength(quint16 length);
+    // Moves the cursor over the next slice and returns its point count (at
+    // least 1); the slice starts at getLastSliceStart(). The last slice of
+    // the sweep wraps the cursor to point 0 and emits signalReachedEnd.
+    quint32 advanceSlice();
 
 private:
     void updateSlicesCount();

@@ -1,5 +1,15 @@
 #include "ASDataScan.h"
 
+#include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/CommandQueueElem.h"
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
+
+#include <QDebug>
+#include <QPointer>
+
 namespace ZData {
 namespace Abstract {
 
@@ -43,6 +53,80 @@ void ASDataScan::applyPaused(bool paused)
         slotStop();
     else
         slotStart();
+}
+
+void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, const ReplyHandler& on_reply,
+                             const std::function<void()>& on_closed)
+{
+    connections << connect(MDevice::instance(), &MDevice::signalExternalProcessDeviceReply, this,
+                           [this, on_reply](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+                               const QPointer<ZData::DM::CommandQueueElem> guarded(element);
+                               QMetaObject::invokeMethod(
+                                   this, [on_reply, guarded, reply] { on_reply(guarded.data(), reply); },
+                                   Qt::QueuedConnection);
+                           });
+    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this, on_closed);
+    // The HTTP bridge ends a connection just as the serial port does.
+    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this, on_closed);
+    connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
+                           [this] { _slice_request.clearQueued(); });
+}
+
+void ASDataScan::rewindAtIterationEnd(const std::function<void()>& rewind)
+{
+    if (isPaused() || !_slice_request.isOut()) {
+        rewind();
+        emit signalFinishedIteration();
+        return;
+    }
+    disconnect(_rewind_on_preparing);
+    _rewind_on_preparing = connect(this, &ASDataScan::signalPreparingNextIteration, this, [this, rewind] {
+        disconnect(_rewind_on_preparing);
+        rewind();
+    });
+}
+
+void ASDataScan::dropPendingRewind()
+{
+    disconnect(_rewind_on_preparing);
+}
+
+bool ASDataScan::continueAfterSlice(bool reached_end)
+{
+    if (reached_end && isPaused()) {
+        qWarning().noquote() << tag() << ">> break scan loop";
+        return false;
+    }
+    emit signalPreparingNextIteration();
+    if (isPaused()) {
+        emit signalFinishedIteration();
+        return false;
+    }
+    return true;
+}
+
+void ASDataScan::abandonQueuedCommand()
+{
+    DM::CommandQueue* queue = DM::CommandQueue::instance();
+    if (queue->isEmpty())
+        return;
+    DM::CommandQueueElem* element = queue->head();
+    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
+}
+
+void ASDataScan::finishCommand(ZData::DM::CommandQueueElem* element)
+{
+    if (!element)
+        return;
+    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
+}
+
+ZCore::ZSettings* ASDataScan::writableSettings(const char* error_id) const
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings)
+        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
+    return settings;
 }
 
 } // namespace Abstract

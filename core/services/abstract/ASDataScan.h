@@ -1,14 +1,28 @@
 #pragma once
 
+#include "core/managers/TDeviceReply.h"
 #include "core/services/abstract/AService.h"
+#include "core/services/abstract/ScanSliceRequest.h"
 
+#include <QMetaObject>
 #include <QObject>
+#include <QVector>
+#include <functional>
+
+namespace ZCore {
+class ZSettings;
+}
 
 namespace ZData {
+namespace DM {
+class CommandQueueElem;
+}
 namespace Abstract {
 
 // Data-scan role of a device class. One paused flag serves both the system
-// pause and the user pause; every scan starts paused.
+// pause and the user pause; every scan starts paused. A sweeping scan asks
+// for one slice at a time (sliceRequest) and steps its loop with the
+// protected helpers below.
 class ASDataScan : public QObject, public ZCore::Abstract::AService {
     Q_OBJECT
 public:
@@ -40,13 +54,49 @@ signals:
     void signalDroppedIterationCalls();
 
 protected:
+    using ReplyHandler = std::function<void(ZData::DM::CommandQueueElem*, const ZData::TDeviceReply&)>;
+
     explicit ASDataScan(QObject* parent = nullptr);
+
+    ScanSliceRequest& sliceRequest() { return _slice_request; }
+    const ScanSliceRequest& sliceRequest() const { return _slice_request; }
+
+    // Appends to connections what a sweep hears from the link: every reply,
+    // handed to on_reply at a later turn of the event loop with its element
+    // watched (a closing link clears the queue, which deletes the element
+    // before then); the end of a connection on the serial port or the HTTP
+    // bridge, to on_closed; an emptied queue, which holds no scan command.
+    void connectLink(QVector<QMetaObject::Connection>& connections, const ReplyHandler& on_reply,
+                     const std::function<void()>& on_closed);
+    // With no slice out, or paused, runs rewind and ends the iteration
+    // (signalFinishedIteration) at once; else rewind runs once, at the next
+    // signalPreparingNextIteration. A later call replaces a pending one.
+    void rewindAtIterationEnd(const std::function<void()>& rewind);
+    // A pending rewind belongs to the link it was asked on.
+    void dropPendingRewind();
+    // After a stored slice, reached_end when it was the sweep's last: true
+    // when the next slice is due. A paused loop breaks at the sweep's end;
+    // else the handlers of signalPreparingNextIteration run, and if they
+    // paused the loop the iteration ends with signalFinishedIteration.
+    bool continueAfterSlice(bool reached_end);
+    // Finishes the queue's head element at a later turn: its builder could
+    // send nothing, so no reply will finish it.
+    static void abandonQueuedCommand();
+    // Finishes the element a reply answered, at a later turn, so the queue
+    // moves on; null is ignored.
+    static void finishCommand(ZData::DM::CommandQueueElem* element);
+    // The profile to write into; null (and said so with the text error_id)
+    // when none is loaded.
+    ZCore::ZSettings* writableSettings(const char* error_id) const;
 
 private:
     // Stores the flag and runs the matching slot when it changed.
     void applyPaused(bool paused);
 
     bool _is_paused = true;
+    ScanSliceRequest _slice_request;
+    // Pending rewind of rewindAtIterationEnd.
+    QMetaObject::Connection _rewind_on_preparing;
 };
 
 } // namespace Abstract

@@ -10,8 +10,6 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
-#include "core/managers/dm/SerialPort.h"
-#include "core/managers/dm/TcpLink.h"
 #include "core/managers/ntf/TSomeDerived.h"
 #include "core/managers/ntf/UIUpdateChartArrange.h"
 #include "core/managers/ntf/ZNotification.h"
@@ -28,7 +26,6 @@
 #include "core/services/khm/ds/KHMScanSliceCodec.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <algorithm>
 #include <memory>
 
@@ -154,9 +151,8 @@ void SKHMDataScan::unloadResources()
     delete _data_scan_processor;
     _data_scan_processor = nullptr;
     _post_process = 0;
-    _request_written = false;
+    sliceRequest().clear();
     _range_switch_pending = false;
-    _slice_in_flight = false;
     _holding_requests = false;
     _request_held = false;
 }
@@ -174,15 +170,12 @@ bool SKHMDataScan::loadConnections()
 
     MDevice* device = MDevice::instance();
     _connections << connect(device, &MDevice::signalGotDeviceParam, this, &SKHMDataScan::slotGotDeviceParams);
-    // Handled at a later turn of the event loop. The element is watched:
-    // a closing link clears the queue, which deletes it before then.
-    _connections << connect(device, &MDevice::signalExternalProcessDeviceReply, this,
-                            [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
-                                const QPointer<ZData::DM::CommandQueueElem> guarded(element);
-                                QMetaObject::invokeMethod(
-                                    this, [this, guarded, reply] { slotProcessDeviceReply(guarded.data(), reply); },
-                                    Qt::QueuedConnection);
-                            });
+    connectLink(
+        _connections,
+        [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+            slotProcessDeviceReply(element, reply);
+        },
+        [this] { slotSerialPortClosed(); });
     if (_khm_calib) {
         _connections << connect(_khm_calib, &SKHMCalibration::signalStartedCalibration, this,
                                 &SKHMDataScan::slotStartedCalibration);
@@ -192,14 +185,6 @@ bool SKHMDataScan::loadConnections()
     _connections << connect(device, &MDevice::signalFinishedParsingDeviceParams, this,
                             &SKHMDataScan::slotFinishedParsingDeviceParams);
     _connections << connect(device, &MDevice::signalStartupFinished, this, &SKHMDataScan::slotPostDeviceStartup);
-    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
-                            &SKHMDataScan::slotSerialPortClosed);
-    // The HTTP bridge ends a connection just as the serial port does.
-    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
-                            &SKHMDataScan::slotSerialPortClosed);
-    // An emptied queue (a closing link clears it) holds no scan command.
-    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
-                            [this] { _scan_request_queued = false; });
     if (_scan_generator) {
         _connections << connect(_scan_generator, &DS::KHMScanGenerator::signalModeChanged, this,
                                 &SKHMDataScan::slotScanGeneratorModeChanged);
@@ -233,7 +218,7 @@ bool SKHMDataScan::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::unloadConnections..";
     disconnectAll();
-    disconnect(_rewind_on_preparing);
+    dropPendingRewind();
     dropIterationCalls();
     return true;
 }
@@ -386,13 +371,14 @@ void SKHMDataScan::slotStart()
 void SKHMDataScan::slotStop()
 {
     // A reply still on its way is dropped; its slice is asked for again.
-    _request_written = false;
+    sliceRequest().dropExpected();
 }
 
 void SKHMDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::slotResetScan..";
-    _request_written = false;
+    // The slice still out stays out: its late reply is dropped.
+    sliceRequest().dropExpected();
     _range_switch_pending = false;
     if (KHMRangeSliced* range = getRangeSliced(_current_range))
         range->rewind(true);
@@ -415,17 +401,7 @@ void SKHMDataScan::slotRewind(ZData::KHM::EKHMRangeNo range_no)
 
 void SKHMDataScan::requestRewind(EKHMRangeNo range_no)
 {
-    // Paused, or running with nothing out or queued: no slice to wait for.
-    if (isPaused() || (!_slice_in_flight && !_scan_request_queued)) {
-        slotRewind(range_no);
-        emit signalFinishedIteration();
-        return;
-    }
-    disconnect(_rewind_on_preparing);
-    _rewind_on_preparing = connect(this, &SKHMDataScan::signalPreparingNextIteration, this, [this, range_no] {
-        disconnect(_rewind_on_preparing);
-        slotRewind(range_no);
-    });
+    rewindAtIterationEnd([this, range_no] { slotRewind(range_no); });
 }
 
 void SKHMDataScan::requestSlice()
@@ -437,21 +413,12 @@ void SKHMDataScan::requestSlice()
         return;
     }
     // One scan command at a time: a second one would advance the range twice.
-    if (_scan_request_queued || _accumulators.isEmpty())
+    if (sliceRequest().isQueued() || _accumulators.isEmpty())
         return;
-    _scan_request_queued = true;
+    sliceRequest().setQueued();
     DM::CommandQueue::instance()->pushCommand(
         EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { writeScanRequest(header); }, 0,
         false);
-}
-
-void SKHMDataScan::abandonQueuedCommand()
-{
-    DM::CommandQueue* queue = DM::CommandQueue::instance();
-    if (queue->isEmpty())
-        return;
-    DM::CommandQueueElem* element = queue->head();
-    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
 }
 
 quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
@@ -462,7 +429,7 @@ quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
 
 void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
 {
-    _scan_request_queued = false;
+    sliceRequest().clearQueued();
     KHMRangeSliced* range = getRangeSliced(_current_range);
     // The service may have been unloaded while the command waited.
     if (!Z_ASSERT_PTR(range)) {
@@ -475,8 +442,7 @@ void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
     range->nextSlice(start_hz, stop_hz, count);
     const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
         start_hz, stop_hz, count, bandwidthIdxToSend(*range), range->getScanMode(), range->getRFIIndex());
-    _request_written = true;
-    _slice_in_flight = true;
+    sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
 
@@ -488,23 +454,19 @@ void SKHMDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
         processScanReply(device_reply);
     else if (command != quint16(EDeviceCommands::DA_SET_GENERATOR))
         return;
-    if (current_process) {
-        QMetaObject::invokeMethod(
-            current_process, [current_process] { emit current_process->signalFinishedWork(true); },
-            Qt::QueuedConnection);
-    }
+    finishCommand(current_process);
 }
 
 void SKHMDataScan::processScanReply(const TDeviceReply& reply)
 {
-    _slice_in_flight = false;
+    sliceRequest().setReplied();
     DS::KHMDataScanAccumulator* acc = accumulator(_current_range);
     if (!acc) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no scan ranges";
         return;
     }
     KHMRangeSliced* range = acc->getRangeSliced();
-    if (!_request_written) {
+    if (!sliceRequest().isExpected()) {
         // Back first, so that the request asks for the lost slice again.
         range->revertToLastPoint();
         if (!isPaused())
@@ -543,19 +505,11 @@ void SKHMDataScan::continueScan()
     const KHMRangeSliced* range = getRangeSliced(_current_range);
     if (!Z_ASSERT_PTR(range))
         return;
-    if (range->isReachedEnd()) {
+    const bool reached_end = range->isReachedEnd();
+    if (reached_end)
         emit signalProcessedLastRangeSlice(_current_range);
-        if (isPaused()) {
-            qWarning().noquote() << tag() << ">> break scan loop";
-            return;
-        }
-    }
-    emit signalPreparingNextIteration();
-    if (isPaused()) {
-        emit signalFinishedIteration();
-        return;
-    }
-    requestSlice();
+    if (continueAfterSlice(reached_end))
+        requestSlice();
 }
 
 void SKHMDataScan::slotScanRangeReachedEnd()
@@ -581,13 +535,12 @@ void SKHMDataScan::slotSerialPortClosed()
     setIsPaused(true, true);
     for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators))
         acc->getRangeSliced()->rewind(true);
-    _request_written = false;
+    sliceRequest().clear();
     _range_switch_pending = false;
     _device_params_parsed = false;
-    _slice_in_flight = false;
     _ranges_count = 1;
     // A rewind asked for on this connection would pause the next one.
-    disconnect(_rewind_on_preparing);
+    dropPendingRewind();
     dropIterationCalls();
 }
 
@@ -757,14 +710,6 @@ void SKHMDataScan::slotScanGeneratorTargetFreqChanged()
 }
 
 // ---- settings ----
-
-ZCore::ZSettings* SKHMDataScan::writableSettings(const char* error_id) const
-{
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings)
-        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
-    return settings;
-}
 
 void SKHMDataScan::generateDefaultSettings()
 {

@@ -170,9 +170,7 @@ private:
     void checkRFInputIndexes();
     void checkFirstRangeLayout();
     quint8 bandwidthIdxToSend(const DS::KHMRangeSliced& range);
-    void abandonQueuedCommand();
     void disconnectAll();
-    ZCore::ZSettings* writableSettings(const char* error_id) const;
     DS::KHMDataScanAccumulator* accumulator(EKHMRangeNo range_no) const;
     quint16 rotationSize() const;
 
@@ -186,13 +184,8 @@ private:
     DS::KHMDataScanProcessor* _data_scan_processor = nullptr;
     DS::KHMScanGenerator* _scan_generator = nullptr;
     quint16 _post_process = 0;
-    bool _request_written = false;
     bool _range_switch_pending = false;
     bool _device_params_parsed = false;
-    // A scan command is in the queue and its request not built yet.
-    bool _scan_request_queued = false;
-    // A request went out and its reply has not come.
-    bool _slice_in_flight = false;
     // While the generator restores, the loop it starts waits for the
     // restored mode to be applied.
     bool _holding_requests = false;
@@ -209,8 +202,6 @@ private:
     // One per range: each says its own refused index once.
     std::vector<ZData::Abstract::ScanBandwidth> _bandwidth;
     QVector<QMetaObject::Connection> _connections;
-    // Pending rewind of requestRewind, at the next loop step.
-    QMetaObject::Connection _rewind_on_preparing;
 };
 
 } // namespace KHM

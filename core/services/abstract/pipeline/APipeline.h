@@ -14,6 +14,8 @@ namespace ZData {
 template <typename T>
 class APipeline {
 public:
+    using Point = T;
+
     APipeline() = default;
     // Owns raw step pointers: no copies.
     APipeline(const APipeline&) = delete;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/common/TScanPoint.h"
 #include "core/common/ZAssert.h"
 
 #include <QVector>
@@ -10,10 +9,11 @@ namespace ZData {
 
 // Runs a family's scan pipeline over the accumulated points and keeps the
 // result for the charts. Owns its pipeline; the family builds it from its
-// post-processing flag word.
+// post-processing flag word. The points are the pipeline's.
 template <typename Pipeline>
 class AScanProcessor {
 public:
+    using Point = typename Pipeline::Point;
     AScanProcessor() = default;
     virtual ~AScanProcessor() { delete _scan_pipeline; }
     AScanProcessor(const AScanProcessor&) = delete;
@@ -21,7 +21,7 @@ public:
 
     // Runs the pipeline from source into the processed points. Needs a
     // pipeline: rebuildPipeline() comes first.
-    void process(const QVector<ZData::TScanPoint>& source)
+    void process(const QVector<Point>& source)
     {
         if (!Z_ASSERT_PTR(_scan_pipeline))
             return;
@@ -34,7 +34,7 @@ public:
     // run: the pipeline runs over those points alone unless anything else
     // changed (see APipeline::executeChanged), another source is given or
     // invalidate() was called since.
-    void processChanged(const QVector<ZData::TScanPoint>& source, int from, int to)
+    void processChanged(const QVector<Point>& source, int from, int to)
     {
         if (_whole_run_pending || &source != _last_source) {
             process(source);
@@ -58,7 +58,7 @@ public:
         _scan_pipeline->setBypass(bypass);
     }
 
-    const QVector<ZData::TScanPoint>& getProcessed() const { return _processed; }
+    const QVector<Point>& getProcessed() const { return _processed; }
     void clearProcessed() { _processed.clear(); }
     // Null until the first rebuild. The data scan sets its bypass directly.
     Pipeline* getPipeline() const { return _scan_pipeline; }
@@ -69,9 +69,9 @@ protected:
 
 private:
     Pipeline* _scan_pipeline = nullptr;
-    QVector<ZData::TScanPoint> _processed;
+    QVector<Point> _processed;
     // What the last run went over.
-    const QVector<ZData::TScanPoint>* _last_source = nullptr;
+    const QVector<Point>* _last_source = nullptr;
     bool _whole_run_pending = true;
 };
 

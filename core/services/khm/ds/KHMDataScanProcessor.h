@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/abstract/pipeline/AScanProcessor.h"
+#include "core/services/khm/ds/KHMScanPipeline.h"
 #include "core/services/khm/ds/KHMScanPoint.h"
 
 #include <QVector>
@@ -9,29 +11,20 @@ namespace ZData {
 namespace KHM {
 namespace DS {
 
-class KHMScanPipeline;
-
 // Runs the FIRST pipeline over the accumulated points; its output is what
 // the charts and pages see of FIRST. Owns its pipeline.
-class KHMDataScanProcessor {
+class KHMDataScanProcessor final : public ZData::AScanProcessor<KHMScanPipeline> {
 public:
     // With a pipeline built from the flags.
     explicit KHMDataScanProcessor(quint16 post_process);
-    ~KHMDataScanProcessor();
-    KHMDataScanProcessor(const KHMDataScanProcessor&) = delete;
-    KHMDataScanProcessor& operator=(const KHMDataScanProcessor&) = delete;
+    ~KHMDataScanProcessor() override;
 
     // The output reuses its buffer from pass to pass.
-    void process(const QVector<KHMScanPoint>& source);
-    // A new pipeline from the flags; the bypass carries over.
-    void rebuildPipeline(quint16 post_process);
-    void clearOutput();
-    const QVector<KHMScanPoint>& getOutput() const { return _output; }
-    KHMScanPipeline* getPipeline() const { return _scan_pipeline; }
+    void clearOutput() { clearProcessed(); }
+    const QVector<KHMScanPoint>& getOutput() const { return getProcessed(); }
 
-private:
-    KHMScanPipeline* _scan_pipeline = nullptr;
-    QVector<KHMScanPoint> _output;
+protected:
+    KHMScanPipeline* buildPipeline(quint16 post_process) const override;
 };
 
 } // namespace DS
