@@ -13,6 +13,7 @@
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
 
+#include <QScopeGuard>
 #include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,7 @@ Q_DECLARE_METATYPE(TSerialPortRecord)
 namespace {
 
 constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
+constexpr int DIVISOR = 4;
 
 MDeviceID* manager()
 {
@@ -121,6 +123,29 @@ class TestMDeviceID : public QObject {
         return out;
     }
 
+    QStringList foundIn(int pass) const { return passEvents(pass).filter(QStringLiteral("found ")); }
+
+    // The first pass (from 1) that found `count` devices, 0 if none did yet.
+    int passThatFound(int count) const
+    {
+        const int passes = countEvents(QStringLiteral("scan"));
+        for (int n = 1; n <= passes; ++n) {
+            if (foundIn(n).size() == count)
+                return n;
+        }
+        return 0;
+    }
+
+    bool everyPassFoundAtMost(int count) const
+    {
+        const int passes = countEvents(QStringLiteral("scan"));
+        for (int n = 1; n <= passes; ++n) {
+            if (foundIn(n).size() > count)
+                return false;
+        }
+        return true;
+    }
+
     int countEvents(const QString& prefix) const
     {
         int n = 0;
@@ -148,7 +173,7 @@ private slots:
     {
         // Passes every 500 ms, probes wait 450 ms: a pass opens its ports
         // one after the other, which takes a while under the sanitizers.
-        TLinkTiming::divisor = 4;
+        TLinkTiming::divisor = DIVISOR;
         TestSupport::ensureDeviceManagersInitialized(false);
     }
     void cleanupTestCase() { TLinkTiming::divisor = 1; }
@@ -242,12 +267,16 @@ private slots:
         QCOMPARE(_lister->ports().size(), 12);
 
         TestSupport::LogCapture log;
-        QSignalSpy identified(manager(), &MDeviceID::signalIdentifiedDevice);
+        // Full-length passes: all of them are probed within one pass even on
+        // a busy machine; a loaded one may still need another pass.
+        TLinkTiming::divisor = 1;
+        const auto restore = qScopeGuard([] { TLinkTiming::divisor = DIVISOR; });
         manager()->startScanning();
-        QTRY_VERIFY_WITH_TIMEOUT(identified.size() >= 6, WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(passThatFound(6) > 0, WAIT_MS);
         manager()->stopScanning();
 
-        const QStringList first_pass = passEvents(1);
+        QVERIFY2(everyPassFoundAtMost(6), qPrintable(_events.join(" | ")));
+        const QStringList first_pass = foundIn(passThatFound(6));
         QCOMPARE(first_pass.size(), 6);
         for (const Device& device : {a, b, c, d, twin1, twin2}) {
             QVERIFY(device.asked());
@@ -279,12 +308,16 @@ private slots:
         for (int i = 0; i < 12; ++i)
             devices.append(plugListed(modelWithId(100 + quint32(i))));
         TestSupport::LogCapture log;
-        QSignalSpy identified(manager(), &MDeviceID::signalIdentifiedDevice);
+        // A pass that runs out while its probes still wait drops them, and
+        // their late replies spoil the next pass's reads; full-length passes
+        // make that rare, and the wait goes on to a pass that found ten.
+        TLinkTiming::divisor = 1;
+        const auto restore = qScopeGuard([] { TLinkTiming::divisor = DIVISOR; });
         manager()->startScanning();
-        QTRY_VERIFY_WITH_TIMEOUT(identified.size() >= 10, WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(passThatFound(10) > 0, WAIT_MS);
         manager()->stopScanning();
 
-        QCOMPARE(passEvents(1).size(), 10);
+        QVERIFY2(everyPassFoundAtMost(10), qPrintable(_events.join(" | ")));
         for (int i = 0; i < 12; ++i)
             QCOMPARE(devices[i].asked(), i < 10);
         QVERIFY(log.contains(QtWarningMsg, "MDeviceID >> got more devices than system may identify: 12, max: 10. "

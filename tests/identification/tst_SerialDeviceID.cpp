@@ -315,16 +315,20 @@ private slots:
     {
         QVERIFY(plug(FakeDeviceModel::wbq()));
         answerRaw(Cmd::D_GET_FIRMWARE_VERSION, QByteArray());
-        setUpProbe(_pty->slavePath());
+        // The application's full time-out, so that a busy machine still
+        // releases the probe while it waits.
+        const int timeout_ms = 10 * ZData::MDeviceID::PROBE_TIMEOUT_MS;
+        setUpProbe(_pty->slavePath(), timeout_ms);
         QSignalSpy results(_probe.get(), &SerialDeviceID::signalGotResult);
         QSignalSpy frames(_instrument, &FakeInstrument::signalFrameReceived);
         TestSupport::LogCapture log;
         _probe->start();
         QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, WAIT_MS); // the id came, the version is awaited
         QCOMPARE(_probe->deviceInfo().id, FakeDeviceModel::wbq().idText());
+        QVERIFY(results.isEmpty());
 
         _probe->resetForReuse();
-        QVERIFY(!results.wait(3 * TLinkTiming::scaled(ZData::MDeviceID::PROBE_TIMEOUT_MS)));
+        QVERIFY(!results.wait(2 * TLinkTiming::scaled(timeout_ms)));
         QVERIFY(!log.contains(">> reply timeout"));
         const IDDeviceInfo info = _probe->deviceInfo();
         QVERIFY(info.id.isEmpty());

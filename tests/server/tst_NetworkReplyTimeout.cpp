@@ -27,11 +27,11 @@ class TestNetworkReplyTimeout : public QObject {
     LoopbackHttpServer _server;
     QNetworkAccessManager _manager;
 
-    QNetworkReply* get(int action)
+    QNetworkReply* get(int action, int interval_ms = INTERVAL_MS)
     {
         QNetworkReply* reply =
             _manager.get(QNetworkRequest(QUrl(QStringLiteral("http://%1/data").arg(_server.address()))));
-        new TNetworkReplyTimeout(reply, INTERVAL_MS, action);
+        new TNetworkReplyTimeout(reply, interval_ms, action);
         return reply;
     }
 
@@ -40,19 +40,28 @@ private slots:
 
     void steadyReplyIsNotEnded()
     {
-        // Twice the interval in all, never silent for half of it.
-        _server.setHandler([](const LoopbackHttpServer::Request&) {
-            Response response = Response::withLength(200, "text/plain", QByteArray(6, 'x'));
-            response.splitAt({response.bytes().size() - 6, response.bytes().size() - 5, response.bytes().size() - 4,
-                              response.bytes().size() - 3, response.bytes().size() - 2, response.bytes().size() - 1});
-            response.pauseMs = INTERVAL_MS / 3;
+        // Longer than the interval in all, but never silent for more than a
+        // small part of it, so that a busy machine's late timers stay far
+        // inside it.
+        constexpr int steady_interval_ms = 2000;
+        constexpr int pieces = 32;
+        const QByteArray body(pieces, 'x');
+        _server.setHandler([body](const LoopbackHttpServer::Request&) {
+            Response response = Response::withLength(200, "text/plain", body);
+            const int size = response.bytes().size();
+            QList<int> offsets;
+            for (int i = pieces; i > 0; --i)
+                offsets << size - i;
+            response.splitAt(offsets);
+            response.pauseMs = steady_interval_ms / 25;
             return response;
         });
-        QNetworkReply* reply = get(TNetworkReplyTimeout::ACTION_ABORT);
+        static_assert(pieces * (steady_interval_ms / 25) > steady_interval_ms, "the reply outlasts the interval");
+        QNetworkReply* reply = get(TNetworkReplyTimeout::ACTION_ABORT, steady_interval_ms);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(WAIT_MS));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
-        QCOMPARE(reply->readAll(), QByteArray(6, 'x'));
+        QCOMPARE(reply->readAll(), body);
         // Gone with the reply's end.
         QTRY_VERIFY_WITH_TIMEOUT(!reply->findChild<TNetworkReplyTimeout*>(), TestSupport::EVENT_WAIT_MS);
         reply->deleteLater();
