@@ -15,6 +15,7 @@ using TestSupport::FakeFrame;
 using TestSupport::FakeFrameCodec;
 using TestSupport::FakeInstrument;
 using TestSupport::FakeJnxSweep;
+using TestSupport::FakeWbqSweep;
 using Fault = FakeJnxSweep::Fault;
 namespace Cmd = TestSupport::FakeCommands;
 
@@ -302,6 +303,28 @@ private slots:
         QCOMPARE(int64At(range->payload, 16), points);
         const qint16 last = qint16(points - 1);
         QVERIFY(exchange(device, Cmd::F_READ_CALIB_DATA, 6, fields({{last, 2}, {1, 2}})));
+    }
+
+    // With a box of its own, the upper band starts at 100,000,000 Hz, in the
+    // sweep and in the measured slots alike.
+    void upperBandBox()
+    {
+        FakeInstrument device(FakeDeviceModel::jnx());
+        FakeJnxSweep* jnx = device.jnxSweep();
+        FakeJnxSweep::ErrorBox upper;
+        upper.directivity = {-0.3, 0.1};
+        jnx->setUpperBandErrorBox(upper);
+        const std::optional<FakeFrame> reply = scan(device, 0, {99999999, 100000000});
+        QVERIFY(reply);
+        const std::complex<double> lower_raw(floatAt(reply->payload, 8), floatAt(reply->payload, 12));
+        const std::complex<double> upper_raw(floatAt(reply->payload, 16), floatAt(reply->payload, 20));
+        QVERIFY(std::abs(lower_raw - FakeWbqSweep::errorBoxed(jnx->errorBox(), jnx->expectedS11(99999999))) < 1e-6);
+        QVERIFY(std::abs(upper_raw - FakeWbqSweep::errorBoxed(upper, jnx->expectedS11(100000000))) < 1e-6);
+        // Factory grid: 1 MHz + k * 3,002,002 Hz; point 33 is the first above the break.
+        QCOMPARE(jnx->slot(0).load.at(32), std::complex<float>(jnx->errorBox().directivity));
+        QCOMPARE(jnx->slot(0).load.at(33), std::complex<float>(upper.directivity));
+        jnx->setUpperBandErrorBox(std::nullopt);
+        QCOMPARE(jnx->slot(0).load.at(33), std::complex<float>(jnx->errorBox().directivity));
     }
 
     // A short at the end of a line: |S11| = 1, phase turning with the delay.

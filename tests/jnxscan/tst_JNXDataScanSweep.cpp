@@ -6,6 +6,7 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "support/DeviceManagersSetup.h"
@@ -232,6 +233,42 @@ private slots:
             const TScanPoint p = ds()->getScanPoint(k);
             QCOMPARE(p.value, JnxScanAnswer::valueAt(p.frequency));
         }
+    }
+
+    // The calibration's bandwidth index (from a profile or a file) goes out
+    // only when the device lists it (1, 10 and 100 Hz here); otherwise 0
+    // is sent and the refusal said once.
+    void bandwidthIndexIsCheckedBeforeItIsSent_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("listed") << 2 << 2;
+        QTest::newRow("one past the list") << 3 << 0;
+        QTest::newRow("negative as a signed byte") << 200 << 0;
+    }
+    void bandwidthIndexIsCheckedBeforeItIsSent()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, sent);
+        QVERIFY(plugAndStart());
+        ZData::JNX::SJNXCalibration* calib = ZData::JNX::SJNXCalibration::instance();
+        calib->setBandwidthIdx(quint8(chosen));
+        QSignalSpy parsed(ds(), &SJNXDataScan::signalParsedScanChannelData);
+        TestSupport::LogCapture log;
+        pauseAfterSlices(2);
+        ds()->setIsPaused(false, true);
+        QVERIFY(QTest::qWaitFor([&] { return parsed.count() == 2; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+        calib->setBandwidthIdx(0);
+
+        const QVector<JnxScanAnswer::Request> requests = scanRequests();
+        QCOMPARE(requests.size(), 2);
+        for (const JnxScanAnswer::Request& r : requests)
+            QCOMPARE(int(r.bandwidth), sent);
+        const QString refusal =
+            QStringLiteral("SJNXDataScan >> bandwidth index %1 is outside the device's 3 bandwidths, 0 is sent")
+                .arg(chosen);
+        QCOMPARE(log.count(refusal), sent == chosen ? 0 : 1);
     }
 
     void cwModeSendsItsFrequency()

@@ -132,6 +132,19 @@ void FakeJnxSweep::setErrorBox(const ErrorBox& box)
             measure(slot);
 }
 
+void FakeJnxSweep::setUpperBandErrorBox(const std::optional<ErrorBox>& box)
+{
+    _upper_box = box;
+    for (Slot& slot : _slots)
+        if (slot.measured)
+            measure(slot);
+}
+
+const FakeJnxSweep::ErrorBox& FakeJnxSweep::errorBoxAt(double hz) const
+{
+    return _upper_box && hz > double(BAND_BREAK_HZ) ? *_upper_box : _error_box;
+}
+
 void FakeJnxSweep::setSlot(quint16 index, const Slot& slot)
 {
     Slot stored = slot;
@@ -151,13 +164,13 @@ void FakeJnxSweep::setSlot(quint16 index, const Slot& slot)
 void FakeJnxSweep::measure(Slot& slot) const
 {
     FakeWbqCalibSlots::Slot box;
-    box.errorBox = _error_box;
     const int points = int(qMax<qint64>(0, slot.points));
     slot.open.resize(points);
     slot.shorted.resize(points);
     slot.load.resize(points);
     for (int k = 0; k < points; ++k) {
         const double hz = double(slot.frequencyAt(k));
+        box.errorBox = errorBoxAt(hz);
         slot.open[k] = toFloat(FakeWbqCalibSlots::measured(box, FakeWbqCalibSlots::Open, hz));
         slot.shorted[k] = toFloat(FakeWbqCalibSlots::measured(box, FakeWbqCalibSlots::Short, hz));
         slot.load[k] = toFloat(FakeWbqCalibSlots::measured(box, FakeWbqCalibSlots::Load, hz));

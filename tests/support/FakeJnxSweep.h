@@ -35,6 +35,9 @@ class FakeInstrument;
 //     (int16), standard (int8: 0 open, 1 short, 2 load), count re/im pairs.
 //     The three write replies are empty. The factory slot is never written.
 //
+// The two bands of the instrument meet at BAND_BREAK_HZ: frequencies above
+// it are seen through the upper band's box (the same box unless set).
+//
 // The factory slot holds the ideal open, short and load measured through
 // the error box on its grid (point k at start + k * ((stop - start) /
 // (points - 1)) in whole hertz), so a calibration from it turns the sweep
@@ -54,6 +57,7 @@ public:
     static constexpr int VCO_ENTRIES = 3257;
     static constexpr int MAX_VCO_READ = 501;
     static constexpr int MAX_DATA_READ = 40;
+    static constexpr quint64 BAND_BREAK_HZ = 99999999;
 
     enum class Standard : int { Open = 0, Short = 1, Load = 2 };
 
@@ -112,6 +116,11 @@ public:
     // Also re-measures the measured slots through the new box.
     void setErrorBox(const ErrorBox& box);
     const ErrorBox& errorBox() const { return _error_box; }
+    // The box of the upper band; unset, the upper band uses errorBox().
+    // Also re-measures the measured slots.
+    void setUpperBandErrorBox(const std::optional<ErrorBox>& box);
+    // The box a frequency is seen through.
+    const ErrorBox& errorBoxAt(double hz) const;
     // The default box: mild directivity, source match and tracking.
     static ErrorBox defaultErrorBox();
     // A short at the end of a lossless line of that one-way delay.
@@ -128,7 +137,7 @@ public:
     void clearFaults() { _faults.clear(); }
 
     std::complex<double> expectedS11(double hz) const { return FakeWbqSweep::circuitS11(_circuit, hz); }
-    std::complex<double> rawS11(double hz) const { return FakeWbqSweep::errorBoxed(_error_box, expectedS11(hz)); }
+    std::complex<double> rawS11(double hz) const { return FakeWbqSweep::errorBoxed(errorBoxAt(hz), expectedS11(hz)); }
     std::complex<double> measuredStandard(Standard standard) const;
     static qint8 vcoValue(quint16 slot_index, int table, int i);
 
@@ -154,6 +163,7 @@ private:
 
     Circuit _circuit;
     ErrorBox _error_box;
+    std::optional<ErrorBox> _upper_box;
     QHash<quint16, Slot> _slots;
     QVector<qint8> _active_vco0, _active_vco1;
     std::optional<qint64> _cw;
