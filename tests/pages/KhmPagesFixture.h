@@ -4,6 +4,7 @@
 
 #include "charts/KHM/ZKHMChartView.h"
 #include "core/common/EnumPrinter.h"
+#include "core/common/TServerHost.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
@@ -11,8 +12,10 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeKhmSweep.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestTiming.h"
 #include "ui/configurator/UIPreset.h"
+#include "ui/controllers/abstract/APgController.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +37,20 @@ public:
         // Reply time-outs of 5 s and more: the main window shares the thread.
         ZData::TLinkTiming::divisor = 2;
         _window = ensureMainWindow();
+        // The update server finds the firmware current.
+        _http.setHandler([](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Response::withLength(200, "text/plain", "#OK: 1.2.1");
+        });
+        if (_http.listen())
+            ZCore::TServerHost::setHost(_http.address());
+        ZData::MServer::instance()->init();
     }
     ~KhmPagesFixture()
     {
         unplug();
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
         dropProfile();
+        ZCore::TServerHost::setHost(QString());
         ZData::TLinkTiming::divisor = 1;
     }
 
@@ -146,6 +157,7 @@ private:
         QFile::remove(QDir(ZCore::MSettings::instance()->profilesRootPath()).filePath(code + "/current.yaml"));
     }
 
+    LoopbackHttpServer _http;
     MainWindow* _window = nullptr;
     std::unique_ptr<FakeInstrument> _instrument;
     std::unique_ptr<FakeInstrumentPty> _pty;

@@ -115,7 +115,7 @@ private slots:
         KHMRangeSliced* range = _fixture->selectedRange();
         QComboBox* band = _ui->comb_khm_scan_band;
         QCOMPARE(itemTexts(band),
-                 QStringList({"10 Hz", "30 Hz", "100 Hz", "300 Hz", QString::fromUtf8("1 kHz")}));
+                 QStringList({"10 kHz", "30 kHz", "100 kHz", "300 kHz", "1 MHz"}));
         const int before = range->getBWIndex();
         QCOMPARE(band->currentIndex(), before);
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
