@@ -41,6 +41,7 @@ class TestPCKHMCharts : public QObject {
     {
         box->setFocus(Qt::MouseFocusReason);
         box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, QString::number(value));
         QTest::keyClick(box, Qt::Key_Return);
     }

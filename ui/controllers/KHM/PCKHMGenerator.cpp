@@ -235,6 +235,11 @@ void PCKHMGenerator::slotFinishedParsingDeviceParams()
         return;
     const bool has_outputs = !_khm_dp->getRFOutputs().isEmpty();
     setPageAvailable(has_outputs);
+    // A device that lists no outputs leaves the last device's items.
+    if (!has_outputs && _ui) {
+        const QSignalBlocker blocker(_ui->comb_khm_gen_rfo);
+        _ui->comb_khm_gen_rfo->clear();
+    }
     // Nothing to generate with: the generator is off, as if chosen here.
     if (!has_outputs)
         slotUiModeChanged(int(EKHMGeneratorMode::DISABLED));
