@@ -15,6 +15,7 @@
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeJnxSweep.h"
+#include "support/JnxFamilyStartup.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
@@ -143,7 +144,7 @@ class TestJNXCalibTransfer : public QObject {
         link()->open(QString());
         if (!finished.wait(WAIT_MS))
             return false;
-        if (!QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS))
+        if (!TestSupport::pauseJnxSweepAfterStartup(WAIT_MS))
             return false;
         _fake->clearRequests();
         return true;
