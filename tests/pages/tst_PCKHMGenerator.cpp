@@ -9,6 +9,7 @@
 #include "ui/controllers/KHM/PCKHMGenerator.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -106,6 +107,7 @@ private slots:
     {
         QVERIFY(_fixture->plug());
         QVERIFY(_fixture->open(page()));
+        QCOMPARE(page()->titleLabel()->text(), QStringLiteral("Generator"));
         QCOMPARE(_ui->comb_khm_gen_rfo->count(), 4);
         QCOMPARE(_ui->comb_khm_gen_rfo->itemText(0), QStringLiteral("0 dBm"));
         QCOMPARE(_ui->comb_khm_gen_rfo->itemText(3), QStringLiteral("-14 dBm"));
