@@ -1325,6 +1325,10 @@ Please, check target location</translation>
         <source>Device</source>
         <translation>Device</translation>
     </message>
+    <message id="ql_pmain_generator">
+        <source>Generator</source>
+        <translation>Generator</translation>
+    </message>
     <message id="ql_pmain_markers">
         <source>Markers</source>
         <translation>Markers</translation>

@@ -1325,6 +1325,10 @@ Please, check target location</source>
         <source>Device</source>
         <translation>Прибор</translation>
     </message>
+    <message id="ql_pmain_generator">
+        <source>Generator</source>
+        <translation>Генератор</translation>
+    </message>
     <message id="ql_pmain_markers">
         <source>Markers</source>
         <translation>Маркеры</translation>

@@ -1,5 +1,6 @@
 #include "configurator/ServicesSetup.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/khm/SKHMDataScan.h"
 #include "support/TestRegistry.h"
 #include "ui/controllers/DeferredIterationCall.h"
 
@@ -121,6 +122,23 @@ private slots:
         int calls = 0;
         DeferredIterationCall::restartWbqScan(ds(), &page, [&calls] { ++calls; });
         QCOMPARE(calls, 1);
+    }
+
+    // The KHM scan, paused, rewinds the range at once (the range is the
+    // next one swept) and the action runs inside the call.
+    void pausedKhmScanActsInsideTheRewind()
+    {
+        using ZData::KHM::EKHMRangeNo;
+        using ZData::KHM::SKHMDataScan;
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
+        SKHMDataScan* khm = SKHMDataScan::instance();
+        QVERIFY(khm->isPaused());
+        QObject page;
+        int calls = 0;
+        DeferredIterationCall::rewindKhmScan(khm, EKHMRangeNo::THIRD, &page, [&calls] { ++calls; });
+        QCOMPARE(calls, 1);
+        QCOMPARE(khm->getCurrentRange(), EKHMRangeNo::THIRD);
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
     }
 };
 

@@ -4,9 +4,12 @@
 #include "core/common/EnumPrinter.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/MNotify.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/TcpLink.h"
+#include "core/managers/ntf/TSomeDerived.h"
+#include "core/managers/ntf/UIUpdateChartArrange.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
@@ -320,6 +323,41 @@ private slots:
             ZChart::Abstract::AChartView* view = _window->chartViews().at(i);
             QCOMPARE(view->isSwitched(), preset->arrangements().at(default_arrangement).isShown(i));
         }
+    }
+
+    // A data scan asks for an arrangement through the UI notifications:
+    // subtopic 0 with an arrangement payload is applied; another subtopic,
+    // or another payload under the key, leaves the grid as it is.
+    void arrangementNotification_data()
+    {
+        QTest::addColumn<quint64>("subtopic");
+        QTest::addColumn<bool>("arrangement_payload");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("arrangement") << quint64(0) << true << true;
+        QTest::newRow("other subtopic") << quint64(1) << true << false;
+        QTest::newRow("other payload") << quint64(0) << false << false;
+    }
+    void arrangementNotification()
+    {
+        QFETCH(quint64, subtopic);
+        QFETCH(bool, arrangement_payload);
+        QFETCH(bool, applied);
+        if (ZCore::AppConfigurator::instance()->activeDeviceClass() != ZData::EDeviceClasses::VNA_WBQ)
+            ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+        const UI::UIPreset* preset = UI::UIConfigurator::instance()->activePreset();
+        QVERIFY(preset && preset->arrangements().size() > 2);
+        _window->applyChartArrangement(1);
+        QSignalSpy arranged(_window, &MainWindow::signalChangedArrangementConfig);
+
+        std::unique_ptr<ZCore::TSome::Base> payload;
+        if (arrangement_payload)
+            payload.reset(new ZCore::TSome::Derived<UI::Ntf::UIUpdateChartArrange>(UI::Ntf::UIUpdateChartArrange{2}));
+        else
+            payload.reset(new ZCore::TSome::Derived<int>(2));
+        ZCore::MNotify::instance()->notify(
+            ZCore::NM::ZNotification(ZCore::NM::ZNotification::ECategory::UI, subtopic), payload);
+        QCOMPARE(_window->chartArrangement(), applied ? 2 : 1);
+        QCOMPARE(arranged.size(), applied ? 1 : 0);
     }
 
     // File names carry the time to the second; two shots within one second

@@ -7,7 +7,9 @@
 // "screenshot <path> <width>x<height>" and closes the window as a user
 // would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
-// theme through the settings page just before the screenshot.
+// theme through the settings page just before the screenshot;
+// TESSALY_DRIVER_PAGE names the page widget to show in it (such as
+// "p_khm_scan").
 
 #include "app/AppInitializer.h"
 #include "core/configurator/AppConfigurator.h"
@@ -49,6 +51,14 @@ void finish(MainWindow* window)
     const int theme = qEnvironmentVariableIntValue("TESSALY_DRIVER_THEME", &ok);
     if (ok)
         window->ui()->comb_sh_settings_theme->setCurrentIndex(theme);
+    const QString page_name = qEnvironmentVariable("TESSALY_DRIVER_PAGE");
+    if (!page_name.isEmpty()) {
+        QWidget* page = control<QWidget>(window, qPrintable(page_name));
+        const int index = page ? window->ui()->nav_bar_menu->indexOf(page) : -1;
+        if (index < 0)
+            return fail("TESSALY_DRIVER_PAGE names no page of the window");
+        window->openNavPage(index);
+    }
     window->slotDoScreenshot();
     const QSize size = window->grab().size();
     std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());

@@ -3,6 +3,9 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/KHM/PCKHMCharts.h"
+#include "ui/controllers/KHM/PCKHMGenerator.h"
+#include "ui/controllers/KHM/PCKHMScan.h"
 #include "ui/controllers/shared/PCShAbout.h"
 #include "ui/controllers/shared/PCShDevice.h"
 #include "ui/controllers/shared/PCShSettings.h"
@@ -53,6 +56,10 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
                                             QStringLiteral("ql_pmain_calibration"));
 
     QVector<Controller::Abstract::APgController*>& khm = _controllers[ZData::EDeviceClasses::KHM];
+    khm << new Controller::KHM::PCKHMScan(_main_window, _ui->p_khm_scan, QStringLiteral("ql_pmain_scan"));
+    khm << new Controller::KHM::PCKHMGenerator(_main_window, _ui->p_khm_generator,
+                                                QStringLiteral("ql_pmain_generator"));
+    khm << new Controller::KHM::PCKHMCharts(_main_window, _ui->p_khm_charts, QStringLiteral("ql_pmain_charts"));
     khm << new Controller::KHM::PCKHMTraces(_main_window, _ui->p_khm_traces, QStringLiteral("ql_pmain_traces"));
     khm << new Controller::KHM::PCKHMMarkers(_main_window, _ui->p_khm_markers, QStringLiteral("ql_pmain_markers"));
 
@@ -68,7 +75,10 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     // Menu buttons stand in the order of set-up: the families' pages first.
     // A family's pages work on the window's form and go with the window.
     QVector<Controller::Abstract::APgController*> all;
-    for (const QVector<Controller::Abstract::APgController*>& group : qAsConst(_controllers)) {
+    // In class order: the hash has none.
+    for (int device_class = 0; device_class < int(ZData::EDeviceClasses::_COUNT); ++device_class) {
+        const QVector<Controller::Abstract::APgController*> group =
+            _controllers.value(ZData::EDeviceClasses(device_class));
         for (Controller::Abstract::APgController* controller : group)
             controller->setParent(_main_window);
         all += group;

@@ -2,6 +2,7 @@
 
 #include "core/common/ZAssert.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/khm/SKHMDataScan.h"
 #include "core/services/abstract/ASDataScan.h"
 
 #include <QMetaObject>
@@ -60,6 +61,15 @@ void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, 
         return;
     connect(data_scan, context, std::move(action), std::move(dropped));
     data_scan->restartScan();
+}
+
+void DeferredIterationCall::rewindKhmScan(ZData::KHM::SKHMDataScan* data_scan, ZData::KHM::EKHMRangeNo range_no,
+                                          QObject* context, Action action, Action dropped)
+{
+    if (!Z_ASSERT_PTR(data_scan))
+        return;
+    connect(data_scan, context, std::move(action), std::move(dropped));
+    data_scan->requestRewind(range_no);
 }
 
 void DeferredIterationCall::operator()()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/khm/EKHMRangeNo.h"
+
 #include <functional>
 #include <memory>
 
@@ -8,6 +10,9 @@ class QObject;
 namespace ZData {
 namespace Abstract {
 class ASDataScan;
+}
+namespace KHM {
+class SKHMDataScan;
 }
 namespace WBQ {
 class SWBQDataScan;
@@ -41,6 +46,11 @@ public:
     // this call when the scan is paused, otherwise after the slice in flight.
     static void restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
                                Action dropped = Action());
+    // connect, then the KHM data scan's rewind of the range: the scan
+    // pauses after the slice in flight (the action runs inside this call
+    // when it is paused already); the action resumes it.
+    static void rewindKhmScan(ZData::KHM::SKHMDataScan* data_scan, ZData::KHM::EKHMRangeNo range_no,
+                              QObject* context, Action action, Action dropped = Action());
 
     void operator()();
 

@@ -19,9 +19,12 @@
 #include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MLocalization.h"
+#include "core/managers/MNotify.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
+#include "core/managers/ntf/TSomeDerived.h"
+#include "core/managers/ntf/UIUpdateChartArrange.h"
 #include "core/services/abstract/ASDataScan.h"
 #include "core/managers/stm/ZSettings.h"
 #include "ui/configurator/PgControllersRepo.h"
@@ -53,6 +56,7 @@ const QString KEY_CHART_ARRANGEMENT = QStringLiteral("chart_arrangement");
 const QString KEY_SELECTED_CHARTVIEW = QStringLiteral("selected_chartview");
 constexpr int SELECT_RESTORED_VIEW_DELAY_MS = 500;
 constexpr int SCREENSHOT_FLASH_MS = 1500;
+constexpr quint64 ARRANGE_SUBTOPIC = 0;
 constexpr int SCREENSHOT_MESSAGE_MS = 5000;
 
 Controller::Shared::PCShSettings* settingsPage()
@@ -145,6 +149,9 @@ void MainWindow::loadConnections()
     });
     connect(configurator, &UI::UIConfigurator::signalChangingPreset, this, &MainWindow::slotUIChangingPreset);
     connect(configurator, &UI::UIConfigurator::signalChangedPreset, this, &MainWindow::slotUIChangedPreset);
+
+    ZCore::MNotify::instance()->addListener(
+        ZCore::NM::ZNotification(ZCore::NM::ZNotification::ECategory::UI, ARRANGE_SUBTOPIC), this);
 
     connect(_ui->b_toggle_scan_pause, &QPushButton::clicked, this, &MainWindow::handleUserPauseScanToggle);
     for (int device_class = 0; device_class < int(ZData::EDeviceClasses::_COUNT); ++device_class) {
@@ -373,6 +380,24 @@ void MainWindow::installPresetChartViews()
                     &ZChart::Abstract::AChartView::slotThemeChanged, Qt::UniqueConnection);
         view->slotThemeChanged(theme_index);
     }
+}
+
+void MainWindow::processNotification(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Base>& payload)
+{
+    handleArrangeNotification(key, payload);
+}
+
+void MainWindow::handleArrangeNotification(const ZCore::NM::ZNotification& key,
+                                           std::unique_ptr<ZCore::TSome::Base>& payload)
+{
+    if (key.subtopic() != ARRANGE_SUBTOPIC)
+        return;
+    const auto* arrange = ZCore::TSome::valueIf<UI::Ntf::UIUpdateChartArrange>(payload.get());
+    if (!arrange) {
+        qWarning().noquote() << tag() << ">> ignored arrangement notification of another payload";
+        return;
+    }
+    applyChartArrangement(arrange->arrangement_idx);
 }
 
 void MainWindow::applyChartArrangement(int index)

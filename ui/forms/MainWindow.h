@@ -2,6 +2,7 @@
 
 #include "core/common/ISettingsRestorable.h"
 #include "core/common/ITaggable.h"
+#include "core/managers/ntf/ANotificationListener.h"
 
 #include <QColor>
 #include <QList>
@@ -18,7 +19,10 @@ class AChartView;
 
 // The application's one main window: the generated form, the chart grid of
 // the active device class and the navigation stack of the page controllers.
-class MainWindow : public QMainWindow, public ZCore::ITaggable, public ZCore::ISettingsRestorable {
+class MainWindow : public QMainWindow,
+                   public ZCore::ITaggable,
+                   public ZCore::ISettingsRestorable,
+                   public ZCore::ANotificationListener {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -39,6 +43,12 @@ public:
     // Places the views by an arrangement of the active UI preset.
     void applyChartArrangement(int index);
     int chartArrangement() const { return _chart_arrangement; }
+    // A data scan asks for another arrangement (the KHM one for S21):
+    // subtopic 0 of the UI notifications, a UIUpdateChartArrange payload.
+    // Other subtopics and payloads are ignored.
+    void handleArrangeNotification(const ZCore::NM::ZNotification& key, std::unique_ptr<ZCore::TSome::Base>& payload);
+    void processNotification(const ZCore::NM::ZNotification& key,
+                             std::unique_ptr<ZCore::TSome::Base>& payload) override;
 
     bool isNavBarVisible() const { return _menu_visible; }
     DeviceConnector* deviceConnector() const { return _device_connector; }

@@ -1,0 +1,295 @@
+#include "PCKHMCharts.h"
+
+#include "ui_MainWindow.h"
+
+#include "charts/KHM/ZKHMChartConfig.h"
+#include "charts/KHM/ZKHMChartView.h"
+#include "core/common/ZAssert.h"
+#include "core/services/khm/KHMServices.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/SKHMTraces.h"
+#include "core/services/khm/ds/EKHMGeneratorMode.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
+#include "ui/configurator/UIConfigurator.h"
+#include "ui/configurator/UIPreset.h"
+#include "ui/forms/MainWindow.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <initializer_list>
+
+namespace Controller {
+namespace KHM {
+
+using ZChart::KHM::ZKHMChartView;
+using ZData::KHM::DS::KHMScanGenerator;
+
+namespace {
+constexpr int WATERFALL_ENABLED = 1;
+}
+
+PCKHMCharts::PCKHMCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id)
+    : APgController(main_window, target_page, page_header_tr_id)
+{
+    setTag(QStringLiteral("PCKHMCharts"));
+}
+
+PCKHMCharts::~PCKHMCharts() = default;
+
+void PCKHMCharts::initDependencies()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::initDependencies..";
+    _khm_ds = ZData::KHM::Services::dataScan();
+    _khm_traces = ZData::KHM::Services::traces();
+    Z_ASSERT_PTR(_khm_ds);
+    Z_ASSERT_PTR(_khm_traces);
+}
+
+void PCKHMCharts::initPage()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::initPage..";
+    APgController::initPage();
+}
+
+void PCKHMCharts::slotUICInitialized()
+{
+    if (!_ui)
+        return;
+    UI::UIPreset* preset = UI::UIConfigurator::instance()->preset(ZData::EDeviceClasses::KHM);
+    if (!Z_ASSERT_PTR(preset))
+        return;
+    const QSignalBlocker blocker(_ui->comb_khm_plots_arrangement_);
+    const QVector<UI::UIConfig::ChartArrangement>& arrangements = preset->arrangements();
+    for (int i = 0; i < arrangements.size(); ++i)
+        _ui->comb_khm_plots_arrangement_->addItem(QIcon(arrangements.at(i).icon), QString(), i);
+    _ui->comb_khm_plots_arrangement_->setCurrentIndex(-1);
+}
+
+void PCKHMCharts::loadResources()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::loadResources..";
+    // The waterfall's settings show once it is switched on here.
+    setWaterfallControlsVisible(false);
+}
+
+void PCKHMCharts::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::unloadResources..";
+}
+
+bool PCKHMCharts::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::loadConnections..";
+    if (_parent) {
+        connect(_parent, &MainWindow::signalSelectedNewChartView, this, &PCKHMCharts::slotSelectedNewChartView);
+        connect(_parent, &MainWindow::signalChangedArrangementConfig, this,
+                &PCKHMCharts::slotChangedArrangementConfig);
+    }
+    // The generator goes with the services' unload, and this with it.
+    KHMScanGenerator* scan_generator = _khm_ds ? _khm_ds->getScanGenerator() : nullptr;
+    if (Z_ASSERT_PTR(scan_generator))
+        connect(scan_generator, &KHMScanGenerator::signalModeChanged, this, &PCKHMCharts::slotChangedMode);
+    slotChangedMode();
+    return APgController::loadConnections();
+}
+
+bool PCKHMCharts::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::unloadConnections..";
+    if (_parent)
+        disconnect(_parent, nullptr, this, nullptr);
+    if (_selected_chartview)
+        disconnect(_selected_chartview, nullptr, this, nullptr);
+    return APgController::unloadConnections();
+}
+
+bool PCKHMCharts::loadUIConnections()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::loadUIConnections..";
+    if (_ui) {
+        const auto changed = QOverload<int>::of(&QComboBox::currentIndexChanged);
+        const auto value_changed = QOverload<int>::of(&QSpinBox::valueChanged);
+        connect(_ui->comb_khm_plots_arrangement_, changed, this, &PCKHMCharts::slotUIChartArrangeChanged);
+        connect(_ui->b_khm_show_traces, &QPushButton::released, this, &PCKHMCharts::slotUiShowTraces);
+        connect(_ui->b_khm_hide_traces, &QPushButton::released, this, &PCKHMCharts::slotUiHideTraces);
+        connect(_ui->sb_khm_power_min, value_changed, this, &PCKHMCharts::slotUIPowerAxisMinChanged);
+        connect(_ui->sb_khm_power_max, value_changed, this, &PCKHMCharts::slotUIPowerAxisMaxChanged);
+        connect(_ui->comb_khm_paletteWFall, changed, this, &PCKHMCharts::slotUIpaletteWfall);
+        connect(_ui->comb_khm_wfall_scale, changed, this, &PCKHMCharts::slotUIScaleWFall);
+        connect(_ui->comb_khm_wfall, changed, this, &PCKHMCharts::slotUIWfall);
+        connect(_ui->comb_khm_wfall_mode_speed, changed, this, &PCKHMCharts::slotUIModeSpeed);
+    }
+    return APgController::loadUIConnections();
+}
+
+bool PCKHMCharts::unloadUIConnections()
+{
+    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::unloadUIConnections..";
+    if (_ui) {
+        for (QObject* sender : std::initializer_list<QObject*>{
+                 _ui->comb_khm_plots_arrangement_, _ui->b_khm_show_traces, _ui->b_khm_hide_traces,
+                 _ui->sb_khm_power_min, _ui->sb_khm_power_max, _ui->comb_khm_paletteWFall,
+                 _ui->comb_khm_wfall_scale, _ui->comb_khm_wfall, _ui->comb_khm_wfall_mode_speed})
+            disconnect(sender, nullptr, this, nullptr);
+    }
+    return APgController::unloadUIConnections();
+}
+
+QList<ZKHMChartView*> PCKHMCharts::chartViews() const
+{
+    QList<ZKHMChartView*> views;
+    if (!_parent)
+        return views;
+    for (ZChart::Abstract::AChartView* view : _parent->chartViews()) {
+        if (auto* khm_view = qobject_cast<ZKHMChartView*>(view))
+            views << khm_view;
+    }
+    return views;
+}
+
+void PCKHMCharts::slotChangedMode()
+{
+    if (!Z_ASSERT_PTR(_khm_ds) || !_ui)
+        return;
+    const KHMScanGenerator* scan_generator = _khm_ds->getScanGenerator();
+    if (!Z_ASSERT_PTR(scan_generator))
+        return;
+    // S21 sweeps one range only, shown by the first arrangement.
+    _ui->comb_khm_plots_arrangement_->setEnabled(scan_generator->getMode()
+                                                 != quint8(ZData::KHM::DS::EKHMGeneratorMode::S21));
+}
+
+void PCKHMCharts::slotUIChartArrangeChanged(int target_idx)
+{
+    if (_parent)
+        _parent->applyChartArrangement(target_idx);
+}
+
+void PCKHMCharts::slotChangedArrangementConfig(uint new_config_idx)
+{
+    if (!_ui)
+        return;
+    {
+        const QSignalBlocker blocker(_ui->comb_khm_plots_arrangement_);
+        _ui->comb_khm_plots_arrangement_->setCurrentIndex(int(new_config_idx));
+    }
+    for (ZKHMChartView* view : chartViews())
+        view->updateScanSeries();
+}
+
+void PCKHMCharts::setWaterfallControlsVisible(bool visible)
+{
+    if (!_ui)
+        return;
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             _ui->comb_khm_paletteWFall, _ui->label_khm_wfall_mode_palette, _ui->comb_khm_wfall_scale,
+             _ui->label_khm_wfall_scale, _ui->comb_khm_wfall_mode_speed, _ui->label_khm_wfall_mode_speed})
+        widget->setVisible(visible);
+}
+
+void PCKHMCharts::slotUIWfall(int target_idx)
+{
+    setWaterfallControlsVisible(target_idx == WATERFALL_ENABLED);
+    const QList<ZKHMChartView*> views = chartViews();
+    for (ZKHMChartView* view : views) {
+        view->setSiblingViews(views);
+        view->setWaterfallEnabled(target_idx);
+    }
+}
+
+void PCKHMCharts::slotUIpaletteWfall(int target_idx)
+{
+    for (ZKHMChartView* view : chartViews())
+        view->setWaterfallPalette(quint8(target_idx));
+}
+
+void PCKHMCharts::slotUIScaleWFall(int target_idx)
+{
+    for (ZKHMChartView* view : chartViews())
+        view->setWaterfallScale(quint8(target_idx));
+}
+
+void PCKHMCharts::slotUIModeSpeed(int target_idx)
+{
+    for (ZKHMChartView* view : chartViews())
+        view->setWaterfallSpeed(quint8(target_idx));
+}
+
+void PCKHMCharts::slotSelectedNewChartView()
+{
+    if (_selected_chartview)
+        disconnect(_selected_chartview, nullptr, this, nullptr);
+    auto* chart_view = _parent ? qobject_cast<ZKHMChartView*>(_parent->selectedChartView()) : nullptr;
+    Z_ASSERT_PTR(chart_view);
+    _selected_chartview = chart_view;
+    if (!chart_view || !_ui)
+        return;
+    // The view's limits are shown, not sent back.
+    if (const ZChart::KHM::ZKHMChartConfig* config = chart_view->getChartConfig()) {
+        const QSignalBlocker min_blocker(_ui->sb_khm_power_min);
+        const QSignalBlocker max_blocker(_ui->sb_khm_power_max);
+        _ui->sb_khm_power_min->setValue(int(config->getPowerAxisMin()));
+        _ui->sb_khm_power_max->setValue(int(config->getPowerAxisMax()));
+    }
+}
+
+void PCKHMCharts::slotUiShowTraces()
+{
+    if (Z_ASSERT_PTR(_selected_chartview))
+        _selected_chartview->setTracesVisible(true);
+}
+
+void PCKHMCharts::slotUiHideTraces()
+{
+    if (Z_ASSERT_PTR(_selected_chartview))
+        _selected_chartview->setTracesVisible(false);
+}
+
+void PCKHMCharts::slotUIPowerAxisMinChanged(int value)
+{
+    if (!_ui)
+        return;
+    // The axis needs its minimum below its maximum.
+    if (value >= _ui->sb_khm_power_max->value()) {
+        value = _ui->sb_khm_power_max->value() - 1;
+        const QSignalBlocker blocker(_ui->sb_khm_power_min);
+        _ui->sb_khm_power_min->setValue(value);
+    }
+    applyPowerLimit(true, value);
+}
+
+void PCKHMCharts::slotUIPowerAxisMaxChanged(int value)
+{
+    if (!_ui)
+        return;
+    if (_ui->sb_khm_power_min->value() >= value) {
+        value = _ui->sb_khm_power_min->value() + 1;
+        const QSignalBlocker blocker(_ui->sb_khm_power_max);
+        _ui->sb_khm_power_max->setValue(value);
+    }
+    applyPowerLimit(false, value);
+}
+
+void PCKHMCharts::applyPowerLimit(bool minimum, int value)
+{
+    QList<ZKHMChartView*> views = chartViews();
+    if (_selected_chartview) {
+        views.removeAll(_selected_chartview.data());
+        views.prepend(_selected_chartview.data());
+    }
+    for (ZKHMChartView* view : qAsConst(views)) {
+        ZChart::KHM::ZKHMChartConfig* config = view->getChartConfig();
+        if (!config)
+            continue;
+        if (minimum)
+            config->setPowerAxisMin(value);
+        else
+            config->setPowerAxisMax(value);
+        config->notifyConfigChanged(config->getChartType());
+    }
+}
+
+} // namespace KHM
+} // namespace Controller
