@@ -261,7 +261,8 @@ bool WBQChartAxesTransformer::setupAxes(EWBQChartType chart_type, const TAxesTar
     switch (chart_type) {
     case T::LOG_MAG:
     case T::LIN_MAG: {
-        Config::WBQConfigGridStep* grid = chart_type == T::LOG_MAG ? config.getLogMagConfig() : config.getLinMagConfig();
+        Config::WBQConfigGridStep* grid
+            = chart_type == T::LOG_MAG ? config.getLogMagConfig() : config.getLinMagConfig();
         setupGrid(target, grid, grid->getRefLevel(), grid->getGridStep(), ny, "%.2f");
         return true;
     }

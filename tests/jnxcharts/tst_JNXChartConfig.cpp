@@ -113,7 +113,7 @@ private slots:
         QTest::newRow("LOG_MAG without ref_level") << "LOG_MAG: {grid_step: 10}" << "LOG_MAG";
         QTest::newRow("LIN_MAG with a fractional step") << "LIN_MAG: {grid_step: 0.2, ref_level: 1}" << "LIN_MAG";
         QTest::newRow("LOSS with a text length") << "LOSS: {domain: 1, cable_length: long}" << "LOSS";
-        QTest::newRow("SMITH without zoom") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: x}" << "SMITH";
+        QTest::newRow("SMITH with a text switch") << "SMITH: {limit_line_val: 2, is_limit_line_enabled: x}" << "SMITH";
         QTest::newRow("SWR without ref_level")
             << "SWR: {limit_line_val: 3, is_limit_line_enabled: 1, grid_step: 1}" << "SWR";
         QTest::newRow("LIN_PHASE as a list") << "LIN_PHASE: [1, 2]" << "LIN_PHASE";
@@ -125,8 +125,9 @@ private slots:
         ZSettings settings;
         // LIN_PHASE is read after all the others: it shows that the rest
         // goes on after the damaged group.
-        const QString phase = group == QLatin1String("LIN_PHASE") ? QString()
-                                                                   : QStringLiteral("\nLIN_PHASE: {grid_step: 30, ref_level: 10}");
+        const QString phase = group == QLatin1String("LIN_PHASE")
+            ? QString()
+            : QStringLiteral("\nLIN_PHASE: {grid_step: 30, ref_level: 10}");
         QVERIFY(loadYaml(settings, yaml + phase));
         ZJNXChartConfig config;
         config.setChartTypeValue(EJNXChartType::LOG_MAG);
@@ -178,7 +179,8 @@ private slots:
         QFETCH(double, factor);
         QVERIFY(TestSupport::setJnxSweep(1.0, 1001.0, 201));
         ZSettings settings;
-        QVERIFY(loadYaml(settings, QStringLiteral("DTF: {domain: 1, start: 0, stop: 50, velocity_factor: %1}").arg(stored)));
+        const QString yaml = QStringLiteral("DTF: {domain: 1, start: 0, stop: 50, velocity_factor: %1}").arg(stored);
+        QVERIFY(loadYaml(settings, yaml));
         ZJNXChartConfig config;
         config.restoreSettings(settings);
         JNXConfigDTF* dtf = config.getDTFConfig();

@@ -6,6 +6,7 @@
 #include "charts/JNX/config/JNXConfigGridStep.h"
 #include "charts/JNX/config/JNXConfigs.h"
 #include "core/services/JNX/trm/JNXTraceData.h"
+#include "support/FakeJnxSweep.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -14,11 +15,14 @@
 #include <complex>
 
 using ZChart::JNX::EJNXChartType;
+using ZChart::JNX::EJNXDTFDomain;
 using ZChart::JNX::EJNXLossType;
 using ZChart::JNX::JNXChartScanDataProcessor;
 using ZChart::JNX::JNXTraceDataCache;
 using ZData::TScanPoint;
 using cd = std::complex<double>;
+
+Q_DECLARE_METATYPE(ZChart::JNX::EJNXDTFDomain)
 
 namespace {
 
@@ -153,7 +157,8 @@ private slots:
             const cd g(scan[i].value.real(), scan[i].value.imag());
             const QPointF expected = expectedPoint(type, double(scan[i].frequency), g, 50.0);
             const double x = circular ? expected.x() : expected.x() / 1e6 + i * 1e-9;
-            QVERIFY2(near(out[i].x(), x, 1e-6), qPrintable(QStringLiteral("x %1: %2").arg(i).arg(out[i].x(), 0, 'g', 12)));
+            QVERIFY2(near(out[i].x(), x, 1e-6),
+                     qPrintable(QStringLiteral("x %1: %2").arg(i).arg(out[i].x(), 0, 'g', 12)));
             QVERIFY2(near(out[i].y(), expected.y(), 1e-4), qPrintable(QStringLiteral("y %1: %2 for %3")
                                                                           .arg(i).arg(out[i].y()).arg(expected.y())));
         }
@@ -238,6 +243,43 @@ private slots:
         QVERIFY(qAbs(peaks.at(1) - 26) > 19);
         for (int peak : peaks)
             QVERIFY(peak >= 0 && peak < out.size());
+    }
+
+    // The fake instrument's short at the end of a line: the highest point of
+    // the distance axis lies within one bin of the line's one-way delay, in
+    // ns or, at the velocity factor, in metres.
+    void shortedLineOfTheFakeInstrument_data()
+    {
+        QTest::addColumn<double>("delay_ns");
+        QTest::addColumn<EJNXDTFDomain>("domain");
+        QTest::newRow("5 ns") << 5.0 << EJNXDTFDomain::TIME;
+        QTest::newRow("31.7 ns") << 31.7 << EJNXDTFDomain::TIME;
+        QTest::newRow("12.3 ns in metres") << 12.3 << EJNXDTFDomain::DISTANCE;
+    }
+    void shortedLineOfTheFakeInstrument()
+    {
+        QFETCH(double, delay_ns);
+        QFETCH(EJNXDTFDomain, domain);
+        QVERIFY(TestSupport::setJnxSweep(1.0, 1001.0, 201));
+        ZChart::JNX::Config::JNXConfigDTF* dtf = _host->getChartConfig()->getDTFConfig();
+        dtf->setDomain(domain);
+        dtf->setVelocityFactor(0.66);
+        dtf->resetToScanRange();
+        const TestSupport::FakeJnxSweep::Circuit line = TestSupport::FakeJnxSweep::shortAtLineEnd(delay_ns * 1e-9);
+        QVector<TScanPoint> scan(201);
+        for (int k = 0; k < scan.size(); ++k) {
+            const quint64 hz = 1000000 + quint64(k) * 5000000;
+            scan[k] = point(hz, TestSupport::FakeWbqSweep::circuitS11(line, double(hz)));
+        }
+        QVector<QPointF> out(scan.size());
+        _processor->process(scan, out, EJNXChartType::DTF);
+        QVector<int> peaks;
+        _processor->findDTFPeaks(out, peaks);
+        QVERIFY(!peaks.isEmpty());
+        const double expected = dtf->toDomainUnits(delay_ns);
+        const double bin = dtf->getMaxRange() / out.size();
+        QVERIFY2(qAbs(out[peaks.first()].x() - expected) <= bin,
+                 qPrintable(QStringLiteral("%1 for %2").arg(out[peaks.first()].x()).arg(expected)));
     }
 
     // A 256-point sweep is transformed as it is.
