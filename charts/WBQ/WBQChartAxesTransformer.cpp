@@ -4,6 +4,7 @@
 #include "charts/WBQ/EWBQLossType.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
+#include "charts/WBQ/config/WBQChartConfigObjects.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
 #include "charts/WBQ/config/WBQConfigLoss.h"
@@ -14,6 +15,7 @@
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/abstract/ARangeSliced.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -53,30 +55,26 @@ void WBQChartAxesTransformer::create()
 
 void WBQChartAxesTransformer::fillTables()
 {
-    using T = EWBQChartType;
-    _setups.insert(T::LOG_MAG, [this] { setupAxesLogMag(); });
-    _setups.insert(T::LIN_MAG, [this] { setupAxesLinMag(); });
-    _setups.insert(T::LIN_PHASE, [this] { setupAxesPhase(); });
-    _setups.insert(T::SWR, [this] { setupAxesSWR(); });
-    _setups.insert(T::SMITH, [this] { setupAxesCircular(); });
-    _setups.insert(T::POLAR, [this] { setupAxesCircular(); });
-    _setups.insert(T::LOSS, [this] { setupAxesLoss(); });
-    _setups.insert(T::DTF, [this] { setupAxesDTF(); });
-    _setups.insert(T::UNWRAP_PHASE, [this] { setupAxesUnwrappedPhase(); });
-    _setups.insert(T::GROUP_DELAY, [this] { setupAxesGroupDelay(); });
-    for (T type : {T::IMP_ABS, T::IMP_RE, T::IMP_IM})
-        _setups.insert(type, [this] { setupAxesImpedance(); });
+    for (int t = 0; t < int(EWBQChartType::END); ++t) {
+        const auto type = EWBQChartType(t);
+        _setups.insert(type, [this, type] { setupAxes(type, target(type), *_chart_view->getChartConfig()); });
+        if (type != EWBQChartType::SMITH && type != EWBQChartType::POLAR) {
+            _titles.insert(type, [this, type] {
+                setupTitles(type, _chart_view->getXAxis(), _chart_view->getYAxis(), *_chart_view->getChartConfig());
+            });
+        }
+    }
+}
 
-    _titles.insert(T::LOG_MAG, [this] { setTitlesLogMag(); });
-    _titles.insert(T::LIN_MAG, [this] { setTitlesLinMag(); });
-    _titles.insert(T::LIN_PHASE, [this] { setTitlesPhase(); });
-    _titles.insert(T::SWR, [this] { setTitlesSWR(); });
-    _titles.insert(T::LOSS, [this] { setTitlesLoss(); });
-    _titles.insert(T::DTF, [this] { setTitlesDTF(); });
-    _titles.insert(T::UNWRAP_PHASE, [this] { setTitlesPhase(); });
-    _titles.insert(T::GROUP_DELAY, [this] { setTitlesGroupDelay(); });
-    for (T type : {T::IMP_ABS, T::IMP_RE, T::IMP_IM})
-        _titles.insert(type, [this] { setTitlesImpedance(); });
+WBQChartAxesTransformer::TAxesTarget WBQChartAxesTransformer::target(EWBQChartType chart_type) const
+{
+    TAxesTarget target;
+    target.x_axis = _chart_view->getXAxis();
+    target.y_axis = _chart_view->getYAxis();
+    target.range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    if (chart_type == EWBQChartType::SMITH || chart_type == EWBQChartType::POLAR)
+        target.circular_extent = _chart_view->getCircularExtent();
+    return target;
 }
 
 void WBQChartAxesTransformer::applyAxes(EWBQChartType chart_type)
@@ -214,126 +212,122 @@ QLineF WBQChartAxesTransformer::horizontalLine(QtCharts::QChart* chart, QtCharts
 
 // ---- set-ups ----
 
-void WBQChartAxesTransformer::setupFrequencyX()
-{
-    QtCharts::QValueAxis* x_axis = _chart_view->getXAxis();
-    const ZData::WBQ::DS::WBQRangeSliced* range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
-    x_axis->setLabelFormat(QStringLiteral("%.3f"));
-    if (!range)
-        return;
-    double lo = 0.0;
-    double hi = 0.0;
-    frequencyRange(range->getStart().hz(), range->getStop().hz(), range->getPoints(), lo, hi);
-    x_axis->setRange(lo, hi);
-}
+namespace {
 
-void WBQChartAxesTransformer::setY(double lo, double hi, const char* format)
+void setY(QtCharts::QValueAxis* y_axis, double lo, double hi, const char* format)
 {
-    QtCharts::QValueAxis* y_axis = _chart_view->getYAxis();
     y_axis->setLabelFormat(QString::fromLatin1(format));
     y_axis->setRange(lo, hi);
 }
 
-void WBQChartAxesTransformer::setupAxesLogMag()
+void setupFrequencyX(const WBQChartAxesTransformer::TAxesTarget& target)
 {
-    const ZWBQChartConfig* config = _chart_view->getChartConfig();
-    Config::WBQConfigGridStep* log_mag = config->getLogMagConfig();
+    target.x_axis->setLabelFormat(QStringLiteral("%.3f"));
+    if (!target.range)
+        return;
     double lo = 0.0;
     double hi = 0.0;
-    gridRange(log_mag->getRefLevel(), log_mag->getGridStep(), config->getYTickCount(), lo, hi);
-    setupFrequencyX();
-    setY(lo, hi, "%.2f");
-    log_mag->setRange(lo, hi);
+    WBQChartAxesTransformer::frequencyRange(target.range->getStart().hz(), target.range->getStop().hz(),
+                                            target.range->getPoints(), lo, hi);
+    target.x_axis->setRange(lo, hi);
 }
 
-void WBQChartAxesTransformer::setupAxesLinMag()
+// A y axis of ny ticks around a reference level, clamping the type's values.
+void setupGrid(const WBQChartAxesTransformer::TAxesTarget& target, Config::WBQConfigBase* clamped, double ref,
+               double step, quint16 y_ticks, const char* format)
 {
-    const ZWBQChartConfig* config = _chart_view->getChartConfig();
-    Config::WBQConfigGridStep* lin_mag = config->getLinMagConfig();
     double lo = 0.0;
     double hi = 0.0;
-    gridRange(lin_mag->getRefLevel(), lin_mag->getGridStep(), config->getYTickCount(), lo, hi);
-    setupFrequencyX();
-    setY(lo, hi, "%.2f");
-    lin_mag->setRange(lo, hi);
+    WBQChartAxesTransformer::gridRange(ref, step, y_ticks, lo, hi);
+    setupFrequencyX(target);
+    setY(target.y_axis, lo, hi, format);
+    clamped->setRange(lo, hi);
 }
 
-void WBQChartAxesTransformer::setupAxesPhase()
+QVector<Config::WBQConfigBase*> impedanceConfigs(const Config::WBQChartConfigObjects& config)
 {
-    const ZWBQChartConfig* config = _chart_view->getChartConfig();
-    Config::WBQConfigPhase* phase = config->getPhaseConfig();
-    double lo = 0.0;
-    double hi = 0.0;
-    gridRange(phase->getRefLevel(), phase->getGridStep(), config->getYTickCount(), lo, hi);
-    setupFrequencyX();
-    setY(lo, hi, "%i");
-    phase->setRange(lo, hi);
+    return {config.getImpAbsConfig(), config.getImpReConfig(), config.getImpImConfig()};
 }
 
-void WBQChartAxesTransformer::setupAxesSWR()
-{
-    const ZWBQChartConfig* config = _chart_view->getChartConfig();
-    Config::WBQConfigSWRLine* swr = config->getSWRLineConfig();
-    double lo = 0.0;
-    double hi = 0.0;
-    const double ref = swrRange(swr->getRefLevel(), swr->getGridStep(), config->getYTickCount(), lo, hi);
-    setupFrequencyX();
-    setY(lo, hi, "%.2f");
-    swr->setRange(lo, hi);
-    swr->setRefLevel(ref);
-}
+} // namespace
 
-void WBQChartAxesTransformer::setupAxesCircular()
+bool WBQChartAxesTransformer::setupAxes(EWBQChartType chart_type, const TAxesTarget& target,
+                                        const Config::WBQChartConfigObjects& config)
 {
-    const QSizeF extent = _chart_view->getCircularExtent();
-    _chart_view->getXAxis()->setRange(-extent.width(), extent.width());
-    _chart_view->getYAxis()->setRange(-extent.height(), extent.height());
-}
-
-void WBQChartAxesTransformer::setupAxesLoss()
-{
-    setupFrequencyX();
-    setY(-1.0, 0.0, "%.2f");
-    _chart_view->getChartConfig()->getLossConfig()->setRange(-1.0, 0.0);
-}
-
-void WBQChartAxesTransformer::setupAxesDTF()
-{
-    const Config::WBQConfigDTF* dtf = _chart_view->getChartConfig()->getDTFConfig();
-    QtCharts::QValueAxis* x_axis = _chart_view->getXAxis();
-    x_axis->setLabelFormat(QStringLiteral("%.3f"));
-    x_axis->setRange(dtf->getStart(), dtf->getStart() + dtf->getWidth());
-    setY(-95.0, 5.0, "%i");
-    _chart_view->getChartConfig()->getDTFConfig()->setRange(-95.0, 5.0);
-}
-
-void WBQChartAxesTransformer::setupAxesUnwrappedPhase()
-{
-    setupFrequencyX();
-    setY(-180.0, 180.0, "%i");
-}
-
-void WBQChartAxesTransformer::setupAxesGroupDelay()
-{
-    setupFrequencyX();
-    setY(-20.0, 20.0, "%.3f");
-}
-
-void WBQChartAxesTransformer::setupAxesImpedance()
-{
-    setupFrequencyX();
-    setY(-100.0, 100.0, "%.2f");
-    const ZWBQChartConfig* config = _chart_view->getChartConfig();
-    for (Config::WBQConfigBase* imp : {config->getImpAbsConfig(), config->getImpReConfig(), config->getImpImConfig()})
-        imp->setRange(-100.0, 100.0);
+    using T = EWBQChartType;
+    if (!target.x_axis || !target.y_axis)
+        return false;
+    const quint16 ny = config.getYTickCount();
+    switch (chart_type) {
+    case T::LOG_MAG:
+    case T::LIN_MAG: {
+        Config::WBQConfigGridStep* grid
+            = chart_type == T::LOG_MAG ? config.getLogMagConfig() : config.getLinMagConfig();
+        setupGrid(target, grid, grid->getRefLevel(), grid->getGridStep(), ny, "%.2f");
+        return true;
+    }
+    case T::LIN_PHASE: {
+        Config::WBQConfigPhase* phase = config.getPhaseConfig();
+        setupGrid(target, phase, phase->getRefLevel(), phase->getGridStep(), ny, "%i");
+        return true;
+    }
+    case T::SWR: {
+        Config::WBQConfigSWRLine* swr = config.getSWRLineConfig();
+        double lo = 0.0;
+        double hi = 0.0;
+        const double ref = swrRange(swr->getRefLevel(), swr->getGridStep(), ny, lo, hi);
+        setupFrequencyX(target);
+        setY(target.y_axis, lo, hi, "%.2f");
+        swr->setRange(lo, hi);
+        swr->setRefLevel(ref);
+        return true;
+    }
+    case T::SMITH:
+    case T::POLAR: {
+        const QSizeF extent = target.circular_extent;
+        target.x_axis->setRange(-extent.width(), extent.width());
+        target.y_axis->setRange(-extent.height(), extent.height());
+        return true;
+    }
+    case T::LOSS:
+        setupFrequencyX(target);
+        setY(target.y_axis, -1.0, 0.0, "%.2f");
+        config.getLossConfig()->setRange(-1.0, 0.0);
+        return true;
+    case T::DTF: {
+        Config::WBQConfigDTF* dtf = config.getDTFConfig();
+        target.x_axis->setLabelFormat(QStringLiteral("%.3f"));
+        target.x_axis->setRange(dtf->getStart(), dtf->getStart() + dtf->getWidth());
+        setY(target.y_axis, -95.0, 5.0, "%i");
+        dtf->setRange(-95.0, 5.0);
+        return true;
+    }
+    case T::UNWRAP_PHASE:
+        setupFrequencyX(target);
+        setY(target.y_axis, -180.0, 180.0, "%i");
+        return true;
+    case T::GROUP_DELAY:
+        setupFrequencyX(target);
+        setY(target.y_axis, -20.0, 20.0, "%.3f");
+        return true;
+    case T::IMP_ABS:
+    case T::IMP_RE:
+    case T::IMP_IM:
+        setupFrequencyX(target);
+        setY(target.y_axis, -100.0, 100.0, "%.2f");
+        for (Config::WBQConfigBase* imp : impedanceConfigs(config))
+            imp->setRange(-100.0, 100.0);
+        return true;
+    case T::END:
+    case T::NONE: break;
+    }
+    return false;
 }
 
 // ---- fitting ----
 
-bool WBQChartAxesTransformer::fitYToLiveSeries()
+bool WBQChartAxesTransformer::fitYToSeries(const QtCharts::QLineSeries* series, QtCharts::QValueAxis* y_axis)
 {
-    QtCharts::QLineSeries* series = _chart_view ? _chart_view->getLiveSeries() : nullptr;
-    QtCharts::QValueAxis* y_axis = _chart_view ? _chart_view->getYAxis() : nullptr;
     if (!series || !y_axis)
         return false;
     double lo = 0.0;
@@ -346,85 +340,82 @@ bool WBQChartAxesTransformer::fitYToLiveSeries()
     return true;
 }
 
+void WBQChartAxesTransformer::autoRange(EWBQChartType chart_type, const QtCharts::QLineSeries* series,
+                                        QtCharts::QValueAxis* y_axis, const Config::WBQChartConfigObjects& config)
+{
+    fitYToSeries(series, y_axis);
+    if (!y_axis)
+        return;
+    if (chart_type == EWBQChartType::LOSS)
+        config.getLossConfig()->setRange(y_axis->min(), y_axis->max());
+    if (chart_type == EWBQChartType::IMP_ABS || chart_type == EWBQChartType::IMP_RE
+        || chart_type == EWBQChartType::IMP_IM) {
+        for (Config::WBQConfigBase* imp : impedanceConfigs(config))
+            imp->setRange(y_axis->min(), y_axis->max());
+    }
+}
+
 void WBQChartAxesTransformer::autoRangeY()
 {
-    fitYToLiveSeries();
+    if (_chart_view)
+        fitYToSeries(_chart_view->getLiveSeries(), _chart_view->getYAxis());
 }
 
 void WBQChartAxesTransformer::autoRangeLoss()
 {
-    fitYToLiveSeries();
-    QtCharts::QValueAxis* y_axis = _chart_view ? _chart_view->getYAxis() : nullptr;
-    if (y_axis && _chart_view->getChartConfig())
-        _chart_view->getChartConfig()->getLossConfig()->setRange(y_axis->min(), y_axis->max());
+    if (_chart_view && _chart_view->getChartConfig())
+        autoRange(EWBQChartType::LOSS, _chart_view->getLiveSeries(), _chart_view->getYAxis(),
+                  *_chart_view->getChartConfig());
 }
 
 void WBQChartAxesTransformer::autoRangeImpedance()
 {
-    fitYToLiveSeries();
-    QtCharts::QValueAxis* y_axis = _chart_view ? _chart_view->getYAxis() : nullptr;
-    const ZWBQChartConfig* config = _chart_view ? _chart_view->getChartConfig() : nullptr;
-    if (!y_axis || !config)
-        return;
-    for (Config::WBQConfigBase* imp : {config->getImpAbsConfig(), config->getImpReConfig(), config->getImpImConfig()})
-        imp->setRange(y_axis->min(), y_axis->max());
+    if (_chart_view && _chart_view->getChartConfig())
+        autoRange(EWBQChartType::IMP_ABS, _chart_view->getLiveSeries(), _chart_view->getYAxis(),
+                  *_chart_view->getChartConfig());
 }
 
 // ---- titles ----
 
-QString WBQChartAxesTransformer::frequencyTitle() const
+bool WBQChartAxesTransformer::setupTitles(EWBQChartType chart_type, QtCharts::QValueAxis* x_axis,
+                                          QtCharts::QValueAxis* y_axis, const Config::WBQChartConfigObjects& config)
 {
-    return title(tr(R::AXIS_TITLE_FREQUENCY), tr(R::UNITS_MEGA_HERTZ));
-}
-
-void WBQChartAxesTransformer::setTitles(const QString& x_title, const QString& y_title)
-{
-    _chart_view->getXAxis()->setTitleText(x_title);
-    _chart_view->getYAxis()->setTitleText(y_title);
-}
-
-void WBQChartAxesTransformer::setTitlesLogMag()
-{
-    setTitles(frequencyTitle(), title(tr(R::AXIS_TITLE_LEVEL), tr(R::UNITS_DECIBEL)));
-}
-
-void WBQChartAxesTransformer::setTitlesLinMag()
-{
-    setTitles(frequencyTitle(), tr(R::AXIS_TITLE_MAGNITUDE));
-}
-
-void WBQChartAxesTransformer::setTitlesPhase()
-{
-    setTitles(frequencyTitle(), title(tr(R::AXIS_TITLE_ANGLE), tr(R::UNITS_DEGREE)));
-}
-
-void WBQChartAxesTransformer::setTitlesSWR()
-{
-    setTitles(frequencyTitle(), tr(R::AXIS_TITLE_SWR));
-}
-
-void WBQChartAxesTransformer::setTitlesLoss()
-{
-    const EWBQLossType domain = _chart_view->getChartConfig()->getLossConfig()->getDomain();
-    setTitles(frequencyTitle(), title(tr(R::AXIS_TITLE_LEVEL), ZCore::EnumPrinter<EWBQLossType>::toString(domain)));
-}
-
-void WBQChartAxesTransformer::setTitlesGroupDelay()
-{
-    setTitles(frequencyTitle(), title(tr(R::AXIS_TITLE_TIME_COPY), tr(R::UNITS_NANO_SECOND)));
-}
-
-void WBQChartAxesTransformer::setTitlesImpedance()
-{
-    setTitles(frequencyTitle(), title(tr(R::AXIS_TITLE_RESISTANCE_SHORT), tr(R::UNITS_OHM)));
-}
-
-void WBQChartAxesTransformer::setTitlesDTF()
-{
-    using Printer = ZCore::EnumPrinter<EWBQDTFDomain>;
-    const EWBQDTFDomain domain = _chart_view->getChartConfig()->getDTFConfig()->getDomain();
-    setTitles(title(Printer::toString(domain), Printer::toUnitString(domain)),
-              title(tr(R::AXIS_TITLE_LEVEL), tr(R::UNITS_DECIBEL)));
+    using T = EWBQChartType;
+    if (!x_axis || !y_axis)
+        return false;
+    const QString frequency = title(tr(R::AXIS_TITLE_FREQUENCY), tr(R::UNITS_MEGA_HERTZ));
+    const QString level_db = title(tr(R::AXIS_TITLE_LEVEL), tr(R::UNITS_DECIBEL));
+    QString x_title = frequency;
+    QString y_title;
+    switch (chart_type) {
+    case T::LOG_MAG: y_title = level_db; break;
+    case T::LIN_MAG: y_title = tr(R::AXIS_TITLE_MAGNITUDE); break;
+    case T::LIN_PHASE:
+    case T::UNWRAP_PHASE: y_title = title(tr(R::AXIS_TITLE_ANGLE), tr(R::UNITS_DEGREE)); break;
+    case T::SWR: y_title = tr(R::AXIS_TITLE_SWR); break;
+    case T::LOSS:
+        y_title = title(tr(R::AXIS_TITLE_LEVEL),
+                        ZCore::EnumPrinter<EWBQLossType>::toString(config.getLossConfig()->getDomain()));
+        break;
+    case T::GROUP_DELAY: y_title = title(tr(R::AXIS_TITLE_TIME_COPY), tr(R::UNITS_NANO_SECOND)); break;
+    case T::IMP_ABS:
+    case T::IMP_RE:
+    case T::IMP_IM: y_title = title(tr(R::AXIS_TITLE_RESISTANCE_SHORT), tr(R::UNITS_OHM)); break;
+    case T::DTF: {
+        using Printer = ZCore::EnumPrinter<EWBQDTFDomain>;
+        const EWBQDTFDomain domain = config.getDTFConfig()->getDomain();
+        x_title = title(Printer::toString(domain), Printer::toUnitString(domain));
+        y_title = level_db;
+        break;
+    }
+    case T::SMITH:
+    case T::POLAR:
+    case T::END:
+    case T::NONE: return false;
+    }
+    x_axis->setTitleText(x_title);
+    y_axis->setTitleText(y_title);
+    return true;
 }
 
 } // namespace WBQ

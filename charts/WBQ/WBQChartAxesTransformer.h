@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLineF>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -17,6 +18,9 @@ class QValueAxis;
 }
 
 namespace ZData {
+namespace Abstract {
+class ARangeSliced;
+}
 namespace WBQ {
 class SWBQDataScan;
 }
@@ -26,6 +30,10 @@ namespace ZChart {
 namespace WBQ {
 
 class ZWBQChartView;
+
+namespace Config {
+class WBQChartConfigObjects;
+}
 
 // Ranges, label formats and titles of a WBQ view's axes per chart type. The
 // y range of a chart type that clamps its values also becomes the clamp
@@ -44,6 +52,33 @@ public:
     void autoRangeY();
     void autoRangeLoss();
     void autoRangeImpedance();
+
+    // What a set-up lays out: a view's axes, its sweep and, for Smith and
+    // polar, the half sizes of its circular picture.
+    struct TAxesTarget {
+        QtCharts::QValueAxis* x_axis = nullptr;
+        QtCharts::QValueAxis* y_axis = nullptr;
+        const ZData::Abstract::ARangeSliced* range = nullptr;
+        QSizeF circular_extent;
+    };
+
+    // ---- layouts of a chart type, shared with the one-port twin ----
+    // Label formats and ranges of the chart type's axes; the y range of a
+    // clamping type becomes its config's clamp range. False for a type
+    // without a set-up.
+    static bool setupAxes(EWBQChartType chart_type, const TAxesTarget& target,
+                          const Config::WBQChartConfigObjects& config);
+    // "quantity (unit)" titles of the chart type; false for Smith, polar and
+    // anything else without titles.
+    static bool setupTitles(EWBQChartType chart_type, QtCharts::QValueAxis* x_axis, QtCharts::QValueAxis* y_axis,
+                            const Config::WBQChartConfigObjects& config);
+    // The y axis fitted to the series; false (and the axis kept) when the
+    // series has no finite y.
+    static bool fitYToSeries(const QtCharts::QLineSeries* series, QtCharts::QValueAxis* y_axis);
+    // autoRangeLoss and autoRangeImpedance: the fit, then the clamp ranges
+    // of the chart type's configs follow the y axis.
+    static void autoRange(EWBQChartType chart_type, const QtCharts::QLineSeries* series,
+                          QtCharts::QValueAxis* y_axis, const Config::WBQChartConfigObjects& config);
 
     // ---- arithmetic without a chart ----
     // MHz from start to stop, with room for the 1e-9 offset of each point.
@@ -74,30 +109,7 @@ public:
 
 private:
     void fillTables();
-    void setupFrequencyX();
-    void setY(double lo, double hi, const char* format);
-    void setupAxesLogMag();
-    void setupAxesLinMag();
-    void setupAxesPhase();
-    void setupAxesSWR();
-    void setupAxesCircular();
-    void setupAxesLoss();
-    void setupAxesDTF();
-    void setupAxesUnwrappedPhase();
-    void setupAxesGroupDelay();
-    void setupAxesImpedance();
-    void setTitles(const QString& x_title, const QString& y_title);
-    void setTitlesLogMag();
-    void setTitlesLinMag();
-    void setTitlesPhase();
-    void setTitlesSWR();
-    void setTitlesLoss();
-    void setTitlesGroupDelay();
-    void setTitlesImpedance();
-    void setTitlesDTF();
-    // False when the live series has no finite y; the axis stays.
-    bool fitYToLiveSeries();
-    QString frequencyTitle() const;
+    TAxesTarget target(EWBQChartType chart_type) const;
 
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
     ZWBQChartView* _chart_view = nullptr;

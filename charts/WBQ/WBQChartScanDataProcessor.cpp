@@ -1,6 +1,7 @@
 #include "WBQChartScanDataProcessor.h"
 
 #include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/config/WBQChartConfigObjects.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
@@ -61,7 +62,7 @@ QVector<double> phasesOf(const QVector<TScanPoint>& scan)
 }
 
 void convertWith(QVector<TScanPoint>& scan, QVector<QPointF>& out, EWBQChartType chart_type,
-                 const ZWBQChartConfig& config, const WBQChartScanDataProcessor::TInputs& inputs,
+                 const Config::WBQChartConfigObjects& config, const WBQChartScanDataProcessor::TInputs& inputs,
                  WBQChartScanDataProcessor::Converter converter)
 {
     using P = WBQChartScanDataProcessor;
@@ -148,16 +149,22 @@ void WBQChartScanDataProcessor::processTrace(QVector<TScanPoint>& scan, QVector<
     const ZWBQChartConfig* config = _chart_view ? _chart_view->getChartConfig() : nullptr;
     if (!config)
         return;
+    const TInputs inputs = traceInputs(scan, *config->getDTFConfig(), _wbq_ds ? _wbq_ds->getRefImpedance() : 50.0f);
+    convertWith(scan, out, chart_type, *config, inputs, _converters.value(chart_type, nullptr));
+}
+
+WBQChartScanDataProcessor::TInputs WBQChartScanDataProcessor::traceInputs(const QVector<TScanPoint>& scan,
+                                                                          const Config::WBQConfigDTF& dtf,
+                                                                          float ref_impedance)
+{
     TInputs inputs;
-    if (_wbq_ds)
-        inputs.ref_impedance = _wbq_ds->getRefImpedance();
+    inputs.ref_impedance = ref_impedance;
     inputs.freq_step_hz = frequencyStepOf(scan);
     if (scan.size() > 1) {
         const double span = double(scan.last().frequency) - double(scan.first().frequency);
-        const Config::WBQConfigDTF* dtf = config->getDTFConfig();
-        inputs.dtf_range = dtf->toDomainUnits(Config::WBQConfigDTF::timeRangeOf(quint32(scan.size()), span) * 1e9);
+        inputs.dtf_range = dtf.toDomainUnits(dtf.sweepTimeRange(quint32(scan.size()), span) * 1e9);
     }
-    convertWith(scan, out, chart_type, *config, inputs, _converters.value(chart_type, nullptr));
+    return inputs;
 }
 
 void WBQChartScanDataProcessor::toChartX(QVector<QPointF>& points, EWBQChartType chart_type)
@@ -167,7 +174,7 @@ void WBQChartScanDataProcessor::toChartX(QVector<QPointF>& points, EWBQChartType
 }
 
 void WBQChartScanDataProcessor::convert(QVector<TScanPoint>& scan, QVector<QPointF>& out,
-                                        EWBQChartType chart_type, const ZWBQChartConfig& config,
+                                        EWBQChartType chart_type, const Config::WBQChartConfigObjects& config,
                                         const TInputs& inputs)
 {
     convertWith(scan, out, chart_type, config, inputs, converterFor(chart_type));
@@ -191,7 +198,7 @@ double WBQChartScanDataProcessor::clamp(double v, double min, double max)
     return v > min ? v : min;
 }
 
-QPointF WBQChartScanDataProcessor::linMag(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
+QPointF WBQChartScanDataProcessor::linMag(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
     return QPointF(double(point.frequency), clampToConfig(double(magnitude(point)), config.getLinMagConfig()));
 }
@@ -203,19 +210,19 @@ float WBQChartScanDataProcessor::logMagDb(float magnitude)
     return std::max(20.0f * std::log10(magnitude), LOG_MAG_FLOOR_DB);
 }
 
-QPointF WBQChartScanDataProcessor::logMag(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
+QPointF WBQChartScanDataProcessor::logMag(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
     const float db = logMagDb(magnitude(point));
     return QPointF(double(point.frequency), clampToConfig(double(db), config.getLogMagConfig()));
 }
 
-QPointF WBQChartScanDataProcessor::phase(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
+QPointF WBQChartScanDataProcessor::phase(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
     const float degrees = std::atan2(point.value.imag(), point.value.real()) * 57.29578f;
     return QPointF(double(point.frequency), clampToConfig(double(degrees), config.getPhaseConfig()));
 }
 
-QPointF WBQChartScanDataProcessor::swr(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
+QPointF WBQChartScanDataProcessor::swr(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
     const Config::WBQConfigSWRLine* swr_config = config.getSWRLineConfig();
     double min = 0.0;
@@ -226,14 +233,14 @@ QPointF WBQChartScanDataProcessor::swr(const TScanPoint& point, const ZWBQChartC
     return QPointF(double(point.frequency), clamp(value, min, max));
 }
 
-QPointF WBQChartScanDataProcessor::circular(const TScanPoint& point, const ZWBQChartConfig&, const TInputs&)
+QPointF WBQChartScanDataProcessor::circular(const TScanPoint& point, const Config::WBQChartConfigObjects&, const TInputs&)
 {
     const float r = std::max(std::min(magnitude(point), 0.99f), 0.0f);
     const float a = std::atan2(point.value.imag(), point.value.real());
     return QPointF(double(r * std::cos(a)), double(r * std::sin(a)));
 }
 
-QPointF WBQChartScanDataProcessor::loss(const TScanPoint& point, const ZWBQChartConfig& config, const TInputs&)
+QPointF WBQChartScanDataProcessor::loss(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
     const float mag = magnitude(point);
     double value = mag > 0.0f ? double(10.0f * std::log10(mag)) : 0.0;
@@ -243,19 +250,19 @@ QPointF WBQChartScanDataProcessor::loss(const TScanPoint& point, const ZWBQChart
     return QPointF(double(point.frequency), value);
 }
 
-QPointF WBQChartScanDataProcessor::impedanceAbs(const TScanPoint& point, const ZWBQChartConfig&,
+QPointF WBQChartScanDataProcessor::impedanceAbs(const TScanPoint& point, const Config::WBQChartConfigObjects&,
                                                 const TInputs& inputs)
 {
     return QPointF(double(point.frequency), double(std::abs(impedance(point, inputs.ref_impedance))));
 }
 
-QPointF WBQChartScanDataProcessor::impedanceRe(const TScanPoint& point, const ZWBQChartConfig&,
+QPointF WBQChartScanDataProcessor::impedanceRe(const TScanPoint& point, const Config::WBQChartConfigObjects&,
                                                const TInputs& inputs)
 {
     return QPointF(double(point.frequency), double(impedance(point, inputs.ref_impedance).real()));
 }
 
-QPointF WBQChartScanDataProcessor::impedanceIm(const TScanPoint& point, const ZWBQChartConfig&,
+QPointF WBQChartScanDataProcessor::impedanceIm(const TScanPoint& point, const Config::WBQChartConfigObjects&,
                                                const TInputs& inputs)
 {
     return QPointF(double(point.frequency), double(impedance(point, inputs.ref_impedance).imag()));

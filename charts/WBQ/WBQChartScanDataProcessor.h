@@ -19,7 +19,11 @@ namespace ZChart {
 namespace WBQ {
 
 class ZWBQChartView;
-class ZWBQChartConfig;
+
+namespace Config {
+class WBQChartConfigObjects;
+class WBQConfigDTF;
+}
 
 // Turns the scan points of one channel into chart points for every chart
 // type. The conversions themselves are static and take the configuration
@@ -33,7 +37,7 @@ public:
         double freq_step_hz = 0.0;   // the group delay
         double dtf_range = 0.0;      // T in the DTF domain's units
     };
-    using Converter = QPointF (*)(const ZData::TScanPoint& point, const ZWBQChartConfig& config,
+    using Converter = QPointF (*)(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config,
                                   const TInputs& inputs);
 
     explicit WBQChartScanDataProcessor(ZWBQChartView* chart_view);
@@ -51,11 +55,15 @@ public:
     void findDTFPeaks(const QVector<QPointF>& points, QVector<int>& peaks) const;
 
     // ---- conversions without a chart ----
+    // The inputs of a stored trace: its own frequency step and the time
+    // range of its own sweep by the DTF window's rule.
+    static TInputs traceInputs(const QVector<ZData::TScanPoint>& scan, const Config::WBQConfigDTF& dtf,
+                               float ref_impedance);
     // Frequency charts draw x in MHz plus i × 1e-9, so that x strictly
     // increases; Smith, polar and DTF points keep their own x.
     static void toChartX(QVector<QPointF>& points, EWBQChartType chart_type);
     static void convert(QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out, EWBQChartType chart_type,
-                        const ZWBQChartConfig& config, const TInputs& inputs);
+                        const Config::WBQChartConfigObjects& config, const TInputs& inputs);
     // The point converter of a chart type; null for DTF, the unwrapped
     // phase, the group delay and anything else without one.
     static Converter converterFor(EWBQChartType chart_type);
@@ -68,17 +76,17 @@ public:
     // 20 log10 of a magnitude, not below the floor.
     static float logMagDb(float magnitude);
 
-    static QPointF linMag(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF logMag(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF phase(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF swr(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF circular(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF loss(const ZData::TScanPoint& point, const ZWBQChartConfig& config, const TInputs& inputs);
-    static QPointF impedanceAbs(const ZData::TScanPoint& point, const ZWBQChartConfig& config,
+    static QPointF linMag(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF logMag(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF phase(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF swr(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF circular(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF loss(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs& inputs);
+    static QPointF impedanceAbs(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config,
                                 const TInputs& inputs);
-    static QPointF impedanceRe(const ZData::TScanPoint& point, const ZWBQChartConfig& config,
+    static QPointF impedanceRe(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config,
                                const TInputs& inputs);
-    static QPointF impedanceIm(const ZData::TScanPoint& point, const ZWBQChartConfig& config,
+    static QPointF impedanceIm(const ZData::TScanPoint& point, const Config::WBQChartConfigObjects& config,
                                const TInputs& inputs);
 
     // v above max becomes max; then anything not above min (NaN too)

@@ -17,57 +17,17 @@ QHash<EWBQChartType, QVector<EWBQMarkType>> ZWBQChartConfig::s_mark_types;
 
 ZWBQChartConfig::ZWBQChartConfig()
     : QObject(nullptr)
+    , WBQChartConfigObjects(new Config::WBQConfigDTF(QStringLiteral("DTF")),
+                            new Config::WBQConfigGridStep(QStringLiteral("LOG_MAG"), 1.0),
+                            new Config::WBQConfigGridStep(QStringLiteral("LIN_MAG"), 1000.0))
 {
-    createConfigs();
     if (s_mark_types.isEmpty())
         fillMarkTypesTable();
     if (s_channel_types.isEmpty())
         fillChannelTable();
 }
 
-ZWBQChartConfig::~ZWBQChartConfig()
-{
-    delete _dtf;
-    delete _log_mag;
-    delete _lin_mag;
-    delete _loss;
-    delete _smith;
-    delete _polar;
-    delete _swr_line;
-    delete _phase;
-    delete _imp_abs;
-    delete _imp_re;
-    delete _imp_im;
-}
-
-void ZWBQChartConfig::createConfigs()
-{
-    _dtf = new Config::WBQConfigDTF(QStringLiteral("DTF"));
-
-    _log_mag = new Config::WBQConfigGridStep(QStringLiteral("LOG_MAG"), 1.0);
-    _log_mag->setGridStepRaw(20.0f);
-    _log_mag->setRefLevel(-40.0);
-    _log_mag->setRange(-100.0, 20.0);
-
-    _lin_mag = new Config::WBQConfigGridStep(QStringLiteral("LIN_MAG"), 1000.0);
-    _lin_mag->setGridStepRaw(200.0f);
-    _lin_mag->setRefLevel(0.4);
-    _lin_mag->setRange(-1.0, 0.2);
-
-    _loss = new Config::WBQConfigLoss(QStringLiteral("LOSS"));
-    _smith = new Config::WBQConfigSWRCircular(QStringLiteral("SMITH"));
-    _polar = new Config::WBQConfigSWRCircular(QStringLiteral("POLAR"));
-
-    _swr_line = new Config::WBQConfigSWRLine(QStringLiteral("SWR"));
-    _swr_line->setRange(1.0, 5.0);
-
-    _phase = new Config::WBQConfigPhase(QStringLiteral("LIN_PHASE"));
-    _phase->setRange(-180.0, 180.0);
-
-    _imp_abs = new Config::WBQConfigBase(QStringLiteral("IMP_ABS"));
-    _imp_re = new Config::WBQConfigBase(QStringLiteral("IMP_RE"));
-    _imp_im = new Config::WBQConfigBase(QStringLiteral("IMP_IM"));
-}
+ZWBQChartConfig::~ZWBQChartConfig() = default;
 
 void ZWBQChartConfig::fillMarkTypesTable()
 {
@@ -111,9 +71,9 @@ QVector<EWBQMarkType> ZWBQChartConfig::markTypesForChartType(EWBQChartType chart
 Config::WBQConfigGridStep* ZWBQChartConfig::getGridStepConfig(EWBQChartType type) const
 {
     if (type == EWBQChartType::LIN_MAG)
-        return _lin_mag;
+        return getLinMagConfig();
     if (type == EWBQChartType::LOG_MAG)
-        return _log_mag;
+        return getLogMagConfig();
     Z_ASSERT(false);
     return nullptr;
 }
@@ -121,9 +81,9 @@ Config::WBQConfigGridStep* ZWBQChartConfig::getGridStepConfig(EWBQChartType type
 Config::WBQConfigSWRCircular* ZWBQChartConfig::getSWRCircularConfig(EWBQChartType type) const
 {
     if (type == EWBQChartType::SMITH)
-        return _smith;
+        return getSmithConfig();
     if (type == EWBQChartType::POLAR)
-        return _polar;
+        return getPolarConfig();
     Z_ASSERT(false);
     return nullptr;
 }
@@ -131,16 +91,11 @@ Config::WBQConfigSWRCircular* ZWBQChartConfig::getSWRCircularConfig(EWBQChartTyp
 Config::WBQConfigSWR* ZWBQChartConfig::getSWRConfig(EWBQChartType type) const
 {
     if (type == EWBQChartType::SWR)
-        return _swr_line;
+        return getSWRLineConfig();
     if (type == EWBQChartType::SMITH || type == EWBQChartType::POLAR)
         return getSWRCircularConfig(type);
     Z_ASSERT(false);
     return nullptr;
-}
-
-QVector<ZCore::IComponentSettings*> ZWBQChartConfig::persistedConfigs() const
-{
-    return {_dtf, _log_mag, _lin_mag, _loss, _smith, _polar, _swr_line, _phase};
 }
 
 void ZWBQChartConfig::saveSettings(ZCore::ZSettings& settings)

@@ -28,10 +28,16 @@ double finiteOr(double value, double fallback)
 } // namespace
 
 WBQConfigDTF::WBQConfigDTF(const QString& name)
-    : WBQConfigBase(name)
+    : WBQConfigDTF(name, 1)
 {
     _wbq_ds = ZData::WBQ::Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
+}
+
+WBQConfigDTF::WBQConfigDTF(const QString& name, quint32 uncounted_points)
+    : WBQConfigBase(name)
+    , _uncounted_points(uncounted_points)
+{
 }
 
 WBQConfigDTF::~WBQConfigDTF() = default;
@@ -157,14 +163,25 @@ void WBQConfigDTF::setCenterInDomainUnits(double value)
 // range (N - 1) / (2 span).
 double WBQConfigDTF::timeRangeOf(quint32 points, double span_hz)
 {
-    if (!(span_hz > 0.0) || !std::isfinite(span_hz) || points < 2)
+    return points < 2 ? 0.0 : timeRangeOfSteps(double(points - 1), span_hz);
+}
+
+double WBQConfigDTF::timeRangeOfSteps(double steps, double span_hz)
+{
+    if (!(span_hz > 0.0) || !std::isfinite(span_hz) || !(steps > 0.0))
         return 0.0;
-    return std::floor(double(points - 1) / (span_hz * 2.0) * 1e9 * 100.0) / 100.0 / 1e9;
+    return std::floor(steps / (span_hz * 2.0) * 1e9 * 100.0) / 100.0 / 1e9;
+}
+
+double WBQConfigDTF::sweepTimeRange(quint32 points, double span_hz) const
+{
+    const double steps = points > _uncounted_points ? double(points - _uncounted_points) : 0.0;
+    return timeRangeOfSteps(steps, span_hz);
 }
 
 void WBQConfigDTF::updateFromRange(quint32 points, double span_hz)
 {
-    const double t = timeRangeOf(points, span_hz);
+    const double t = sweepTimeRange(points, span_hz);
     if (!(t > 0.0))
         return;
     _time_range = t;
@@ -174,9 +191,19 @@ void WBQConfigDTF::updateFromRange(quint32 points, double span_hz)
         _width = timeRangeNs() - _start;
 }
 
+const ZData::Abstract::ARangeSliced* WBQConfigDTF::scanRange() const
+{
+    return _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+}
+
+double WBQConfigDTF::restoredVelocityFactor(double stored) const
+{
+    return (stored > 0.0 && std::isfinite(stored)) ? stored : RESTORED_VELOCITY_FACTOR;
+}
+
 void WBQConfigDTF::updateFromScanRange()
 {
-    const ZData::WBQ::DS::WBQRangeSliced* range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
+    const ZData::Abstract::ARangeSliced* range = scanRange();
     if (!range)
         return;
     updateFromRange(range->getPoints(), range->getStop().hz() - range->getStart().hz());
@@ -224,8 +251,8 @@ void WBQConfigDTF::restoreSettings(ZCore::ZSettings& settings)
     if (!settings.isEmpty()) {
         const auto domain = settings.value<uint16_t>(QStringLiteral("domain"), 0);
         _domain = domain == uint16_t(EWBQDTFDomain::DISTANCE) ? EWBQDTFDomain::DISTANCE : EWBQDTFDomain::TIME;
-        const double factor = settings.value<double>(QStringLiteral("velocity_factor"), RESTORED_VELOCITY_FACTOR);
-        _velocity_factor = (factor > 0.0 && std::isfinite(factor)) ? factor : RESTORED_VELOCITY_FACTOR;
+        _velocity_factor = restoredVelocityFactor(
+            settings.value<double>(QStringLiteral("velocity_factor"), RESTORED_VELOCITY_FACTOR));
         updateFromScanRange();
         setStart(finiteOr(settings.value<double>(QStringLiteral("start"), 0.0), 0.0));
         setStop(finiteOr(settings.value<double>(QStringLiteral("stop"), 1000.0), 1000.0));

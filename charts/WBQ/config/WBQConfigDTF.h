@@ -5,6 +5,9 @@
 #include "core/common/IComponentSettings.h"
 
 namespace ZData {
+namespace Abstract {
+class ARangeSliced;
+}
 namespace WBQ {
 class SWBQDataScan;
 }
@@ -23,6 +26,7 @@ public:
     static constexpr double SPEED_OF_LIGHT = 299792458.0;
     static constexpr double RESTORED_VELOCITY_FACTOR = 0.66;
 
+    // The window over the WBQ data scan's sweep.
     explicit WBQConfigDTF(const QString& name);
     ~WBQConfigDTF() override;
 
@@ -62,12 +66,27 @@ public:
     // rounded down to 0.01 ns; 0 for a span that is not above 0 or fewer
     // than two points.
     static double timeRangeOf(quint32 points, double span_hz);
+    // The same for a sweep whose range counts steps of the span.
+    static double timeRangeOfSteps(double steps, double span_hz);
+    // The time range of a sweep by this window's family rule, in seconds.
+    double sweepTimeRange(quint32 points, double span_hz) const;
     // ns to the domain's units and back.
     double toDomainUnits(double ns) const;
     double fromDomainUnits(double value) const;
 
     void saveSettings(ZCore::ZSettings& settings) override;
     void restoreSettings(ZCore::ZSettings& settings) override;
+
+protected:
+    // A window over another family's sweep; uncounted_points is how many of
+    // a sweep's points are not a step of its time range (1 counts the steps
+    // between the points, 0 every point).
+    WBQConfigDTF(const QString& name, quint32 uncounted_points);
+
+    // The sweep the window follows; null when there is none.
+    virtual const ZData::Abstract::ARangeSliced* scanRange() const;
+    // The velocity factor a profile's stored value gives.
+    virtual double restoredVelocityFactor(double stored) const;
 
 private:
     double timeRangeNs() const { return _time_range * 1e9; }
@@ -77,6 +96,7 @@ private:
     double usableVelocityFactor() const;
 
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
+    quint32 _uncounted_points = 1;
     double _min_window = 0.0; // s
     double _time_range = 0.0; // s
     EWBQDTFDomain _domain = EWBQDTFDomain::TIME;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "charts/JNX/EJNXDTFDomain.h"
+#include "charts/WBQ/config/WBQConfigDTF.h"
+
+namespace ZData {
+namespace JNX {
+class SJNXDataScan;
+}
+}
+
+namespace ZChart {
+namespace JNX {
+namespace Config {
+
+// The distance-to-fault window over the JNX data scan's sweep: the WBQ
+// window, with the time range counting every point of the sweep,
+// N / (2 span), and a stored velocity factor limited to 0.1 .. 1.
+class JNXConfigDTF : public WBQ::Config::WBQConfigDTF {
+public:
+    static constexpr double MIN_VELOCITY_FACTOR = 0.1;
+    static constexpr double MAX_VELOCITY_FACTOR = 1.0;
+
+    explicit JNXConfigDTF(const QString& name);
+    ~JNXConfigDTF() override;
+
+    // N / (2 span) in seconds, rounded down to 0.01 ns; 0 without points or
+    // without a span above 0.
+    static double timeRangeOf(quint32 points, double span_hz);
+
+protected:
+    const ZData::Abstract::ARangeSliced* scanRange() const override;
+    double restoredVelocityFactor(double stored) const override;
+
+private:
+    ZData::JNX::SJNXDataScan* _jnx_ds = nullptr;
+};
+
+} // namespace Config
+} // namespace JNX
+} // namespace ZChart

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "charts/WBQ/config/WBQConfigGridStep.h"
+
+namespace ZChart {
+namespace JNX {
+namespace Config {
+
+// The magnitude grid of a JNX view: the WBQ grid whose raw step is a whole
+// number (LIN_MAG keeps thousandths), stored as such in the profile.
+class JNXConfigGridStep : public WBQ::Config::WBQConfigGridStep {
+public:
+    JNXConfigGridStep(const QString& name, double scale);
+    ~JNXConfigGridStep() override;
+
+    quint32 getGridStepRaw() const;
+    void setGridStepRaw(quint32 step);
+
+    void saveSettings(ZCore::ZSettings& settings) override;
+    void restoreSettings(ZCore::ZSettings& settings) override;
+};
+
+} // namespace Config
+} // namespace JNX
+} // namespace ZChart
