@@ -70,11 +70,11 @@ public:
     }
 
     void armFault(Fault fault) { _fault = fault; }
-    // Runs when the instrument has read the n-th scan request (1-based),
-    // before it answers.
+    // Runs when the instrument has read the n-th scan request from now
+    // (1-based), before it answers.
     void onRequest(int n, std::function<void()> action)
     {
-        _actions.append({n, std::move(action)});
+        _actions.append({_served + n, std::move(action)});
     }
     int served() const { return _served; }
 

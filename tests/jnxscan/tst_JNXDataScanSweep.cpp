@@ -12,6 +12,7 @@
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
+#include "support/FakeJnxSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
@@ -65,6 +66,9 @@ class TestJNXDataScanSweep : public QObject {
     bool plugAndStart()
     {
         _instrument = new FakeInstrument(FakeDeviceModel::jnx(), this);
+        // An empty factory slot: the sweep runs uncorrected, so the points
+        // read back are the answer's own values.
+        _instrument->jnxSweep()->setSlot(0, TestSupport::FakeJnxSweep::Slot::empty());
         _answer = new JnxScanAnswer(_instrument);
         _pty = new FakeInstrumentPty(_instrument, this);
         if (!_pty->open())
@@ -74,12 +78,19 @@ class TestJNXDataScanSweep : public QObject {
         link()->open(QString());
         if (!finished.wait(WAIT_MS))
             return false;
+        // After start-up the family reads the factory calibration and starts
+        // sweeping; the tests begin from a paused sweep at the range's start.
+        if (!QTest::qWaitFor([] { return !ds()->isPaused(); }, WAIT_MS))
+            return false;
+        ds()->setIsPaused(true, true);
         const bool ready = QTest::qWaitFor(
             [] {
                 return AppConfigurator::instance()->activeDeviceClass() == EDeviceClasses::VNA_JNX
                     && ds()->getScanRange() != nullptr && CommandQueue::instance()->isEmpty();
             },
             WAIT_MS);
+        ds()->slotRewind();
+        ds()->slotClearBufferData();
         _instrument->clearReceivedFrames();
         return ready;
     }

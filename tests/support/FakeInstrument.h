@@ -38,7 +38,7 @@ class FakeWbqSweep;
 // replaces a built-in command of the same code. A WBQ instrument answers
 // like its firmware from the start: it sweeps the known circuit and holds a
 // factory calibration (ideal standards, identity error box) in slot 0; a
-// KHM instrument sweeps its known spectrum and drives its tracking generator.
+// KHM instrument sweeps its known spectrum and drives its tracking generator; a
 // JNX instrument sweeps its circuit through a known error box and holds the
 // standards measured through it in slot 0 (FakeJnxSweep).
 class FakeInstrument : public QObject {

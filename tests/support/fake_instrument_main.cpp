@@ -118,6 +118,8 @@ int main(int argc, char** argv)
         QObject::connect(sweep, &FakeKhmSweep::signalRequestRefused, [&out](FakeKhmSweep::Refusal why) {
             out << "request refused: " << QMetaEnum::fromType<FakeKhmSweep::Refusal>().valueToKey(int(why))
                 << Qt::endl;
+        });
+    }
     // The reflectometer sweeps its circuit and serves its calibration slots.
     if (FakeJnxSweep* jnx = instrument.jnxSweep()) {
         QObject::connect(jnx, &FakeJnxSweep::signalRequestRefused, [&out](const FakeJnxSweep::Request& request) {
