@@ -1,5 +1,8 @@
 #include "charts/KHM/KHMWaterfall.h"
 #include "charts/KHM/ZKHMChartView.h"
+#include "charts/KHM/ZKHMMark.h"
+#include "charts/KHM/ZKHMMarksStore.h"
+#include "charts/KHM/ZKHMMarksTable.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
 #include "core/services/khm/SKHMTraces.h"
@@ -54,11 +57,31 @@ QVector<KHMScanPoint> spectrum(int scan_no)
     return points;
 }
 
+// Ten marks on the view's live series, spread over the range: a reference,
+// two delta marks, the automatic minimum and maximum and five plain ones, so
+// that every scan moves marks and rebuilds a full on-chart table.
+bool placeTenMarks(ZKHMChartView* view)
+{
+    ZChart::KHM::ZKHMMarksStore* store = view->getMarksStore();
+    if (!store)
+        return false;
+    for (int i = 0; i < ZChart::KHM::ZKHMMarksStore::MAX_MARKS; ++i)
+        store->createMark(105.0 + 9.0 * i);
+    if (!store->isFull())
+        return false;
+    store->setRefMark(store->getMark(0), true);
+    store->setDeltaMode(store->getMark(1), true);
+    store->setDeltaMode(store->getMark(2), true);
+    store->getMark(3)->setType(ZChart::KHM::EKHMMarkType::MIN_VALUE);
+    store->getMark(4)->setType(ZChart::KHM::EKHMMarkType::MAX_VALUE);
+    return view->getMarksTable() && view->getMarksTable()->isVisible();
+}
+
 } // namespace
 
 // One waterfall row update of a 1,000 x 500 image at the very-fast speed
-// (25 rows), the Part's steps 9 to 13: the history moved down in one block,
-// the new rows written through scanLine. The argument is the number of
+// (25 rows): the history moved down in one block, the new rows written
+// through scanLine. The argument is the number of
 // updates the image has had before the timed one: the cost must not grow
 // with the history.
 static void BM_KHMWaterfallImageRow(benchmark::State& state)
@@ -109,7 +132,8 @@ BENCHMARK(BM_KHMWaterfallViewRow)->Arg(10)->Arg(1000)->Iterations(1000)->Unit(be
 // A whole sweep redrawn by the four views (UL, UR, BL, BR), each with its
 // 1000-point scan: the holder averaging over 20 scans, the live series
 // replaced in one call, the marks and the table, and the waterfall row of
-// 1,000 x 500 at the very-fast speed. The argument 1 also paints each view
+// 1,000 x 500 at the very-fast speed. "marks" 10 puts ten marks on every
+// view with its on-chart marks table shown; "paint" 1 also paints each view
 // into an image of its size.
 static void BM_KHMFourViewsSweep(benchmark::State& state)
 {
@@ -137,7 +161,14 @@ static void BM_KHMFourViewsSweep(benchmark::State& state)
     QVector<QVector<KHMScanPoint>> scans;
     for (int s = 0; s < 25; ++s)
         scans << spectrum(s);
-    const bool paint = state.range(0) != 0;
+    const bool with_marks = state.range(0) != 0;
+    const bool paint = state.range(1) != 0;
+    for (ZKHMChartView* view : views) {
+        // Marks sit on drawn points.
+        view->drawScanPoints(scans.first());
+        if (with_marks && !placeTenMarks(view))
+            state.SkipWithError("a view did not take ten marks and show its table");
+    }
     QVector<QImage> images;
     for (ZKHMChartView* view : views)
         images << QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -153,9 +184,17 @@ static void BM_KHMFourViewsSweep(benchmark::State& state)
     for (ZKHMChartView* view : views) {
         if (view->getHolderSeries()->count() != POINTS || view->getWaterfallImage().size() != QSize(1000, 500))
             state.SkipWithError("a view did not draw the averaged sweep and its waterfall row");
+        if (with_marks && (view->getMarksStore()->count() != 10 || !view->getMarksTable()->isVisible()))
+            state.SkipWithError("a view lost its marks or its marks table");
         view->unload();
         delete view;
     }
     ZData::KHM::SKHMTraces::instance()->setHolderMode(0);
 }
-BENCHMARK(BM_KHMFourViewsSweep)->ArgNames({"paint"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KHMFourViewsSweep)
+    ->ArgNames({"marks", "paint"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);

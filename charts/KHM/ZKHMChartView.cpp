@@ -61,11 +61,6 @@ QString groupName(ZCore::ESettingsGroups group)
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(group);
 }
 
-QString cornerTextOf(int chart_arrange)
-{
-    return ZCore::EnumPrinter<ZCommon::EChartArrangeCorners>::toString(ZCommon::EChartArrangeCorners(chart_arrange));
-}
-
 // The view's group: "Charts", then the corner; left again on destruction.
 class TViewGroup {
 public:
@@ -155,18 +150,9 @@ void ZKHMChartView::linkServices()
     Z_ASSERT_PTR(_khm_ds);
     _khm_traces = ZData::KHM::Services::traces();
     Z_ASSERT_PTR(_khm_traces);
-    if (!_ds_processor) {
-        _ds_processor = new KHMChartScanDataProcessor(this);
-        _ds_processor->create();
-    }
-    if (!_mark_processor) {
-        _mark_processor = new KHMDataMarkProcessor(this);
-        _mark_processor->create();
-    }
-    if (!_axes_transformer) {
-        _axes_transformer = new KHMChartAxesTransformer(this);
-        _axes_transformer->create();
-    }
+    createHelper(_ds_processor, this);
+    createHelper(_mark_processor, this);
+    createHelper(_axes_transformer, this);
 }
 
 void ZKHMChartView::setChartArrange(int chart_arrange)
@@ -213,12 +199,7 @@ bool ZKHMChartView::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::loadConnections..";
     unloadConnections();
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            [this] { generateDefaultSettings(); });
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, [this] { saveSettings(); });
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            [this] { restoreSettings(); });
+    _connections << connectSettingsRequests(this);
     _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
                             &ZKHMChartView::slotLangLoaded);
     if (_khm_traces)
@@ -243,9 +224,7 @@ bool ZKHMChartView::loadConnections()
 bool ZKHMChartView::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::unloadConnections..";
-    for (const QMetaObject::Connection& connection : qAsConst(_connections))
-        disconnect(connection);
-    _connections.clear();
+    disconnectAll(_connections);
     return true;
 }
 
@@ -291,9 +270,7 @@ bool ZKHMChartView::loadActiveConnections()
 bool ZKHMChartView::unloadActiveConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::unloadActiveConnections..";
-    for (const QMetaObject::Connection& connection : qAsConst(_active_connections))
-        disconnect(connection);
-    _active_connections.clear();
+    disconnectAll(_active_connections);
     disconnect(_range_flag_connection);
     return true;
 }
@@ -352,10 +329,7 @@ void ZKHMChartView::ensureChart()
 {
     if (_chart)
         return;
-    QtCharts::QChart* initial = chart();
-    _chart = new QtCharts::QChart();
-    setChart(_chart);
-    delete initial;
+    _chart = installOwnChart();
     _chart->setTheme(QtCharts::QChart::ChartThemeDark);
     _chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
 }
@@ -366,16 +340,10 @@ void ZKHMChartView::setupChart()
     _chart->setTheme(QtCharts::QChart::ChartThemeHighContrast);
     _chart->setBackgroundVisible(true);
     _chart->setBackgroundBrush(QBrush(QColor(255, 255, 255, 255)));
-    _chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
-    _chart->layout()->setContentsMargins(0, 0, 0, 0);
-    _chart->setBackgroundRoundness(0);
-    QFont title_font = _chart->titleFont();
-    title_font.setPixelSize(18);
-    _chart->setTitleFont(title_font);
+    applyChartFrame(_chart);
 
     _live_series = new QtCharts::QLineSeries();
     _holder_series = new QtCharts::QLineSeries();
-    _chart->legend()->hide();
     _chart->addSeries(_live_series);
     _chart->addSeries(_holder_series);
 
@@ -402,18 +370,8 @@ void ZKHMChartView::releaseChart()
 {
     if (!_chart)
         return;
-    for (QtCharts::QLineSeries** series : {&_live_series, &_holder_series}) {
-        if (*series)
-            _chart->removeSeries(*series);
-        delete *series;
-        *series = nullptr;
-    }
-    for (QtCharts::QValueAxis** axis : {&_axis_x, &_axis_y}) {
-        if (*axis)
-            _chart->removeAxis(*axis);
-        delete *axis;
-        *axis = nullptr;
-    }
+    releaseSeries(_chart, {&_live_series, &_holder_series});
+    releaseAxes(_chart, {&_axis_x, &_axis_y});
 }
 
 void ZKHMChartView::applyAxesAndTitles()
@@ -953,11 +911,9 @@ void ZKHMChartView::slotPlotAreaChanged()
 void ZKHMChartView::generateDefaultSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_default_settings");
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
+    if (!settings)
         return;
-    }
     const TViewGroup group(*settings, cornerText());
     settings->setValue(QLatin1String(KEY_CHART_TYPE), quint16(0));
     _marks->generateDefaultSettings(*settings);
@@ -966,11 +922,9 @@ void ZKHMChartView::generateDefaultSettings()
 void ZKHMChartView::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
+    if (!settings)
         return;
-    }
     const TViewGroup group(*settings, cornerText());
     settings->setValue(QLatin1String(KEY_CHART_TYPE), getChartType());
     if (_chart_config)
@@ -985,10 +939,8 @@ void ZKHMChartView::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::restoreSettings..";
     ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
+    if (!copyCurrentSettings(settings))
         return;
-    }
     const TViewGroup group(settings, cornerText());
     const auto guarded = [this](const char* part, const std::function<void()>& step) {
         try {
@@ -1021,10 +973,8 @@ void ZKHMChartView::restoreSeriesDependent()
     qInfo().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::restoreSeriesDependent..";
     _series_dependent_restored = true;
     ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
+    if (!copyCurrentSettings(settings))
         return;
-    }
     const TViewGroup group(settings, cornerText());
     try {
         _marks->restoreStoreSettings(settings);

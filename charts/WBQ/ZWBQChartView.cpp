@@ -71,14 +71,6 @@ void deleteSceneItem(T*& item)
     item = nullptr;
 }
 
-// A view not placed yet has no corner to print.
-QString cornerTextOf(int chart_arrange)
-{
-    if (chart_arrange < 0 || chart_arrange > 3)
-        return QString::number(chart_arrange);
-    return ZCore::EnumPrinter<ZCommon::EChartArrangeCorners>::toString(ZCommon::EChartArrangeCorners(chart_arrange));
-}
-
 } // namespace
 
 ZWBQChartView::ZWBQChartView(QWidget* parent)
@@ -126,18 +118,9 @@ void ZWBQChartView::linkServices()
     Z_ASSERT_PTR(_wbq_ds);
     _wbq_traces = ZData::WBQ::Services::traces();
     Z_ASSERT_PTR(_wbq_traces);
-    if (!_axes_transformer) {
-        _axes_transformer = new WBQChartAxesTransformer(this);
-        _axes_transformer->create();
-    }
-    if (!_ds_processor) {
-        _ds_processor = new WBQChartScanDataProcessor(this);
-        _ds_processor->create();
-    }
-    if (!_mark_processor) {
-        _mark_processor = new WBQDataMarkProcessor(this);
-        _mark_processor->create();
-    }
+    createHelper(_axes_transformer, this);
+    createHelper(_ds_processor, this);
+    createHelper(_mark_processor, this);
 }
 
 void ZWBQChartView::setChartArrange(int chart_arrange)
@@ -172,12 +155,7 @@ bool ZWBQChartView::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::loadConnections..";
     unloadConnections();
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            [this] { generateDefaultSettings(); });
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, [this] { saveSettings(); });
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            [this] { restoreSettings(); });
+    _connections << connectSettingsRequests(this);
     _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
                             &ZWBQChartView::slotLangLoaded);
     if (_wbq_traces) {
@@ -200,9 +178,7 @@ bool ZWBQChartView::loadConnections()
 bool ZWBQChartView::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::unloadConnections..";
-    for (const QMetaObject::Connection& connection : qAsConst(_connections))
-        disconnect(connection);
-    _connections.clear();
+    disconnectAll(_connections);
     return true;
 }
 
@@ -240,22 +216,12 @@ void ZWBQChartView::destroyComponents()
 
 void ZWBQChartView::setupChart()
 {
-    if (!_chart) {
-        QtCharts::QChart* initial = chart();
-        _chart = new QtCharts::QChart();
-        setChart(_chart);
-        delete initial;
-    }
+    if (!_chart)
+        _chart = installOwnChart();
     _chart->setTheme(QtCharts::QChart::ChartThemeDark);
-    _chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
-    _chart->layout()->setContentsMargins(0, 0, 0, 0);
-    _chart->setBackgroundRoundness(0);
-    QFont title_font = _chart->titleFont();
-    title_font.setPixelSize(18);
-    _chart->setTitleFont(title_font);
+    applyChartFrame(_chart);
 
     _live_series = new QtCharts::QLineSeries();
-    _chart->legend()->hide();
     _chart->addSeries(_live_series);
 
     WBQChartAxesTransformer::createAxes(_chart, _live_series, _x_axis, _y_axis);
@@ -265,14 +231,8 @@ void ZWBQChartView::releaseChart()
 {
     if (!_chart)
         return;
-    _chart->removeSeries(_live_series);
-    delete _live_series;
-    _live_series = nullptr;
-    for (QtCharts::QValueAxis** axis : {&_x_axis, &_y_axis}) {
-        _chart->removeAxis(*axis);
-        delete *axis;
-        *axis = nullptr;
-    }
+    releaseSeries(_chart, {&_live_series});
+    releaseAxes(_chart, {&_x_axis, &_y_axis});
 }
 
 void ZWBQChartView::changeChannelUser(quint16 old_channel, quint16 new_channel)
@@ -364,31 +324,25 @@ bool ZWBQChartView::unloadActiveConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::unloadActiveConnections..";
     disconnect(_scan_data_connection);
-    for (const QMetaObject::Connection& connection : qAsConst(_active_connections))
-        disconnect(connection);
-    _active_connections.clear();
+    disconnectAll(_active_connections);
     return true;
 }
 
 void ZWBQChartView::generateDefaultSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_default_settings");
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
+    if (!settings)
         return;
-    }
     WBQChartViewSettings(*settings, cornerText()).writeDefaults(*this);
 }
 
 void ZWBQChartView::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << ">> " + qtTrId("ql_err_cant_write_settings");
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
+    if (!settings)
         return;
-    }
     WBQChartViewSettings group(*settings, cornerText());
     group.write(*this);
     _series_list->save(*settings, tracesStore());
@@ -398,10 +352,8 @@ void ZWBQChartView::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::restoreSettings..";
     ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
+    if (!copyCurrentSettings(settings))
         return;
-    }
     WBQChartViewSettings group(settings, cornerText());
     group.restore(*this);
     // The next range change keeps the restored DTF window; the next redraw
@@ -438,10 +390,8 @@ void ZWBQChartView::restoreSeriesDependent()
     qInfo().noquote() << tag() << ">> ZChart::WBQ::ZWBQChartView::restoreSeriesDependent..";
     _marks_restored = true;
     ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
+    if (!copyCurrentSettings(settings))
         return;
-    }
     WBQChartViewSettings(settings, cornerText()).restoreMarks(*this);
 }
 

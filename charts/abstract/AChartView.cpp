@@ -1,11 +1,22 @@
 #include "AChartView.h"
 
+#include "core/common/EChartArrangeCorners.h"
+#include "core/common/EnumPrinter.h"
+#include "core/common/ISettingsRestorable.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
+
 #include <QAbstractAxis>
+#include <QDebug>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QLegend>
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QPen>
 #include <QResizeEvent>
+#include <QValueAxis>
 
 namespace ZChart {
 namespace Abstract {
@@ -156,6 +167,86 @@ void AChartView::resizeEvent(QResizeEvent* event)
     QtCharts::QChartView::resizeEvent(event);
     if (_selection_rect)
         _selection_rect->setRect(scene()->sceneRect());
+}
+
+QString AChartView::cornerTextOf(int chart_arrange)
+{
+    if (chart_arrange < 0 || chart_arrange > 3)
+        return QString::number(chart_arrange);
+    return ZCore::EnumPrinter<ZCommon::EChartArrangeCorners>::toString(ZCommon::EChartArrangeCorners(chart_arrange));
+}
+
+QVector<QMetaObject::Connection> AChartView::connectSettingsRequests(ZCore::ISettingsRestorable* target)
+{
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    return {connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                    [target] { target->generateDefaultSettings(); }),
+            connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, [target] { target->saveSettings(); }),
+            connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                    [target] { target->restoreSettings(); })};
+}
+
+void AChartView::disconnectAll(QVector<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(connections))
+        disconnect(connection);
+    connections.clear();
+}
+
+ZCore::ZSettings* AChartView::writableSettings(const char* error_text_id) const
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings)
+        qCritical().noquote() << tag() << ">> " + qtTrId(error_text_id);
+    return settings;
+}
+
+bool AChartView::copyCurrentSettings(ZCore::ZSettings& settings) const
+{
+    if (ZCore::MSettings::instance()->copyCurrentTo(settings))
+        return true;
+    qWarning().noquote() << tag() << ">> no settings loaded";
+    return false;
+}
+
+QtCharts::QChart* AChartView::installOwnChart()
+{
+    QtCharts::QChart* initial = chart();
+    auto* own = new QtCharts::QChart();
+    setChart(own);
+    delete initial;
+    return own;
+}
+
+void AChartView::applyChartFrame(QtCharts::QChart* chart)
+{
+    chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    QFont title_font = chart->titleFont();
+    title_font.setPixelSize(18);
+    chart->setTitleFont(title_font);
+    chart->legend()->hide();
+}
+
+void AChartView::releaseSeries(QtCharts::QChart* chart, std::initializer_list<QtCharts::QLineSeries**> series)
+{
+    for (QtCharts::QLineSeries** one : series) {
+        if (*one)
+            chart->removeSeries(*one);
+        delete *one;
+        *one = nullptr;
+    }
+}
+
+void AChartView::releaseAxes(QtCharts::QChart* chart, std::initializer_list<QtCharts::QValueAxis**> axes)
+{
+    for (QtCharts::QValueAxis** axis : axes) {
+        if (*axis)
+            chart->removeAxis(*axis);
+        delete *axis;
+        *axis = nullptr;
+    }
 }
 
 } // namespace Abstract

@@ -5,8 +5,22 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QMetaObject>
+#include <QVector>
+
+#include <initializer_list>
 
 class QGraphicsRectItem;
+
+namespace QtCharts {
+class QLineSeries;
+class QValueAxis;
+}
+
+namespace ZCore {
+class ISettingsRestorable;
+class ZSettings;
+}
 
 namespace ZChart {
 namespace Abstract {
@@ -56,6 +70,38 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     QGraphicsRectItem* selectionRect() const { return _selection_rect; }
+
+    // "UL" .. "BR" for a corner of the grid, the number for any other value
+    // (a view not placed yet).
+    static QString cornerTextOf(int chart_arrange);
+    // A helper of the view (processor, transformer) made once.
+    template <typename Helper, typename View>
+    static void createHelper(Helper*& helper, View* view)
+    {
+        if (helper)
+            return;
+        helper = new Helper(view);
+        helper->create();
+    }
+    // The profile's default, save and restore requests, and the view's
+    // connections to them.
+    QVector<QMetaObject::Connection> connectSettingsRequests(ZCore::ISettingsRestorable* target);
+    static void disconnectAll(QVector<QMetaObject::Connection>& connections);
+    // The current profile to write into; null, logged with the text id,
+    // while there is none.
+    ZCore::ZSettings* writableSettings(const char* error_text_id) const;
+    // A copy of the current profile to read from; false, logged, while there
+    // is none.
+    bool copyCurrentSettings(ZCore::ZSettings& settings) const;
+    // The view's own chart in place of the one a chart view starts with.
+    QtCharts::QChart* installOwnChart();
+    // What every family's chart looks like around its plot: no animation,
+    // no margins or rounded corners, an 18 px title, no legend.
+    static void applyChartFrame(QtCharts::QChart* chart);
+    // Takes the series and axes out of the chart, deletes them and clears
+    // the pointers; null ones are passed over.
+    static void releaseSeries(QtCharts::QChart* chart, std::initializer_list<QtCharts::QLineSeries**> series);
+    static void releaseAxes(QtCharts::QChart* chart, std::initializer_list<QtCharts::QValueAxis**> axes);
 
 private:
     QGraphicsRectItem* _selection_rect = nullptr;

@@ -1,34 +1,19 @@
 #pragma once
 
-#include "FakeDeviceModel.h"
-#include "TestTiming.h"
+#include "ChartViewsFixture.h"
+#include "FakeKhmSweep.h"
+#include "charts/KHM/ZKHMChartView.h"
 #include "core/services/khm/EKHMRangeNo.h"
 
-#include <QObject>
-#include <QSize>
-#include <QVector>
-
-namespace ZChart {
-namespace KHM {
-class ZKHMChartView;
-}
-}
-
 namespace TestSupport {
-
-class FakeInstrument;
-class FakeInstrumentPty;
-class FakeKhmSweep;
 
 // KHM chart views drawn offscreen from the fake spectrum analyzer's sweep:
 // the fake is plugged in on a pseudo-terminal, the family starts up and its
 // sweep is paused, and the views are loaded, restored and switched on as the
 // UI does, so tests read series, axes and images rather than pixels.
-class KhmChartViewsFixture : public QObject {
+class KhmChartViewsFixture : public ChartViewsFixture<ZChart::KHM::ZKHMChartView, FakeKhmSweep> {
     Q_OBJECT
 public:
-    static constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
-
     explicit KhmChartViewsFixture(QObject* parent = nullptr);
     ~KhmChartViewsFixture() override;
 
@@ -46,25 +31,6 @@ public:
     // Sweeps from the first slice until the range has been swept `times`
     // times; returns once the scan is paused again and every view has drawn.
     bool sweepRange(ZData::KHM::EKHMRangeNo range_no, int times = 1);
-    bool waitForRedraws() const;
-
-    FakeKhmSweep* sweep() const { return _sweep; }
-    FakeInstrument* instrument() const { return _instrument; }
-    const QVector<ZChart::KHM::ZKHMChartView*>& views() const { return _views; }
-
-    // Unloads and deletes the views.
-    void removeViews();
-    // Also drops their "Charts" group of the profile.
-    void resetViews();
-    // Unloads and deletes the views, unplugs the fake and drops the
-    // family's profile.
-    void tearDown();
-
-private:
-    FakeInstrument* _instrument = nullptr;
-    FakeInstrumentPty* _pty = nullptr;
-    FakeKhmSweep* _sweep = nullptr;
-    QVector<ZChart::KHM::ZKHMChartView*> _views;
 };
 
 } // namespace TestSupport
