@@ -64,7 +64,7 @@ public slots:
     void restoreSettings() override;
 
 signals:
-    void signalRestoringSettings();
+    // A stored trace was saved to a file.
     void signalSavedMemoryFile();
 
 private:
@@ -77,7 +77,6 @@ private:
     SWBQDeviceParams* _wbq_dp = nullptr;
     TrM::WBQTracesFormatter* _traces_formatter = nullptr;
     TrM::WBQTracesStore* _traces_store = nullptr;
-    QVector<qint16> _ignored_indices;
 };
 
 } // namespace WBQ

@@ -1,7 +1,23 @@
 #include "ASTraces.h"
 
+#include "core/common/ESettingsGroups.h"
+#include "core/common/EnumPrinter.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/abstract/trm/TTracesStore.h"
+
+#include <QDebug>
+
 namespace ZData {
 namespace Abstract {
+
+namespace {
+
+QString tracesGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Traces);
+}
+
+} // namespace
 
 ASTraces::ASTraces(QObject* parent)
     : QObject(parent)
@@ -9,6 +25,73 @@ ASTraces::ASTraces(QObject* parent)
 }
 
 ASTraces::~ASTraces() {}
+
+bool ASTraces::checkReadPath(const QString& path) const
+{
+    if (!path.isEmpty())
+        return true;
+    qWarning().noquote() << tag() << ">> given path is emtpy thus cannot read trace file";
+    return false;
+}
+
+bool ASTraces::checkSavePath(const QString& path) const
+{
+    if (!path.isEmpty())
+        return true;
+    qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save trace file";
+    return false;
+}
+
+void ASTraces::writeTracesGroup(const char* error_id, const std::function<bool()>& ready,
+                                const std::function<void(ZCore::ZSettings&)>& write)
+{
+    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+    if (!settings) {
+        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId(error_id);
+        return;
+    }
+    if (!ready())
+        return;
+    settings->beginGroup(tracesGroup());
+    write(*settings);
+    settings->endGroup();
+}
+
+void ASTraces::restoreTraces(const TRestoreSteps& steps)
+{
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    emit signalRestoringSettings();
+    _failed_indices.clear();
+    if (!steps.ready())
+        return;
+
+    settings.beginGroup(tracesGroup());
+    steps.restore_group(settings);
+
+    const int count = settings.beginReadArray(TrM::TRACES_KEY_LOADED);
+    const int readable = steps.max_entries < 0 ? count : qMin(count, steps.max_entries);
+    if (count > readable)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> settings list %1 trace files, only the first %2 are loaded")
+                                    .arg(count)
+                                    .arg(readable);
+    for (int i = 0; i < readable; ++i) {
+        settings.setArrayIndex(static_cast<unsigned int>(i));
+        const QString path = settings.value(TrM::TRACES_KEY_PATH, "");
+        if (steps.load_entry(path))
+            continue;
+        qWarning().noquote() << tag()
+                             << ">> failed to load trace file at: " + path
+                                    + ". Given index will be ignored: " + QString::number(i);
+        _failed_indices.append(static_cast<qint16>(i));
+    }
+    settings.endArray();
+    settings.endGroup();
+}
 
 } // namespace Abstract
 } // namespace ZData

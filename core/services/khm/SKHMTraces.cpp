@@ -1,9 +1,6 @@
 #include "SKHMTraces.h"
 
-#include "core/common/ESettingsGroups.h"
-#include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
-#include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
@@ -33,11 +30,6 @@ const QString kPalette = QStringLiteral("trace_holder_palette");
 const QString kCustomEnabled = QStringLiteral("trace_holder_palette_custom_enabled");
 const QString kCustomColor = QStringLiteral("trace_holder_palette_custom_color");
 const QString kDefaultCustomColor = QStringLiteral("#0abab5");
-
-QString tracesGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Traces);
-}
 
 } // namespace
 
@@ -69,24 +61,14 @@ void SKHMTraces::linkServices()
 bool SKHMTraces::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::loadConnections..";
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this, &SKHMTraces::generateDefaultSettings,
-            Qt::UniqueConnection);
-    connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &SKHMTraces::saveSettings,
-            Qt::UniqueConnection);
-    connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &SKHMTraces::restoreSettings,
-            Qt::UniqueConnection);
+    connectSettings(this);
     return true;
 }
 
 bool SKHMTraces::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMTraces::unloadConnections..";
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    disconnect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-               &SKHMTraces::generateDefaultSettings);
-    disconnect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &SKHMTraces::saveSettings);
-    disconnect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &SKHMTraces::restoreSettings);
+    disconnectSettings(this);
     return true;
 }
 
@@ -131,61 +113,34 @@ bool SKHMTraces::saveToMemory(EKHMRangeNo range)
 {
     if (!Z_ASSERT_PTR(_traces_formatter) || !Z_ASSERT_PTR(_traces_store))
         return false;
-    KHMTraceData* trace = _traces_formatter->createTrace(range);
-    if (!trace)
-        return false;
-    trace->makeMemoryName();
-    // A refused trace is deleted by the store.
-    return _traces_store->addTrace(trace);
+    return keepScanTrace(_traces_store, _traces_formatter->createTrace(range),
+                         [](KHMTraceData* trace) { trace->makeMemoryName(); });
 }
 
 bool SKHMTraces::saveTraceFile(const QString& path, EKHMRangeNo range)
 {
-    if (path.isEmpty()) {
-        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save trace file";
-        return false;
-    }
-    if (!Z_ASSERT_PTR(_traces_formatter))
+    if (!checkSavePath(path) || !Z_ASSERT_PTR(_traces_formatter))
         return false;
     return _traces_formatter->saveRangeTrace(path, range);
 }
 
 bool SKHMTraces::saveTraceHolderFile(const QString& path)
 {
-    if (path.isEmpty()) {
-        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot save trace file";
-        return false;
-    }
-    if (!Z_ASSERT_PTR(_holder_formatter))
+    if (!checkSavePath(path) || !Z_ASSERT_PTR(_holder_formatter))
         return false;
     return _holder_formatter->saveHolderSnapshot(path);
 }
 
 bool SKHMTraces::loadTraceFile(const QString& path)
 {
-    if (path.isEmpty()) {
-        qWarning().noquote() << tag() << ">> given path is emtpy thus cannot read trace file";
-        return false;
-    }
-    if (!Z_ASSERT_PTR(_traces_formatter) || !Z_ASSERT_PTR(_traces_store))
-        return false;
-    KHMTraceData* trace = _traces_formatter->loadTrace(path);
-    if (!trace)
-        return false;
-    trace->updateNameFromFile();
-    // A refused trace is deleted by the store.
-    return _traces_store->addTrace(trace);
+    return readIntoStore(_traces_formatter, _traces_store, path);
 }
 
 bool SKHMTraces::saveTrace(KHMTraceData* trace, const QString& path, EKHMRangeNo range)
 {
     if (!trace || !Z_ASSERT_PTR(_traces_formatter))
         return false;
-    if (!_traces_formatter->saveTrace(trace, path, range))
-        return false;
-    trace->updateNameFromFile();
-    emit trace->signalSavedMemoryFile();
-    return true;
+    return finishSavedTrace(trace, _traces_formatter->saveTrace(trace, path, range));
 }
 
 void SKHMTraces::createTraceHolder()
@@ -267,88 +222,56 @@ KHMTracesStore* SKHMTraces::getTracesStore() const
 
 const QVector<qint16>& SKHMTraces::getFailedTraceIndices() const
 {
-    return _failed_trace_indices;
+    return _failed_indices;
 }
 
 void SKHMTraces::generateDefaultSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
-        return;
-    }
-    if (!Z_ASSERT_PTR(_traces_store))
-        return;
-    settings->beginGroup(tracesGroup());
-    _traces_store->generateDefaultSettings(*settings);
-    settings->endGroup();
+    writeTracesGroup(
+        "ql_err_cant_write_default_settings", [this] { return Z_ASSERT_PTR(_traces_store); },
+        [this](ZCore::ZSettings& settings) { _traces_store->generateDefaultSettings(settings); });
 }
 
 void SKHMTraces::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
-        return;
-    }
-    if (!Z_ASSERT_PTR(_traces_store))
-        return;
-    settings->beginGroup(tracesGroup());
-    _traces_store->saveSettings(*settings);
-    settings->setValue(kPalette, int(_holder_palette));
-    settings->setValue(kCustomEnabled, _holder_custom_enabled);
-    if (_holder_custom_enabled)
-        settings->setValue(kCustomColor, _holder_custom_color.name());
-    settings->endGroup();
+    writeTracesGroup("ql_err_cant_write_settings", [this] { return Z_ASSERT_PTR(_traces_store); },
+                     [this](ZCore::ZSettings& settings) {
+                         _traces_store->saveSettings(settings);
+                         settings.setValue(kPalette, int(_holder_palette));
+                         settings.setValue(kCustomEnabled, _holder_custom_enabled);
+                         if (_holder_custom_enabled)
+                             settings.setValue(kCustomColor, _holder_custom_color.name());
+                     });
 }
 
 void SKHMTraces::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMTraces::restoreSettings..";
-    ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
-        return;
-    }
-    emit signalRestoringSettings();
-    _failed_trace_indices.clear();
-    if (!Z_ASSERT_PTR(_traces_store) || !Z_ASSERT_PTR(_traces_formatter))
-        return;
+    TRestoreSteps steps;
+    steps.ready = [this] { return Z_ASSERT_PTR(_traces_store) && Z_ASSERT_PTR(_traces_formatter); };
+    steps.restore_group = [this](ZCore::ZSettings& settings) {
+        _traces_store->restoreSettings(settings);
+        restoreHolderPalette(settings);
+    };
+    steps.load_entry = [this](const QString& path) { return hasRoomFor(_traces_store) && loadTraceFile(path); };
+    restoreTraces(steps);
+}
 
-    settings.beginGroup(tracesGroup());
-    _traces_store->restoreSettings(settings);
-
+void SKHMTraces::restoreHolderPalette(ZCore::ZSettings& settings)
+{
     _holder_palette = static_cast<quint8>(settings.value<qint64>(kPalette, 0) & 0xFF);
     _holder_custom_enabled = settings.value<bool>(kCustomEnabled, false);
-    if (_holder_custom_enabled) {
-        const YAML::Node node = settings.value(kCustomColor);
-        const QString text = node.IsScalar() ? QString::fromStdString(node.Scalar()) : kDefaultCustomColor;
-        const QColor color(text);
-        if (color.isValid())
-            _holder_custom_color = color;
-        else
-            _holder_custom_enabled = false;
-    }
-
-    const int count = settings.beginReadArray(KHMTracesStore::KEY_LOADED);
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(static_cast<unsigned int>(i));
-        const QString path = settings.value(KHMTracesStore::KEY_PATH, "");
-        // A full store refuses every further file: it is not read at all.
-        const bool full = _traces_store->getTracesCount() >= KHMTracesStore::MAX_TRACES;
-        if (full)
-            qWarning().noquote() << tag() << ">> traces list is full";
-        else if (loadTraceFile(path))
-            continue;
-        qWarning().noquote() << tag()
-                             << ">> failed to load trace file at: " + path
-                                    + ". Given index will be ignored: " + QString::number(i);
-        _failed_trace_indices.append(static_cast<qint16>(i));
-    }
-    settings.endArray();
-    settings.endGroup();
+    if (!_holder_custom_enabled)
+        return;
+    const YAML::Node node = settings.value(kCustomColor);
+    const QString text = node.IsScalar() ? QString::fromStdString(node.Scalar()) : kDefaultCustomColor;
+    const QColor color(text);
+    if (color.isValid())
+        _holder_custom_color = color;
+    else
+        _holder_custom_enabled = false;
 }
 
 } // namespace KHM

@@ -103,11 +103,11 @@ public slots:
     void saveSettings() override;
     void restoreSettings() override;
 
-signals:
-    void signalRestoringSettings();
-
 private:
     SKHMTraces();
+
+    // The holder's palette keys of the "Traces" group.
+    void restoreHolderPalette(ZCore::ZSettings& settings);
 
     const TrM::IKHMTraceSource* traceSource() const;
 
@@ -117,7 +117,6 @@ private:
     TrM::KHMTracesFormatter* _traces_formatter = nullptr;
     TrM::KHMTracesHolderFormatter* _holder_formatter = nullptr;
     TrM::KHMTracesStore* _traces_store = nullptr;
-    QVector<qint16> _failed_trace_indices;
     bool _holder_refresh = false;
     // Guarded: the store deletes the holder on removal, clearing and restore.
     QPointer<TrM::KHMTraceHolderData> _current_holder;

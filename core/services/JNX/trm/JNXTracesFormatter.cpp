@@ -4,14 +4,12 @@
 #include "JNXTraceData.h"
 #include "core/common/ZAssert.h"
 #include "core/common/modules/Dialogs.h"
-#include "core/common/modules/Path.h"
-#include "core/common/modules/SafeWrite.h"
 #include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
+#include "core/services/abstract/trm/TraceFileAccess.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace ZData {
 namespace JNX {
@@ -52,20 +50,9 @@ JNXTraceData* JNXTracesFormatter::createTrace()
 
 JNXTraceData* JNXTracesFormatter::loadTrace(const QString& path)
 {
-    if (!ZCore::UtilityModules::Path::isFile(path)) {
-        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+    QFile file;
+    if (!ZData::TrM::TraceFileAccess::openForReading(*this, path, MAX_FILE_BYTES, file))
         return nullptr;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
-        return nullptr;
-    }
-    // Reading a huge text line by line would hold the GUI thread for long.
-    if (file.size() > MAX_FILE_BYTES) {
-        report(qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
-        return nullptr;
-    }
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     JNXTraceData* trace = _format->read(&file);
     if (!trace) {
@@ -84,34 +71,33 @@ bool JNXTracesFormatter::saveTrace(JNXTraceData* trace, const QString& path)
         return false;
     const QVector<float>& bandwidths = _jnx_dp->getBandwidths();
     const int bw_idx = _source->bandwidthIdx();
+    // An index the list does not hold is refused like an empty list.
     if (bw_idx >= bandwidths.size()) {
         qWarning().noquote() << tag() << ">> failed to get BW values";
         return false;
     }
-    const float bandwidth = bandwidths.at(bw_idx);
+    quint32 hz = 0;
+    if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, bandwidths, bw_idx, hz))
+        return false;
     const float ref_impedance = _source->refImpedance();
-    const quint32 hz = (bandwidth >= 0.0f && bandwidth < 4294967296.0f) ? quint32(bandwidth) : 0u;
     const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? quint16(ref_impedance) : 0;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
-        return false;
-    }
     const quint32 old_bandwidth = trace->getBandwidthHz();
     const quint16 old_ohms = trace->getRefImpedance();
-    trace->setBandwidthHz(hz);
-    trace->setRefImpedance(ohms);
-    qInfo().noquote() << tag() << ">> saving trace data to: " + path;
-    _format->write(trace, &file);
-    QString error;
-    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
-        qWarning().noquote() << tag() << ">> failed to write trace file: " + path + " (" + error + ")";
-        trace->setBandwidthHz(old_bandwidth);
-        trace->setRefImpedance(old_ohms);
-        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+    const bool saved = ZData::TrM::TraceFileAccess::write(
+        *this, path, QIODevice::Text,
+        [&](QIODevice* device) {
+            trace->setBandwidthHz(hz);
+            trace->setRefImpedance(ohms);
+            qInfo().noquote() << tag() << ">> saving trace data to: " + path;
+            _format->write(trace, device);
+        },
+        [&] {
+            trace->setBandwidthHz(old_bandwidth);
+            trace->setRefImpedance(old_ohms);
+        });
+    if (!saved)
         return false;
-    }
     trace->setFileInfo(QFile(path));
     return true;
 }

@@ -3,14 +3,13 @@
 #include "core/common/ZAssert.h"
 #include "core/common/ZConstants.h"
 #include "core/common/modules/Dialogs.h"
-#include "core/common/modules/Path.h"
-#include "core/common/modules/SafeWrite.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
+#include "core/services/abstract/trm/TraceFileAccess.h"
 #include "core/services/WBQ/trm/fill/WBQTracesFillStratS11.h"
 #include "core/services/WBQ/trm/fill/WBQTracesFillStratS21.h"
 #include "core/services/WBQ/trm/formats/WBQTracesFormatStratS11Text.h"
@@ -19,7 +18,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
@@ -91,24 +89,12 @@ WBQTraceData* WBQTracesFormatter::createTraceForChannel(quint16 channel)
 
 WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
 {
-    if (!ZCore::UtilityModules::Path::isFile(path)) {
-        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+    QFile file;
+    if (!ZData::TrM::TraceFileAccess::openForReading(*this, path, MAX_FILE_BYTES, file))
         return nullptr;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
-        return nullptr;
-    }
     IWBQTracesFormatStrat* format_strat = findFormatStrategy(path);
     if (!format_strat) {
         report(qtTrId("ql_err_trace_open_unsupported_file_format") + path);
-        return nullptr;
-    }
-
-    // Reading a huge text line by line would hold the GUI thread for long.
-    if (file.size() > MAX_FILE_BYTES) {
-        report(qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
         return nullptr;
     }
 
@@ -142,32 +128,12 @@ bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
     if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(_wbq_dp) || !Z_ASSERT_PTR(_wbq_calib) || !Z_ASSERT_PTR(_wbq_ds))
         return false;
 
-    const QVector<float>& bandwidths = _wbq_dp->getBandwidths();
-    if (bandwidths.isEmpty()) {
-        qWarning().noquote() << tag() << ">> failed to get BW values";
+    quint32 bandwidth = 0;
+    if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, _wbq_dp->getBandwidths(), _wbq_calib->getBandwidthIdx(),
+                                                 bandwidth))
         return false;
-    }
-    const int bw_idx = _wbq_calib->getBandwidthIdx();
-    if (bw_idx >= bandwidths.size()) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> bandwidth index %1 is beyond the %2 known BW values")
-                                    .arg(bw_idx)
-                                    .arg(bandwidths.size());
-        return false;
-    }
-    const float bandwidth = bandwidths.at(bw_idx);
-    if (!(bandwidth >= 0.0f && bandwidth < 2147483648.0f)) {
-        qWarning().noquote() << tag() << ">> invalid BW value: " + QString::number(static_cast<double>(bandwidth));
-        return false;
-    }
     const float ref_impedance = _wbq_ds->getRefImpedance();
     const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? static_cast<quint16>(ref_impedance) : 0;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
-        return false;
-    }
 
     // What the stamps and the writer change, put back when the file cannot
     // be completed (the vectors are shared, copying them is cheap).
@@ -178,20 +144,22 @@ bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
     for (quint16 ch = 1; ch <= channels; ++ch)
         old_channels.append(trace->getChannelData(ch));
 
-    trace->setBandwidthHz(static_cast<int>(bandwidth));
-    trace->setRefImpedance(ohms);
-    qInfo().noquote() << tag() << ">> saving trace data to: " + path;
-    format_strat->write(trace, &file);
-    QString error;
-    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
-        qWarning().noquote() << tag() << ">> failed to write trace file: " + path + " (" + error + ")";
-        trace->setBandwidthHz(old_bandwidth);
-        trace->setRefImpedance(old_ohms);
-        for (quint16 ch = 1; ch <= channels; ++ch)
-            trace->getChannelData(ch) = old_channels.at(ch - 1);
-        report(qtTrId("ql_err_trace_cant_create_file").arg(path));
+    const bool saved = ZData::TrM::TraceFileAccess::write(
+        *this, path, QIODevice::NotOpen,
+        [&](QIODevice* device) {
+            trace->setBandwidthHz(static_cast<int>(bandwidth));
+            trace->setRefImpedance(ohms);
+            qInfo().noquote() << tag() << ">> saving trace data to: " + path;
+            format_strat->write(trace, device);
+        },
+        [&] {
+            trace->setBandwidthHz(old_bandwidth);
+            trace->setRefImpedance(old_ohms);
+            for (quint16 ch = 1; ch <= channels; ++ch)
+                trace->getChannelData(ch) = old_channels.at(ch - 1);
+        });
+    if (!saved)
         return false;
-    }
     trace->setFileInfo(QFile(path));
     return true;
 }

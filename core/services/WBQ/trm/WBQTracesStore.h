@@ -1,13 +1,8 @@
 #pragma once
 
-#include "core/common/IComponentSettings.h"
-#include "core/common/ITaggable.h"
-#include "core/common/ZConstants.h"
+#include "core/services/abstract/trm/TTracesStore.h"
 
-#include <QLatin1String>
 #include <QObject>
-#include <QString>
-#include <QVector>
 
 namespace ZData {
 namespace WBQ {
@@ -17,41 +12,15 @@ class WBQTraceData;
 
 // The traces kept beside the live sweep, in the order they were added, and
 // their part of the "Traces" settings group: the files they are tied to.
-class WBQTracesStore : public QObject, public ZCore::ITaggable, public ZCore::IComponentSettings {
+class WBQTracesStore : public QObject,
+                       public ZData::Abstract::TrM::TTracesStore<WBQTracesStore, WBQTraceData> {
     Q_OBJECT
 public:
-    static constexpr int MAX_TRACES = 6;
-    // Keys inside the "Traces" group: the array of files and, per entry,
-    // the file's absolute path.
-    static constexpr QLatin1String KEY_LOADED = ZCore::Constants::latin1("loaded");
-    static constexpr QLatin1String KEY_PATH = ZCore::Constants::latin1("path");
-
     explicit WBQTracesStore(QObject* parent = nullptr);
     // Deletes every trace.
     ~WBQTracesStore() override;
 
     QString tag() const override;
-
-    // Takes the trace over. A full store refuses it and deletes it, so the
-    // caller never keeps a refused trace; false then. A null trace, or one
-    // the store holds already, is refused and left alone.
-    bool addTrace(WBQTraceData* trace);
-    // Deletes the trace; later traces move up one position.
-    void removeTrace(int idx);
-
-    // Null (soft assertion) outside 0 .. count - 1.
-    WBQTraceData* getTrace(int idx) const;
-    int getTracesCount() const;
-    // Traces tied to a file that exists now.
-    quint16 getLoadedFromFileCount() const;
-    // <AppData>/traces/<class code>: default folder of the trace file dialogs.
-    QString getTracesDir() const;
-
-    void generateDefaultSettings(ZCore::ZSettings& settings) override;
-    // Rewrites "loaded" with the paths of the traces tied to existing files.
-    void saveSettings(ZCore::ZSettings& settings) override;
-    // Empties the store; the owner reloads the listed files.
-    void restoreSettings(ZCore::ZSettings& settings) override;
 
 public slots:
     void slotClearTraces();
@@ -64,15 +33,11 @@ signals:
     void signalClearedTraces();
     void signalBecameFull();
     void signalBecameEmpty();
-
-private:
-    void initDirs();
-
-    const QString _traces_dir_name = QStringLiteral("traces");
-    QString _traces_dir;
-    QVector<WBQTraceData*> _traces;
 };
 
 } // namespace TrM
 } // namespace WBQ
 } // namespace ZData
+
+extern template class ZData::Abstract::TrM::TTracesStore<ZData::WBQ::TrM::WBQTracesStore,
+                                                    ZData::WBQ::TrM::WBQTraceData>;

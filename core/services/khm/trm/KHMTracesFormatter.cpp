@@ -2,18 +2,16 @@
 
 #include "core/common/ZAssert.h"
 #include "core/common/modules/Dialogs.h"
-#include "core/common/modules/Path.h"
-#include "core/common/modules/SafeWrite.h"
 #include "core/services/khm/SKHMDeviceParams.h"
 #include "core/services/khm/trm/IKHMTraceSource.h"
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "core/services/khm/trm/fill/KHMTracesFillStratS11.h"
 #include "core/services/khm/trm/formats/KHMTracesFormatStratS11Text.h"
+#include "core/services/abstract/trm/TraceFileAccess.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ZData {
 namespace KHM {
@@ -69,19 +67,9 @@ KHMTraceData* KHMTracesFormatter::createTrace(EKHMRangeNo range)
 
 KHMTraceData* KHMTracesFormatter::loadTrace(const QString& path)
 {
-    if (!ZCore::UtilityModules::Path::isFile(path)) {
-        qWarning().noquote() << tag() << ">> tried to open missing trace file: " + path;
+    QFile file;
+    if (!ZData::TrM::TraceFileAccess::openForReading(*this, path, MAX_FILE_BYTES, file))
         return nullptr;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(*this, qtTrId("ql_err_trace_cant_open_file").arg(path));
-        return nullptr;
-    }
-    if (file.size() > MAX_FILE_BYTES) {
-        report(*this, qtTrId("ql_err_trace_file_too_large").arg(path, QString::number(MAX_FILE_BYTES)));
-        return nullptr;
-    }
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     KHMTraceData* trace = _format_strat->read(&file);
     if (!trace) {
@@ -129,43 +117,21 @@ bool KHMTracesFormatter::saveWith(const ZCore::ITaggable& owner, const SKHMDevic
                                     + " to take the bandwidth from";
         return false;
     }
-    if (params.bw_index >= bandwidths.size()) {
-        qWarning().noquote() << owner.tag()
-                             << QStringLiteral(">> bandwidth index %1 is beyond the %2 known BW values")
-                                    .arg(params.bw_index)
-                                    .arg(bandwidths.size());
+    quint32 bandwidth = 0;
+    if (!ZData::TrM::TraceFileAccess::bandwidthHz(owner, bandwidths, params.bw_index, bandwidth))
         return false;
-    }
-    const float bandwidth = bandwidths.at(params.bw_index);
-    if (!(bandwidth >= 0.0f && bandwidth < 2147483648.0f)) {
-        qWarning().noquote() << owner.tag()
-                             << ">> invalid BW value: " + QString::number(static_cast<double>(bandwidth));
-        return false;
-    }
-    // A device or a pipe is no trace file: replacing it would take the node
-    // away, and writing a pipe could block.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
-        return false;
-    }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
-        return false;
-    }
     const int old_bandwidth = trace->getBandwidthHz();
-    trace->setBandwidthHz(static_cast<int>(bandwidth));
-    qInfo().noquote() << owner.tag() << log_text + path;
-    writer(&file);
-    QString error;
-    if (!ZCore::UtilityModules::SafeWrite::commit(file, error)) {
-        qWarning().noquote() << owner.tag() << ">> failed to write trace file: " + path + " (" + error + ")";
-        trace->setBandwidthHz(old_bandwidth);
-        report(owner, qtTrId("ql_err_trace_cant_create_file").arg(path));
+    const bool saved = ZData::TrM::TraceFileAccess::write(
+        owner, path, QIODevice::Text,
+        [&](QIODevice* device) {
+            trace->setBandwidthHz(static_cast<int>(bandwidth));
+            qInfo().noquote() << owner.tag() << log_text + path;
+            writer(device);
+        },
+        [&] { trace->setBandwidthHz(old_bandwidth); });
+    if (!saved)
         return false;
-    }
     trace->setFileInfo(QFile(path));
     return true;
 }

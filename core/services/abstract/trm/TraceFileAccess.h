@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace ZCore {
+class ITaggable;
+}
+
+namespace ZData {
+namespace TrM {
+
+// What every family's formatter does around reading and writing a trace
+// file. A save checks everything before the file is touched and replaces
+// the file only by a complete write, so a refused or failed save leaves an
+// existing file as it was. Messages go out under the owner's tag; the ones
+// the user must see as warning boxes.
+class TraceFileAccess {
+public:
+    // Opens the file at path for reading. A missing file is only logged; a
+    // file that does not open, or is larger than max_bytes (a huge text read
+    // line by line would hold the GUI thread for long), is refused with its
+    // box. False when the file is not to be read.
+    static bool openForReading(const ZCore::ITaggable& owner, const QString& path, qint64 max_bytes, QFile& file);
+
+    // The entry idx of the device's bandwidth list, in whole hertz. False,
+    // with a warning, for an empty list, an index past its end or a value
+    // that is no bandwidth.
+    static bool bandwidthHz(const ZCore::ITaggable& owner, const QVector<float>& bandwidths, int idx, quint32& hz);
+
+    // Replaces the file at path with what write puts on the device (opened
+    // write-only with the extra mode flags). A device or pipe at path is
+    // refused: replacing it would take the node away, and writing a pipe
+    // could block. write runs only once the file is open; when the content
+    // cannot be completed, undo runs (write may have stamped the trace) and
+    // the target stays as it was. Failures show the cant-create warning box.
+    static bool write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,
+                      const std::function<void(QIODevice*)>& write, const std::function<void()>& undo);
+};
+
+} // namespace TrM
+} // namespace ZData
