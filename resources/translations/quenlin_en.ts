@@ -1301,6 +1301,10 @@ Please, check target location</translation>
         <source>Save trace file</source>
         <translation>Save trace file</translation>
     </message>
+    <message id="ql_pgtrace_trace_jnx_file_filters">
+        <source>All files (*);;S11 text file (*.s1p)</source>
+        <translation>All files (*);;S11 text file (*.s1p)</translation>
+    </message>
     <message id="ql_pgtrace_trace_khm_file_filters">
         <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
         <translation>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</translation>

@@ -1301,6 +1301,10 @@ Please, check target location</source>
         <source>Save trace file</source>
         <translation>Сохранить файл трассы</translation>
     </message>
+    <message id="ql_pgtrace_trace_jnx_file_filters">
+        <source>All files (*);;S11 text file (*.s1p)</source>
+        <translation>Все файлы (*);;Текстовый файл S11 (*.s1p)</translation>
+    </message>
     <message id="ql_pgtrace_trace_khm_file_filters">
         <source>All files (*);;S11 text file (*.s1p);;S21-only text file (*.s21p);;S21 text file (*.s2p)</source>
         <translation>Все файлы (*);;Текстовый файл S11 (*.s1p);;Текстовый файл только S21 (*.s21p);;Текстовый файл S21 (*.s2p)</translation>

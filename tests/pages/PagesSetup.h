@@ -72,4 +72,16 @@ inline MainWindow* ensureMainWindow()
     return window;
 }
 
+// The family's page controller of that type, as the repository built it.
+template <class Page>
+Page* familyPage(ZData::EDeviceClasses device_class)
+{
+    for (Controller::Abstract::APgController* controller :
+         UI::UIConfig::PgControllersRepo::instance()->controllers(device_class)) {
+        if (auto* page = qobject_cast<Page*>(controller))
+            return page;
+    }
+    return nullptr;
+}
+
 } // namespace TestSupport

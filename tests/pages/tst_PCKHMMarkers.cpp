@@ -22,20 +22,6 @@ using ZChart::KHM::ZKHMChartView;
 using ZChart::KHM::ZKHMMark;
 using ZChart::KHM::ZKHMMarksStore;
 
-namespace {
-
-PCKHMMarkers* markersPage()
-{
-    for (Controller::Abstract::APgController* controller :
-         UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::KHM)) {
-        if (auto* page = qobject_cast<PCKHMMarkers*>(controller))
-            return page;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TestPCKHMMarkers : public QObject {
     Q_OBJECT
 
@@ -70,7 +56,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_fixture.plugAndStart());
-        _page = markersPage();
+        _page = TestSupport::familyPage<PCKHMMarkers>(ZData::EDeviceClasses::KHM);
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         _home = _fixture.selectedView();

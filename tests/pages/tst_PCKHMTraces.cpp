@@ -7,6 +7,7 @@
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "support/ColorDialogAnswer.h"
 #include "support/DialogSpy.h"
+#include "support/FileDialogInput.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "ui/components/KHM/KHMTracesListEntry.h"
@@ -24,16 +25,6 @@ using Controller::KHM::PCKHMTraces;
 using ZData::KHM::SKHMTraces;
 
 namespace {
-
-PCKHMTraces* tracesPage()
-{
-    for (Controller::Abstract::APgController* controller :
-         UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::KHM)) {
-        if (auto* page = qobject_cast<PCKHMTraces*>(controller))
-            return page;
-    }
-    return nullptr;
-}
 
 ZData::KHM::TrM::KHMTracesStore* store()
 {
@@ -63,15 +54,6 @@ class TestPCKHMTraces : public QObject {
         return entries;
     }
 
-    // Types the name into the dialog's file name field, as a user does.
-    static void typeFileName(QFileDialog* dialog, const QString& path)
-    {
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->setText(QFileInfo(path).fileName());
-    }
-
     void saveToMemory(int times)
     {
         for (int i = 0; i < times; ++i)
@@ -82,7 +64,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_fixture.plugAndStart());
-        _page = tracesPage();
+        _page = TestSupport::familyPage<PCKHMTraces>(ZData::EDeviceClasses::KHM);
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         _fixture.window()->openNavPage(_page->pageIndex());
@@ -112,7 +94,7 @@ private slots:
         QCOMPARE(dialog->nameFilters(), QStringList{S11});
         QCOMPARE(dialog->selectedNameFilter(), S11);
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("s1p"));
-        typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
+        TestSupport::typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
         static_cast<QDialog*>(dialog)->accept();
 
         const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
@@ -166,7 +148,7 @@ private slots:
         QTest::mouseClick(_ui->b_khm_trace_load_file, Qt::LeftButton);
         QFileDialog* dialog = _page->loadDialog();
         QVERIFY(dialog->isVisible());
-        typeFileName(dialog, path);
+        TestSupport::typeFileName(dialog, path);
         static_cast<QDialog*>(dialog)->accept();
         QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));
         QCOMPARE(store()->getTracesCount(), 1);

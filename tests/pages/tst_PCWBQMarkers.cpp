@@ -28,16 +28,6 @@ using ZChart::WBQ::ZWBQMarksStore;
 
 namespace {
 
-PCWBQMarkers* markersPage()
-{
-    for (Controller::Abstract::APgController* controller :
-         UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
-        if (auto* page = qobject_cast<PCWBQMarkers*>(controller))
-            return page;
-    }
-    return nullptr;
-}
-
 QCheckBox* toolboxBox(WBQMarkToolbox* toolbox, const char* text_id)
 {
     for (QCheckBox* box : toolbox->findChildren<QCheckBox*>()) {
@@ -85,7 +75,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_fixture.plugAndStart());
-        _page = markersPage();
+        _page = TestSupport::familyPage<PCWBQMarkers>(ZData::EDeviceClasses::VNA_WBQ);
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());

@@ -5,6 +5,7 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "support/DialogSpy.h"
+#include "support/FileDialogInput.h"
 #include "support/TestRegistry.h"
 #include "ui/components/WBQ/WBQTracesListEntry.h"
 #include "ui/controllers/WBQ/PCWBQTraces.h"
@@ -22,16 +23,6 @@ using ZData::WBQ::SWBQDataScan;
 using ZData::WBQ::SWBQTraces;
 
 namespace {
-
-PCWBQTraces* tracesPage()
-{
-    for (Controller::Abstract::APgController* controller :
-         UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
-        if (auto* page = qobject_cast<PCWBQTraces*>(controller))
-            return page;
-    }
-    return nullptr;
-}
 
 ZData::WBQ::TrM::WBQTracesStore* store()
 {
@@ -52,15 +43,6 @@ class TestPCWBQTraces : public QObject {
     Ui_MainWindow* _ui = nullptr;
     quint16 _channel_before = 0;
 
-    // Types the name into the dialog's file name field, as a user does.
-    static void typeFileName(QFileDialog* dialog, const QString& path)
-    {
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        edit->setText(QFileInfo(path).fileName());
-    }
-
     // Saves the sweep through the page's button and dialog.
     bool saveThroughDialog(const QString& path)
     {
@@ -68,7 +50,7 @@ class TestPCWBQTraces : public QObject {
         QFileDialog* dialog = _page->saveDialog();
         if (!dialog->isVisible())
             return false;
-        typeFileName(dialog, path);
+        TestSupport::typeFileName(dialog, path);
         static_cast<QDialog*>(dialog)->accept();
         return !dialog->isVisible();
     }
@@ -77,7 +59,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_fixture.plugAndStart());
-        _page = tracesPage();
+        _page = TestSupport::familyPage<PCWBQTraces>(ZData::EDeviceClasses::VNA_WBQ);
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         _fixture.window()->openNavPage(_page->pageIndex());
@@ -120,7 +102,7 @@ private slots:
         QCOMPARE(dialog->nameFilters(), filters);
         QCOMPARE(dialog->selectedNameFilter(), filters.last());
         QCOMPARE(dialog->defaultSuffix(), suffix);
-        typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
+        TestSupport::typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
         static_cast<QDialog*>(dialog)->accept();
 
         const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.") + suffix);
@@ -154,7 +136,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             if (i == 0)
                 QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
-            typeFileName(dialog, path);
+            TestSupport::typeFileName(dialog, path);
             static_cast<QDialog*>(dialog)->accept();
         }
         QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));

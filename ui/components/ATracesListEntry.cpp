@@ -1,5 +1,6 @@
 #include "ATracesListEntry.h"
 
+#include "core/common/modules/Generics.h"
 #include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/stm/ZSettings.h"
@@ -92,6 +93,17 @@ void ATracesListEntry::showTrace(const QString& name, bool loaded_from_file)
         _name_label->setText(name);
     if (_save_button)
         _save_button->setVisible(!loaded_from_file);
+}
+
+void ATracesListEntry::offerOneFormat(const char* filters_tr_id)
+{
+    if (!_save_dialog)
+        return;
+    const QStringList entries = ZCore::UtilityModules::Generics::splitFileFilters(qtTrId(filters_tr_id));
+    if (entries.size() < 2)
+        return;
+    _save_dialog->setNameFilter(entries.at(1));
+    _save_dialog->selectNameFilter(entries.at(1));
 }
 
 void ATracesListEntry::resetForReuse()

@@ -67,6 +67,9 @@ protected:
     // Name label and save button for the bound trace. Names come from file
     // names, which may hold markup characters: the label shows plain text.
     void showTrace(const QString& name, bool loaded_from_file);
+    // Families with one trace format: the second filter of the text (the
+    // first lists all files) alone, selected.
+    void offerOneFormat(const char* filters_tr_id);
 
     int _pool_index = -1;
     QString _tag;

@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/JNX/PCJNXTraces.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
 #include "ui/controllers/KHM/PCKHMScan.h"
@@ -47,6 +48,9 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
         return;
 
     // The families' page groups join here, in menu order, with their families.
+    QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
+    jnx << new Controller::JNX::PCJNXTraces(_main_window, _ui->p_jnx_traces, QStringLiteral("ql_pmain_traces"));
+
     QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
     wbq << new Controller::WBQ::PCWBQScan(_main_window, _ui->p_wbq_scan, QStringLiteral("ql_pmain_scan"));
     wbq << new Controller::WBQ::PCWBQCharts(_main_window, _ui->p_wbq_charts, QStringLiteral("ql_pmain_charts"));

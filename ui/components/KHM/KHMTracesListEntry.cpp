@@ -1,14 +1,12 @@
 #include "KHMTracesListEntry.h"
 
 #include "core/common/ZAssert.h"
-#include "core/common/modules/Generics.h"
 #include "core/services/khm/EKHMRangeNo.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMTraces.h"
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
 
-#include <QFileDialog>
 
 namespace Ui {
 namespace Components {
@@ -79,15 +77,7 @@ void KHMTracesListEntry::slotSavedMemoryFile()
 
 void KHMTracesListEntry::applySaveFilters()
 {
-    if (!_save_dialog)
-        return;
-    const QStringList entries =
-        ZCore::UtilityModules::Generics::splitFileFilters(qtTrId("ql_pgtrace_trace_khm_file_filters"));
-    // Entry 0 (all files) is never offered.
-    if (entries.size() < 2)
-        return;
-    _save_dialog->setNameFilter(entries.at(1));
-    _save_dialog->selectNameFilter(entries.at(1));
+    offerOneFormat("ql_pgtrace_trace_khm_file_filters");
 }
 
 } // namespace KHM

@@ -7,9 +7,7 @@
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/KHM/ZKHMMark.h"
 #include "charts/KHM/ZKHMMarksStore.h"
-#include "core/common/ObjectPool.h"
 #include "core/common/ZAssert.h"
-#include "core/common/modules/Dialogs.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMTraces.h"
@@ -18,12 +16,9 @@
 #include "core/services/khm/trm/KHMTracesStore.h"
 #include "ui/components/ClampedLineEdit.h"
 #include "ui/components/KHM/KHMMarkToolbox.h"
-#include "ui/components/ZDoubleValidator.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
-#include <QLocale>
-#include <QSignalBlocker>
 #include <QThread>
 
 namespace Controller {
@@ -36,67 +31,54 @@ using Toolbox = Ui::Components::KHM::KHMMarkToolbox;
 using TracesStore = ZData::KHM::TrM::KHMTracesStore;
 
 PCKHMMarkers::PCKHMMarkers(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id)
-    : APgController(main_window, target_page, page_header_tr_id)
+    : APgMarkers(main_window, target_page, page_header_tr_id)
 {
     setTag(QStringLiteral("PCKHMMarkers"));
 }
 
-// The toolboxes and the validator live from loadResources to unloadResources.
 PCKHMMarkers::~PCKHMMarkers() = default;
 
 void PCKHMMarkers::initDependencies()
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::initDependencies..";
+    qDebug().noquote() << tag() << stepName("initDependencies");
     _khm_ds = ZData::KHM::Services::dataScan();
     _khm_tr = ZData::KHM::Services::traces();
     Z_ASSERT_PTR(_khm_ds);
     Z_ASSERT_PTR(_khm_tr);
 }
 
-void PCKHMMarkers::initPage()
+Abstract::APgMarkers::PageWidgets PCKHMMarkers::pageWidgets() const
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::initPage..";
-    APgController::initPage();
     if (!_ui)
-        return;
-    _ui->le_khm_add_mark_freq->init();
-    // Leaving the edit adds no mark: only Return and the button do.
-    _ui->le_khm_add_mark_freq->setSubmitOnFocusOut(false);
+        return {};
+    return {_ui->le_khm_add_mark_freq, _ui->b_khm_add_mark_freq, _ui->comb_khm_add_mark_series,
+            _ui->cb_khm_show_marks,    _ui->b_khm_remove_marks,  _ui->gl_khm_marks_list,
+            _ui->l_khm_add_mark_title, _ui->l_khm_add_mark_units};
+}
+
+QList<Toolbox*> PCKHMMarkers::markToolboxes() const
+{
+    return toolboxesAs<Toolbox>();
 }
 
 void PCKHMMarkers::loadResources()
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::loadResources..";
-    if (_ui) {
-        _add_mark_validator = new Ui::Components::ZDoubleValidator(0.0, 0.0, 2, _ui->le_khm_add_mark_freq);
-        _ui->le_khm_add_mark_freq->setValidator(_add_mark_validator);
-    }
-    _toolbox_pool = new ZCore::ObjectPool<Toolbox>(ZKHMMarksStore::MAX_MARKS);
-    _used_toolboxes.clear();
+    qDebug().noquote() << tag() << stepName("loadResources");
+    APgMarkers::loadResources();
+    createToolboxes<Toolbox>();
 }
 
 void PCKHMMarkers::unloadResources()
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::unloadResources..";
+    qDebug().noquote() << tag() << stepName("unloadResources");
     _chart_view = nullptr;
     _marks_store = nullptr;
-    if (_ui)
-        _ui->le_khm_add_mark_freq->setValidator(nullptr);
-    delete _add_mark_validator;
-    _add_mark_validator = nullptr;
-    if (_ui) {
-        for (Toolbox* toolbox : qAsConst(_used_toolboxes))
-            _ui->gl_khm_marks_list->removeWidget(toolbox);
-    }
-    _used_toolboxes.clear();
-    delete _toolbox_pool;
-    _toolbox_pool = nullptr;
-    removeTraceSeriesItems();
+    APgMarkers::unloadResources();
 }
 
 bool PCKHMMarkers::loadConnections()
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::loadConnections..";
+    qDebug().noquote() << tag() << stepName("loadConnections");
     if (_parent)
         connect(_parent, &MainWindow::signalSelectedNewChartView, this, &PCKHMMarkers::slotSelectedNewChartView);
     if (TracesStore* traces_store = _khm_tr ? _khm_tr->getTracesStore() : nullptr) {
@@ -104,12 +86,12 @@ bool PCKHMMarkers::loadConnections()
         connect(traces_store, &TracesStore::signalLoadedTraceHolder, this, &PCKHMMarkers::slotLoadedTraceHolder);
         connect(traces_store, &TracesStore::signalClearedTraces, this, &PCKHMMarkers::slotClearedTraces);
     }
-    return APgController::loadConnections();
+    return APgMarkers::loadConnections();
 }
 
 bool PCKHMMarkers::unloadConnections()
 {
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::unloadConnections..";
+    qDebug().noquote() << tag() << stepName("unloadConnections");
     if (_parent)
         disconnect(_parent, &MainWindow::signalSelectedNewChartView, this, &PCKHMMarkers::slotSelectedNewChartView);
     disconnectChartView();
@@ -119,59 +101,16 @@ bool PCKHMMarkers::unloadConnections()
     }
     // The traces store's connections end with the store, which the traces
     // service deletes before the pages unload.
-    return APgController::unloadConnections();
-}
-
-bool PCKHMMarkers::loadUIConnections()
-{
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::loadUIConnections..";
-    if (_ui) {
-        connect(_ui->b_khm_add_mark_freq, &QPushButton::released, this, &PCKHMMarkers::slotUICreateMark);
-        connect(_ui->le_khm_add_mark_freq, &QLineEdit::returnPressed, this, &PCKHMMarkers::slotUICreateMark);
-        connect(_ui->comb_khm_add_mark_series, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                &PCKHMMarkers::slotUiChangedAddMarkSeries);
-        connect(_ui->cb_khm_show_marks, &QCheckBox::stateChanged, this, &PCKHMMarkers::slotChangedShowMarks);
-        connect(_ui->b_khm_remove_marks, &QPushButton::released, this, &PCKHMMarkers::slotClearMarks);
-    }
-    return APgController::loadUIConnections();
-}
-
-bool PCKHMMarkers::unloadUIConnections()
-{
-    qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMMarkers::unloadUIConnections..";
-    if (_ui) {
-        disconnect(_ui->b_khm_add_mark_freq, nullptr, this, nullptr);
-        disconnect(_ui->le_khm_add_mark_freq, nullptr, this, nullptr);
-        disconnect(_ui->comb_khm_add_mark_series, nullptr, this, nullptr);
-        disconnect(_ui->cb_khm_show_marks, nullptr, this, nullptr);
-        disconnect(_ui->b_khm_remove_marks, nullptr, this, nullptr);
-    }
-    return APgController::unloadUIConnections();
-}
-
-void PCKHMMarkers::refreshPage()
-{
-    updateAddMarkLabels();
-    updateMarkControls();
-    if (_chart_view && _ui) {
-        const QSignalBlocker blocker(_ui->comb_khm_add_mark_series);
-        _ui->comb_khm_add_mark_series->setCurrentIndex(_chart_view->getMarkSeriesIndex());
-    }
-}
-
-void PCKHMMarkers::slotRetranslate()
-{
-    APgController::slotRetranslate();
-    updateAddMarkLabels();
+    return APgMarkers::unloadConnections();
 }
 
 void PCKHMMarkers::slotLoadedTrace(int new_trace_data_index)
 {
     TracesStore* traces_store = _khm_tr ? _khm_tr->getTracesStore() : nullptr;
-    if (!Z_ASSERT_PTR(traces_store) || !_ui)
+    if (!Z_ASSERT_PTR(traces_store))
         return;
     ZData::KHM::TrM::KHMTraceData* trace = traces_store->getTrace(new_trace_data_index);
-    _ui->comb_khm_add_mark_series->addItem(QIcon(), trace ? trace->getName() : QString());
+    addTraceSeriesItem(trace ? trace->getName() : QString());
 }
 
 // The "Holder" entry is the traces page's business.
@@ -179,21 +118,6 @@ void PCKHMMarkers::slotLoadedTraceHolder(int)
 {
     TracesStore* traces_store = _khm_tr ? _khm_tr->getTracesStore() : nullptr;
     Z_ASSERT_PTR(traces_store);
-}
-
-void PCKHMMarkers::slotClearedTraces()
-{
-    removeTraceSeriesItems();
-}
-
-void PCKHMMarkers::slotRemovingChartTrace(int removing_trace_data_index)
-{
-    if (!_ui)
-        return;
-    const QSignalBlocker blocker(_ui->comb_khm_add_mark_series);
-    _ui->comb_khm_add_mark_series->removeItem(removing_trace_data_index + 1);
-    if (Z_ASSERT_PTR(_chart_view))
-        _ui->comb_khm_add_mark_series->setCurrentIndex(_chart_view->getMarkSeriesIndex());
 }
 
 void PCKHMMarkers::slotSelectedNewChartView()
@@ -212,12 +136,8 @@ void PCKHMMarkers::slotSelectedNewChartView()
     _marks_store = _chart_view->getMarksStore();
     Z_ASSERT_PTR(_marks_store);
     connectChartView();
-    releaseAllMarkToolboxes();
-    if (_marks_store) {
-        for (ZChart::KHM::ZKHMMark* mark : _marks_store->getMarks())
-            addMarkToolbox(mark);
-    }
-    updateAddMarkValidator();
+    showStoreToolboxes();
+    updateAddMarkValue();
     refreshPage();
 }
 
@@ -227,42 +147,6 @@ void PCKHMMarkers::chartViewDestroyed()
     disconnectChartView();
     _chart_view = nullptr;
     _marks_store = nullptr;
-}
-
-void PCKHMMarkers::slotChangedChartType()
-{
-    updateAddMarkValidator();
-    updateAddMarkLabels();
-}
-
-void PCKHMMarkers::slotChartConfigChangesApplied()
-{
-    updateAddMarkValidator();
-    updateAddMarkLabels();
-}
-
-void PCKHMMarkers::slotRangeUpdated()
-{
-    updateAddMarkValidator();
-}
-
-void PCKHMMarkers::slotUICreateMark()
-{
-    if (!Z_ASSERT_PTR(_marks_store) || !_ui)
-        return;
-    bool is_number = false;
-    const double value = QLocale::c().toDouble(_ui->le_khm_add_mark_freq->text().trimmed(), &is_number);
-    if (!is_number) {
-        ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_enter_bad_freq"));
-        return;
-    }
-    _marks_store->createMark(value);
-}
-
-void PCKHMMarkers::slotClearedMarks()
-{
-    releaseAllMarkToolboxes();
-    refreshPage();
 }
 
 // The view takes the index and the name: a mark on "Holder" reads the trace
@@ -275,43 +159,76 @@ void PCKHMMarkers::slotUiChangedAddMarkSeries(int new_index)
     _chart_view->setMarkSeriesName(_ui->comb_khm_add_mark_series->itemText(new_index));
 }
 
-void PCKHMMarkers::slotCreatedMark(int new_mark_index)
+bool PCKHMMarkers::hasMarksStore() const
 {
-    updateMarkControls();
+    return _chart_view && _marks_store;
+}
+
+int PCKHMMarkers::marksCount() const
+{
+    return _marks_store ? _marks_store->count() : 0;
+}
+
+bool PCKHMMarkers::marksVisible() const
+{
+    return _marks_store && _marks_store->isVisible();
+}
+
+void PCKHMMarkers::setMarksVisible(bool visible)
+{
     if (_marks_store)
-        addMarkToolbox(_marks_store->getMark(new_mark_index));
+        _marks_store->setMarksVisible(visible);
 }
 
-void PCKHMMarkers::slotRemovingMark(int removing_mark_index)
+void PCKHMMarkers::createMark(double value)
 {
-    // The store still holds the leaving mark: count it out, so that the
-    // controls show the store as it is once the mark is gone.
-    updateMarkControls(1);
-    for (Toolbox* toolbox : qAsConst(_used_toolboxes)) {
-        ZChart::KHM::ZKHMMark* mark = toolbox->getMark();
-        if (mark && mark->getIndex() == static_cast<qint16>(removing_mark_index)) {
-            if (_ui)
-                _ui->gl_khm_marks_list->removeWidget(toolbox);
-            _used_toolboxes.removeOne(toolbox);
-            _toolbox_pool->release(toolbox);
-            return;
-        }
+    if (_marks_store)
+        _marks_store->createMark(value);
+}
+
+void PCKHMMarkers::clearMarks()
+{
+    if (_marks_store)
+        _marks_store->clearMarks();
+}
+
+void PCKHMMarkers::bindToolbox(QWidget* toolbox, int mark_index)
+{
+    auto* bound = static_cast<Toolbox*>(toolbox);
+    bound->setChartView(_chart_view);
+    bound->setMark(_marks_store ? _marks_store->getMark(mark_index) : nullptr);
+}
+
+int PCKHMMarkers::toolboxMarkIndex(QWidget* toolbox) const
+{
+    const ZChart::KHM::ZKHMMark* mark = static_cast<Toolbox*>(toolbox)->getMark();
+    return mark ? int(mark->getIndex()) : -1;
+}
+
+int PCKHMMarkers::markSeriesIndex() const
+{
+    return _chart_view ? int(_chart_view->getMarkSeriesIndex()) : -1;
+}
+
+bool PCKHMMarkers::addMarkRange(double& start, double& stop) const
+{
+    if (!_chart_view) {
+        qWarning().noquote() << tag() << ">> updateAddMarkValidator(): chart view null";
+        return false;
     }
+    _chart_view->getTargetRangeBounds(start, stop);
+    return true;
 }
 
-void PCKHMMarkers::slotChangedShowMarks(int new_state)
+void PCKHMMarkers::updateAddMarkLabels()
 {
-    if (Z_ASSERT_PTR(_marks_store))
-        _marks_store->setMarksVisible(new_state == Qt::Checked);
-}
-
-void PCKHMMarkers::slotClearMarks()
-{
-    if (!Z_ASSERT_PTR(_marks_store))
+    if (!_chart_view || !_ui)
         return;
-    _marks_store->clearMarks();
-    releaseAllMarkToolboxes();
-    refreshPage();
+    _ui->l_khm_add_mark_title->setText(
+        ZCore::EnumPrinter<ZChart::KHM::EKHMChartTargetLabels>::toString(ZChart::KHM::EKHMChartTargetLabels(0))
+        + QStringLiteral(":"));
+    _ui->l_khm_add_mark_units->setText(
+        ZCore::EnumPrinter<ZChart::KHM::EKHMChartTargetUnits>::toString(ZChart::KHM::EKHMChartTargetUnits(0)));
 }
 
 void PCKHMMarkers::connectChartView()
@@ -365,85 +282,6 @@ void PCKHMMarkers::disconnectChartView()
         disconnect(_marks_store, &ZKHMMarksStore::signalRemoving, this, &PCKHMMarkers::slotRemovingMark);
     }
     _disconnecting = false;
-}
-
-void PCKHMMarkers::addMarkToolbox(ZChart::KHM::ZKHMMark* mark)
-{
-    if (!_toolbox_pool || !_ui)
-        return;
-    Toolbox* toolbox = _toolbox_pool->acquire();
-    if (!toolbox)
-        return;
-    _used_toolboxes << toolbox;
-    _ui->gl_khm_marks_list->addWidget(toolbox);
-    toolbox->setChartView(_chart_view);
-    toolbox->setMark(mark);
-    toolbox->show();
-}
-
-void PCKHMMarkers::releaseAllMarkToolboxes()
-{
-    if (!_toolbox_pool)
-        return;
-    if (_ui) {
-        for (Toolbox* toolbox : qAsConst(_used_toolboxes))
-            _ui->gl_khm_marks_list->removeWidget(toolbox);
-    }
-    _used_toolboxes.clear();
-    _toolbox_pool->releaseAll();
-}
-
-// Keeps "main" only: the entries of stored traces and "Holder" go.
-void PCKHMMarkers::removeTraceSeriesItems()
-{
-    if (!_ui)
-        return;
-    QComboBox* combo = _ui->comb_khm_add_mark_series;
-    if (combo->count() <= 1)
-        return;
-    const QSignalBlocker blocker(combo);
-    while (combo->count() > 1)
-        combo->removeItem(1);
-    combo->setCurrentIndex(0);
-}
-
-void PCKHMMarkers::updateMarkControls(int leaving)
-{
-    if (!_chart_view || !_marks_store || !_ui)
-        return;
-    _ui->cb_khm_show_marks->setChecked(_marks_store->isVisible());
-    const int remaining = _marks_store->count() - leaving;
-    _ui->b_khm_remove_marks->setEnabled(remaining > 0);
-    const bool full = remaining >= ZKHMMarksStore::MAX_MARKS;
-    _ui->le_khm_add_mark_freq->setEnabled(!full);
-    _ui->b_khm_add_mark_freq->setEnabled(!full);
-}
-
-void PCKHMMarkers::updateAddMarkValidator()
-{
-    if (!_chart_view) {
-        qWarning().noquote() << tag() << ">> updateAddMarkValidator(): chart view null";
-        return;
-    }
-    if (!_ui)
-        return;
-    double start = 0.0;
-    double stop = 0.0;
-    _chart_view->getTargetRangeBounds(start, stop);
-    if (_add_mark_validator)
-        _add_mark_validator->setRange(start, stop);
-    _ui->le_khm_add_mark_freq->setText(QString::number(start, 'f', 2));
-}
-
-void PCKHMMarkers::updateAddMarkLabels()
-{
-    if (!_chart_view || !_ui)
-        return;
-    _ui->l_khm_add_mark_title->setText(
-        ZCore::EnumPrinter<ZChart::KHM::EKHMChartTargetLabels>::toString(ZChart::KHM::EKHMChartTargetLabels(0))
-        + QStringLiteral(":"));
-    _ui->l_khm_add_mark_units->setText(
-        ZCore::EnumPrinter<ZChart::KHM::EKHMChartTargetUnits>::toString(ZChart::KHM::EKHMChartTargetUnits(0)));
 }
 
 } // namespace KHM

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "ui/controllers/abstract/APgController.h"
+#include "ui/controllers/abstract/APgMarkers.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
-namespace ZCore {
-template <typename T>
-class ObjectPool;
-}
 namespace ZChart {
 namespace KHM {
 class ZKHMChartView;
-class ZKHMMark;
 class ZKHMMarksStore;
 } // namespace KHM
 } // namespace ZChart
@@ -27,7 +22,6 @@ class KHMRangeSliced;
 } // namespace ZData
 namespace Ui {
 namespace Components {
-class ZDoubleValidator;
 namespace KHM {
 class KHMMarkToolbox;
 }
@@ -42,54 +36,45 @@ namespace KHM {
 // or the trace holder), shows or removes all marks and lists one toolbox per
 // mark of the view's store. The store keeps the marks; the page follows it.
 // The traces page adds and removes the "Holder" entry of the series combo.
-class PCKHMMarkers : public Abstract::APgController {
+class PCKHMMarkers : public Abstract::APgMarkers {
     Q_OBJECT
 public:
     PCKHMMarkers(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
     ~PCKHMMarkers() override;
 
     void initDependencies() override;
-    void initPage() override;
     bool loadConnections() override;
     bool unloadConnections() override;
-    bool loadUIConnections() override;
-    bool unloadUIConnections() override;
     void loadResources() override;
     void unloadResources() override;
-    void refreshPage() override;
 
     // The toolboxes in list order.
-    QList<Ui::Components::KHM::KHMMarkToolbox*> markToolboxes() const { return _used_toolboxes; }
+    QList<Ui::Components::KHM::KHMMarkToolbox*> markToolboxes() const;
 
 public slots:
-    void slotRetranslate() override;
     void slotLoadedTrace(int new_trace_data_index);
     void slotLoadedTraceHolder(int new_trace_data_index);
-    void slotClearedTraces();
-    void slotRemovingChartTrace(int removing_trace_data_index);
     void slotSelectedNewChartView();
-    void slotChangedChartType();
-    void slotChartConfigChangesApplied();
-    void slotRangeUpdated();
-    void slotUICreateMark();
-    void slotClearedMarks();
-    void slotUiChangedAddMarkSeries(int new_index);
-    void slotCreatedMark(int new_mark_index);
-    void slotRemovingMark(int removing_mark_index);
-    void slotChangedShowMarks(int new_state);
-    void slotClearMarks();
+    void slotUiChangedAddMarkSeries(int new_index) override;
+
+protected:
+    PageWidgets pageWidgets() const override;
+    bool hasMarksStore() const override;
+    int marksCount() const override;
+    bool marksVisible() const override;
+    void setMarksVisible(bool visible) override;
+    void createMark(double value) override;
+    void clearMarks() override;
+    void bindToolbox(QWidget* toolbox, int mark_index) override;
+    int toolboxMarkIndex(QWidget* toolbox) const override;
+    int markSeriesIndex() const override;
+    bool addMarkRange(double& start, double& stop) const override;
+    void updateAddMarkLabels() override;
 
 private:
     void connectChartView();
     void disconnectChartView();
     void chartViewDestroyed();
-    void addMarkToolbox(ZChart::KHM::ZKHMMark* mark);
-    void releaseAllMarkToolboxes();
-    void removeTraceSeriesItems();
-    // leaving: marks still in the store that are on their way out.
-    void updateMarkControls(int leaving = 0);
-    void updateAddMarkValidator();
-    void updateAddMarkLabels();
 
     ZData::KHM::SKHMDataScan* _khm_ds = nullptr;
     ZData::KHM::SKHMTraces* _khm_tr = nullptr;
@@ -98,9 +83,6 @@ private:
     // Kept only to disconnect it: the slicer of the view's range at the
     // time the view was connected.
     QPointer<ZData::KHM::DS::KHMRangeSliced> _target_range;
-    Ui::Components::ZDoubleValidator* _add_mark_validator = nullptr;
-    ZCore::ObjectPool<Ui::Components::KHM::KHMMarkToolbox>* _toolbox_pool = nullptr;
-    QList<Ui::Components::KHM::KHMMarkToolbox*> _used_toolboxes;
     bool _disconnecting = false;
     QMetaObject::Connection _destroyed_watch;
 };

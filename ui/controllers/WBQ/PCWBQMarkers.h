@@ -1,15 +1,10 @@
 #pragma once
 
-#include "ui/controllers/abstract/APgController.h"
+#include "ui/controllers/abstract/APgMarkers.h"
 
-namespace ZCore {
-template <typename T>
-class ObjectPool;
-}
 namespace ZChart {
 namespace WBQ {
 class ZWBQChartView;
-class ZWBQMark;
 class ZWBQMarksStore;
 } // namespace WBQ
 } // namespace ZChart
@@ -21,7 +16,6 @@ class SWBQTraces;
 } // namespace ZData
 namespace Ui {
 namespace Components {
-class ZDoubleValidator;
 namespace WBQ {
 class WBQMarkToolbox;
 }
@@ -35,62 +29,48 @@ namespace WBQ {
 // picks the series for new marks, shows or removes all marks and lists one
 // toolbox per mark of the view's store. The store keeps the marks; the page
 // follows it.
-class PCWBQMarkers : public Abstract::APgController {
+class PCWBQMarkers : public Abstract::APgMarkers {
     Q_OBJECT
 public:
     PCWBQMarkers(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
     ~PCWBQMarkers() override;
 
     void initDependencies() override;
-    void initPage() override;
     bool loadConnections() override;
     bool unloadConnections() override;
-    bool loadUIConnections() override;
-    bool unloadUIConnections() override;
     void loadResources() override;
     void unloadResources() override;
-    void refreshPage() override;
 
     // The toolboxes in list order.
-    QList<Ui::Components::WBQ::WBQMarkToolbox*> markToolboxes() const { return _used_toolboxes; }
+    QList<Ui::Components::WBQ::WBQMarkToolbox*> markToolboxes() const;
 
 public slots:
-    void slotRetranslate() override;
     void slotLoadedTrace(int new_trace_data_index);
-    void slotClearedTraces();
-    void slotRemovingChartTrace(int removing_trace_data_index);
     void slotSelectedNewChartView();
-    void slotChangedChartType();
-    void slotChartConfigChangesApplied();
-    void slotRangeUpdated();
-    void slotUICreateMark();
-    void slotUiChangedAddMarkSeries(int new_index);
-    void slotClearedMarks();
-    void slotCreatedMark(int new_mark_index);
-    void slotRemovingMark(int removing_mark_index);
-    void slotChangedShowMarks(int new_state);
-    void slotClearMarks();
-    void slotChangedUseCWMode(bool cw_mode_enabled);
+    void slotUiChangedAddMarkSeries(int new_index) override;
+
+protected:
+    PageWidgets pageWidgets() const override;
+    bool hasMarksStore() const override;
+    int marksCount() const override;
+    bool marksVisible() const override;
+    void setMarksVisible(bool visible) override;
+    void createMark(double value) override;
+    void clearMarks() override;
+    void bindToolbox(QWidget* toolbox, int mark_index) override;
+    int toolboxMarkIndex(QWidget* toolbox) const override;
+    int markSeriesIndex() const override;
+    bool addMarkRange(double& start, double& stop) const override;
+    void updateAddMarkLabels() override;
 
 private:
     void connectChartView();
     void disconnectChartView();
-    void addMarkToolbox(ZChart::WBQ::ZWBQMark* mark);
-    void releaseAllMarkToolboxes();
-    void removeTraceSeriesItems();
-    // leaving: marks still in the store that are on their way out.
-    void updateMarkControls(int leaving = 0);
-    void selectMarkSeriesItem();
-    void updateAddMarkFrequency();
-    void updateUnitsLabel();
 
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
     ZData::WBQ::SWBQTraces* _wbq_tr = nullptr;
     ZChart::WBQ::ZWBQChartView* _chart_view = nullptr;
     ZChart::WBQ::ZWBQMarksStore* _marks_store = nullptr;
-    Ui::Components::ZDoubleValidator* _add_mark_validator = nullptr;
-    ZCore::ObjectPool<Ui::Components::WBQ::WBQMarkToolbox>* _toolbox_pool = nullptr;
-    QList<Ui::Components::WBQ::WBQMarkToolbox*> _used_toolboxes;
 };
 
 } // namespace WBQ
