@@ -199,12 +199,14 @@ private slots:
     // A file name with markup characters is shown as it is, never rendered.
     void traceNamesFromFilesArePlainText()
     {
+        TestSupport::DialogSpy dialogs;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString name = QStringLiteral("<b>bold</b>");
+        const QString name = QStringLiteral("<b>bold &amp; wide");
         const QString path = QDir(folder.path()).filePath(name + QStringLiteral(".s1p"));
         QVERIFY(SJNXTraces::instance()->saveTraceFile(path));
         loadThroughDialog(path);
+        QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));
         QCOMPARE(_page->traceEntries().size(), 1);
         auto* label = _page->traceEntries().at(0)->findChild<QLabel*>(QStringLiteral("name_label"));
         QVERIFY(label);
