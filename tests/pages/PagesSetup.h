@@ -11,6 +11,7 @@
 #include "core/managers/MServer.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/TDeviceReply.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
@@ -70,6 +71,18 @@ inline MainWindow* ensureMainWindow()
     if (!QTest::qWaitForWindowExposed(window))
         qWarning() << "main window not exposed";
     return window;
+}
+
+// The key's value in the "General" group of the profile as the next save
+// writes it.
+inline QString savedGeneralValue(const QString& key)
+{
+    ZCore::MSettings::instance()->requestImmediateSave();
+    ZCore::ZSettings profile;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(profile))
+        return QStringLiteral("<no profile>");
+    profile.beginGroup(QStringLiteral("General"));
+    return profile.value(key, "");
 }
 
 // The family's page controller of that type, as the repository built it.

@@ -35,16 +35,6 @@ ZData::JNX::TrM::JNXTracesStore* store()
 const QString ALL_FILES = QStringLiteral("All files (*)");
 const QString S11 = QStringLiteral("S11 text file (*.s1p)");
 
-QString profileValue(const QString& key)
-{
-    ZCore::MSettings::instance()->requestImmediateSave();
-    ZCore::ZSettings profile;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(profile))
-        return QStringLiteral("<no profile>");
-    profile.beginGroup(QStringLiteral("General"));
-    return profile.value(key, "");
-}
-
 } // namespace
 
 class TestPCJNXTraces : public QObject {
@@ -60,8 +50,7 @@ class TestPCJNXTraces : public QObject {
         QTest::mouseClick(_ui->b_jnx_trace_load_file, Qt::LeftButton);
         QFileDialog* dialog = _page->loadDialog();
         QVERIFY(dialog->isVisible());
-        TestSupport::typeFileName(dialog, path);
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, path);
     }
 
 private slots:
@@ -92,13 +81,13 @@ private slots:
         QCOMPARE(dialog->nameFilters(), QStringList{S11});
         QCOMPARE(dialog->selectedNameFilter(), S11);
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("s1p"));
-        TestSupport::typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
 
         const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
         QCOMPARE(store()->getTracesCount(), 0);
-        QCOMPARE(profileValue(QStringLiteral("trace_save_path")), QDir(folder.path()).canonicalPath());
+        QCOMPARE(TestSupport::savedGeneralValue(QStringLiteral("trace_save_path")),
+                 QDir(folder.path()).canonicalPath());
     }
 
     // The load dialog lists every file but starts on the S11 text file.
@@ -136,7 +125,7 @@ private slots:
                                             "path: ")
                                  + fallback));
         QCOMPARE(_page->loadDialog()->directory().absolutePath(), QDir(fallback).absolutePath());
-        QCOMPARE(profileValue(QStringLiteral("trace_load_path")), QDir(fallback).canonicalPath());
+        QCOMPARE(TestSupport::savedGeneralValue(QStringLiteral("trace_load_path")), QDir(fallback).canonicalPath());
     }
 
     // A loaded file gets its row; six traces take loading and saving to

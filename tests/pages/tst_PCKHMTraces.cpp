@@ -94,19 +94,15 @@ private slots:
         QCOMPARE(dialog->nameFilters(), QStringList{S11});
         QCOMPARE(dialog->selectedNameFilter(), S11);
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("s1p"));
-        TestSupport::typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
 
         const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
         QCOMPARE(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
         QCOMPARE(store()->getTracesCount(), 0);
 
-        ZCore::MSettings::instance()->requestImmediateSave();
-        ZCore::ZSettings profile;
-        QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(profile));
-        profile.beginGroup(QStringLiteral("General"));
-        QCOMPARE(profile.value(QStringLiteral("trace_save_path"), ""), QDir(folder.path()).canonicalPath());
+        QCOMPARE(TestSupport::savedGeneralValue(QStringLiteral("trace_save_path")),
+                 QDir(folder.path()).canonicalPath());
     }
 
     // A folder of the profile that is gone: the dialogs open in the
@@ -148,8 +144,7 @@ private slots:
         QTest::mouseClick(_ui->b_khm_trace_load_file, Qt::LeftButton);
         QFileDialog* dialog = _page->loadDialog();
         QVERIFY(dialog->isVisible());
-        TestSupport::typeFileName(dialog, path);
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, path);
         QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));
         QCOMPARE(store()->getTracesCount(), 1);
         QCOMPARE(store()->getTrace(0)->getName(), QStringLiteral("loaded"));

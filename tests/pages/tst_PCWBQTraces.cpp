@@ -50,8 +50,7 @@ class TestPCWBQTraces : public QObject {
         QFileDialog* dialog = _page->saveDialog();
         if (!dialog->isVisible())
             return false;
-        TestSupport::typeFileName(dialog, path);
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, path);
         return !dialog->isVisible();
     }
 
@@ -102,18 +101,14 @@ private slots:
         QCOMPARE(dialog->nameFilters(), filters);
         QCOMPARE(dialog->selectedNameFilter(), filters.last());
         QCOMPARE(dialog->defaultSuffix(), suffix);
-        TestSupport::typeFileName(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
-        static_cast<QDialog*>(dialog)->accept();
+        TestSupport::chooseFile(dialog, QDir(folder.path()).filePath(QStringLiteral("sweep")));
 
         const QString written = QDir(folder.path()).filePath(QStringLiteral("sweep.") + suffix);
         QVERIFY2(QFileInfo(written).size() > 0, qPrintable(written));
         QCOMPARE(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
 
-        ZCore::MSettings::instance()->requestImmediateSave();
-        ZCore::ZSettings profile;
-        QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(profile));
-        profile.beginGroup(QStringLiteral("General"));
-        QCOMPARE(profile.value(QStringLiteral("trace_save_path"), ""), QDir(folder.path()).canonicalPath());
+        QCOMPARE(TestSupport::savedGeneralValue(QStringLiteral("trace_save_path")),
+                 QDir(folder.path()).canonicalPath());
     }
 
     // Six loads fill the store and the list; the sixth disables loading
@@ -136,8 +131,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             if (i == 0)
                 QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("All files (*)"));
-            TestSupport::typeFileName(dialog, path);
-            static_cast<QDialog*>(dialog)->accept();
+            TestSupport::chooseFile(dialog, path);
         }
         QVERIFY2(dialogs.count() == 0, qPrintable(dialogs.count() ? dialogs.last().text : QString()));
         QCOMPARE(store()->getTracesCount(), 6);

@@ -17,4 +17,11 @@ inline void typeFileName(QFileDialog* dialog, const QString& path)
     edit->setText(QFileInfo(path).fileName());
 }
 
+// Types the name and accepts, as a user does.
+inline void chooseFile(QFileDialog* dialog, const QString& path)
+{
+    typeFileName(dialog, path);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 } // namespace TestSupport
