@@ -307,6 +307,30 @@ Error text: %1</source>
         <source>Loss</source>
         <translation>Потери</translation>
     </message>
+    <message id="ql_chart_type_myb">
+        <source>Altitude</source>
+        <translation>Высота</translation>
+    </message>
+    <message id="ql_chart_type_myb_calib">
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message id="ql_chart_type_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Осцил.</translation>
+    </message>
+    <message id="ql_chart_type_myb_pressure">
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message id="ql_chart_type_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Спектр.</translation>
+    </message>
+    <message id="ql_chart_type_myb_temperature">
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
     <message id="ql_chart_type_phase">
         <source>Phase</source>
         <translation>Фаза</translation>
@@ -318,6 +342,22 @@ Error text: %1</source>
     <message id="ql_chart_type_smith">
         <source>Smith</source>
         <translation>Смит</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Осцил.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_pressure">
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Спектр.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_temperature">
+        <source>Temperature</source>
+        <translation>Температуру</translation>
     </message>
     <message id="ql_chart_type_swr">
         <source>SWR</source>
@@ -1150,6 +1190,10 @@ upper curve</source>
     <message id="ql_pgcharts_pggrid_step_value">
         <source>Value: </source>
         <translation>Значение: </translation>
+    </message>
+    <message id="ql_pgcharts_switch_action">
+        <source>Switch to </source>
+        <translation>Переключить на </translation>
     </message>
     <message id="ql_pgcharts_swr_enabled">
         <source>Enabled</source>

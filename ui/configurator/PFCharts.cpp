@@ -1,5 +1,6 @@
 #include "PFCharts.h"
 
+#include "charts/FQT/ZFQTChartView.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/ZNullChartView.h"
@@ -37,6 +38,7 @@ bool PFCharts::init()
         {ZData::EDeviceClasses::DEFAULT, factory<ZChart::NullImpl::ZNullChartView>()},
         {ZData::EDeviceClasses::VNA_WBQ, factory<ZChart::WBQ::ZWBQChartView>()},
         {ZData::EDeviceClasses::KHM, factory<ZChart::KHM::ZKHMChartView>()},
+        {ZData::EDeviceClasses::VNA_FQ_TEST, factory<ZChart::FQT::ZFQTChartView>()},
     };
     for (const auto& entry : table) {
         QVector<ZChart::Abstract::AChartView*> views;

@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/FQT/PCFQTSettings.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
 #include "ui/controllers/KHM/PCKHMScan.h"
@@ -62,6 +63,9 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     khm << new Controller::KHM::PCKHMCharts(_main_window, _ui->p_khm_charts, QStringLiteral("ql_pmain_charts"));
     khm << new Controller::KHM::PCKHMTraces(_main_window, _ui->p_khm_traces, QStringLiteral("ql_pmain_traces"));
     khm << new Controller::KHM::PCKHMMarkers(_main_window, _ui->p_khm_markers, QStringLiteral("ql_pmain_markers"));
+
+    QVector<Controller::Abstract::APgController*>& fqt = _controllers[ZData::EDeviceClasses::VNA_FQ_TEST];
+    fqt << new Controller::FQT::PCFQTSettings(_main_window, _ui->p_fqt_settings, QStringLiteral("ql_pfqt_settings"));
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));
