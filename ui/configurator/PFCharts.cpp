@@ -2,6 +2,7 @@
 
 #include "charts/FQT/ZFQTChartView.h"
 #include "charts/KHM/ZKHMChartView.h"
+#include "charts/MYB/ZMYBChartView.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/ZNullChartView.h"
 #include "core/common/EDeviceClasses.h"
@@ -39,6 +40,7 @@ bool PFCharts::init()
         {ZData::EDeviceClasses::VNA_WBQ, factory<ZChart::WBQ::ZWBQChartView>()},
         {ZData::EDeviceClasses::KHM, factory<ZChart::KHM::ZKHMChartView>()},
         {ZData::EDeviceClasses::VNA_FQ_TEST, factory<ZChart::FQT::ZFQTChartView>()},
+        {ZData::EDeviceClasses::MYB, factory<ZChart::MYB::ZMYBChartView>()},
     };
     for (const auto& entry : table) {
         QVector<ZChart::Abstract::AChartView*> views;
