@@ -16,6 +16,7 @@
 #include "ui/controllers/WBQ/PCWBQScan.h"
 #include "ui/controllers/WBQ/PCWBQTraces.h"
 #include "ui/controllers/KHM/PCKHMMarkers.h"
+#include "ui/controllers/MYB/PCMYBCharts.h"
 #include "ui/controllers/KHM/PCKHMTraces.h"
 #include "ui/forms/MainWindow.h"
 
@@ -66,6 +67,9 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
 
     QVector<Controller::Abstract::APgController*>& fqt = _controllers[ZData::EDeviceClasses::VNA_FQ_TEST];
     fqt << new Controller::FQT::PCFQTSettings(_main_window, _ui->p_fqt_settings, QStringLiteral("ql_pfqt_settings"));
+
+    QVector<Controller::Abstract::APgController*>& myb = _controllers[ZData::EDeviceClasses::MYB];
+    myb << new Controller::MYB::PCMYBCharts(_main_window, _ui->p_myb_charts, QStringLiteral("ql_pmain_charts"));
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));
