@@ -41,12 +41,12 @@ const QString kY = QStringLiteral("y");
 
 struct TCornerDefaults {
     quint32 channel;
-    float y_min;
-    float y_max;
+    double y_min;
+    double y_max;
 };
 
 // UL, UR and BL; BR has no defaults of its own.
-const TCornerDefaults kCornerDefaults[] = {{0, -2.3f, -1.1f}, {1, -2.2f, -1.2f}, {2, -1.8f, -0.4f}};
+const TCornerDefaults kCornerDefaults[] = {{0, -2.3, -1.1}, {1, -2.2, -1.2}, {2, -1.8, -0.4}};
 
 // The view's group: "Charts", then the corner; left again on destruction.
 class TViewGroup {
