@@ -1,14 +1,9 @@
 #pragma once
 
+#include "charts/FQT/ZFQTChartView.h"
 #include "ui/controllers/abstract/APgController.h"
 
 #include <QPointer>
-
-namespace ZChart {
-namespace FQT {
-class ZFQTChartView;
-}
-}
 
 namespace Controller {
 namespace FQT {

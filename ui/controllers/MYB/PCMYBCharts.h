@@ -1,16 +1,11 @@
 #pragma once
 
 #include "charts/MYB/EMYBChartType.h"
+#include "charts/MYB/ZMYBChartView.h"
 #include "ui/controllers/abstract/APgController.h"
 
 #include <QHash>
 #include <QPointer>
-
-namespace ZChart {
-namespace MYB {
-class ZMYBChartView;
-}
-}
 
 namespace Ui {
 namespace MYB {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/MYB/ZMYBChartView.h"
 #include "core/common/IFactoryMethod.h"
 #include "core/common/ITaggable.h"
 
@@ -9,12 +10,6 @@
 
 class MainWindow;
 class QLabel;
-
-namespace ZChart {
-namespace MYB {
-class ZMYBChartView;
-}
-}
 
 namespace Ui {
 namespace MYB {
