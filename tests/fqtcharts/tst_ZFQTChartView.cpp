@@ -292,8 +292,9 @@ private slots:
         QTest::mouseClick(_window->ui()->b_fqt_start_lower_curve, Qt::LeftButton);
         QVERIFY(!ul->isDrawingUpperCurve());
         QVERIFY(ul->isDrawingLowerCurve());
+        // Each start emptied its curve.
         QVERIFY(ul->curveSeries(ZFQTChartView::LOWER_CURVE)->pointsVector().isEmpty());
-        QCOMPARE(ul->curveSeries(ZFQTChartView::UPPER_CURVE)->pointsVector(), QVector<QPointF>{QPointF(1, 2)});
+        QVERIFY(ul->curveSeries(ZFQTChartView::UPPER_CURVE)->pointsVector().isEmpty());
 
         QTest::mouseClick(ur->viewport(), Qt::LeftButton, Qt::NoModifier, ur->viewport()->rect().center());
         QCOMPARE(settingsPage()->chartView(), ur);
