@@ -1177,7 +1177,7 @@ upper curve</source>
     </message>
     <message id="ql_pgcharts_no_settings">
         <source>No settings available.</source>
-        <translation>Настройки отсутствуют.</translation>
+        <translation>Нет настроек для этого графика.</translation>
     </message>
     <message id="ql_pgcharts_pggrid_ref_level">
         <source>Ref level: </source>
