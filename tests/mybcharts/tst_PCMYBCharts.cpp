@@ -153,8 +153,7 @@ private slots:
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_ru.qm")));
         QCOMPARE(buttonText(EMYBChartType::SPECTRUM), QStringLiteral("Переключить на Осцил."));
         QCOMPARE(buttonText(EMYBChartType::PRESSURE), QStringLiteral("Переключить на Температуру"));
-        const QString no_settings = labelText(EMYBChartType::CALIB);
-        QVERIFY(!no_settings.isEmpty() && no_settings != QStringLiteral("No settings available."));
+        QCOMPARE(labelText(EMYBChartType::CALIB), QStringLiteral("Нет настроек для этого графика."));
         QCOMPARE(mybView(0)->chart()->title(), QStringLiteral("Спектр."));
     }
 

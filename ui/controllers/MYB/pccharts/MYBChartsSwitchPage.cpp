@@ -18,11 +18,6 @@ MYBChartsSwitchPage::MYBChartsSwitchPage(QWidget* main_window, const QString& pa
 
 MYBChartsSwitchPage::~MYBChartsSwitchPage() = default;
 
-void MYBChartsSwitchPage::setChartType(int chart_type)
-{
-    _chart_type = chart_type;
-}
-
 void MYBChartsSwitchPage::initUi()
 {
     _layout = new QGridLayout(this);

@@ -17,9 +17,7 @@ public:
     MYBChartsSwitchPage(QWidget* main_window, const QString& page_name);
     ~MYBChartsSwitchPage() override;
 
-    // The type the button switches to.
-    void setChartType(int chart_type);
-    int chartType() const { return _chart_type; }
+    // The button switches to the page's chart type (setChartType).
     QPushButton* switchButton() const { return _b_switch; }
 
 protected:
@@ -32,7 +30,6 @@ protected:
 private:
     void switchChartType();
 
-    int _chart_type = -1;
     QGridLayout* _layout = nullptr;
     QPushButton* _b_switch = nullptr;
 };
