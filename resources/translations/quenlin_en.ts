@@ -1083,6 +1083,10 @@ mode:</translation>
         <source>Off</source>
         <translation>Off</translation>
     </message>
+    <message id="ql_pfqt_settings">
+        <source>VNA-FQ_TEST Settings</source>
+        <translation>VNA-FQ_TEST Settings</translation>
+    </message>
     <message id="ql_pfqt_settings_btn_end_lower">
         <source> End drawing
 lower curve</source>

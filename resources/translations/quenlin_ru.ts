@@ -1083,29 +1083,33 @@ mode:</source>
         <source>Off</source>
         <translation>Выкл.</translation>
     </message>
+    <message id="ql_pfqt_settings">
+        <source>VNA-FQ_TEST Settings</source>
+        <translation>Настройки VNA-FQ_TEST</translation>
+    </message>
     <message id="ql_pfqt_settings_btn_end_lower">
         <source> End drawing
 lower curve</source>
-        <translation> Закончить рисование
-нижней кривой</translation>
+        <translation> Закончить рисовать
+нижнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_end_upper">
         <source> Start drawing
 upper curve</source>
-        <translation> Начать рисование
-верхней кривой</translation>
+        <translation> Начать рисовать
+верхнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_start_lower">
         <source> Start drawing
 lower curve</source>
-        <translation> Начать рисование
-нижней кривой</translation>
+        <translation> Начать рисовать
+нижнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_start_upper">
         <source> End drawing
 upper curve</source>
-        <translation> Закончить рисование
-верхней кривой</translation>
+        <translation> Закончить рисовать
+верхнюю кривую</translation>
     </message>
     <message id="ql_pgcalib_calib_load_file_filters">
         <source>All files (*);;Calibration data (*.cbinx *.cbin)</source>

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
@@ -343,6 +344,39 @@ private slots:
         ZData::DM::SerialPort::instance()->close(true);
         ZData::DM::CommandQueue::instance()->clear();
         ZData::MDeviceMessage::instance()->reset();
+    }
+
+    // The upper pair's text ids are crossed, and so are their texts: each
+    // button reads as its role, in both languages.
+    void buttonTexts_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("start upper") << "b_fqt_start_upper_curve" << " Start drawing\nupper curve"
+                                     << " Начать рисовать\nверхнюю кривую";
+        QTest::newRow("end upper") << "b_fqt_end_upper_curve" << " End drawing\nupper curve"
+                                   << " Закончить рисовать\nверхнюю кривую";
+        QTest::newRow("start lower") << "b_fqt_start_lower_curve" << " Start drawing\nlower curve"
+                                     << " Начать рисовать\nнижнюю кривую";
+        QTest::newRow("end lower") << "b_fqt_end_lower_curve" << " End drawing\nlower curve"
+                                   << " Закончить рисовать\nнижнюю кривую";
+    }
+
+    void buttonTexts()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        loadFqt();
+        auto* widget = _window->findChild<QPushButton*>(button);
+        QVERIFY(widget);
+        QCOMPARE(widget->text(), english);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_ru.qm")));
+        QCOMPARE(widget->text(), russian);
+        QCOMPARE(settingsPage()->titleLabel()->text(), QStringLiteral("Настройки VNA-FQ_TEST"));
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm")));
+        QCOMPARE(settingsPage()->titleLabel()->text(), QStringLiteral("VNA-FQ_TEST Settings"));
     }
 
     void titlesFollowTheLanguage()
