@@ -98,10 +98,9 @@ ZFQTChartView::ZFQTChartView(QWidget* parent)
 
 ZFQTChartView::~ZFQTChartView()
 {
-    for (QtCharts::QLineSeries*& curve : _curves) {
-        delete curve;
-        curve = nullptr;
-    }
+    // A series still in its chart must not be deleted on its own.
+    removeCurve(UPPER_CURVE);
+    removeCurve(LOWER_CURVE);
     delete _chart;
     delete _axes_transformer;
 }
@@ -137,10 +136,8 @@ void ZFQTChartView::setChartArrange(int chart_arrange)
 
 // ---- life cycle ----
 
-void ZFQTChartView::loadResources()
-{
-    _curves = {{nullptr, nullptr}};
-}
+// The curve slots are empty until a restore fills them.
+void ZFQTChartView::loadResources() {}
 
 void ZFQTChartView::unloadResources()
 {
