@@ -192,6 +192,20 @@ private slots:
         QCOMPARE(view->chart()->series().size(), 3);
     }
 
+    // A view deleted while loaded takes its curves with it.
+    void loadedViewWithCurvesIsDeleted()
+    {
+        loadFqt();
+        auto* view = new ZFQTChartView();
+        view->setChartArrange(0);
+        view->resize(400, 300);
+        QVERIFY(view->load());
+        view->restoreSettings();
+        QCOMPARE(view->chart()->series().size(), 3);
+        QVERIFY(view->curveSeries(ZFQTChartView::UPPER_CURVE));
+        delete view;
+    }
+
     void chartPoints_data()
     {
         QTest::addColumn<quint64>("hz");
