@@ -99,10 +99,14 @@ class TestZFQTChartView : public QObject {
 
     MainWindow* _window = nullptr;
 
+    // Loads the class and waits for the window's restore to select its
+    // first view (it does so a moment later), so that no late selection
+    // overrides the test's own.
     void loadFqt()
     {
+        QSignalSpy restored(fqtView(0), &ZFQTChartView::signalWasSelected);
         AppConfigurator::instance()->loadPreset(EDeviceClasses::VNA_FQ_TEST);
-        QCoreApplication::processEvents();
+        QVERIFY(restored.count() > 0 || restored.wait(WAIT_MS));
     }
 
     static void setChartsValue(const QString& corner, const QString& key, double value)
@@ -123,18 +127,6 @@ private slots:
     {
         AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
         QFile::remove(removeFqtProfile());
-    }
-
-    // Runs first: no FQT view has been selected yet.
-    void buttonsDoNothingBeforeASelection()
-    {
-        loadFqt();
-        Controller::FQT::PCFQTSettings* page = settingsPage();
-        QVERIFY(page);
-        QVERIFY(!page->chartView());
-        QTest::mouseClick(_window->ui()->b_fqt_start_upper_curve, Qt::LeftButton);
-        for (int corner = 0; corner < 4; ++corner)
-            QVERIFY(!fqtView(corner)->isDrawingUpperCurve());
     }
 
     void viewsOfAFreshProfile_data()

@@ -4,6 +4,7 @@
 #include "core/managers/MSettings.h"
 #include "pages/PagesSetup.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 
@@ -86,9 +88,13 @@ class TestPCMYBCharts : public QObject {
 private slots:
     void initTestCase() { _window = TestSupport::ensureMainWindow(); }
 
+    // The window's restore selects the first view a moment after the load:
+    // waited for, so that it does not override the test's own selection.
     void init()
     {
+        QSignalSpy restored(mybView(0), &ZMYBChartView::signalWasSelected);
         AppConfigurator::instance()->loadPreset(EDeviceClasses::MYB);
+        QVERIFY(restored.count() > 0 || restored.wait(TestSupport::EVENT_WAIT_MS));
         QVERIFY(QTest::qWaitForWindowExposed(mybView(0)));
     }
 
