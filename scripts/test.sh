@@ -49,6 +49,7 @@ FUZZ_TARGETS=(
     jnx_trace_files
     jnx_calib_slots
     jnx_calib_files
+    fqt_scan_reply
 )
 CLANGXX="$(command -v clang++ || true)"
 if [[ -z "$CLANGXX" ]]; then

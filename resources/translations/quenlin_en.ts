@@ -307,6 +307,30 @@ Error text: %1</translation>
         <source>Loss</source>
         <translation>Loss</translation>
     </message>
+    <message id="ql_chart_type_myb">
+        <source>Altitude</source>
+        <translation>Altitude</translation>
+    </message>
+    <message id="ql_chart_type_myb_calib">
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message id="ql_chart_type_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Oscill.</translation>
+    </message>
+    <message id="ql_chart_type_myb_pressure">
+        <source>Pressure</source>
+        <translation>Pressure</translation>
+    </message>
+    <message id="ql_chart_type_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Spectr.</translation>
+    </message>
+    <message id="ql_chart_type_myb_temperature">
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
     <message id="ql_chart_type_phase">
         <source>Phase</source>
         <translation>Phase</translation>
@@ -318,6 +342,22 @@ Error text: %1</translation>
     <message id="ql_chart_type_smith">
         <source>Smith</source>
         <translation>Smith</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Oscill.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_pressure">
+        <source>Pressure</source>
+        <translation>Pressure</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Spectr.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_temperature">
+        <source>Temperature</source>
+        <translation>Temperature</translation>
     </message>
     <message id="ql_chart_type_swr">
         <source>SWR</source>
@@ -1043,6 +1083,10 @@ mode:</translation>
         <source>Off</source>
         <translation>Off</translation>
     </message>
+    <message id="ql_pfqt_settings">
+        <source>VNA-FQ_TEST Settings</source>
+        <translation>VNA-FQ_TEST Settings</translation>
+    </message>
     <message id="ql_pfqt_settings_btn_end_lower">
         <source> End drawing
 lower curve</source>
@@ -1150,6 +1194,10 @@ upper curve</translation>
     <message id="ql_pgcharts_pggrid_step_value">
         <source>Value: </source>
         <translation>Value: </translation>
+    </message>
+    <message id="ql_pgcharts_switch_action">
+        <source>Switch to </source>
+        <translation>Switch to </translation>
     </message>
     <message id="ql_pgcharts_swr_enabled">
         <source>Enabled</source>

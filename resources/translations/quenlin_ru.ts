@@ -307,6 +307,30 @@ Error text: %1</source>
         <source>Loss</source>
         <translation>Потери</translation>
     </message>
+    <message id="ql_chart_type_myb">
+        <source>Altitude</source>
+        <translation>Высота</translation>
+    </message>
+    <message id="ql_chart_type_myb_calib">
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message id="ql_chart_type_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Осцил.</translation>
+    </message>
+    <message id="ql_chart_type_myb_pressure">
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message id="ql_chart_type_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Спектр.</translation>
+    </message>
+    <message id="ql_chart_type_myb_temperature">
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
     <message id="ql_chart_type_phase">
         <source>Phase</source>
         <translation>Фаза</translation>
@@ -318,6 +342,22 @@ Error text: %1</source>
     <message id="ql_chart_type_smith">
         <source>Smith</source>
         <translation>Смит</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_oscill">
+        <source>Oscill.</source>
+        <translation>Осцил.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_pressure">
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_spectrum">
+        <source>Spectr.</source>
+        <translation>Спектр.</translation>
+    </message>
+    <message id="ql_chart_type_switch_myb_temperature">
+        <source>Temperature</source>
+        <translation>Температуру</translation>
     </message>
     <message id="ql_chart_type_swr">
         <source>SWR</source>
@@ -1043,29 +1083,33 @@ mode:</source>
         <source>Off</source>
         <translation>Выкл.</translation>
     </message>
+    <message id="ql_pfqt_settings">
+        <source>VNA-FQ_TEST Settings</source>
+        <translation>Настройки VNA-FQ_TEST</translation>
+    </message>
     <message id="ql_pfqt_settings_btn_end_lower">
         <source> End drawing
 lower curve</source>
-        <translation> Закончить рисование
-нижней кривой</translation>
+        <translation> Закончить рисовать
+нижнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_end_upper">
         <source> Start drawing
 upper curve</source>
-        <translation> Начать рисование
-верхней кривой</translation>
+        <translation> Начать рисовать
+верхнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_start_lower">
         <source> Start drawing
 lower curve</source>
-        <translation> Начать рисование
-нижней кривой</translation>
+        <translation> Начать рисовать
+нижнюю кривую</translation>
     </message>
     <message id="ql_pfqt_settings_btn_start_upper">
         <source> End drawing
 upper curve</source>
-        <translation> Закончить рисование
-верхней кривой</translation>
+        <translation> Закончить рисовать
+верхнюю кривую</translation>
     </message>
     <message id="ql_pgcalib_calib_load_file_filters">
         <source>All files (*);;Calibration data (*.cbinx *.cbin)</source>
@@ -1137,7 +1181,7 @@ upper curve</source>
     </message>
     <message id="ql_pgcharts_no_settings">
         <source>No settings available.</source>
-        <translation>Настройки отсутствуют.</translation>
+        <translation>Нет настроек для этого графика.</translation>
     </message>
     <message id="ql_pgcharts_pggrid_ref_level">
         <source>Ref level: </source>
@@ -1150,6 +1194,10 @@ upper curve</source>
     <message id="ql_pgcharts_pggrid_step_value">
         <source>Value: </source>
         <translation>Значение: </translation>
+    </message>
+    <message id="ql_pgcharts_switch_action">
+        <source>Switch to </source>
+        <translation>Переключить на </translation>
     </message>
     <message id="ql_pgcharts_swr_enabled">
         <source>Enabled</source>

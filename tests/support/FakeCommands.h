@@ -18,6 +18,7 @@ constexpr quint16 D_GET_OPTIONS = 0xD003;
 constexpr quint16 D_GET_DEVICE_ID = 0xD008;
 constexpr quint16 D_SET_CW_MODE = 0xD1C4;
 constexpr quint16 DA_GET_SCAN_DATA = 0xDA00;
+constexpr quint16 DA_GET_DBG_DATA = 0xDA0D;
 constexpr quint16 DA_SET_GENERATOR = 0xDA01;
 constexpr quint16 F_READ_CALIB_RANGE = 0xFCA0;
 constexpr quint16 F_READ_CALIB_DATA = 0xFCA1;

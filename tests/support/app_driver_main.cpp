@@ -2,8 +2,10 @@
 // real display: once its window is up it opens the device connector, enters
 // the bridge address given in TESSALY_DRIVER_BRIDGE ("host:port"), clicks
 // Connect, waits for TESSALY_DRIVER_SWEEPS finished sweeps of a network or
-// spectrum analyzer (3 when unset),
-// takes a screenshot with the window's own action, prints
+// spectrum analyzer (3 when unset; 0 for an instrument that does not sweep:
+// then only until its device class is loaded),
+// prints the chart views on show ("views <tag>; <tag>; ...") and the page
+// shown ("page <name>"), takes a screenshot with the window's own action, prints
 // "screenshot <path> <width>x<height>" and closes the window as a user
 // would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
@@ -12,7 +14,9 @@
 // "p_khm_scan").
 
 #include "app/AppInitializer.h"
+#include "charts/abstract/AChartView.h"
 #include "core/configurator/AppConfigurator.h"
+#include "core/managers/MDevice.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -59,6 +63,14 @@ void finish(MainWindow* window)
             return fail("TESSALY_DRIVER_PAGE names no page of the window");
         window->openNavPage(index);
     }
+    QStringList shown;
+    for (const ZChart::Abstract::AChartView* view : window->chartViews()) {
+        if (view->isVisible())
+            shown << view->tag();
+    }
+    std::printf("views %s\n", qPrintable(shown.join(QStringLiteral("; "))));
+    const QWidget* current = window->ui()->nav_bar_menu->currentWidget();
+    std::printf("page %s\n", current ? qPrintable(current->objectName()) : "");
     window->slotDoScreenshot();
     const QSize size = window->grab().size();
     std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());
@@ -88,7 +100,14 @@ void connectToBridge(MainWindow* window)
     bool ok = false;
     const int wanted = qEnvironmentVariableIntValue("TESSALY_DRIVER_SWEEPS", &ok);
     const auto sweeps = std::make_shared<int>(0);
-    const int target = ok && wanted > 0 ? wanted : 3;
+    const int target = ok && wanted >= 0 ? wanted : 3;
+    if (target == 0) {
+        // Nothing to sweep: done once the start-up has loaded the device's class.
+        QObject::connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, window, [window] {
+            if (ZCore::AppConfigurator::instance()->activeDeviceClass() != ZData::EDeviceClasses::DEFAULT)
+                QTimer::singleShot(0, window, [window] { finish(window); });
+        });
+    }
     // A sweep counts when its last point is processed: the last-slice signal
     // comes after every slice once the first sweep has reached its end.
     using ZData::WBQ::SWBQDataScan;
@@ -117,8 +136,8 @@ void connectToBridge(MainWindow* window)
                              QTimer::singleShot(0, window, [window] { finish(window); });
                      });
     const int timeout_s = qEnvironmentVariableIntValue("TESSALY_DRIVER_TIMEOUT_S", &ok);
-    QTimer::singleShot((ok && timeout_s > 0 ? timeout_s : 60) * 1000, window, [sweeps, target] {
-        if (*sweeps < target)
+    QTimer::singleShot((ok && timeout_s > 0 ? timeout_s : 60) * 1000, window, [window, sweeps, target] {
+        if (*sweeps < target || (target == 0 && window->isVisible()))
             fail("the instrument did not sweep in time");
     });
 }

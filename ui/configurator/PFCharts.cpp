@@ -1,6 +1,8 @@
 #include "PFCharts.h"
 
+#include "charts/FQT/ZFQTChartView.h"
 #include "charts/KHM/ZKHMChartView.h"
+#include "charts/MYB/ZMYBChartView.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/ZNullChartView.h"
 #include "core/common/EDeviceClasses.h"
@@ -37,6 +39,8 @@ bool PFCharts::init()
         {ZData::EDeviceClasses::DEFAULT, factory<ZChart::NullImpl::ZNullChartView>()},
         {ZData::EDeviceClasses::VNA_WBQ, factory<ZChart::WBQ::ZWBQChartView>()},
         {ZData::EDeviceClasses::KHM, factory<ZChart::KHM::ZKHMChartView>()},
+        {ZData::EDeviceClasses::VNA_FQ_TEST, factory<ZChart::FQT::ZFQTChartView>()},
+        {ZData::EDeviceClasses::MYB, factory<ZChart::MYB::ZMYBChartView>()},
     };
     for (const auto& entry : table) {
         QVector<ZChart::Abstract::AChartView*> views;

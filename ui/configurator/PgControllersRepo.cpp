@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/FQT/PCFQTSettings.h"
 #include "ui/controllers/JNX/PCJNXTraces.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
@@ -16,6 +17,7 @@
 #include "ui/controllers/WBQ/PCWBQScan.h"
 #include "ui/controllers/WBQ/PCWBQTraces.h"
 #include "ui/controllers/KHM/PCKHMMarkers.h"
+#include "ui/controllers/MYB/PCMYBCharts.h"
 #include "ui/controllers/KHM/PCKHMTraces.h"
 #include "ui/forms/MainWindow.h"
 
@@ -66,6 +68,12 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     khm << new Controller::KHM::PCKHMCharts(_main_window, _ui->p_khm_charts, QStringLiteral("ql_pmain_charts"));
     khm << new Controller::KHM::PCKHMTraces(_main_window, _ui->p_khm_traces, QStringLiteral("ql_pmain_traces"));
     khm << new Controller::KHM::PCKHMMarkers(_main_window, _ui->p_khm_markers, QStringLiteral("ql_pmain_markers"));
+
+    QVector<Controller::Abstract::APgController*>& fqt = _controllers[ZData::EDeviceClasses::VNA_FQ_TEST];
+    fqt << new Controller::FQT::PCFQTSettings(_main_window, _ui->p_fqt_settings, QStringLiteral("ql_pfqt_settings"));
+
+    QVector<Controller::Abstract::APgController*>& myb = _controllers[ZData::EDeviceClasses::MYB];
+    myb << new Controller::MYB::PCMYBCharts(_main_window, _ui->p_myb_charts, QStringLiteral("ql_pmain_charts"));
 
     using namespace Controller::Shared;
     auto* device = new PCShDevice(_main_window, _ui->p_sh_device, QStringLiteral("ql_pmain_device"));

@@ -1,5 +1,8 @@
 #include "FQTServices.h"
 
+#include "core/common/EDeviceClasses.h"
+#include "core/configurator/AppConfigPreset.h"
+#include "core/configurator/AppConfigurator.h"
 #include "core/services/abstract/null/SNullCalibration.h"
 #include "core/services/abstract/null/SNullDeviceParams.h"
 #include "core/services/abstract/null/SNullSettingsUpgrader.h"
@@ -19,6 +22,16 @@ ZCore::TClassServices classServices()
         [] () -> Abstract::ASTraces* { return NullImpl::SNullTraces::instance(); },
     };
 }
+
+namespace Services {
+
+SFQTDataScan* dataScan()
+{
+    const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->preset(EDeviceClasses::VNA_FQ_TEST);
+    return preset ? qobject_cast<SFQTDataScan*>(preset->dataScan()) : nullptr;
+}
+
+} // namespace Services
 
 } // namespace FQT
 } // namespace ZData

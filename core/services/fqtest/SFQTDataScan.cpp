@@ -1,11 +1,69 @@
 #include "SFQTDataScan.h"
 
+#include "core/common/EDeviceCommands.h"
+#include "core/common/EDeviceStates.h"
+#include "core/common/EnumPrinter.h"
+#include "core/common/TFrequency.h"
+#include "core/common/ZAssert.h"
+#include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/fqtest/ds/FQTRangeSliced.h"
+#include "core/services/fqtest/ds/FQTScanSliceCodec.h"
+
+#include <QDebug>
+#include <algorithm>
+
 namespace ZData {
 namespace FQT {
 
-SFQTDataScan::SFQTDataScan() {}
+namespace {
 
-SFQTDataScan::~SFQTDataScan() {}
+using DS::FQTRangeSliced;
+using DS::FQTScanSliceCodec;
+
+const QString kStartHz = QStringLiteral("start_hz");
+const QString kEndHz = QStringLiteral("end_hz");
+const QString kPointsAmount = QStringLiteral("points_amount");
+const QString kPointsPerRequestNote = QStringLiteral("COMMENT_points_per_request");
+const QString kPointsPerRequest = QStringLiteral("points_per_request");
+const char* const kPointsPerRequestNoteText = "Values should be in range of 1-41";
+
+constexpr double DEFAULT_START_HZ = 1000000.0;
+constexpr double DEFAULT_STOP_HZ = 8800000000.0;
+constexpr qint32 DEFAULT_POINTS = 1000;
+constexpr qint32 DEFAULT_POINTS_PER_REQUEST = 40;
+// A profile written before the value existed.
+constexpr quint16 FALLBACK_POINTS_PER_REQUEST = 10;
+
+QString scanGroup()
+{
+    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+int channelIndex(EFQTScanChannels channel)
+{
+    return std::min<int>(int(channel), int(EFQTScanChannels::Transmitted));
+}
+
+} // namespace
+
+SFQTDataScan::SFQTDataScan()
+{
+    unloadResources();
+}
+
+SFQTDataScan::~SFQTDataScan()
+{
+    // A preset still loaded at exit; quietly, the managers may be gone.
+    delete _range;
+}
 
 QString SFQTDataScan::tag() const
 {
@@ -13,11 +71,297 @@ QString SFQTDataScan::tag() const
     return the_tag;
 }
 
-void SFQTDataScan::slotStart() {}
+// ---- life cycle ----
 
-void SFQTDataScan::slotStop() {}
+void SFQTDataScan::loadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::loadResources..";
+    if (!_range)
+        _range = new FQTRangeSliced();
+    for (QVector<TFQTScanPoint>& points : _channels) {
+        points.clear();
+        points.reserve(CHANNEL_RESERVE);
+    }
+}
 
-void SFQTDataScan::slotResetScan() {}
+void SFQTDataScan::unloadResources()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::unloadResources..";
+    setIsPaused(true, false);
+    delete _range;
+    _range = nullptr;
+    for (QVector<TFQTScanPoint>& points : _channels)
+        points = QVector<TFQTScanPoint>();
+    sliceRequest().clear();
+}
+
+bool SFQTDataScan::loadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::loadConnections..";
+    // A second load must not double every handler.
+    disconnectAll();
+    TDeviceReply::registerMetaType();
+    connectLink(
+        _connections,
+        [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+            slotProcessDeviceReply(element, reply);
+        },
+        [this] { slotSerialPortClosed(); });
+    _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
+                            &SFQTDataScan::slotPostDeviceStartup);
+    if (_range)
+        _connections << connect(_range, &FQTRangeSliced::signalUpdated, this, &SFQTDataScan::slotClearBuffersData);
+    ZCore::MSettings* settings = ZCore::MSettings::instance();
+    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
+                            &SFQTDataScan::generateDefaultSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
+                            &SFQTDataScan::saveSettings);
+    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
+                            &SFQTDataScan::restoreSettings);
+    return true;
+}
+
+bool SFQTDataScan::unloadConnections()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::unloadConnections..";
+    disconnectAll();
+    dropPendingRewind();
+    dropIterationCalls();
+    return true;
+}
+
+void SFQTDataScan::disconnectAll()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
+}
+
+// ---- channels ----
+
+bool SFQTDataScan::isRangeDataReady() const
+{
+    return _range && _range->isRangeDataReady();
+}
+
+const QVector<TFQTScanPoint>& SFQTDataScan::channel(EFQTScanChannels channel) const
+{
+    return _channels[size_t(channelIndex(channel))];
+}
+
+quint32 SFQTDataScan::getChannelLength(EFQTScanChannels channel_no) const
+{
+    return quint32(channel(channel_no).size());
+}
+
+void SFQTDataScan::copyChannelPoints(EFQTScanChannels channel_no, quint32 first, quint32 count,
+                                     QVector<TFQTScanPoint>& out) const
+{
+    out.clear();
+    const QVector<TFQTScanPoint>& points = channel(channel_no);
+    if (count == 0 || first >= quint32(points.size()))
+        return;
+    out = points.mid(int(first), int(std::min(count, quint32(points.size()) - first)));
+}
+
+void SFQTDataScan::slotClearBuffersData()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::slotClearBuffersData..";
+    // Emptied, the reserved room kept.
+    for (QVector<TFQTScanPoint>& points : _channels)
+        points.resize(0);
+}
+
+// ---- the sweep loop ----
+
+void SFQTDataScan::slotStart()
+{
+    enqueueRequestScan();
+}
+
+void SFQTDataScan::slotStop()
+{
+    // A reply still on its way is dropped; its slice is asked for again.
+    sliceRequest().dropExpected();
+}
+
+void SFQTDataScan::slotResetScan()
+{
+    qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::slotResetScan..";
+    if (_range)
+        _range->rewind(true);
+}
+
+void SFQTDataScan::slotRewind()
+{
+    qWarning().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::slotRewind..";
+    setIsPaused(true, true);
+    slotResetScan();
+}
+
+void SFQTDataScan::enqueueRequestScan()
+{
+    if (MDevice::instance()->deviceInfo().state != EDeviceStates::MAINAPP || isPaused() || !_range)
+        return;
+    // A command still waiting in the queue has not taken its slice yet: a
+    // second one would advance the slicer twice.
+    if (sliceRequest().isQueued())
+        return;
+    if (sliceRequest().isSent() && !sliceRequest().isReplied()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> enq: req replied: %1, req sent: %2")
+                                    .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
+        return;
+    }
+    sliceRequest().setQueued();
+    DM::CommandQueue::instance()->pushCommand(
+        EDeviceCommands::DA_GET_DBG_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
+        false);
+}
+
+void SFQTDataScan::requestDataScan(const TCommandHeader& header)
+{
+    sliceRequest().clearQueued();
+    // The service may have been unloaded while the command waited.
+    if (!_range) {
+        qWarning().noquote() << tag() << ">> requestDataScan: no range, request dropped";
+        abandonQueuedCommand();
+        return;
+    }
+    const QVector<quint64> slice = _range->nextSlice();
+    sliceRequest().setSent();
+    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), FQTScanSliceCodec::requestPayload(slice),
+                                     quint16(slice.size()));
+}
+
+void SFQTDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process,
+                                          ZData::TDeviceReply device_reply)
+{
+    if (device_reply.header.command() != quint16(EDeviceCommands::DA_GET_DBG_DATA))
+        return; // the element belongs to another service
+    slotProcessScanData(device_reply);
+    finishCommand(current_process);
+}
+
+void SFQTDataScan::dropReplyAndRequestAgain(const QString& reason)
+{
+    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    // Back first: with an empty queue the request is built at once.
+    _range->revertToLastPoint();
+    enqueueRequestScan();
+}
+
+void SFQTDataScan::slotProcessScanData(ZData::TDeviceReply device_reply)
+{
+    sliceRequest().setReplied();
+    if (!_range) {
+        qWarning().noquote() << tag() << ">> dropping scan reply: no sweep loaded";
+        return;
+    }
+    if (!sliceRequest().isExpected()) {
+        // Back first, so that the request asks for the lost slice again.
+        _range->revertToLastPoint();
+        if (!isPaused())
+            enqueueRequestScan();
+        qWarning().noquote() << tag() << ">> dropping scan request";
+        qInfo().noquote() << tag() << ">> enqueued failed request scan; reverting to last point index";
+        return;
+    }
+    const quint16 announced = device_reply.header.argument();
+    const QString refusal = FQTScanSliceCodec::check(announced, device_reply.data);
+    if (!refusal.isEmpty()) {
+        dropReplyAndRequestAgain(refusal);
+        return;
+    }
+    const QVector<quint64>& last_slice = _range->getLastSlice();
+    const int slice_length = int(announced);
+    Z_ASSERT(last_slice.length() == slice_length);
+    const int count = FQTScanSliceCodec::pointCount(announced, last_slice.size(), device_reply.data);
+    FQTScanSliceCodec::parse(device_reply.data, last_slice, _range->getLastSliceStart(), count, _channels);
+    if (!_range->isRangeDataReady())
+        _range->setRangeDataReady(true);
+    emit signalParsedScanData();
+
+    const bool reached_end = _range->isReachedEnd();
+    if (reached_end)
+        emit signalProcessedLastSlice();
+    if (continueAfterSlice(reached_end))
+        enqueueRequestScan();
+}
+
+// ---- device and link events ----
+
+void SFQTDataScan::slotPostDeviceStartup()
+{
+    setIsPaused(false, true);
+}
+
+void SFQTDataScan::slotSerialPortClosed()
+{
+    setIsPaused(true, true);
+    sliceRequest().clear();
+    if (_range)
+        _range->rewind(true);
+    // A rewind asked for on this connection would pause the next one.
+    dropPendingRewind();
+    dropIterationCalls();
+}
+
+// ---- settings ----
+
+void SFQTDataScan::generateDefaultSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::generateDefaultSettings..";
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
+    if (!settings)
+        return;
+    settings->beginGroup(scanGroup());
+    settings->setValue(kStartHz, DEFAULT_START_HZ);
+    settings->setValue(kEndHz, DEFAULT_STOP_HZ);
+    settings->setValue(kPointsAmount, DEFAULT_POINTS);
+    settings->setValue(kPointsPerRequestNote, kPointsPerRequestNoteText);
+    settings->setValue(kPointsPerRequest, DEFAULT_POINTS_PER_REQUEST);
+    settings->endGroup();
+}
+
+void SFQTDataScan::saveSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::saveSettings..";
+    ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
+    if (!settings)
+        return;
+    settings->beginGroup(scanGroup());
+    if (_range) {
+        settings->setValue(kStartHz, _range->getStart().hz());
+        settings->setValue(kEndHz, _range->getStop().hz());
+        settings->setValue(kPointsAmount, _range->getPoints());
+    }
+    settings->setValue(kPointsPerRequestNote, kPointsPerRequestNoteText);
+    settings->setValue(kPointsPerRequest, FQTRangeSliced::getPointsPerRequest());
+    settings->endGroup();
+}
+
+void SFQTDataScan::restoreSettings()
+{
+    qInfo().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::restoreSettings..";
+    ZCore::ZSettings settings;
+    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
+        qWarning().noquote() << tag() << ">> no settings loaded";
+        return;
+    }
+    settings.beginGroup(scanGroup());
+    const quint64 start_hz = settings.value<quint64>(kStartHz, quint64(DEFAULT_START_HZ));
+    const quint64 stop_hz = settings.value<quint64>(kEndHz, quint64(DEFAULT_STOP_HZ));
+    const quint32 points = settings.value<quint32>(kPointsAmount, quint32(DEFAULT_POINTS));
+    const quint16 per_request = settings.value<quint16>(kPointsPerRequest, FALLBACK_POINTS_PER_REQUEST);
+    settings.endGroup();
+    if (_range) {
+        _range->setStart(ZCore::TFrequency(double(start_hz)), false);
+        _range->setStop(ZCore::TFrequency(double(stop_hz)), false);
+        _range->setPoints(points, true);
+    }
+    FQTRangeSliced::setPointsPerRequest(per_request);
+}
 
 } // namespace FQT
 } // namespace ZData

@@ -54,7 +54,7 @@ void WBQChartsGridPage::initConnections()
 
 void WBQChartsGridPage::setupStepSpinBoxes(EWBQChartType type)
 {
-    _chart_type = static_cast<int>(type);
+    setChartType(static_cast<int>(type));
     updateUnitsLabels();
     if (type == EWBQChartType::LIN_MAG) {
         _sb_step->setDecimals(2);

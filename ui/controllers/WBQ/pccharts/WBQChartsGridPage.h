@@ -29,8 +29,6 @@ protected:
     void retranslateUi() override;
 
 private:
-    static constexpr int NO_TYPE = -1;
-    int _chart_type = NO_TYPE;
     QLabel* _l_title = nullptr;
     QLabel* _l_step = nullptr;
     QLabel* _l_level = nullptr;

@@ -24,11 +24,6 @@ WBQChartsSWRPage::WBQChartsSWRPage(QWidget* main_window, const QString& chart_ty
 
 WBQChartsSWRPage::~WBQChartsSWRPage() = default;
 
-void WBQChartsSWRPage::setChartType(EWBQChartType type)
-{
-    _chart_type = static_cast<int>(type);
-}
-
 void WBQChartsSWRPage::initUi()
 {
     _grid = new QGridLayout(this);

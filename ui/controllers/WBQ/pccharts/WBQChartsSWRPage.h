@@ -19,7 +19,8 @@ class WBQChartsSWRPage : public WBQChartsBasePage {
 public:
     ~WBQChartsSWRPage() override;
 
-    virtual void setChartType(ZChart::WBQ::EWBQChartType type);
+    using AChartsSettingsPage::setChartType;
+    void setChartType(ZChart::WBQ::EWBQChartType type) { setChartType(static_cast<int>(type)); }
 
 protected:
     WBQChartsSWRPage(QWidget* main_window, const QString& chart_type_name);
@@ -31,8 +32,6 @@ protected:
     void updateControlsState() override;
     void retranslateUi() override;
 
-    static constexpr int NO_TYPE = -1;
-    int _chart_type = NO_TYPE;
     QGridLayout* _grid = nullptr;
     QDoubleSpinBox* _sb_limit = nullptr;
 
