@@ -25,16 +25,7 @@
 // - a refused read leaves its calibration without type and ranges;
 // - every read leaves ranges within the calibration's capacity.
 
-#include "FuzzSupport.h"
-#include "core/common/EDeviceCommands.h"
-#include "core/common/EDeviceStates.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
-#include "core/managers/MSettings.h"
-#include "core/managers/TDeviceInfo.h"
-#include "core/managers/TDeviceReply.h"
-#include "core/managers/dm/CommandQueue.h"
+#include "FamilyFuzz.h"
 #include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
@@ -224,29 +215,17 @@ private:
     // an empty channel's points taken over unasked.
     void deliver(EDeviceCommands command, quint16 argument, const QByteArray& payload)
     {
-        TDeviceReply reply;
-        reply.header = ZData::TCommandHeader(quint16(command), 100, argument, quint16(payload.size()), 0, 0);
-        reply.data = payload;
+        const TDeviceReply reply = FuzzSupport::replyOf(command, payload, 100, argument);
         if (!_parts.empty() && (command == EDeviceCommands::F_READ_CALIB_VCO || command == EDeviceCommands::F_READ_CALIB_DATA))
             _parts.pop_front();
         TCounters base = counters();
         const bool awaited_range = _transfer->isReading() && _parts.empty();
-        _transfer->slotProcessDeviceReply(runningElementFor(command), reply);
+        _transfer->slotProcessDeviceReply(FuzzSupport::runningElementFor(quint16(command)), reply);
         if (command == EDeviceCommands::F_READ_CALIB_RANGE && awaited_range && _transfer->isReading()) {
             base = counters();
             base.vco = 0;
         }
         settle(base);
-    }
-
-    // The receiver takes only a reply of the command it awaits, which is
-    // the running element's; any other reply comes without an element.
-    static ZData::DM::CommandQueueElem* runningElementFor(EDeviceCommands command)
-    {
-        CommandQueue* queue = CommandQueue::instance();
-        if (queue->isEmpty() || queue->head()->header().command() != quint16(command))
-            return nullptr;
-        return queue->head();
     }
 
     void settle(const TCounters& base)
@@ -299,17 +278,7 @@ Harness& harness()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzSupport::sandboxHome();
-    FuzzSupport::startApplication(argc, argv);
-    TDeviceReply::registerMetaType();
-    ZCore::ServicesRepo::init();
-    FUZZ_CHECK(ZCore::AppConfigurator::instance()->init());
-    FUZZ_CHECK(ZCore::MSettings::instance()->init());
-
-    ZData::TDeviceInfo info;
-    info.state = ZData::EDeviceStates::MAINAPP;
-    ZData::MDevice::instance()->setDeviceInfo(info);
-    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+    FuzzSupport::startFamily(argc, argv, ZData::EDeviceClasses::VNA_WBQ);
     FUZZ_CHECK(SWBQCalibration::instance()->getCalibData() != nullptr);
     FUZZ_CHECK(SWBQCalibration::instance()->getFactoryCalibData() != nullptr);
     harness().init();
@@ -318,21 +287,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::Input in(data, size);
-    Harness& h = harness();
-    h.begin(in.byte());
-    h.checkNotStuck();
-    while (!in.atEnd()) {
-        const quint8 op = in.byte();
-        if (op < 0x40)
-            h.rawReply(in, op);
-        else if (op < 0x80)
-            h.rangeReply(in, op);
-        else if (op < 0xC0)
-            h.partReply(in, op);
-        else
-            h.startRead();
-        h.checkNotStuck();
-    }
+    FuzzSupport::runSlotProgram(harness(), data, size);
     return 0;
 }

@@ -9,40 +9,16 @@
 //   file when written once more (what is written reads back the same);
 // - any proper prefix of a written file is refused.
 
-#include "FuzzSupport.h"
+#include "CalibFileFuzz.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/formats/JNXCalibFormatStratBin.h"
 #include "core/services/JNX/cal/formats/JNXCalibFormatStratOldBin.h"
 
-#include <QBuffer>
-
-#include <memory>
-
-using ZData::JNX::CAL::IJNXCalibFormatStrat;
 using ZData::JNX::CAL::JNXCalibData;
 using ZData::JNX::CAL::Formats::JNXCalibFormatStratBin;
 using ZData::JNX::CAL::Formats::JNXCalibFormatStratOldBin;
 
 namespace {
-
-std::unique_ptr<JNXCalibData> readBytes(IJNXCalibFormatStrat& format, const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
-    return std::unique_ptr<JNXCalibData>(format.read(&buffer));
-}
-
-QByteArray writeBytes(JNXCalibData& calib)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    FUZZ_CHECK(buffer.open(QIODevice::WriteOnly));
-    JNXCalibFormatStratBin format;
-    FUZZ_CHECK(format.write(&buffer, &calib));
-    buffer.close();
-    return bytes;
-}
 
 void checkCalib(const JNXCalibData& calib)
 {
@@ -61,29 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::Input in(data, size);
-    const bool old_layout = in.byte() & 0x1;
-    const QByteArray file = in.rest();
-
-    std::unique_ptr<JNXCalibData> calib;
-    if (old_layout) {
-        JNXCalibFormatStratOldBin format;
-        calib = readBytes(format, file);
-    } else {
-        JNXCalibFormatStratBin format;
-        calib = readBytes(format, file);
-    }
-    if (!calib)
-        return 0;
-    checkCalib(*calib);
-
-    const QByteArray written = writeBytes(*calib);
-    JNXCalibFormatStratBin format;
-    const std::unique_ptr<JNXCalibData> again = readBytes(format, written);
-    FUZZ_CHECK(again != nullptr);
-    checkCalib(*again);
-    FUZZ_CHECK(writeBytes(*again) == written);
+    const QByteArray written =
+        FuzzSupport::roundTripCalibFile<JNXCalibData, JNXCalibFormatStratBin, JNXCalibFormatStratOldBin>(data, size,
+                                                                                                         checkCalib);
     // The file ends with the description: cutting into it must be refused.
-    FUZZ_CHECK(readBytes(format, written.left(written.size() - 1)) == nullptr);
+    if (!written.isEmpty()) {
+        JNXCalibFormatStratBin format;
+        FUZZ_CHECK(FuzzSupport::readCalibBytes<JNXCalibData>(format, written.left(written.size() - 1)) == nullptr);
+    }
     return 0;
 }

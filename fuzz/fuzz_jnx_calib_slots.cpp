@@ -21,16 +21,7 @@
 // - a calibration never holds more points than its capacity, and a range
 //   it took has at least two points.
 
-#include "FuzzSupport.h"
-#include "core/common/EDeviceCommands.h"
-#include "core/common/EDeviceStates.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
-#include "core/managers/MSettings.h"
-#include "core/managers/TDeviceInfo.h"
-#include "core/managers/TDeviceReply.h"
-#include "core/managers/dm/CommandQueue.h"
+#include "FamilyFuzz.h"
 #include "core/services/JNX/cal/IJNXCalibTransferHost.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/JNXCalibTransfer.h"
@@ -174,19 +165,14 @@ private:
 
     void deliver(EDeviceCommands command, const QByteArray& payload)
     {
-        TDeviceReply reply;
-        reply.header = ZData::TCommandHeader(quint16(command), 100, _slot, quint16(payload.size()), 0, 0);
-        reply.data = payload;
+        const TDeviceReply reply = FuzzSupport::replyOf(command, payload, 100, _slot);
         _vco_part = TPart();
         _data_part = TPart();
         // Point parts are taken when pushed, VCO parts when sent.
         const JNXCalibData* t = target();
         const int vco_before = t->getVCO().getCursor();
         const int data_before = t->getRange().getReceived();
-        CommandQueue* queue = CommandQueue::instance();
-        ZData::DM::CommandQueueElem* head =
-            (!queue->isEmpty() && queue->head()->header().command() == quint16(command)) ? queue->head() : nullptr;
-        _transfer->slotProcessDeviceReply(head, reply);
+        _transfer->slotProcessDeviceReply(FuzzSupport::runningElementFor(quint16(command)), reply);
         settle(vco_before, data_before);
     }
 
@@ -222,36 +208,13 @@ Harness& harness()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzSupport::sandboxHome();
-    FuzzSupport::startApplication(argc, argv);
-    TDeviceReply::registerMetaType();
-    ZCore::ServicesRepo::init();
-    FUZZ_CHECK(ZCore::AppConfigurator::instance()->init());
-    FUZZ_CHECK(ZCore::MSettings::instance()->init());
-    ZData::TDeviceInfo info;
-    info.state = ZData::EDeviceStates::MAINAPP;
-    ZData::MDevice::instance()->setDeviceInfo(info);
+    FuzzSupport::startDevice(argc, argv);
     harness().init();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSupport::Input in(data, size);
-    Harness& h = harness();
-    h.begin(in.byte());
-    h.checkNotStuck();
-    while (!in.atEnd()) {
-        const quint8 op = in.byte();
-        if (op < 0x40)
-            h.rawReply(in, op);
-        else if (op < 0x80)
-            h.rangeReply(in, op);
-        else if (op < 0xC0)
-            h.partReply(in, op);
-        else
-            h.startRead();
-        h.checkNotStuck();
-    }
+    FuzzSupport::runSlotProgram(harness(), data, size);
     return 0;
 }

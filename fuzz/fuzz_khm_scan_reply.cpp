@@ -22,16 +22,7 @@
 // - a stored slice lies inside the range's stored points, starting inside
 //   its sweep; the current and next ranges are ranges that exist.
 
-#include "FuzzSupport.h"
-#include "core/common/EDeviceCommands.h"
-#include "core/common/EDeviceStates.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
-#include "core/managers/MSettings.h"
-#include "core/managers/TDeviceInfo.h"
-#include "core/managers/TDeviceReply.h"
-#include "core/managers/dm/CommandQueue.h"
+#include "FamilyFuzz.h"
 #include "core/services/khm/EKHMRangeNo.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
@@ -60,20 +51,12 @@ SKHMDataScan* ds()
 
 TDeviceReply replyOf(EDeviceCommands command, const QByteArray& payload)
 {
-    TDeviceReply reply;
-    reply.header = ZData::TCommandHeader(quint16(command), 104, 0, quint16(payload.size()), 0, 0);
-    reply.data = payload;
-    return reply;
+    return FuzzSupport::replyOf(command, payload, 104);
 }
 
-// As the device manager hands a reply to the family: with the running
-// queue element, which the handler finishes.
 void deliver(const TDeviceReply& reply)
 {
-    CommandQueue* queue = CommandQueue::instance();
-    const bool awaited = !queue->isEmpty() && queue->head()->header().command() == reply.header.command();
-    ds()->slotProcessDeviceReply(awaited ? queue->head() : nullptr, reply);
-    QCoreApplication::processEvents();
+    FuzzSupport::deliver(ds(), reply);
 }
 
 void checkParser(const QByteArray& payload)
@@ -140,18 +123,8 @@ void setOptions(bool multi_scan)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzSupport::sandboxHome();
-    FuzzSupport::startApplication(argc, argv);
-    TDeviceReply::registerMetaType();
     qRegisterMetaType<EKHMRangeNo>();
-    ZCore::ServicesRepo::init();
-    FUZZ_CHECK(ZCore::AppConfigurator::instance()->init());
-    FUZZ_CHECK(ZCore::MSettings::instance()->init());
-
-    ZData::TDeviceInfo info;
-    info.state = ZData::EDeviceStates::MAINAPP;
-    ZData::MDevice::instance()->setDeviceInfo(info);
-    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
+    FuzzSupport::startFamily(argc, argv, ZData::EDeviceClasses::KHM);
     FUZZ_CHECK(ds()->getRangeSliced(EKHMRangeNo::FIRST) != nullptr);
 
     QObject::connect(ds(), &SKHMDataScan::signalParsedScanRangeData,

@@ -22,16 +22,7 @@
 //   the sweep's range;
 // - a parsed slice lies inside the sweep.
 
-#include "FuzzSupport.h"
-#include "core/common/EDeviceCommands.h"
-#include "core/common/EDeviceStates.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
-#include "core/managers/MSettings.h"
-#include "core/managers/TDeviceInfo.h"
-#include "core/managers/TDeviceReply.h"
-#include "core/managers/dm/CommandQueue.h"
+#include "FamilyFuzz.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
@@ -39,7 +30,6 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <limits>
 
 using ZData::EDeviceCommands;
 using ZData::TDeviceReply;
@@ -56,22 +46,12 @@ SWBQDataScan* ds()
 
 TDeviceReply replyOf(EDeviceCommands command, const QByteArray& payload)
 {
-    TDeviceReply reply;
-    reply.header = ZData::TCommandHeader(quint16(command), 100, ds()->getActiveScanChannel(),
-                                         quint16(payload.size()), 0, 0);
-    reply.data = payload;
-    return reply;
+    return FuzzSupport::replyOf(command, payload, 100, ds()->getActiveScanChannel());
 }
 
-// As the device manager hands a reply to the family: with the running
-// queue element, which the handler finishes.
 void deliver(const TDeviceReply& reply)
 {
-    CommandQueue* queue = CommandQueue::instance();
-    // The receiver takes only a reply of the command it awaits.
-    const bool awaited = !queue->isEmpty() && queue->head()->header().command() == reply.header.command();
-    ds()->slotProcessDeviceReply(awaited ? queue->head() : nullptr, reply);
-    QCoreApplication::processEvents();
+    FuzzSupport::deliver(ds(), reply);
 }
 
 QByteArray builtReply(FuzzSupport::Input& in, quint8 op)
@@ -79,36 +59,10 @@ QByteArray builtReply(FuzzSupport::Input& in, quint8 op)
     const int asked = ds()->getRangeSliced()->getLastSlice().size();
     const bool both = ds()->getActiveScanChannel() == quint16(EWBQScanChannels::BOTH);
     int stride = both ? 16 : 8;
-    float count = float(asked);
-    int points = asked;
-    switch (op & 0x7) {
-    case 1:
-        points = asked - 1;
-        count = float(points);
-        break;
-    case 2:
-        points = 1;
-        count = 1.0f;
-        break;
-    case 3:
-        points = asked + 1;
-        count = float(points);
-        break;
-    case 4:
-        count = float(asked) + 0.5f;
-        break;
-    case 5:
-        count = std::numeric_limits<float>::quiet_NaN();
-        break;
-    case 6:
-        count = 1e30f;
-        break;
-    case 7:
+    float count = 0.0f;
+    int points = 0;
+    if (!FuzzSupport::announcedCount(op, asked, count, points))
         stride = both ? 8 : 16;
-        break;
-    default:
-        break;
-    }
     points = qMax(points, 0);
     const QByteArray value = in.take(8).leftJustified(8, '\0');
     QByteArray payload(8, '\0');
@@ -147,18 +101,8 @@ void checkScan()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzSupport::sandboxHome();
-    FuzzSupport::startApplication(argc, argv);
-    TDeviceReply::registerMetaType();
     qRegisterMetaType<EWBQScanChannels>();
-    ZCore::ServicesRepo::init();
-    FUZZ_CHECK(ZCore::AppConfigurator::instance()->init());
-    FUZZ_CHECK(ZCore::MSettings::instance()->init());
-
-    ZData::TDeviceInfo info;
-    info.state = ZData::EDeviceStates::MAINAPP;
-    ZData::MDevice::instance()->setDeviceInfo(info);
-    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+    FuzzSupport::startFamily(argc, argv, ZData::EDeviceClasses::VNA_WBQ);
     FUZZ_CHECK(ds()->getRangeSliced() != nullptr);
 
     QObject::connect(ds(), &SWBQDataScan::signalParsedScanChannelData,

@@ -265,6 +265,58 @@ private slots:
         QVERIFY(sameValue(acc.getResultData().at(0).value, Value(22.0f / 3.0f, 0)));
     }
 
+    // Every point of a slice averages its own values, whatever the slice's
+    // length and start: each pass and point holds a value of its own.
+    void everyPointAveragesItsOwnPasses_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("slice");
+        QTest::addColumn<quint16>("window");
+        QTest::addColumn<int>("passes");
+
+        QTest::newRow("one-point slices") << 5 << 1 << quint16(3) << 4;
+        QTest::newRow("slices of 15") << 47 << 15 << quint16(3) << 5;
+        QTest::newRow("slices of 16") << 48 << 16 << quint16(2) << 3;
+        QTest::newRow("slices of 17") << 60 << 17 << quint16(4) << 6;
+        QTest::newRow("124-point slices, full ring") << 1000 << 124 << quint16(100) << 103;
+    }
+    void everyPointAveragesItsOwnPasses()
+    {
+        QFETCH(int, points);
+        QFETCH(int, slice);
+        QFETCH(quint16, window);
+        QFETCH(int, passes);
+
+        _range->setPoints(quint32(points), false);
+        WBQDataScanAccumulator acc(_range.get());
+        acc.setTimeAvgWindowSize(window);
+        acc.setTimeAvgEnabled(true);
+        const auto valueOf = [](int pass, int i) { return Value(float(pass * 3 + i), float(i % 7 - pass)); };
+        for (int p = 0; p < passes; ++p) {
+            for (int start = 0; start < points; start += slice) {
+                const int n = std::min(slice, points - start);
+                QVector<TScanPoint> values(n);
+                for (int i = 0; i < n; ++i)
+                    values[i] = TScanPoint{frequencyAt(start + i), valueOf(p, start + i)};
+                acc.addSlice(values, quint16(start), quint16(n));
+            }
+        }
+        // The last pass completed: the window's last passes count.
+        const int counted = std::min<int>(window, passes);
+        const QVector<TScanPoint>& result = acc.getResultData();
+        QCOMPARE(result.size(), points);
+        for (int i = 0; i < points; ++i) {
+            Value sum;
+            for (int p = passes - counted; p < passes; ++p)
+                sum += valueOf(p, i);
+            const Value expected = sum / float(counted);
+            QVERIFY2(sameValue(result.at(i).value, expected),
+                     qPrintable(QStringLiteral("point %1: %2, expected %3")
+                                    .arg(i)
+                                    .arg(text(result.at(i).value), text(expected))));
+        }
+    }
+
     void clearedSweepGrowsFromTheSliceStart()
     {
         _range->setPoints(1000, false);

@@ -1,6 +1,5 @@
 #include "SJNXCalibration.h"
 
-#include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/configurator/AppConfigPreset.h"
@@ -9,7 +8,6 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
-#include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/cal/EJNXCalibrationType.h"
 #include "core/services/JNX/cal/JNXCalibAdjust.h"
@@ -18,7 +16,8 @@
 #include "core/services/JNX/cal/JNXCalibStore.h"
 #include "core/services/JNX/cal/JNXCalibTransfer.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
-#include "core/services/WBQ/cal/WBQCalibMath.h"
+#include "core/services/abstract/CalibBandwidthSettings.h"
+#include "core/services/abstract/CalibServiceLinks.h"
 
 #include <QDebug>
 #include <memory>
@@ -27,13 +26,6 @@ namespace ZData {
 namespace JNX {
 
 namespace {
-
-const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
-
-QString calibrationGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration);
-}
 
 QString typeText(quint8 type)
 {
@@ -92,28 +84,10 @@ bool SJNXCalibration::loadConnections()
         _connections << connect(_calib_transfer, &CAL::JNXCalibTransfer::signalFinishedSendCalibData, this,
                                 &SJNXCalibration::slotFinishedSendCalibData);
     }
-    _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
-                            &SJNXCalibration::slotPostDeviceStartup);
     if (_jnx_ds)
         _connections << connect(_jnx_ds, &SJNXDataScan::signalProcessedScanRange, this,
                                 &SJNXCalibration::slotScanProcessedScanRange);
-    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
-                            &SJNXCalibration::slotSerialPortClosed);
-    // The HTTP bridge ends a connection just as the serial port does.
-    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
-                            &SJNXCalibration::slotSerialPortClosed);
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SJNXCalibration::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SJNXCalibration::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SJNXCalibration::restoreSettings);
-    ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
-    _connections << connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
-                            &SJNXCalibration::slotChangingAppPreset);
-    _connections << connect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
-                            &SJNXCalibration::slotPostChangedAppPreset);
+    ZData::Abstract::CalibServiceLinks::connect(this, _connections);
     return true;
 }
 
@@ -138,6 +112,9 @@ void SJNXCalibration::loadResources()
     connect(_calib_adjust, &CAL::JNXCalibAdjust::signalLoadedNewStandards, this, [this] { ++_correction_generation; });
     _calib_data = new CAL::JNXCalibData();
     _factory_calib_data = new CAL::JNXCalibData();
+    // New objects may take the addresses of the ones the terms were worked
+    // out from.
+    ++_correction_generation;
 }
 
 void SJNXCalibration::unloadResources()
@@ -169,41 +146,21 @@ void SJNXCalibration::unloadResources()
 void SJNXCalibration::generateDefaultSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
-        return;
-    }
-    settings->beginGroup(calibrationGroup());
-    settings->setValue(KEY_BANDWIDTH_IDX, 0);
-    settings->endGroup();
+    ZData::Abstract::CalibBandwidthSettings::writeDefaults(tag());
 }
 
 void SJNXCalibration::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
-        return;
-    }
-    settings->beginGroup(calibrationGroup());
-    settings->setValue(KEY_BANDWIDTH_IDX, int(_bandwidth_idx));
-    settings->endGroup();
+    ZData::Abstract::CalibBandwidthSettings::write(tag(), _bandwidth_idx);
 }
 
 void SJNXCalibration::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::restoreSettings..";
-    ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
-        return;
-    }
-    settings.beginGroup(calibrationGroup());
-    const int stored = settings.value(KEY_BANDWIDTH_IDX, 0);
-    settings.endGroup();
-    setBandwidthIdx(quint8(stored & 0xFF));
+    int stored = 0;
+    if (ZData::Abstract::CalibBandwidthSettings::read(tag(), stored))
+        setBandwidthIdx(quint8(stored & 0xFF));
 }
 
 void SJNXCalibration::setBandwidthIdx(quint8 index)
@@ -221,16 +178,21 @@ void SJNXCalibration::applyCalibration(QVector<ZData::TScanPoint>& points, quint
     const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
     if (!Z_ASSERT_PTR(scan_range) || _calib_data == nullptr || _calib_data->getRange().isEmpty())
         return;
-    ZData::WBQ::CAL::WBQCalibMath::TScanGrid grid;
-    grid.start_hz = scan_range->getStart().hz();
-    grid.stop_hz = scan_range->getStop().hz();
-    grid.step_hz = scan_range->getStep().hz();
-    grid.points = quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF));
-    const CAL::JNXCalibAdjust::TKit* kit =
-        (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
-    ZData::WBQ::CAL::WBQCalibMath::applyCalibrationOnePort(points, start_idx, length, grid, _calib_data->getRange(),
-                                                           _calib_data->getOpen(), _calib_data->getShort(),
-                                                           _calib_data->getLoad(), _break_freqs, kit);
+    ZData::WBQ::CAL::WBQCalibTerms::TOnePortInputs inputs;
+    inputs.scan.start_hz = scan_range->getStart().hz();
+    inputs.scan.stop_hz = scan_range->getStop().hz();
+    inputs.scan.step_hz = scan_range->getStep().hz();
+    inputs.scan.points = quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF));
+    inputs.range = &_calib_data->getRange();
+    inputs.open = _calib_data->getOpen();
+    inputs.short_ = _calib_data->getShort();
+    inputs.load = _calib_data->getLoad();
+    inputs.arrays_revision = _calib_data->arraysRevision();
+    inputs.break_freqs = &_break_freqs;
+    inputs.kit = (_calib_adjust && _calib_adjust->isActive()) ? _calib_adjust->getKit() : nullptr;
+    // Counts, among others, the calibration and kit objects taken into use.
+    inputs.source_revision = _correction_generation;
+    _terms.applyOnePort(points, start_idx, length, inputs);
 }
 
 // ---- measuring standards ----
@@ -378,6 +340,7 @@ bool SJNXCalibration::readCalibrationFile(const QString& path)
         disconnect(_file_connection);
         delete _calib_data;
         _calib_data = new CAL::JNXCalibData(*loaded);
+        ++_correction_generation;
         if (_calib_adjust)
             _calib_adjust->loadLocalCalibKitFile(_calib_data->getDescription());
         // The send ends with signalFinishedRequestCalibData, which finishes

@@ -5,6 +5,7 @@
 #include "core/common/TSingleton.h"
 #include "core/services/JNX/IJNXScanCorrection.h"
 #include "core/services/JNX/cal/IJNXCalibTransferHost.h"
+#include "core/services/WBQ/cal/WBQCalibTerms.h"
 #include "core/services/abstract/ASCalibration.h"
 
 #include <QMetaObject>
@@ -122,6 +123,9 @@ private:
     quint8 _measured_standard = 0;
     QVector<quint64> _break_freqs;
     quint64 _correction_generation = 0;
+    // The error terms by scan point, worked out once for the calibration,
+    // kit and scan range in use.
+    ZData::WBQ::CAL::WBQCalibTerms _terms;
     bool _restore_attempted = false;
     bool _load_pending = false;
     QVector<QMetaObject::Connection> _connections;

@@ -16,12 +16,12 @@
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
 
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/abstract/CalibBandwidthSettings.h"
+#include "core/services/abstract/CalibServiceLinks.h"
 
 #include "core/common/EnumPrinter.h"
-#include "core/common/ESettingsGroups.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
-#include "core/managers/stm/ZSettings.h"
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
@@ -72,28 +72,10 @@ bool SWBQCalibration::loadConnections()
         _connections << connect(_calib_transfer, &CAL::WBQCalibTransfer::signalFinishedRequestCalibData, this,
                                 &SWBQCalibration::slotFinishedRequestCalibData);
     }
-    _connections << connect(MDevice::instance(), &MDevice::signalStartupFinished, this,
-                            &SWBQCalibration::slotPostDeviceStartup);
     if (_wbq_ds)
         _connections << connect(_wbq_ds, &SWBQDataScan::signalProcessedScanRange, this,
                                 &SWBQCalibration::slotScanProcessedScanRange);
-    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
-                            &SWBQCalibration::slotSerialPortClosed);
-    // The HTTP bridge ends a connection just as the serial port does.
-    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
-                            &SWBQCalibration::slotSerialPortClosed);
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SWBQCalibration::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SWBQCalibration::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SWBQCalibration::restoreSettings);
-    ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
-    _connections << connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, this,
-                            &SWBQCalibration::slotChangingAppPreset);
-    _connections << connect(configurator, &ZCore::AppConfigurator::signalPostChangedPreset, this,
-                            &SWBQCalibration::slotPostChangedAppPreset);
+    ZData::Abstract::CalibServiceLinks::connect(this, _connections);
     return true;
 }
 
@@ -153,54 +135,24 @@ void SWBQCalibration::cancelPendingWork()
 
 // ---- settings ----
 
-namespace {
-
-const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
-
-QString calibrationGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration);
-}
-
-} // namespace
-
 void SWBQCalibration::generateDefaultSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::generateDefaultSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_default_settings");
-        return;
-    }
-    settings->beginGroup(calibrationGroup());
-    settings->setValue(KEY_BANDWIDTH_IDX, 0);
-    settings->endGroup();
+    ZData::Abstract::CalibBandwidthSettings::writeDefaults(tag());
 }
 
 void SWBQCalibration::saveSettings()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::saveSettings..";
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings) {
-        qCritical().noquote() << tag() << QStringLiteral(">> ") + qtTrId("ql_err_cant_write_settings");
-        return;
-    }
-    settings->beginGroup(calibrationGroup());
-    settings->setValue(KEY_BANDWIDTH_IDX, int(_bandwidth_idx));
-    settings->endGroup();
+    ZData::Abstract::CalibBandwidthSettings::write(tag(), _bandwidth_idx);
 }
 
 void SWBQCalibration::restoreSettings()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::restoreSettings..";
-    ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
+    int stored = 0;
+    if (!ZData::Abstract::CalibBandwidthSettings::read(tag(), stored))
         return;
-    }
-    settings.beginGroup(calibrationGroup());
-    const int stored = settings.value(KEY_BANDWIDTH_IDX, 0);
-    settings.endGroup();
     // The index travels as one byte; anything else in the profile is no
     // position in the device's list.
     if (stored < 0 || stored > 255)

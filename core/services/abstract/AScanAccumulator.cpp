@@ -130,17 +130,32 @@ void AScanAccumulator::storePass(const QVector<ZData::TScanPoint>& points, quint
 
 void AScanAccumulator::averagePoints(quint16 start, quint16 n)
 {
-    // Pass by pass over the slice, so that each pass is read in order; every
-    // point still sums its passes in the order 0, 1, ...
-    _sums.fill(std::complex<float>(), n);
-    std::complex<float>* sums = _sums.data();
-    for (int j = 0; j < _pass_count; ++j) {
-        const std::complex<float>* pass = _passes.at(j).constData() + start;
-        for (int i = 0; i < n; ++i)
-            sums[i] += pass[i];
+    // Every point sums its passes in the order 0, 1, ...; a block of points
+    // keeps its sums in registers over all the passes instead of storing and
+    // loading them again for each pass.
+    constexpr int BLOCK = 16;
+    const int passes = _pass_count;
+    const float* rows[MAX_WINDOW_SIZE];
+    for (int j = 0; j < passes; ++j)
+        rows[j] = reinterpret_cast<const float*>(_passes.at(j).constData() + start);
+    ZData::TScanPoint* out = _avg_data.data() + start;
+    int i = 0;
+    for (; i + BLOCK <= n; i += BLOCK) {
+        float sums[2 * BLOCK] = {};
+        for (int j = 0; j < passes; ++j) {
+            const float* pass = rows[j] + 2 * i;
+            for (int k = 0; k < 2 * BLOCK; ++k)
+                sums[k] += pass[k];
+        }
+        for (int k = 0; k < BLOCK; ++k)
+            out[i + k].value = divided(std::complex<float>(sums[2 * k], sums[2 * k + 1]), passes);
     }
-    for (int i = 0; i < n; ++i)
-        _avg_data[start + i].value = divided(sums[i], _pass_count);
+    for (; i < n; ++i) {
+        std::complex<float> sum;
+        for (int j = 0; j < passes; ++j)
+            sum += std::complex<float>(rows[j][2 * i], rows[j][2 * i + 1]);
+        out[i].value = divided(sum, passes);
+    }
 }
 
 void AScanAccumulator::setTimeAvgEnabled(bool enabled)

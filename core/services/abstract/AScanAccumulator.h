@@ -72,8 +72,6 @@ private:
     QVector<QVector<std::complex<float>>> _passes;
     QVector<ZData::TScanPoint> _last_data;
     QVector<ZData::TScanPoint> _avg_data;
-    // Sums of the slice being averaged, kept for the next one.
-    QVector<std::complex<float>> _sums;
 };
 
 } // namespace Abstract

@@ -44,6 +44,7 @@ void JNXCalibData::resetCursor()
 
 void JNXCalibData::clearData()
 {
+    ++_arrays_revision;
     std::fill(std::begin(_open), std::end(_open), TValue());
     std::fill(std::begin(_short), std::end(_short), TValue());
     std::fill(std::begin(_load), std::end(_load), TValue());
@@ -134,6 +135,7 @@ void JNXCalibData::copyFrom(const JNXCalibData& source, quint8 type, const QVect
     // the data.
     if (&source == this)
         return;
+    ++_arrays_revision;
     using ZData::WBQ::CAL::WBQCalibMath;
     switch (type) {
     case quint8(EJNXCalibrationType::OPEN):
@@ -165,6 +167,7 @@ void JNXCalibData::setRangeResampled(quint64 start_hz, quint64 stop_hz, quint16 
         || (before.getStart() == _range.getStart() && before.getStop() == _range.getStop()
             && before.getPoints() == _range.getPoints()))
         return;
+    ++_arrays_revision;
     std::vector<TValue> kept(POINTS_CAPACITY);
     for (TValue* values : {_open, _short, _load}) {
         std::copy(values, values + POINTS_CAPACITY, kept.begin());
@@ -193,6 +196,7 @@ void JNXCalibData::readDataPart(QDataStream& stream, int start, int count)
     if (!Z_ASSERT(start >= 0 && count >= 0))
         return;
     Z_ASSERT((start + count) <= _range.getPoints());
+    ++_arrays_revision;
     const int end = std::min(start + count, int(POINTS_CAPACITY));
     for (int i = start; i < end; ++i) {
         float values[6] = {};
@@ -234,6 +238,7 @@ QString JNXCalibData::headerText() const
 
 JNXCalibData::TValue* JNXCalibData::standardArray(quint8 standard)
 {
+    ++_arrays_revision;
     return const_cast<TValue*>(static_cast<const JNXCalibData*>(this)->standardArray(standard));
 }
 

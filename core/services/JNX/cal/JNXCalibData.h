@@ -112,6 +112,9 @@ public:
     // another value.
     TValue* standardArray(quint8 standard);
     const TValue* standardArray(quint8 standard) const;
+    // Changes whenever the values of the arrays may have (a writable array
+    // handed out counts as a change).
+    quint64 arraysRevision() const { return _arrays_revision; }
     const TValue* getOpen() const { return _open; }
     const TValue* getShort() const { return _short; }
     const TValue* getLoad() const { return _load; }
@@ -120,6 +123,7 @@ private:
     ZCore::TVersion _version{1, 0, 0};
     TRange _range;
     JNXCalibVCO _vco;
+    quint64 _arrays_revision = 0;
     quint8 _calib_type = 0;
     quint8 _bw_idx = 0;
     int _loaded_slot = -1;

@@ -304,19 +304,9 @@ void JNXCalibTransfer::processVCO(const TDeviceReply& reply)
     qint16 start = 0;
     qint16 count = 0;
     stream >> start >> count;
-    if (reply.data.size() < VCO_HEAD_SIZE || start != _awaited.start || count != _awaited.count) {
-        fail(QStringLiteral("calib VCO part %1 + %2 does not match the request %3 + %4")
-                 .arg(start)
-                 .arg(count)
-                 .arg(_awaited.start)
-                 .arg(_awaited.count));
+    if (!isAwaitedPart(reply, QStringLiteral("VCO"), start == _awaited.start && count == _awaited.count,
+                       QString::number(start), QString::number(count), VCO_HEAD_SIZE, VCO_ENTRY_SIZE))
         return;
-    }
-    const int needed = VCO_HEAD_SIZE + VCO_ENTRY_SIZE * count;
-    if (reply.data.size() < needed) {
-        fail(QStringLiteral("calib VCO reply of %1 bytes, %2 expected").arg(reply.data.size()).arg(needed));
-        return;
-    }
     t->getVCO().readPart(stream, start, count);
     tryRequestCalibVCOPart();
 }
@@ -339,23 +329,32 @@ void JNXCalibTransfer::processData(const TDeviceReply& reply)
     const auto matches = [](float value, qint32 expected) {
         return std::isfinite(value) && std::trunc(value) == float(expected);
     };
-    if (reply.data.size() < DATA_HEAD_SIZE || !matches(start_value, _awaited.start)
-        || !matches(count_value, _awaited.count)) {
-        fail(QStringLiteral("calib data part %1 + %2 does not match the request %3 + %4")
-                 .arg(double(start_value))
-                 .arg(double(count_value))
-                 .arg(_awaited.start)
-                 .arg(_awaited.count));
+    if (!isAwaitedPart(reply, QStringLiteral("data"),
+                       matches(start_value, _awaited.start) && matches(count_value, _awaited.count),
+                       QString::number(double(start_value)), QString::number(double(count_value)), DATA_HEAD_SIZE,
+                       DATA_POINT_SIZE))
         return;
-    }
-    const int needed = DATA_HEAD_SIZE + DATA_POINT_SIZE * _awaited.count;
-    if (reply.data.size() < needed) {
-        fail(QStringLiteral("calib data reply of %1 bytes, %2 expected").arg(reply.data.size()).arg(needed));
-        return;
-    }
     t->readDataPart(stream, _awaited.start, _awaited.count);
     t->advanceCounter(AJNXCalibData::COUNTER_A);
     requestCalibDataPart();
+}
+
+bool JNXCalibTransfer::isAwaitedPart(const TDeviceReply& reply, const QString& what, bool matches,
+                                     const QString& start, const QString& count, int head_size, int entry_size)
+{
+    if (reply.data.size() < head_size || !matches) {
+        fail(QStringLiteral("calib %1 part %2 + %3 does not match the request %4 + %5")
+                 .arg(what, start, count)
+                 .arg(_awaited.start)
+                 .arg(_awaited.count));
+        return false;
+    }
+    const int needed = head_size + entry_size * _awaited.count;
+    if (reply.data.size() < needed) {
+        fail(QStringLiteral("calib %1 reply of %2 bytes, %3 expected").arg(what).arg(reply.data.size()).arg(needed));
+        return false;
+    }
+    return true;
 }
 
 void JNXCalibTransfer::processAck(quint16 command)

@@ -96,6 +96,10 @@ private:
     void processRange(const TDeviceReply& reply);
     void processVCO(const TDeviceReply& reply);
     void processData(const TDeviceReply& reply);
+    // True when a part reply answers the part asked for (matches) and holds
+    // its entries after the head; else the transfer fails, naming what.
+    bool isAwaitedPart(const TDeviceReply& reply, const QString& what, bool matches, const QString& start,
+                       const QString& count, int head_size, int entry_size);
     void processAck(quint16 command);
 
     void tryRequestCalibVCOPart();

@@ -299,13 +299,17 @@ void WBQCalibMath::applyCalibrationOnePort(QVector<ZData::TScanPoint>& points, q
     if (range.isEmpty() || length == 0)
         return;
     const quint32 end = runEnd(points, start_idx, length);
-    for (quint32 i = start_idx; i < end; ++i) {
-        const quint64 f_hz = truncatedHz(std::round(double(i) * scan.step_hz + scan.start_hz));
-        const TLookup at = locateHz(range, scan, i, f_hz, break_freqs);
-        const TS11Terms terms =
-            termsFromStandards(valueAt(open, at), valueAt(short_, at), valueAt(load, at), float(f_hz), i, kit);
-        correctS11(points[int(i)].value, terms, i, scan);
-    }
+    for (quint32 i = start_idx; i < end; ++i)
+        correctS11(points[int(i)].value, onePortTermsAt(i, scan, range, open, short_, load, break_freqs, kit), i, scan);
+}
+
+WBQCalibMath::TS11Terms WBQCalibMath::onePortTermsAt(quint32 idx, const TScanGrid& scan, const WBQCalibRange& range,
+                                                     const cf* open, const cf* short_, const cf* load,
+                                                     const QVector<quint64>& break_freqs, const WBQCalibKit* kit)
+{
+    const quint64 f_hz = truncatedHz(std::round(double(idx) * scan.step_hz + scan.start_hz));
+    const TLookup at = locateHz(range, scan, idx, f_hz, break_freqs);
+    return termsFromStandards(valueAt(open, at), valueAt(short_, at), valueAt(load, at), float(f_hz), idx, kit);
 }
 
 void WBQCalibMath::resampleStandard(const WBQCalibRange& from, const std::complex<float>* src,

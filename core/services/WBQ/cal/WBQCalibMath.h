@@ -89,6 +89,11 @@ public:
                                         const std::complex<float>* open, const std::complex<float>* short_,
                                         const std::complex<float>* load, const QVector<quint64>& break_freqs,
                                         const WBQCalibKit* kit);
+    // The terms of scan point idx as applyCalibrationOnePort uses them.
+    static TS11Terms onePortTermsAt(quint32 idx, const TScanGrid& scan, const WBQCalibRange& range,
+                                    const std::complex<float>* open, const std::complex<float>* short_,
+                                    const std::complex<float>* load, const QVector<quint64>& break_freqs,
+                                    const WBQCalibKit* kit);
     // The S11 terms from the standards' values at one point.
     static TS11Terms termsFromStandards(std::complex<float> o, std::complex<float> s, std::complex<float> l,
                                         float freq_hz, quint32 idx, const WBQCalibKit* kit);
