@@ -25,15 +25,18 @@ public:
     TMarkSource& operator=(const TMarkSource&) = delete;
 
     // The point of the mark's series as the view draws it, either source.
-    virtual QPointF chartPointAt(int index) const
-    {
-        return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
-    }
+    virtual QPointF chartPointAt(int index) const;
 
 protected:
     View* _chart_view = nullptr;
     Mark* _target_mark = nullptr;
 };
+
+template <typename Mark, typename View>
+QPointF TMarkSource<Mark, View>::chartPointAt(int index) const
+{
+    return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
+}
 
 } // namespace Abstract
 } // namespace ZChart
