@@ -196,6 +196,9 @@ private:
     void selectMarkItem(QGraphicsItem* item);
     void updateMarks();
     void resyncMarks();
+    // The table's height and place, and the automatic marks once a sweep
+    // is complete.
+    void relayoutMarks();
     void applyMarksTheme(int theme_index);
 
     QString cornerText() const;
@@ -203,7 +206,6 @@ private:
     void restoreTraces(ZCore::ZSettings& settings);
     ZData::JNX::TrM::JNXTracesStore* tracesStore() const;
     void applyTickCounts();
-    void relayoutMarks();
     void setAxesDecorVisible(bool visible);
 
     ZData::JNX::SJNXCalibration* _jnx_calib = nullptr;
