@@ -7,6 +7,9 @@
 #include "charts/JNX/JNXTraceDataCache.h"
 #include "charts/JNX/JNXTraceSeriesStore.h"
 #include "charts/JNX/ZJNXChartConfig.h"
+#include "charts/JNX/ZJNXMark.h"
+#include "charts/JNX/ZJNXMarksStore.h"
+#include "charts/JNX/ZJNXMarksTable.h"
 #include "charts/JNX/config/JNXConfigDTF.h"
 #include "charts/WBQ/WBQChartAxesTransformer.h"
 #include "charts/WBQ/WBQCircularLayout.h"
@@ -848,36 +851,107 @@ void ZJNXChartView::slotTracesRestoringSettings()
 // The view's marks store and marks table: created, deleted, saved and
 // restored here, and nowhere else.
 
-void ZJNXChartView::createMarks() {}
+void ZJNXChartView::createMarks()
+{
+    _marks_store = new ZJNXMarksStore(this);
+    _marks_table = new ZJNXMarksTable(this);
+    _marks_table_item = scene()->addWidget(_marks_table);
+}
 
 void ZJNXChartView::destroyMarks()
 {
     // The proxy owns the marks table.
     deleteSceneItem(_marks_table_item);
     _marks_table = nullptr;
+    delete _marks_store;
+    _marks_store = nullptr;
 }
 
-void ZJNXChartView::generateMarksDefaults(ZCore::ZSettings&) {}
+void ZJNXChartView::generateMarksDefaults(ZCore::ZSettings& settings)
+{
+    if (_marks_store)
+        _marks_store->generateDefaultSettings(settings);
+    if (_marks_table)
+        _marks_table->generateDefaultSettings(settings);
+}
 
-void ZJNXChartView::saveMarks(ZCore::ZSettings&) {}
+void ZJNXChartView::saveMarks(ZCore::ZSettings& settings)
+{
+    if (_marks_store)
+        _marks_store->saveSettings(settings);
+    if (_marks_table)
+        _marks_table->saveSettings(settings);
+}
 
-void ZJNXChartView::restoreMarksTable(ZCore::ZSettings&) {}
+void ZJNXChartView::restoreMarksTable(ZCore::ZSettings& settings)
+{
+    try {
+        if (_marks_table)
+            _marks_table->restoreSettings(settings);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << tag() << ">> marks table not restored: " + QString(error.what());
+    }
+}
 
-void ZJNXChartView::restoreMarks(ZCore::ZSettings&) {}
+void ZJNXChartView::restoreMarks(ZCore::ZSettings& settings)
+{
+    try {
+        if (_marks_store)
+            _marks_store->restoreSettings(settings);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << tag() << ">> marks not restored: " + QString(error.what());
+    }
+}
 
-void ZJNXChartView::switchMarks(bool) {}
+void ZJNXChartView::switchMarks(bool on)
+{
+    if (!Z_ASSERT_PTR(_marks_store))
+        return;
+    if (on)
+        _marks_store->switchOn();
+    else
+        _marks_store->switchOff();
+}
 
-void ZJNXChartView::addMarkAt(const QPointF&) {}
+void ZJNXChartView::addMarkAt(const QPointF& scene_pos)
+{
+    if (_marks_store)
+        _marks_store->createMark(nearestPointValue(_mark_series_index, scene_pos), true);
+}
 
-void ZJNXChartView::selectMarkItem(QGraphicsItem*) {}
+void ZJNXChartView::selectMarkItem(QGraphicsItem* item)
+{
+    if (auto* mark = dynamic_cast<ZJNXMark*>(item); mark && _marks_store)
+        _marks_store->selectMark(mark);
+}
 
-void ZJNXChartView::updateMarks() {}
+void ZJNXChartView::updateMarks()
+{
+    if (_marks_table)
+        _marks_table->updateMarks();
+}
 
-void ZJNXChartView::resyncMarks() {}
+void ZJNXChartView::resyncMarks()
+{
+    if (_marks_table)
+        _marks_table->resyncMarks();
+}
 
-void ZJNXChartView::relayoutMarks() {}
+void ZJNXChartView::relayoutMarks()
+{
+    if (!_marks_table)
+        return;
+    _marks_table->updateHeight();
+    _marks_table->updatePos();
+    if (_sweep_complete)
+        _marks_table->updateMarks();
+}
 
-void ZJNXChartView::applyMarksTheme(int) {}
+void ZJNXChartView::applyMarksTheme(int theme_index)
+{
+    if (_marks_table)
+        _marks_table->applyTheme(theme_index);
+}
 
 } // namespace JNX
 } // namespace ZChart
