@@ -156,7 +156,7 @@ private slots:
         ZJNXChartView* ur = _fixture->addView(1, EJNXChartType::LOG_MAG);
         QVERIFY(_fixture->sweepOnce());
         for (ZJNXChartView* view : {ul, ur})
-            doubleClick(view, viewPosOfPoint(view, 0, 30));
+            QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, 30), false));
         ul->getMarksStore()->setMarkChained(ul->getMarksStore()->mark(0), true);
         const QSet<quint16> chained = ur->getMarksStore()->chainedIndices();
         for (const ZCore::NM::ZNotification& key :
@@ -174,9 +174,11 @@ private slots:
     // back at the first redraw after a restore.
     void saveAndRestore()
     {
-        ZJNXChartView* view = viewWithMarks(0, EJNXChartType::LOG_MAG, {10, 50});
-        QVERIFY(view);
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
         ZJNXMarksStore* store = view->getMarksStore();
+        for (int point : {10, 50})
+            QVERIFY(store->createMark(view->pointFrequencyMHz(0, point), false));
         store->setMarkChained(store->mark(1), true);
         const quint64 freq_hz = quint64(store->mark(1)->state()->getFrequency().hz());
         view->saveSettings();
@@ -267,15 +269,18 @@ private slots:
     // with its sign.
     void deltaReadout()
     {
-        ZJNXChartView* view = viewWithMarks(0, EJNXChartType::LOG_MAG, {20, 80});
-        QVERIFY(view);
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
         ZJNXMarksStore* store = view->getMarksStore();
+        for (int point : {20, 80})
+            QVERIFY(store->createMark(view->pointFrequencyMHz(0, point), false));
+        QCOMPARE(store->mark(1)->moveStrategy()->getIndex(), 80);
         store->mark(0)->setType(EJNXMarkType::LMAG);
         store->mark(1)->setType(EJNXMarkType::LMAG);
         store->setReferenceMark(store->mark(0), true);
         store->setDeltaMode(store->mark(1), true);
-        const double reference = logMag(_fixture->sweep()->expectedS11(view->pointFrequencyMHz(0, 20) * 1e6));
-        const double own = logMag(_fixture->sweep()->expectedS11(view->pointFrequencyMHz(0, 80) * 1e6));
+        const double reference = logMag(_fixture->sweep()->expectedS11(store->mark(0)->state()->getFrequency().hz()));
+        const double own = logMag(_fixture->sweep()->expectedS11(store->mark(1)->state()->getFrequency().hz()));
         const QString expected = (own >= reference ? QStringLiteral("+") : QString())
             + QString::number(own - reference, 'f', 2) + QStringLiteral(" dB");
         const QString readout = store->mark(1)->readoutText();
