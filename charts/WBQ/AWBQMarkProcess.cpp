@@ -1,9 +1,9 @@
 #include "AWBQMarkProcess.h"
 
+#include "charts/WBQ/AWBQMarkSource.h"
 #include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/ZWBQMark.h"
-#include "core/common/ZAssert.h"
 
 namespace ZChart {
 namespace WBQ {
@@ -14,16 +14,29 @@ QString MarkProcess::noValueText()
 }
 
 AWBQMarkProcess::AWBQMarkProcess(ZWBQMark* target_mark)
-    : _target_mark(target_mark)
+    : TMarkProcess(target_mark)
 {
-    Z_ASSERT_PTR(_target_mark);
-    _chart_view = _target_mark ? qobject_cast<ZWBQChartView*>(_target_mark->parent()) : nullptr;
-    Z_ASSERT_PTR(_chart_view);
-    _mark_processor = _chart_view ? _chart_view->getDataMarkProcessor() : nullptr;
-    Z_ASSERT_PTR(_mark_processor);
 }
 
 AWBQMarkProcess::~AWBQMarkProcess() = default;
 
+bool AWBQMarkProcess::pointOf(const ZWBQMark& mark, ZData::TScanPoint* point) const
+{
+    const AWBQMarkSource* source = mark.sourceStrategy();
+    if (!source || !_chart_view)
+        return false;
+    const quint16 channel = _chart_view->getScanChannel();
+    const int index = mark.state()->getFreqPointIndex();
+    if (!source->hasPoint(channel, index))
+        return false;
+    if (point)
+        *point = source->scanPointAt(channel, index);
+    return true;
+}
+
 } // namespace WBQ
+
+namespace Abstract {
+template class TMarkProcess<WBQ::ZWBQMark, WBQ::ZWBQChartView, WBQ::WBQDataMarkProcessor>;
+}
 } // namespace ZChart

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "charts/abstract/TMarkProcess.h"
+#include "core/common/TScanPoint.h"
+
 #include <QString>
 
 namespace ZChart {
@@ -14,25 +17,25 @@ namespace MarkProcess {
 QString noValueText();
 }
 
-// A mark's read-out, its delta read-out against the reference mark and its
-// lines in the marks table, through the view's data-mark processor.
-class AWBQMarkProcess {
+// A WBQ mark's read-out, its delta read-out against the reference mark and
+// its lines in the marks table, on the view's scan channel.
+class AWBQMarkProcess : public Abstract::TMarkProcess<ZWBQMark, ZWBQChartView, WBQDataMarkProcessor> {
 public:
     explicit AWBQMarkProcess(ZWBQMark* target_mark);
-    virtual ~AWBQMarkProcess();
-    AWBQMarkProcess(const AWBQMarkProcess&) = delete;
-    AWBQMarkProcess& operator=(const AWBQMarkProcess&) = delete;
+    ~AWBQMarkProcess() override;
 
-    virtual void updateReferenceOffset() = 0;
-    virtual QString readout() const = 0;
-    virtual QString deltaReadout() const = 0;
-    virtual QString tableLine() const = 0;
+    static QString noValue() { return MarkProcess::noValueText(); }
 
 protected:
-    ZWBQChartView* _chart_view = nullptr;
-    ZWBQMark* _target_mark = nullptr;
-    WBQDataMarkProcessor* _mark_processor = nullptr;
+    // Whether the mark's source has a point of the view's channel at the
+    // mark's frequency index; the point goes to point when given.
+    bool pointOf(const ZWBQMark& mark, ZData::TScanPoint* point) const;
 };
 
 } // namespace WBQ
+
+// Built once, in the source, where every class it uses is known.
+namespace Abstract {
+extern template class TMarkProcess<WBQ::ZWBQMark, WBQ::ZWBQChartView, WBQ::WBQDataMarkProcessor>;
+}
 } // namespace ZChart

@@ -9,21 +9,17 @@ namespace ZChart {
 namespace WBQ {
 
 AWBQMarkSource::AWBQMarkSource(ZWBQMark* target_mark)
-    : _target_mark(target_mark)
+    : TMarkSource(target_mark)
 {
-    Z_ASSERT_PTR(_target_mark);
-    _chart_view = _target_mark ? qobject_cast<ZWBQChartView*>(_target_mark->parent()) : nullptr;
-    Z_ASSERT_PTR(_chart_view);
     _wbq_ds = ZData::WBQ::Services::dataScan();
     Z_ASSERT_PTR(_wbq_ds);
 }
 
 AWBQMarkSource::~AWBQMarkSource() = default;
 
-QPointF AWBQMarkSource::chartPointAt(int index) const
-{
-    return _chart_view ? _chart_view->chartPointAt(_target_mark->state()->getSeriesIndex(), index) : QPointF();
-}
-
 } // namespace WBQ
+
+namespace Abstract {
+template class TMarkSource<WBQ::ZWBQMark, WBQ::ZWBQChartView>;
+}
 } // namespace ZChart

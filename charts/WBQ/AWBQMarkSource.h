@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/abstract/TMarkSource.h"
 #include "core/common/TScanPoint.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 
@@ -19,27 +20,26 @@ class ZWBQMark;
 
 // Where a mark's data comes from: the live scan or one stored trace. Values
 // are in MHz.
-class AWBQMarkSource {
+class AWBQMarkSource : public Abstract::TMarkSource<ZWBQMark, ZWBQChartView> {
 public:
     explicit AWBQMarkSource(ZWBQMark* target_mark);
-    virtual ~AWBQMarkSource();
-    AWBQMarkSource(const AWBQMarkSource&) = delete;
-    AWBQMarkSource& operator=(const AWBQMarkSource&) = delete;
+    ~AWBQMarkSource() override;
 
     virtual ZData::TScanPoint scanPointAt(quint16 channel, int index) const = 0;
     virtual bool hasPoint(quint16 channel, int index) const = 0;
-    // The point of the mark's series as the view draws it, either source.
-    virtual QPointF chartPointAt(int index) const;
     virtual double startValue() const = 0;
     virtual double stopValue() const = 0;
     virtual double spanValue() const = 0;
     virtual int pointCount() const = 0;
 
 protected:
-    ZWBQChartView* _chart_view = nullptr;
-    ZWBQMark* _target_mark = nullptr;
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
 };
 
 } // namespace WBQ
+
+// Built once, in the source, where every class it uses is known.
+namespace Abstract {
+extern template class TMarkSource<WBQ::ZWBQMark, WBQ::ZWBQChartView>;
+}
 } // namespace ZChart

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "charts/abstract/AMarksTable.h"
-
-#include <QPair>
-#include <QVector>
+#include "charts/abstract/TMarksTable.h"
 
 namespace ZChart {
 namespace WBQ {
@@ -11,10 +8,13 @@ namespace WBQ {
 class ZWBQChartView;
 class ZWBQMark;
 class ZWBQMarksStore;
+class ZWBQMarksTable;
+
+using WBQMarksTableBase = Abstract::TMarksTable<ZWBQMarksTable, ZWBQChartView, ZWBQMarksStore, ZWBQMark>;
 
 // The read-out panel in the top-right corner of a WBQ chart view: one block
 // of text per mark, shown while the view has marks.
-class ZWBQMarksTable : public ZChart::Abstract::AMarksTable {
+class ZWBQMarksTable : public WBQMarksTableBase {
     Q_OBJECT
 public:
     explicit ZWBQMarksTable(ZWBQChartView* chart_view);
@@ -23,36 +23,16 @@ public:
     QString tag() const override;
 
     // Marks follow the scan; text rebuilt.
-    void updateMarksOnScan();
-    // Marks re-placed after a range change.
-    void resyncMarks();
-    void updatePos();
-    void updateHeight();
-    void updateText();
+    void updateMarksOnScan() { updateMarks(); }
 
 signals:
     void signalMarksUpdatedPos();
-
-public slots:
-    void slotLangLoaded();
-    void slotMarkUpdated();
-    void slotMarkChangedPos();
-    void slotMarkCreated(int new_mark_index);
-    void slotMarkRemoving(int removing_mark_index);
-    void slotMarksListBecameEmpty();
-
-protected:
-    // Also fixes the width to 22 characters of the font.
-    void applyFontSize() override;
-
-private:
-    void connectSignals();
-    int heightFor(int label_height) const;
-    static bool placeAutoMark(ZWBQMark* mark, QVector<QVector<int>>& peaks, const QVector<QPair<int, int>>& min_max);
-
-    ZWBQChartView* _chart_view = nullptr;
-    ZWBQMarksStore* _marks_store = nullptr;
 };
 
 } // namespace WBQ
+
+// Built once, in the source, where every class it uses is known.
+namespace Abstract {
+extern template class TMarksTable<WBQ::ZWBQMarksTable, WBQ::ZWBQChartView, WBQ::ZWBQMarksStore, WBQ::ZWBQMark>;
+}
 } // namespace ZChart

@@ -1,5 +1,7 @@
 #include "MarkAxisMath.h"
 
+#include "core/common/ZMath.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -43,6 +45,28 @@ bool isInVisibleArea(const QPointF& point, double x0, double x1, double y0, doub
     const double dx = (x1 - x0) * x_margin;
     const double dy = (y1 - y0) * y_margin;
     return x0 - dx <= point.x() && point.x() <= x1 + dx && y0 - dy <= point.y() && point.y() <= y1 + dy;
+}
+
+int dtfValueToIndex(double value, double lo, double hi, int count)
+{
+    return indexOnGrid(value, lo, hi, (hi - lo) / double(count), count);
+}
+
+int dtfPointCount(int scan_points)
+{
+    return ZCore::UtilityModules::ZMath::nextPowerOfTwo(scan_points);
+}
+
+double valueToAxisFraction(double value, double lo, double span)
+{
+    if (!(span > 0.0) || !std::isfinite(span) || !std::isfinite(value))
+        return 0.0;
+    return (value - lo) / span;
+}
+
+double axisFractionToValue(double fraction, double lo, double span)
+{
+    return span * fraction + lo;
 }
 
 } // namespace MarkAxisMath

@@ -21,6 +21,15 @@ int freqValueToIndex(double value, double lo, double hi, int count);
 // margin fractions of the range widths.
 bool isInVisibleArea(const QPointF& point, double x0, double x1, double y0, double y1, double x_margin,
                      double y_margin);
+// Nearest point on a DTF series of count points, whose step is (hi - lo) / count;
+// a zero or invalid step gives index 0.
+int dtfValueToIndex(double value, double lo, double hi, int count);
+// Number of points of the DTF series made from scan_points scan points.
+int dtfPointCount(int scan_points);
+// Where value lies on an axis from lo over span, as a fraction; 0 on an
+// empty or invalid axis, so a chained mark never receives a NaN.
+double valueToAxisFraction(double value, double lo, double span);
+double axisFractionToValue(double fraction, double lo, double span);
 
 } // namespace MarkAxisMath
 } // namespace ZChart

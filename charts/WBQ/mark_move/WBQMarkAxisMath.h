@@ -10,20 +10,17 @@ namespace MarkMove {
 
 // Position math of the mark move strategies: value, point index and axis
 // fraction on the frequency axis (MHz) and the distance-to-fault axis
-// (domain units), free of any chart so it can be checked on its own.
+// (domain units), free of any chart so it can be checked on its own. The
+// same for every family's marks.
 namespace AxisMath {
 
-// The frequency axis and the visible area work as for every family's marks.
+using ZChart::MarkAxisMath::axisFractionToValue;
 using ZChart::MarkAxisMath::clampIndex;
+using ZChart::MarkAxisMath::dtfPointCount;
+using ZChart::MarkAxisMath::dtfValueToIndex;
 using ZChart::MarkAxisMath::freqValueToIndex;
 using ZChart::MarkAxisMath::isInVisibleArea;
-// Nearest point on a DTF series of count points, whose step is (hi - lo) / count;
-// a zero or invalid step gives index 0.
-int dtfValueToIndex(double value, double lo, double hi, int count);
-// Number of points of the DTF series made from scan_points scan points.
-int dtfPointCount(int scan_points);
-double valueToAxisFraction(double value, double lo, double span);
-double axisFractionToValue(double fraction, double lo, double span);
+using ZChart::MarkAxisMath::valueToAxisFraction;
 
 } // namespace AxisMath
 } // namespace MarkMove

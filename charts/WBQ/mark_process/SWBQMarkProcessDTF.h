@@ -1,22 +1,24 @@
 #pragma once
 
 #include "charts/WBQ/AWBQMarkProcess.h"
+#include "charts/abstract/TMarkProcessDTF.h"
 
 namespace ZChart {
 namespace WBQ {
 namespace MarkProcess {
 
 // Read-outs of a mark's chart point on the distance-to-fault axis.
-class SWBQMarkProcessDTF : public AWBQMarkProcess {
+class SWBQMarkProcessDTF : public Abstract::TMarkProcessDTF<AWBQMarkProcess> {
 public:
     explicit SWBQMarkProcessDTF(ZWBQMark* target_mark);
-
-    void updateReferenceOffset() override;
-    QString readout() const override;
-    QString deltaReadout() const override;
-    QString tableLine() const override;
+    ~SWBQMarkProcessDTF() override;
 };
 
 } // namespace MarkProcess
 } // namespace WBQ
+
+// Built once, in the source, where every class it uses is known.
+namespace Abstract {
+extern template class TMarkProcessDTF<WBQ::AWBQMarkProcess>;
+}
 } // namespace ZChart

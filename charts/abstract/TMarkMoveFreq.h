@@ -1,0 +1,85 @@
+#pragma once
+
+#include "charts/abstract/MarkAxisMath.h"
+#include "core/common/TFrequency.h"
+
+#include <QValueAxis>
+
+namespace ZChart {
+namespace Abstract {
+
+// Along the frequency axis (MHz) of the mark's source. Base is the family's
+// move base; it gives sourcePointAt(index), the scan point the mark's
+// source holds there as the view reads it.
+template <typename Base>
+class TMarkMoveFreq : public Base {
+public:
+    using Mark = typename Base::MarkType;
+
+    explicit TMarkMoveFreq(Mark* target_mark)
+        : Base(target_mark)
+    {
+    }
+
+    void syncToValue() override { this->setIndex(valueToIndex(getValue())); }
+
+    void updateValueFromIndex() override
+    {
+        if (!this->_target_mark->sourceStrategy())
+            return;
+        const auto point = this->sourcePointAt(getIndex());
+        this->_target_mark->state()->setFrequency(ZCore::TFrequency(double(point.frequency)));
+    }
+
+    int valueToIndex(double value) const override
+    {
+        const auto* source = this->_target_mark->sourceStrategy();
+        if (!source)
+            return 0;
+        return MarkAxisMath::freqValueToIndex(value, source->startValue(), source->stopValue(), pointCount());
+    }
+
+    double valueToAxisFraction() const override
+    {
+        const auto* source = this->_target_mark->sourceStrategy();
+        return source ? MarkAxisMath::valueToAxisFraction(getValue(), source->startValue(), source->spanValue())
+                      : 0.0;
+    }
+
+    double axisFractionToValue(double fraction) const override
+    {
+        const auto* source = this->_target_mark->sourceStrategy();
+        return source ? MarkAxisMath::axisFractionToValue(fraction, source->startValue(), source->spanValue()) : 0.0;
+    }
+
+    int getIndex() const override { return this->_target_mark->state()->getFreqPointIndex(); }
+    double getValue() const override { return this->_target_mark->state()->getFrequency().mhz(); }
+    double getReferenceOffset() const override { return this->_target_mark->state()->getFreqReferenceOffset(); }
+
+protected:
+    int pointCount() const override
+    {
+        const auto* source = this->_target_mark->sourceStrategy();
+        return source ? int(source->pointCount()) : 0;
+    }
+
+    void visibleXRange(double& x0, double& x1) const override
+    {
+        const QtCharts::QValueAxis* x = this->_chart_view ? this->_chart_view->getXAxis() : nullptr;
+        x0 = x ? x->min() : 0.0;
+        x1 = x ? x->max() : 0.0;
+    }
+
+    void axisMargins(double& mx, double& my) const override
+    {
+        mx = this->_target_mark->state()->getFreqAxisMarginX();
+        my = this->_target_mark->state()->getFreqAxisMarginY();
+    }
+
+    void storeIndex(int index) override { this->_target_mark->state()->setFreqPointIndex(index); }
+    void storeReferenceOffset(double offset) override { this->_target_mark->state()->setFreqReferenceOffset(offset); }
+    double referenceValue(const Mark& reference) const override { return reference.state()->getFrequency().mhz(); }
+};
+
+} // namespace Abstract
+} // namespace ZChart

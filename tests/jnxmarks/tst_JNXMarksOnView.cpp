@@ -1,0 +1,293 @@
+#include "charts/JNX/AJNXMarkMove.h"
+#include "charts/JNX/EJNXChartType.h"
+#include "charts/JNX/ZJNXChartView.h"
+#include "charts/JNX/ZJNXMark.h"
+#include "charts/JNX/ZJNXMarksStore.h"
+#include "charts/JNX/ZJNXMarksTable.h"
+#include "charts/JNX/ntf/MarkChainMove.h"
+#include "charts/JNX/ntf/MarkSetChainedMode.h"
+#include "charts/JNX/ntf/MarkSyncChainedListRequest.h"
+#include "charts/JNX/ntf/MarkSyncPosRequest.h"
+#include "core/managers/MNotify.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/ntf/TSomeDerived.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/JNX/SJNXTraces.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/JNX/trm/JNXTracesStore.h"
+#include "support/FakeJnxSweep.h"
+#include "support/JnxChartViewsFixture.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+#include <complex>
+
+using ZChart::JNX::EJNXChartType;
+using ZChart::JNX::EJNXMarkType;
+using ZChart::JNX::ZJNXChartView;
+using ZChart::JNX::ZJNXMark;
+using ZChart::JNX::ZJNXMarksStore;
+using ZData::JNX::SJNXTraces;
+
+namespace {
+
+ZData::JNX::TrM::JNXTracesStore* traces()
+{
+    return SJNXTraces::instance()->getTracesStore();
+}
+
+QPoint viewPosOfPoint(const ZJNXChartView* view, quint16 series_idx, int point_idx)
+{
+    QtCharts::QChart* chart = view->chart();
+    const QPointF value = view->chartPointAt(series_idx, point_idx);
+    return view->mapFromScene(chart->mapToScene(chart->mapToPosition(value, view->getLiveSeries())));
+}
+
+void doubleClick(ZJNXChartView* view, const QPoint& pos)
+{
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+// A press on the mark's triangle, a move with the left button held, and the
+// release there; the move is a plain event, as offscreen windows do not
+// follow the cursor.
+void drag(ZJNXChartView* view, const ZJNXMark* mark, const QPoint& pos)
+{
+    const QPoint grip = view->mapFromScene(mark->scenePos() + QPointF(0.0, -8.0));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, pos, view->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+double logMag(std::complex<double> s11)
+{
+    return 20.0 * std::log10(std::abs(s11));
+}
+
+} // namespace
+
+class TestJNXMarksOnView : public QObject {
+    Q_OBJECT
+
+    TestSupport::JnxChartViewsFixture* _fixture = nullptr;
+
+    ZJNXChartView* viewWithMarks(int corner, EJNXChartType type, const QVector<int>& points)
+    {
+        ZJNXChartView* view = _fixture->addView(corner, type);
+        if (!_fixture->sweepOnce())
+            return nullptr;
+        for (int point : points)
+            doubleClick(view, viewPosOfPoint(view, 0, point));
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _fixture = new TestSupport::JnxChartViewsFixture(this);
+        QVERIFY(_fixture->setUp());
+    }
+
+    void cleanupTestCase() { _fixture->tearDown(); }
+
+    void cleanup()
+    {
+        _fixture->resetViews();
+        traces()->slotClearTraces();
+    }
+
+    // A double-click puts M1 on the nearest live point; Right moves it one
+    // point on.
+    void doubleClickAndKey()
+    {
+        ZJNXChartView* view = viewWithMarks(0, EJNXChartType::LOG_MAG, {40});
+        QVERIFY(view);
+        ZJNXMarksStore* store = view->getMarksStore();
+        QCOMPARE(store->count(), 1);
+        ZJNXMark* mark = store->mark(0);
+        QCOMPARE(mark->getLabelText(), QStringLiteral("M1"));
+        QCOMPARE(mark->moveStrategy()->getIndex(), 40);
+        QCOMPARE(mark->getPos(), view->chartPointAt(0, 40));
+        QVERIFY(view->getMarksTable()->isVisible() || !view->getMarksTable()->isHidden());
+        QTest::keyPress(view->viewport(), Qt::Key_Right);
+        QTest::keyRelease(view->viewport(), Qt::Key_Right);
+        QCOMPARE(mark->moveStrategy()->getIndex(), 41);
+        QCOMPARE(mark->getPos(), view->chartPointAt(0, 41));
+    }
+
+    // Dragging chained mark 2 in the UL view puts mark 2 of the UR view at
+    // the same fraction of its axis; mark 1 there stays.
+    void chainedDrag()
+    {
+        ZJNXChartView* ul = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        ZJNXChartView* ur = _fixture->addView(1, EJNXChartType::SWR);
+        QVERIFY(_fixture->sweepOnce());
+        for (ZJNXChartView* view : {ul, ur}) {
+            doubleClick(view, viewPosOfPoint(view, 0, 20));
+            doubleClick(view, viewPosOfPoint(view, 0, 60));
+        }
+        ul->getMarksStore()->setMarkChained(ul->getMarksStore()->mark(1), true);
+        QVERIFY(ur->getMarksStore()->mark(1)->isChained());
+        QVERIFY(!ur->getMarksStore()->mark(0)->isChained());
+        drag(ul, ul->getMarksStore()->mark(1), viewPosOfPoint(ul, 0, 90));
+        const ZJNXMark* moved = ul->getMarksStore()->mark(1);
+        const ZJNXMark* follower = ur->getMarksStore()->mark(1);
+        QCOMPARE(moved->moveStrategy()->getIndex(), 90);
+        QCOMPARE(follower->moveStrategy()->getIndex(), 90);
+        QCOMPARE(follower->moveStrategy()->valueToAxisFraction(), moved->moveStrategy()->valueToAxisFraction());
+        QCOMPARE(ur->getMarksStore()->mark(0)->moveStrategy()->getIndex(), 20);
+    }
+
+    // A payload of another type under the marks' keys is not theirs:
+    // nothing moves and nothing throws.
+    void foreignPayloadIgnored()
+    {
+        ZJNXChartView* ul = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        ZJNXChartView* ur = _fixture->addView(1, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        for (ZJNXChartView* view : {ul, ur})
+            QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, 30), false));
+        ul->getMarksStore()->setMarkChained(ul->getMarksStore()->mark(0), true);
+        const QSet<quint16> chained = ur->getMarksStore()->chainedIndices();
+        for (const ZCore::NM::ZNotification& key :
+             {ZChart::JNX::Ntf::MarkSyncChainedListRequest::key(), ZChart::JNX::Ntf::MarkSetChainedMode::key(),
+              ZChart::JNX::Ntf::MarkChainMove::key(), ZChart::JNX::Ntf::MarkSyncPosRequest::key()}) {
+            std::unique_ptr<ZCore::TSome::Base> payload = std::make_unique<ZCore::TSome::Derived<double>>(0.9);
+            ZCore::MNotify::instance()->notify(key, payload);
+        }
+        QCOMPARE(ur->getMarksStore()->chainedIndices(), chained);
+        QCOMPARE(ur->getMarksStore()->mark(0)->moveStrategy()->getIndex(), 30);
+        QCOMPARE(ul->getMarksStore()->mark(0)->moveStrategy()->getIndex(), 30);
+    }
+
+    // The marks of the UL view are written to Charts/UL/Marks/<i> and come
+    // back at the first redraw after a restore.
+    void saveAndRestore()
+    {
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        ZJNXMarksStore* store = view->getMarksStore();
+        for (int point : {10, 50})
+            QVERIFY(store->createMark(view->pointFrequencyMHz(0, point), false));
+        store->setMarkChained(store->mark(1), true);
+        const quint64 freq_hz = quint64(store->mark(1)->state()->getFrequency().hz());
+        view->saveSettings();
+        ZCore::ZSettings settings;
+        QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(settings));
+        settings.beginGroup(QStringLiteral("Charts"));
+        settings.beginGroup(QStringLiteral("UL"));
+        QCOMPARE(settings.beginReadArray(QStringLiteral("Marks")), 2);
+        settings.setArrayIndex(1);
+        for (const char* key :
+             {"freq", "dtf", "type", "mod_type", "is_chained", "series_index", "use_custom_outline_colors"})
+            QVERIFY2(settings.contains(QLatin1String(key)), key);
+        QCOMPARE(settings.value<quint64>(QStringLiteral("freq"), 0), freq_hz);
+        QCOMPARE(settings.value<bool>(QStringLiteral("is_chained"), false), true);
+        QCOMPARE(settings.value<quint16>(QStringLiteral("mod_type"), 0), quint16(0xFFFF));
+        settings.endArray();
+        settings.endGroup();
+        settings.endGroup();
+
+        store->clear();
+        view->restoreSettings();
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(store->count(), 2);
+        QCOMPARE(store->mark(0)->moveStrategy()->getIndex(), 10);
+        QCOMPARE(store->mark(1)->moveStrategy()->getIndex(), 50);
+        QVERIFY(store->mark(1)->isChained());
+    }
+
+    // A profile with eleven marks restores the first ten.
+    void elevenMarksRestoreTen()
+    {
+        ZJNXChartView* view = viewWithMarks(0, EJNXChartType::LOG_MAG, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        QVERIFY(view);
+        view->saveSettings();
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(QStringLiteral("Charts"));
+        settings->beginGroup(QStringLiteral("UL"));
+        settings->beginWriteArray(QStringLiteral("Marks"));
+        settings->setArrayIndex(10);
+        settings->setValue(QStringLiteral("freq"), quint64(view->pointFrequencyMHz(0, 11) * 1e6));
+        settings->setValue(QStringLiteral("series_index"), quint16(0));
+        settings->endArray();
+        settings->endGroup();
+        settings->endGroup();
+        TestSupport::LogCapture log;
+        view->restoreSettings();
+        QVERIFY(_fixture->sweepOnce());
+        ZJNXMarksStore* store = view->getMarksStore();
+        QCOMPARE(store->count(), 10);
+        QCOMPARE(store->mark(9)->moveStrategy()->getIndex(), 10);
+        QVERIFY(log.contains(QStringLiteral("repo is full")));
+    }
+
+    // With three stored traces and a mark on each, removing trace 2 removes
+    // its mark only; the others stay on their traces, also after the view
+    // was switched off and on.
+    void traceRemovalKeepsOtherMarks()
+    {
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(_fixture->sweepOnce());
+            QVERIFY(SJNXTraces::instance()->saveScanToMemory());
+        }
+        QCOMPARE(traces()->getTracesCount(), 3);
+        ZJNXMarksStore* store = view->getMarksStore();
+        for (quint16 series = 1; series <= 3; ++series) {
+            view->setMarkSeriesIndex(series);
+            QVERIFY(store->createMark(view->pointFrequencyMHz(series, 10 * series), false));
+        }
+        QCOMPARE(store->count(), 3);
+        const ZJNXMark* on_first = store->mark(0);
+        const ZJNXMark* on_third = store->mark(2);
+        view->switchOff();
+        view->switchOn();
+        traces()->removeTrace(1);
+        QCOMPARE(store->count(), 2);
+        QCOMPARE(store->mark(0), on_first);
+        QCOMPARE(store->mark(1), on_third);
+        QCOMPARE(on_first->getSeriesIndex(), quint16(1));
+        QCOMPARE(on_third->getSeriesIndex(), quint16(2));
+        QCOMPARE(on_third->moveStrategy()->getIndex(), 30);
+        QCOMPARE(on_third->getPos(), view->chartPointAt(2, 30));
+        QCOMPARE(view->getMarkSeriesIndex(), quint16(2));
+    }
+
+    // A delta log-magnitude mark reads its level against the reference's,
+    // with its sign.
+    void deltaReadout()
+    {
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        ZJNXMarksStore* store = view->getMarksStore();
+        for (int point : {20, 80})
+            QVERIFY(store->createMark(view->pointFrequencyMHz(0, point), false));
+        QCOMPARE(store->mark(1)->moveStrategy()->getIndex(), 80);
+        store->mark(0)->setType(EJNXMarkType::LMAG);
+        store->mark(1)->setType(EJNXMarkType::LMAG);
+        store->setReferenceMark(store->mark(0), true);
+        store->setDeltaMode(store->mark(1), true);
+        const double reference = logMag(_fixture->sweep()->expectedS11(store->mark(0)->state()->getFrequency().hz()));
+        const double own = logMag(_fixture->sweep()->expectedS11(store->mark(1)->state()->getFrequency().hz()));
+        const QString expected = (own >= reference ? QStringLiteral("+") : QString())
+            + QString::number(own - reference, 'f', 2) + QStringLiteral(" dB");
+        const QString readout = store->mark(1)->readoutText();
+        QVERIFY2(readout.contains(expected), qPrintable(readout + " lacks " + expected));
+        QVERIFY(view->getMarksTable()->label()->text().contains(expected));
+    }
+};
+
+TESSALY_TEST_CLASS(TestJNXMarksOnView)
+#include "tst_JNXMarksOnView.moc"
