@@ -40,10 +40,7 @@ TWBQChartViewKeys WBQChartViewSettings::currentKeys(const ZWBQChartView& view)
     const ZWBQChartConfig* config = view.getChartConfig();
     if (!config)
         return keys;
-    keys.x_alt_ticks = config->getXAltTickCount();
-    keys.x_use_alt_ticks = config->isXAltTicksUsed();
-    keys.y_alt_ticks = config->getYAltTickCount();
-    keys.y_use_alt_ticks = config->isYAltTicksUsed();
+    static_cast<Abstract::TChartViewKeys&>(keys) = Abstract::TChartViewKeys::of(*config);
     keys.scan_channel = view.getScanChannel();
     keys.chart_type = quint16(config->getChartType());
     return keys;

@@ -15,6 +15,7 @@
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/abstract/ChartRedrawThrottle.h"
 #include "charts/abstract/ChartSeriesMath.h"
+#include "charts/abstract/TChartViewKeys.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/MSettings.h"
@@ -526,9 +527,7 @@ void ZWBQChartView::applyTickCounts()
 {
     if (!_chart_config || !_x_axis)
         return;
-    const ZWBQChartConfig* config = _chart_config;
-    _x_axis->setTickCount(config->isXAltTicksUsed() ? config->getXAltTickCount() : config->getXTickCount());
-    _y_axis->setTickCount(config->isYAltTicksUsed() ? config->getYAltTickCount() : config->getYTickCount());
+    Abstract::TChartViewKeys::applyTickCounts(*_chart_config, _x_axis, _y_axis);
 }
 
 void ZWBQChartView::setXAltTicksUsed(bool used)

@@ -1,5 +1,6 @@
 #include "PFCharts.h"
 
+#include "charts/JNX/ZJNXChartView.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/abstract/ZNullChartView.h"
@@ -35,6 +36,7 @@ bool PFCharts::init()
     // then their classes get the views of class 0.
     const QVector<QPair<ZData::EDeviceClasses, Factory>> table = {
         {ZData::EDeviceClasses::DEFAULT, factory<ZChart::NullImpl::ZNullChartView>()},
+        {ZData::EDeviceClasses::VNA_JNX, factory<ZChart::JNX::ZJNXChartView>()},
         {ZData::EDeviceClasses::VNA_WBQ, factory<ZChart::WBQ::ZWBQChartView>()},
         {ZData::EDeviceClasses::KHM, factory<ZChart::KHM::ZKHMChartView>()},
     };

@@ -1,0 +1,68 @@
+#include "TChartViewKeys.h"
+
+#include "core/managers/stm/ZSettings.h"
+
+#include <QValueAxis>
+
+namespace ZChart {
+namespace Abstract {
+
+namespace {
+
+quint16 altTicks(int stored)
+{
+    return quint16(qBound(TChartViewKeys::MIN_ALT_TICKS, stored, TChartViewKeys::MAX_ALT_TICKS));
+}
+
+} // namespace
+
+TChartViewKeys TChartViewKeys::read(const ZCore::ZSettings& settings)
+{
+    TChartViewKeys keys;
+    keys.readTicks(settings);
+    keys.readChartType(settings);
+    return keys;
+}
+
+void TChartViewKeys::write(ZCore::ZSettings& settings) const
+{
+    writeTicks(settings);
+    writeChartType(settings);
+}
+
+void TChartViewKeys::readTicks(const ZCore::ZSettings& settings)
+{
+    x_alt_ticks = altTicks(settings.value<int>(QStringLiteral("x_axis_alt_ticks"), x_alt_ticks));
+    x_use_alt_ticks = settings.value<bool>(QStringLiteral("x_axis_use_alt_ticks"), x_use_alt_ticks);
+    y_alt_ticks = altTicks(settings.value<int>(QStringLiteral("y_axis_alt_ticks"), y_alt_ticks));
+    y_use_alt_ticks = settings.value<bool>(QStringLiteral("y_axis_use_alt_ticks"), y_use_alt_ticks);
+}
+
+void TChartViewKeys::writeTicks(ZCore::ZSettings& settings) const
+{
+    settings.setValue(QStringLiteral("x_axis_alt_ticks_NOTE"), "Alternative ticks count of X axis");
+    settings.setValue(QStringLiteral("x_axis_alt_ticks"), x_alt_ticks);
+    settings.setValue(QStringLiteral("x_axis_use_alt_ticks"), x_use_alt_ticks);
+    settings.setValue(QStringLiteral("y_axis_alt_ticks_NOTE"), "Alternative ticks count of Y axis");
+    settings.setValue(QStringLiteral("y_axis_alt_ticks"), y_alt_ticks);
+    settings.setValue(QStringLiteral("y_axis_use_alt_ticks"), y_use_alt_ticks);
+}
+
+void TChartViewKeys::readChartType(const ZCore::ZSettings& settings)
+{
+    chart_type = settings.value<quint16>(QStringLiteral("chart_type"), chart_type);
+}
+
+void TChartViewKeys::writeChartType(ZCore::ZSettings& settings) const
+{
+    settings.setValue(QStringLiteral("chart_type"), chart_type);
+}
+
+void TChartViewKeys::setTickCount(QtCharts::QValueAxis* axis, int count)
+{
+    if (axis)
+        axis->setTickCount(count);
+}
+
+} // namespace Abstract
+} // namespace ZChart
