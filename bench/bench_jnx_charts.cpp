@@ -1,11 +1,25 @@
 #include "charts/JNX/JNXChartScanDataProcessor.h"
 #include "charts/JNX/ZJNXChartConfig.h"
+#include "charts/JNX/ZJNXChartView.h"
 #include "charts/JNX/config/JNXConfigDTF.h"
 #include "core/common/TScanPoint.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/TDeviceReply.h"
+#include "core/managers/dm/CommandQueue.h"
+#include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/JNX/SJNXTraces.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/JNX/trm/JNXTraceData.h"
+#include "core/services/JNX/trm/JNXTracesStore.h"
 
+#include <QApplication>
+#include <QDataStream>
+#include <QLineSeries>
 #include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVector>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -30,6 +44,83 @@ void ensureServices()
         return true;
     }();
     (void)ready;
+}
+
+// Chart views are widgets: one offscreen application for the process, with
+// a settings profile in a directory of its own (the views show stored
+// traces only once restored from a profile).
+bool ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_jnx_charts";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process: destroyed at exit they would outlive
+    // the singletons they reach.
+    static QApplication* app = nullptr;
+    static QTemporaryDir* home = nullptr;
+    static bool settings_ready = false;
+    if (!app) {
+        home = new QTemporaryDir();
+        qputenv("HOME", home->path().toUtf8());
+        qputenv("XDG_DATA_HOME", home->path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        ensureServices();
+        settings_ready = ZCore::MSettings::instance()->init();
+    }
+    return settings_ready;
+}
+
+// S11 of a mismatched load behind a 3 ns line.
+std::complex<double> reflection(double hz)
+{
+    return 0.4 * std::polar(1.0, -4 * M_PI * hz * 3e-9);
+}
+
+double pointHz(int k)
+{
+    return double(START_HZ) + double(STOP_HZ - START_HZ) * k / (POINTS - 1);
+}
+
+// The instrument's reply to one slice: the count, an unused value, then
+// S11 per point.
+ZData::TDeviceReply sliceReply(int first, int n)
+{
+    ZData::TDeviceReply reply;
+    reply.header = ZData::TCommandHeader(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), 8, 0, 0, 0, 0);
+    QDataStream stream(&reply.data, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    stream << float(n) << 0.0f;
+    for (int k = first; k < first + n; ++k) {
+        const std::complex<double> s = reflection(pointHz(k));
+        stream << float(s.real()) << float(s.imag());
+    }
+    return reply;
+}
+
+// One whole sweep of 1000 points in the data scan, slice by slice.
+bool fillSweep()
+{
+    ZData::JNX::SJNXDataScan* ds = ZData::JNX::SJNXDataScan::instance();
+    ZData::JNX::DS::JNXRangeSliced* range = ds->getScanRange();
+    if (!range)
+        return false;
+    range->setStart(ZCore::TFrequency(double(START_HZ)), false);
+    range->setStop(ZCore::TFrequency(double(STOP_HZ)), false);
+    range->setPoints(POINTS, true);
+    ZData::DM::CommandQueue::instance()->clear();
+    ds->slotResetScan();
+    ds->setIsPaused(false, false);
+    // Each reply answers the slice the data scan asked for last.
+    for (int slice = 0; slice < 20 && ds->getPointsCount() < quint32(POINTS); ++slice) {
+        const int first = int(range->getLastSliceStart());
+        ds->slotProcessDeviceReply(nullptr, sliceReply(first, range->getLastSlice().size()));
+        ZData::DM::CommandQueue::instance()->clear();
+    }
+    ds->setIsPaused(true, false);
+    return ds->isRangeDataReady() && ds->getPointsCount() == POINTS;
 }
 
 } // namespace
@@ -66,3 +157,50 @@ static void BM_JNXDTF1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JNXDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One slice reaching the screen of four log-magnitude views (UL, UR, BL,
+// BR) of a 1000-point sweep, each also showing six stored traces: JNX
+// slices carry 124 points, but every slice converts the whole live series
+// and replaces it in one call; the trace series are not touched.
+static void BM_JNXFourViewsSlice(benchmark::State& state)
+{
+    if (!ensureApplication()) {
+        state.SkipWithError("no settings profile");
+        return;
+    }
+    ZData::JNX::TrM::JNXTracesStore* traces = ZData::JNX::SJNXTraces::instance()->getTracesStore();
+    QVector<ZChart::JNX::ZJNXChartView*> views;
+    for (int corner = 0; corner < 4; ++corner) {
+        auto* view = new ZChart::JNX::ZJNXChartView();
+        view->setChartArrange(corner);
+        view->resize(640, 480);
+        view->show();
+        view->load();
+        view->restoreSettings();
+        view->setChartType(EJNXChartType::LOG_MAG);
+        views << view;
+    }
+    for (int t = 0; t < 6; ++t) {
+        auto* trace = new ZData::JNX::TrM::JNXTraceData(double(START_HZ), double(STOP_HZ), POINTS);
+        for (int k = 0; k < POINTS; ++k) {
+            const std::complex<double> s = reflection(pointHz(k)) * (0.5 + 0.08 * t);
+            trace->getPoints().append(ZData::TScanPoint{quint64(pointHz(k)), {float(s.real()), float(s.imag())}});
+        }
+        traces->addTrace(trace);
+    }
+    if (!fillSweep())
+        state.SkipWithError("the sweep was not filled");
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        for (ZChart::JNX::ZJNXChartView* view : views)
+            view->redrawLiveSeries();
+    }
+    for (ZChart::JNX::ZJNXChartView* view : views) {
+        if (view->getLiveSeries()->count() < POINTS || view->traceSeriesCount() != 6)
+            state.SkipWithError("a view lacks points or stored traces");
+        view->unload();
+        delete view;
+    }
+    traces->slotClearTraces();
+}
+BENCHMARK(BM_JNXFourViewsSlice)->Unit(benchmark::kMillisecond);

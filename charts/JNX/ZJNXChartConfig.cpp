@@ -20,8 +20,6 @@ ZJNXChartConfig::ZJNXChartConfig()
                             new Config::JNXConfigGridStep(QStringLiteral("LOG_MAG"), 1.0),
                             new Config::JNXConfigGridStep(QStringLiteral("LIN_MAG"), 1000.0))
 {
-    if (s_chart_types.isEmpty())
-        fillTables();
 }
 
 ZJNXChartConfig::~ZJNXChartConfig() = default;
@@ -43,14 +41,19 @@ void ZJNXChartConfig::fillTables()
     s_mark_types.insert(T::DTF, {M::TRACE, M::DTF_POINT, M::DTF_PEAK, M::MIN_VALUE, M::MAX_VALUE});
 }
 
+// The tables serve before any configuration exists: a view's helpers
+// read them while the view is built.
 QVector<EJNXChartType> ZJNXChartConfig::getChartTypes()
 {
-    Z_ASSERT(!s_chart_types.isEmpty());
+    if (s_chart_types.isEmpty())
+        fillTables();
     return s_chart_types;
 }
 
 QVector<EJNXMarkType> ZJNXChartConfig::getMarkTypes(EJNXChartType chart_type)
 {
+    if (s_mark_types.isEmpty())
+        fillTables();
     const QVector<EJNXMarkType> mark_types = s_mark_types.value(chart_type);
     Z_ASSERT(!mark_types.isEmpty());
     return mark_types;

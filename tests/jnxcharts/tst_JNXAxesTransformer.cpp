@@ -46,7 +46,7 @@ private slots:
     void init()
     {
         // 201 points over 1 to 1001 MHz: the x axis of a frequency chart
-        // ends at 1001 + 201e-9 MHz; the DTF range T is 100.5 ns.
+        // ends at 1001 + 201e-9 MHz; the DTF range T is 100 ns.
         QVERIFY(TestSupport::setJnxSweep(1.0, 1001.0, 201));
         _host = std::make_unique<TestSupport::JnxChartHostStub>();
         _host->getChartConfig()->getDTFConfig()->resetToScanRange();
@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("loss") << EJNXChartType::LOSS << 1.0 << f_hi << -1.0 << 0.0 << "%.2f" << mhz << "Level (dB)";
         QTest::newRow("imp re") << EJNXChartType::IMP_RE << 1.0 << f_hi << -100.0 << 100.0 << "%.2f" << mhz
                                 << "R (Ohm)";
-        QTest::newRow("dtf") << EJNXChartType::DTF << 0.0 << 100.5 << -95.0 << 5.0 << "%i" << "Time (ns)"
+        QTest::newRow("dtf") << EJNXChartType::DTF << 0.0 << 100.0 << -95.0 << 5.0 << "%i" << "Time (ns)"
                              << "Level (dB)";
         QTest::newRow("smith") << EJNXChartType::SMITH << -1.2 << 1.2 << -1.1 << 1.1 << "%i" << QString()
                                << QString();
@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(_host->getXAxis()->titleText(), x_title);
         QCOMPARE(_host->getYAxis()->titleText(), y_title);
         if (type == EJNXChartType::DTF) {
-            // 100.5 ns at 0.66 of the speed of light.
-            QVERIFY(qAbs(_host->getXAxis()->max() - 100.5 * 0.66 * 0.299792458) < 1e-9);
+            // 100 ns at 0.66 of the speed of light.
+            QVERIFY(qAbs(_host->getXAxis()->max() - 100.0 * 0.66 * 0.299792458) < 1e-9);
         }
     }
 

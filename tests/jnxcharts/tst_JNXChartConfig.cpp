@@ -192,7 +192,7 @@ private slots:
         QVERIFY(qAbs(dtf->getStop() - 50.0 * factor * 0.299792458) < 1e-9);
     }
 
-    // The JNX time range counts every point: N / (2 span).
+    // The JNX time range counts the steps between the points: (N - 1) / (2 span).
     void dtfWindowFromTheJnxSweep_data()
     {
         QTest::addColumn<double>("start_mhz");
@@ -200,12 +200,12 @@ private slots:
         QTest::addColumn<quint32>("points");
         QTest::addColumn<double>("range_ns");
         QTest::addColumn<double>("min_window_ns");
-        // floor(201 / 2e9 * 1e11) / 100 = 100.5; ceil(12.5625 * 100) / 100.
-        QTest::newRow("201 points over 1 GHz") << 1.0 << 1001.0 << quint32(201) << 100.5 << 12.57;
-        // 1000 / 2e9 s = 500 ns; 62.5 ns.
-        QTest::newRow("1000 points over 1 GHz") << 100.0 << 1100.0 << quint32(1000) << 500.0 << 62.5;
-        // 124 / (2 * 333e6) s = 186.186.. ns, rounded down.
-        QTest::newRow("124 points over 333 MHz") << 10.0 << 343.0 << quint32(124) << 186.18 << 23.28;
+        // 200 / 2e9 s = 100 ns; 100 / 8 = 12.5 ns.
+        QTest::newRow("201 points over 1 GHz") << 1.0 << 1001.0 << quint32(201) << 100.0 << 12.5;
+        // 999 / 2e9 s = 499.5 ns; ceil(62.4375 * 100) / 100.
+        QTest::newRow("1000 points over 1 GHz") << 100.0 << 1100.0 << quint32(1000) << 499.5 << 62.44;
+        // 123 / (2 * 333e6) s = 184.684.. ns, rounded down; ceil(23.085 * 100) / 100.
+        QTest::newRow("124 points over 333 MHz") << 10.0 << 343.0 << quint32(124) << 184.68 << 23.09;
     }
     void dtfWindowFromTheJnxSweep()
     {
@@ -240,7 +240,7 @@ private slots:
         JNXConfigDTF* dtf = config.getDTFConfig();
         QCOMPARE(dtf->getVelocityFactor(), 0.66);
         QCOMPARE(dtf->getStart(), 0.0);
-        QVERIFY(qAbs(dtf->getStop() - 100.5) < 1e-9);
+        QVERIFY(qAbs(dtf->getStop() - 100.0) < 1e-9);
     }
 };
 

@@ -210,7 +210,7 @@ private slots:
     }
 
     // 201 points over 1 to 1001 MHz of a reflection delayed by 20 ns: 256
-    // bins 100.5 / 256 ns apart, the highest at bin 26 (25.6 = τ Δf M), and
+    // bins 100 / 256 ns apart, the highest at bin 26 (25.6 = τ Δf M), and
     // ten peaks in the window.
     void distanceToFaultOfADelay()
     {
@@ -222,7 +222,7 @@ private slots:
         _processor->process(transformed, out, EJNXChartType::DTF);
         QCOMPARE(out.size(), 256);
         QCOMPARE(transformed.size(), 256);
-        const double step = 100.5 / 256;
+        const double step = 100.0 / 256;
         int highest = 0;
         for (int i = 0; i < out.size(); ++i) {
             QVERIFY2(near(out[i].x(), i * step, 1e-12), qPrintable(QString::number(i)));
@@ -233,7 +233,7 @@ private slots:
                 highest = i;
         }
         QCOMPARE(highest, 26);
-        QVERIFY(qAbs(out[26].x() - 10.21) < 0.005);
+        QVERIFY(qAbs(out[26].x() - 10.16) < 0.005);
 
         QVector<int> peaks;
         _processor->findDTFPeaks(out, peaks);
@@ -291,8 +291,8 @@ private slots:
         QVector<QPointF> out(scan.size());
         _processor->process(scan, out, EJNXChartType::DTF);
         QCOMPARE(out.size(), 256);
-        // T = floor(256 / 2e9 * 1e11) / 100 ns = 128 ns.
-        QVERIFY(near(out.last().x(), 255 * 128.0 / 256, 1e-12));
+        // T = floor(255 / 2e9 * 1e11) / 100 ns = 127.5 ns.
+        QVERIFY(near(out.last().x(), 255 * 127.5 / 256, 1e-12));
     }
 
     // Before the first sweep range T is 0: the series is drawn at x 0 and
@@ -316,19 +316,19 @@ private slots:
     }
 
     // A stored trace's distance axis comes from its own sweep, not the live
-    // one: its 201 points over 1 GHz span 100.5 ns also while the live sweep
+    // one: its 201 points over 1 GHz span 100 ns also while the live sweep
     // covers 1 to 201 MHz.
     void storedTraceUsesItsOwnRange()
     {
         QVERIFY(TestSupport::setJnxSweep(1.0, 201.0, 101));
         _host->getChartConfig()->getDTFConfig()->resetToScanRange();
-        QVERIFY(qAbs(_host->getChartConfig()->getDTFConfig()->getMaxRange() - 252.5) < 1e-9);
+        QVERIFY(qAbs(_host->getChartConfig()->getDTFConfig()->getMaxRange() - 250.0) < 1e-9);
         ZData::JNX::TrM::JNXTraceData trace(1e6, 1001e6, 201);
         trace.getPoints() = delayedReflection(201, 1e6, 1001e6, 20e-9);
         JNXTraceDataCache cache(_processor.get(), &trace);
         const QVector<QPointF> points = cache.pointsFor(EJNXChartType::DTF);
         QCOMPARE(points.size(), 256);
-        QVERIFY(near(points.last().x(), 255 * 100.5 / 256, 1e-12));
+        QVERIFY(near(points.last().x(), 255 * 100.0 / 256, 1e-12));
         // The trace itself is left as it was.
         QCOMPARE(trace.getPoints().size(), 201);
     }

@@ -124,6 +124,15 @@ FakeJnxSweep::Circuit FakeJnxSweep::shortAtLineEnd(double delay_s)
     return circuit;
 }
 
+FakeJnxSweep::Circuit FakeJnxSweep::twoReflections(double first_delay_s, double first_reflection,
+                                                   double short_delay_s)
+{
+    Circuit circuit = shortAtLineEnd(short_delay_s);
+    circuit.echoReflection = first_reflection;
+    circuit.echoDelay = first_delay_s;
+    return circuit;
+}
+
 void FakeJnxSweep::setErrorBox(const ErrorBox& box)
 {
     _error_box = box;

@@ -125,6 +125,9 @@ public:
     static ErrorBox defaultErrorBox();
     // A short at the end of a lossless line of that one-way delay.
     static Circuit shortAtLineEnd(double delay_s);
+    // A partial reflection of that coefficient at the first one-way delay
+    // and a short at the second: two known distances to fault.
+    static Circuit twoReflections(double first_delay_s, double first_reflection, double short_delay_s);
 
     void setSlot(quint16 index, const Slot& slot);
     Slot slot(quint16 index) const { return _slots.value(index); }

@@ -75,7 +75,12 @@ std::complex<double> FakeWbqSweep::circuitS11(const Circuit& circuit, double hz)
 {
     // The wave crosses the line twice.
     const double phase = -2.0 * 2.0 * PI * hz * circuit.lineDelay;
-    return loadReflection(circuit, hz) * std::polar(1.0, phase);
+    const double echo = circuit.echoReflection;
+    const std::complex<double> load = loadReflection(circuit, hz) * std::polar(1.0, phase);
+    if (echo == 0.0)
+        return load;
+    // First order: the echo itself, and the load's wave through it twice.
+    return echo * std::polar(1.0, -2.0 * 2.0 * PI * hz * circuit.echoDelay) + (1.0 - echo * echo) * load;
 }
 
 std::complex<double> FakeWbqSweep::circuitS21(const Circuit& circuit, double hz)

@@ -57,6 +57,10 @@ public:
         // One-way delay of the lossless line in front of the load, seconds
         // (electrical length 2*pi*f*lineDelay radians).
         double lineDelay = 0.0;
+        // A partial reflection (real, 0 none) at this one-way delay in front
+        // of the line; the load's wave passes it twice.
+        double echoReflection = 0.0;
+        double echoDelay = 0.0; // seconds
         // Through path.
         double throughGainDb = -6.0;
         double throughDelay = 1e-9; // seconds

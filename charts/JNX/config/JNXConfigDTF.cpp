@@ -13,18 +13,13 @@ namespace JNX {
 namespace Config {
 
 JNXConfigDTF::JNXConfigDTF(const QString& name)
-    : WBQConfigDTF(name, 0)
+    : WBQConfigDTF(name, 1)
 {
     _jnx_ds = ZData::JNX::Services::dataScan();
     Z_ASSERT_PTR(_jnx_ds);
 }
 
 JNXConfigDTF::~JNXConfigDTF() = default;
-
-double JNXConfigDTF::timeRangeOf(quint32 points, double span_hz)
-{
-    return timeRangeOfSteps(double(points), span_hz);
-}
 
 const ZData::Abstract::ARangeSliced* JNXConfigDTF::scanRange() const
 {

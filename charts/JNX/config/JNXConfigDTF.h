@@ -14,8 +14,8 @@ namespace JNX {
 namespace Config {
 
 // The distance-to-fault window over the JNX data scan's sweep: the WBQ
-// window, with the time range counting every point of the sweep,
-// N / (2 span), and a stored velocity factor limited to 0.1 .. 1.
+// window, with its time range (N - 1) / (2 span), and a stored velocity
+// factor limited to 0.1 .. 1.
 class JNXConfigDTF : public WBQ::Config::WBQConfigDTF {
 public:
     static constexpr double MIN_VELOCITY_FACTOR = 0.1;
@@ -23,10 +23,6 @@ public:
 
     explicit JNXConfigDTF(const QString& name);
     ~JNXConfigDTF() override;
-
-    // N / (2 span) in seconds, rounded down to 0.01 ns; 0 without points or
-    // without a span above 0.
-    static double timeRangeOf(quint32 points, double span_hz);
 
 protected:
     const ZData::Abstract::ARangeSliced* scanRange() const override;
