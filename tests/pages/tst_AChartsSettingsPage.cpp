@@ -1,6 +1,7 @@
 #include "PagesSetup.h"
 
 #include "support/TestRegistry.h"
+#include "ui/controllers/JNX/pccharts/JNXChartsBasePage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsBasePage.h"
 
 #include <QLabel>
@@ -12,12 +13,13 @@ namespace {
 const QString kEn = QStringLiteral(":/translation/quenlin_en.qm");
 const QString kRu = QStringLiteral(":/translation/quenlin_ru.qm");
 
-enum class Family { WBQ };
+enum class Family { WBQ, JNX };
 
 Ui::Abstract::AChartsSettingsPage* makeBasePage(Family family, QWidget* main_window)
 {
     switch (family) {
     case Family::WBQ: return new Ui::WBQ::PgCharts_Page::WBQChartsBasePage(main_window, QStringLiteral("IMP_ABS"));
+    case Family::JNX: return new Ui::JNX::PgCharts_Page::JNXChartsBasePage(main_window, QStringLiteral("IMP_ABS"));
     }
     return nullptr;
 }
@@ -38,6 +40,7 @@ private slots:
     {
         QTest::addColumn<Family>("family");
         QTest::newRow("WBQ") << Family::WBQ;
+        QTest::newRow("JNX") << Family::JNX;
     }
     // The page of a type without settings says so once built, and a language
     // change retranslates it while it stays hidden.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/WBQ/EWBQChartType.h"
+#include "charts/WBQ/ZWBQChartConfig.h"
 #include "ui/controllers/abstract/AChartsSettingsPage.h"
 
 namespace ZChart {
@@ -17,6 +19,8 @@ namespace PgCharts_Page {
 class WBQChartsBasePage : public Ui::Abstract::AChartsSettingsPage {
     Q_OBJECT
 public:
+    using ChartType = ZChart::WBQ::EWBQChartType;
+
     WBQChartsBasePage(QWidget* main_window, const QString& chart_type_name);
     ~WBQChartsBasePage() override;
 
@@ -24,6 +28,11 @@ public:
 
 protected:
     void takeSelectedChartView() override;
+
+    // The held view's configuration; null without a view.
+    ZChart::WBQ::ZWBQChartConfig* chartConfig() const;
+    void notifyConfigChanged(ChartType type);
+    void setViewCircularZoom(double factor);
 
     ZChart::WBQ::ZWBQChartView* _chart_view = nullptr;
 };

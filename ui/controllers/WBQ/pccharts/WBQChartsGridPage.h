@@ -1,10 +1,8 @@
 #pragma once
 
 #include "WBQChartsBasePage.h"
+#include "TChartsGridPage.h"
 #include "charts/WBQ/EWBQChartType.h"
-
-class QDoubleSpinBox;
-class QLabel;
 
 namespace Ui {
 namespace WBQ {
@@ -12,30 +10,16 @@ namespace PgCharts_Page {
 
 // Grid step and reference level of the linear and logarithmic magnitude
 // charts. The linear step is stored scaled by 1000.
-class WBQChartsGridPage : public WBQChartsBasePage {
+class WBQChartsGridPage : public TChartsGridPage<WBQChartsBasePage> {
     Q_OBJECT
 public:
     WBQChartsGridPage(QWidget* main_window, const QString& chart_type_name);
     ~WBQChartsGridPage() override;
 
-    void setupStepSpinBoxes(ZChart::WBQ::EWBQChartType type);
-    void updateUnitsLabels();
+    void setupStepSpinBoxes(ZChart::WBQ::EWBQChartType type) { setChartType(static_cast<int>(type)); }
 
 protected:
-    void initUi() override;
-    void initConnections() override;
-    void applyToChartView() override;
-    void loadFromChartView() override;
-    void retranslateUi() override;
-
-private:
-    QLabel* _l_title = nullptr;
-    QLabel* _l_step = nullptr;
-    QLabel* _l_level = nullptr;
-    QLabel* _l_step_units = nullptr;
-    QLabel* _l_level_units = nullptr;
-    QDoubleSpinBox* _sb_step = nullptr;
-    QDoubleSpinBox* _sb_level = nullptr;
+    void setupLogMagStep(QDoubleSpinBox* step) override;
 };
 
 } // namespace PgCharts_Page

@@ -1,36 +1,19 @@
 #pragma once
 
 #include "WBQChartsBasePage.h"
-
-class QDoubleSpinBox;
-class QLabel;
+#include "TChartsPhasePage.h"
+#include "charts/WBQ/EWBQChartType.h"
 
 namespace Ui {
 namespace WBQ {
 namespace PgCharts_Page {
 
 // Grid step and reference level of the phase chart, in degrees.
-class WBQChartsPhasePage : public WBQChartsBasePage {
+class WBQChartsPhasePage : public TChartsPhasePage<WBQChartsBasePage> {
     Q_OBJECT
 public:
     WBQChartsPhasePage(QWidget* main_window, const QString& chart_type_name);
     ~WBQChartsPhasePage() override;
-
-protected:
-    void initUi() override;
-    void initConnections() override;
-    void applyToChartView() override;
-    void loadFromChartView() override;
-    void retranslateUi() override;
-
-private:
-    QLabel* _l_title = nullptr;
-    QLabel* _l_step = nullptr;
-    QLabel* _l_level = nullptr;
-    QLabel* _l_step_units = nullptr;
-    QLabel* _l_level_units = nullptr;
-    QDoubleSpinBox* _sb_step = nullptr;
-    QDoubleSpinBox* _sb_level = nullptr;
 };
 
 } // namespace PgCharts_Page
