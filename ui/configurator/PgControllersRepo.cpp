@@ -3,6 +3,8 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/ZAssert.h"
+#include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/JNX/PCJNXScan.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
 #include "ui/controllers/KHM/PCKHMScan.h"
@@ -53,6 +55,12 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     wbq << new Controller::WBQ::PCWBQTraces(_main_window, _ui->p_wbq_traces, QStringLiteral("ql_pmain_traces"));
     wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
     wbq << new Controller::WBQ::PCWBQCalib(_main_window, _ui->p_wbq_calibration,
+                                            QStringLiteral("ql_pmain_calibration"));
+
+    // JNX pages in menu order: scan, calibration, charts, markers, traces.
+    QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
+    jnx << new Controller::JNX::PCJNXScan(_main_window, _ui->p_jnx_scan, QStringLiteral("ql_pmain_scan"));
+    jnx << new Controller::JNX::PCJNXCalib(_main_window, _ui->p_jnx_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
 
     QVector<Controller::Abstract::APgController*>& khm = _controllers[ZData::EDeviceClasses::KHM];
