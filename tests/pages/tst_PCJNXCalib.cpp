@@ -84,7 +84,7 @@ QStringList slotRequestsFrom(const FakeJnxSweep* sweep, int mark)
     for (int i = mark; i < requests.size(); ++i) {
         const quint16 command = requests.at(i).command;
         if ((command & 0xFF00) == 0xFC00)
-            out << QStringLiteral("%1 slot=%2").arg(command, 0, 16).arg(requests.at(i).slot).toUpper();
+            out << QString::number(command, 16).toUpper() + QStringLiteral(" slot=") + QString::number(requests.at(i).slot);
     }
     return out;
 }
@@ -184,6 +184,8 @@ private slots:
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init()
     {
+        // No calibration of an earlier test is restored at the start-up.
+        QDir(TestSupport::TestEnvironment::instance().appDataPath() + QStringLiteral("/calibs")).removeRecursively();
         _dialogs = std::make_unique<TestSupport::DialogSpy>();
         _device = std::make_unique<JnxPagesFixture>();
         _desktop.opened.clear();
