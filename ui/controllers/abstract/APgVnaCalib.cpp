@@ -655,18 +655,23 @@ void APgVnaCalib::slotCalibOpenStandardsFolder()
             tag() + " >> " + qtTrId("ql_err_cant_request_os_open_calib_standards_folder") + dir, _parent);
 }
 
-void APgVnaCalib::slotCalibSaveFile()
+void APgVnaCalib::openInCalibDir(QFileDialog* dialog)
 {
     const std::optional<QString> calib_dir = calibDir();
-    if (!_save_dialog || !calib_dir)
+    if (!dialog || !calib_dir)
         return;
     QString dir = *calib_dir;
     if (!ZCore::UtilityModules::Path::isDir(dir)) {
         qWarning().noquote() << tag() << ">> calib device dir wasn't found: " + dir;
         dir.clear();
     }
-    _save_dialog->setDirectory(dir);
-    _save_dialog->open();
+    dialog->setDirectory(dir);
+    dialog->open();
+}
+
+void APgVnaCalib::slotCalibSaveFile()
+{
+    openInCalibDir(_save_dialog);
 }
 
 void APgVnaCalib::slotProcessCalibSaveFile(int dialog_result)
@@ -680,16 +685,7 @@ void APgVnaCalib::slotProcessCalibSaveFile(int dialog_result)
 
 void APgVnaCalib::slotCalibLoadFile()
 {
-    const std::optional<QString> calib_dir = calibDir();
-    if (!_load_dialog || !calib_dir)
-        return;
-    QString dir = *calib_dir;
-    if (!ZCore::UtilityModules::Path::isDir(dir)) {
-        qWarning().noquote() << tag() << ">> calib device dir wasn't found: " + dir;
-        dir.clear();
-    }
-    _load_dialog->setDirectory(dir);
-    _load_dialog->open();
+    openInCalibDir(_load_dialog);
 }
 
 void APgVnaCalib::slotProcessCalibLoadFile(int dialog_result)

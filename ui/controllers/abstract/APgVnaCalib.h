@@ -180,6 +180,9 @@ private:
     // A transfer that did not start gives the page and the sweep back.
     void endUnstartedTransfer();
     QFileDialog* makeDialog(bool save, const QString& suffix);
+    // Opens the dialog in the device's calibration folder (its default
+    // folder when that is missing).
+    void openInCalibDir(QFileDialog* dialog);
 
     const bool _can_upload;
     Widgets _w;
