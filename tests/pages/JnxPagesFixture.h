@@ -2,41 +2,70 @@
 
 #include "PagesSetup.h"
 
+#include "core/common/TServerHost.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/SJNXTraces.h"
 #include "core/services/JNX/trm/JNXTracesStore.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
+#include "support/FakeJnxSweep.h"
 #include "support/JnxFamilyStartup.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestTiming.h"
 
 #include <QSignalSpy>
+#include <QTest>
+#include <memory>
 
 namespace TestSupport {
 
-// The real main window with the fake JNX reflectometer plugged in: the JNX
-// preset is active and its pages loaded; the sweep is paused after the
-// start-up.
+// The real main window with a fake JNX instrument on a pseudo-terminal: the
+// JNX preset is active and its pages loaded; after plug() the factory slot
+// has been read and the sweep is paused with nothing in flight. An update
+// server finds the firmware current.
 class JnxPagesFixture {
 public:
     static constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
-    bool plugAndStart()
+    JnxPagesFixture()
     {
         // Reply time-outs of 5 s and more: the main window shares the thread.
         ZData::TLinkTiming::divisor = 2;
         _window = ensureMainWindow();
-        _instrument = new FakeInstrument(FakeDeviceModel::jnx());
-        _pty = new FakeInstrumentPty(_instrument);
+        _http.setHandler([](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Response::withLength(200, "text/plain", "#OK: 1.2.3");
+        });
+        if (_http.listen())
+            ZCore::TServerHost::setHost(_http.address());
+        ZData::MServer::instance()->init();
+    }
+    ~JnxPagesFixture()
+    {
+        unplug();
+        ZCore::TServerHost::setHost(QString());
+        ZData::TLinkTiming::divisor = 1;
+    }
+
+    bool plug(const FakeDeviceModel& model = FakeDeviceModel::jnx())
+    {
+        _instrument = std::make_unique<FakeInstrument>(model);
+        _pty = std::make_unique<FakeInstrumentPty>(_instrument.get());
         if (!_pty->open())
             return false;
         ZData::DM::SerialPort::instance()->setPortName(_pty->slavePath());
         QSignalSpy finished(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
         ZData::DM::SerialPort::instance()->open(QString());
-        return finished.wait(WAIT_MS) && pauseJnxSweepAfterStartup(WAIT_MS)
+        return finished.wait(WAIT_MS) && pauseJnxSweepAfterStartup(WAIT_MS);
+    }
+
+    // plug() with the JNX preset active and its pages loaded.
+    bool plugAndStart()
+    {
+        return plug()
             && ZCore::AppConfigurator::instance()->activeDeviceClass() == ZData::EDeviceClasses::VNA_JNX;
     }
 
@@ -46,11 +75,16 @@ public:
             store->slotClearTraces();
         ZData::DM::SerialPort::instance()->close(true);
         ZData::DM::CommandQueue::instance()->clear();
-        delete _pty;
-        delete _instrument;
-        _pty = nullptr;
-        _instrument = nullptr;
-        ZData::TLinkTiming::divisor = 1;
+        ZData::MDeviceMessage::instance()->reset();
+        _pty.reset();
+        _instrument.reset();
+    }
+
+    // The sweep paused with nothing in flight.
+    static bool pauseSweep()
+    {
+        ZData::JNX::SJNXDataScan::instance()->setIsPaused(true, true);
+        return QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS);
     }
 
     // One whole sweep from the first slice, paused again at its end.
@@ -69,13 +103,35 @@ public:
             && QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS);
     }
 
+    // The sweep running with a request served, so the next one is in flight.
+    bool sweepRunning()
+    {
+        QSignalSpy served(sweep(), &FakeJnxSweep::signalRequestServed);
+        ZData::JNX::SJNXDataScan::instance()->setIsPaused(false, true);
+        return served.wait(WAIT_MS);
+    }
+
     MainWindow* window() const { return _window; }
-    FakeInstrument* instrument() const { return _instrument; }
+    FakeInstrument* instrument() const { return _instrument.get(); }
+    FakeJnxSweep* sweep() const { return _instrument ? _instrument->jnxSweep() : nullptr; }
+
+    // The page controller of that class among the JNX pages.
+    template <typename Page>
+    static Page* page()
+    {
+        for (auto* controller :
+             UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_JNX)) {
+            if (auto* found = qobject_cast<Page*>(controller))
+                return found;
+        }
+        return nullptr;
+    }
 
 private:
     MainWindow* _window = nullptr;
-    FakeInstrument* _instrument = nullptr;
-    FakeInstrumentPty* _pty = nullptr;
+    LoopbackHttpServer _http;
+    std::unique_ptr<FakeInstrument> _instrument;
+    std::unique_ptr<FakeInstrumentPty> _pty;
 };
 
 } // namespace TestSupport

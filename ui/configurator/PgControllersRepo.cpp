@@ -4,6 +4,8 @@
 
 #include "core/common/ZAssert.h"
 #include "ui/controllers/FQT/PCFQTSettings.h"
+#include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/JNX/PCJNXScan.h"
 #include "ui/controllers/JNX/PCJNXTraces.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
@@ -50,15 +52,19 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
         return;
 
     // The families' page groups join here, in menu order, with their families.
-    QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
-    jnx << new Controller::JNX::PCJNXTraces(_main_window, _ui->p_jnx_traces, QStringLiteral("ql_pmain_traces"));
-
     QVector<Controller::Abstract::APgController*>& wbq = _controllers[ZData::EDeviceClasses::VNA_WBQ];
     wbq << new Controller::WBQ::PCWBQScan(_main_window, _ui->p_wbq_scan, QStringLiteral("ql_pmain_scan"));
     wbq << new Controller::WBQ::PCWBQCharts(_main_window, _ui->p_wbq_charts, QStringLiteral("ql_pmain_charts"));
     wbq << new Controller::WBQ::PCWBQTraces(_main_window, _ui->p_wbq_traces, QStringLiteral("ql_pmain_traces"));
     wbq << new Controller::WBQ::PCWBQMarkers(_main_window, _ui->p_wbq_markers, QStringLiteral("ql_pmain_markers"));
     wbq << new Controller::WBQ::PCWBQCalib(_main_window, _ui->p_wbq_calibration,
+                                            QStringLiteral("ql_pmain_calibration"));
+
+    // JNX pages in menu order: scan, charts, traces, markers, calibration.
+    QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
+    jnx << new Controller::JNX::PCJNXScan(_main_window, _ui->p_jnx_scan, QStringLiteral("ql_pmain_scan"));
+    jnx << new Controller::JNX::PCJNXTraces(_main_window, _ui->p_jnx_traces, QStringLiteral("ql_pmain_traces"));
+    jnx << new Controller::JNX::PCJNXCalib(_main_window, _ui->p_jnx_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
 
     QVector<Controller::Abstract::APgController*>& khm = _controllers[ZData::EDeviceClasses::KHM];

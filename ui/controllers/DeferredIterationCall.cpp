@@ -1,6 +1,7 @@
 #include "DeferredIterationCall.h"
 
 #include "core/common/ZAssert.h"
+#include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/abstract/ASDataScan.h"
@@ -10,6 +11,21 @@
 #include <utility>
 
 namespace Controller {
+
+namespace {
+
+// Both network-analyzer scans restart the same way.
+template <class TDataScan>
+void connectThenRestart(TDataScan* data_scan, QObject* context, DeferredIterationCall::Action action,
+                        DeferredIterationCall::Action dropped)
+{
+    if (!Z_ASSERT_PTR(data_scan))
+        return;
+    DeferredIterationCall::connect(data_scan, context, std::move(action), std::move(dropped));
+    data_scan->restartScan();
+}
+
+} // namespace
 
 struct DeferredIterationCall::Pending {
     Action action;
@@ -57,10 +73,13 @@ void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObj
 void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
                                            Action dropped)
 {
-    if (!Z_ASSERT_PTR(data_scan))
-        return;
-    connect(data_scan, context, std::move(action), std::move(dropped));
-    data_scan->restartScan();
+    connectThenRestart(data_scan, context, std::move(action), std::move(dropped));
+}
+
+void DeferredIterationCall::restartWbqScan(ZData::JNX::SJNXDataScan* data_scan, QObject* context, Action action,
+                                           Action dropped)
+{
+    connectThenRestart(data_scan, context, std::move(action), std::move(dropped));
 }
 
 void DeferredIterationCall::rewindKhmScan(ZData::KHM::SKHMDataScan* data_scan, ZData::KHM::EKHMRangeNo range_no,

@@ -14,6 +14,9 @@ class ASDataScan;
 namespace KHM {
 class SKHMDataScan;
 }
+namespace JNX {
+class SJNXDataScan;
+}
 namespace WBQ {
 class SWBQDataScan;
 }
@@ -45,6 +48,9 @@ public:
     // connect, then the WBQ data scan's restart: the action runs inside
     // this call when the scan is paused, otherwise after the slice in flight.
     static void restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
+                               Action dropped = Action());
+    // The same on the JNX data scan, the WBQ scan's one-port twin.
+    static void restartWbqScan(ZData::JNX::SJNXDataScan* data_scan, QObject* context, Action action,
                                Action dropped = Action());
     // connect, then the KHM data scan's rewind of the range: the scan
     // pauses after the slice in flight (the action runs inside this call

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "core/common/EDeviceOptions.h"
 #include "core/services/WBQ/EWBQScanPP.h"
-#include "ui/controllers/abstract/APgController.h"
-
-#include <QtGlobal>
-
-class QIntValidator;
+#include "ui/controllers/abstract/APgVnaScan.h"
 
 namespace ZData {
 namespace WBQ {
@@ -16,93 +11,59 @@ class SWBQDeviceParams;
 } // namespace WBQ
 } // namespace ZData
 
-namespace Ui {
-namespace Components {
-class ClampedLineEdit;
-class ZDoubleValidator;
-namespace WBQ {
-class WBQProcessIndicator;
-class WBQScanParamsIndicator;
-} // namespace WBQ
-} // namespace Components
-} // namespace Ui
-
 namespace Controller {
 namespace WBQ {
 
-// The WBQ scan page: sweep range, points, bandwidth and the data scan's
-// processing options. Holds no values: every change goes straight into
-// the services and every value shown is read back from them. Point count
-// and bandwidth change only between two slices.
-class PCWBQScan : public Controller::Abstract::APgController {
+// The WBQ scan page. Its CW switch waits for the request to go out, and CW
+// mode also locks the time averaging.
+class PCWBQScan : public Controller::Abstract::APgVnaScan {
     Q_OBJECT
 public:
-    // Which field a text of slotParseScanRangeOptions belongs to.
-    enum EParseScanRangeOptions : quint8 {
-        START = 0,
-        STOP = 1,
-        CENTER = 2,
-        SPAN = 3,
-        POINTS = 4,
-    };
-
     PCWBQScan(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
     ~PCWBQScan() override;
 
     void initDependencies() override;
-    void initPage() override;
     bool loadConnections() override;
     bool unloadConnections() override;
-    bool loadUIConnections() override;
-    bool unloadUIConnections() override;
-    void loadResources() override;
-    void unloadResources() override;
-    void refreshPage() override;
 
 public slots:
-    void slotRetranslate() override;
-    void slotGotDeviceParams(ZData::EDeviceOptions option);
-    void slotRangeUpdated();
-    void slotParseScanRangeOptions(const QString& source_text, EParseScanRangeOptions option);
-    void slotChangedBandwidthIndex(int new_index);
-    void slotCombBandwidthChanged(int new_index);
     void slotScanChangedPostProcess(ZData::WBQ::EWBQScanPP changing_pp);
-    void slotUiChangedElDelayValue();
-    void slotUiChangedApplyElDelay();
-    void slotUiChangedCWModeValue();
-    void slotUiChangedUseCWMode();
-    void slotChangedUseCWMode(bool cw_mode_enabled);
     void slotCWModeEnabledSent();
-    void slotUiChangedTimeAvgWindowSize();
-    void slotUiChangedApplyTimeAvg();
-    void slotUiChangedRefResistValue();
-    void slotUiChangedApplyRefResist();
+
+protected:
+    Widgets pageWidgets() const override;
+    QWidget* createScanParamsIndicator() override;
+    QWidget* createProcessIndicator() override;
+    ZData::Abstract::ASDataScan* dataScan() const override;
+    ZData::Abstract::ARangeSliced* scanRange() const override;
+    void restartScan(DeferredIterationCall::Action action, DeferredIterationCall::Action dropped) override;
+    int bandwidthIdx() const override;
+    void setBandwidthIdx(quint8 index) override;
+    bool hasDeviceParams() const override { return _wbq_dp != nullptr; }
+    QVector<float> bandwidths() const override;
+    std::optional<quint64> scanRangeMin() const override;
+    std::optional<quint64> scanRangeMax() const override;
+    bool isElDelayApplied() const override;
+    bool isRefResistApplied() const override;
+    bool isTimeAvgEnabled() const override;
+    bool isUseCWMode() const override;
+    quint16 getTimeAvgWindowSize() const override;
+    qint32 getElDelayValue() const override;
+    quint16 getRefResistValue() const override;
+    std::optional<double> getCWModeHz() const override;
+    void setElDelayApplied(bool enabled) override;
+    void setRefResistApplied(bool enabled) override;
+    void setTimeAvgEnabled(bool enabled) override;
+    void setElDelayValue(qint32 picoseconds) override;
+    void setRefResistValue(quint16 ohms) override;
+    void setTimeAvgWindowSize(quint16 passes) override;
+    void setCWModeHz(double hz) override;
+    void setUseCWMode(bool enabled) override;
 
 private:
-    void fillBandwidthItems();
-    void retranslateBandwidthItems();
-    void applyFrequencyLimits();
-    void updateElDelayControls();
-    void updateCWModeControls();
-    void updateTimeAvgControls();
-    void updateRefResistControls();
-    // The text as the field's validator reads it, in MHz; false when it is
-    // no number.
-    static bool readMhz(const Ui::Components::ClampedLineEdit* edit, const QString& text, double& mhz);
-    Ui::Components::ClampedLineEdit* rangeEdit(EParseScanRangeOptions option) const;
-
     ZData::WBQ::SWBQCalibration* _wbq_calib = nullptr;
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
     ZData::WBQ::SWBQDeviceParams* _wbq_dp = nullptr;
-    Ui::Components::ZDoubleValidator* _start_validator = nullptr;
-    Ui::Components::ZDoubleValidator* _stop_validator = nullptr;
-    Ui::Components::ZDoubleValidator* _center_validator = nullptr;
-    Ui::Components::ZDoubleValidator* _span_validator = nullptr;
-    QIntValidator* _el_delay_validator = nullptr;
-    Ui::Components::ZDoubleValidator* _cw_validator = nullptr;
-    QIntValidator* _ref_resist_validator = nullptr;
-    Ui::Components::WBQ::WBQScanParamsIndicator* _scan_params_indicator = nullptr;
-    Ui::Components::WBQ::WBQProcessIndicator* _process_indicator = nullptr;
 };
 
 } // namespace WBQ

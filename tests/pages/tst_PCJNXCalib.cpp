@@ -1,0 +1,424 @@
+#include "JnxPagesFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/services/JNX/cal/JNXCalibData.h"
+#include "core/services/JNX/cal/JNXCalibStore.h"
+#include "core/services/JNX/cal/JNXCalibTransfer.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
+#include "support/TestEnvironment.h"
+#include "support/TestRegistry.h"
+#include "ui/components/JNX/JNXCalibIndicator.h"
+#include "ui/components/JNX/JNXProcessIndicator.h"
+#include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/WBQ/PCWBQCalib.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <limits>
+#include <memory>
+
+using TestSupport::FakeJnxSweep;
+using TestSupport::JnxPagesFixture;
+using Circuit = TestSupport::FakeJnxSweep::Circuit;
+using ZData::JNX::SJNXCalibration;
+using ZData::JNX::SJNXDataScan;
+namespace Cmd = TestSupport::FakeCommands;
+
+namespace {
+
+constexpr int WAIT_MS = JnxPagesFixture::WAIT_MS;
+
+SJNXDataScan* ds()
+{
+    return SJNXDataScan::instance();
+}
+
+SJNXCalibration* calib()
+{
+    return SJNXCalibration::instance();
+}
+
+Controller::JNX::PCJNXCalib* calibPage()
+{
+    return JnxPagesFixture::page<Controller::JNX::PCJNXCalib>();
+}
+
+QColor buttonColor(const QAbstractButton* button)
+{
+    return button->palette().color(QPalette::Button);
+}
+
+// The ideal standard the user connects for a measure button's id.
+Circuit standard(int id)
+{
+    Circuit c;
+    c.inductance = 0.0;
+    c.resistance = id == 4 ? 50.0 : 0.0;
+    c.capacitance = id == 1 ? 0.0 : std::numeric_limits<double>::infinity();
+    return c;
+}
+
+// The slot requests since the mark, as "FCB0 slot=2" and the like, without
+// their start and count.
+QStringList slotRequestsFrom(const FakeJnxSweep* sweep, int mark)
+{
+    QStringList out;
+    const QVector<FakeJnxSweep::Request>& requests = sweep->requests();
+    for (int i = mark; i < requests.size(); ++i) {
+        const quint16 command = requests.at(i).command;
+        if ((command & 0xFF00) == 0xFC00)
+            out << QString::number(command, 16).toUpper() + QStringLiteral(" slot=") + QString::number(requests.at(i).slot);
+    }
+    return out;
+}
+
+} // namespace
+
+// Stands in for the desktop: records the files it is asked to open.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// The JNX calibration page on the main window against the fake
+// reflectometer and its calibration slots.
+class TestPCJNXCalib : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    Ui_MainWindow* _ui = nullptr;
+    std::unique_ptr<JnxPagesFixture> _device;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    DesktopOpener _desktop;
+
+    void openPage()
+    {
+        QVERIFY(calibPage());
+        QTest::mouseClick(calibPage()->menuButton(), Qt::LeftButton);
+        QCOMPARE(_window->currentNavPage(), calibPage()->pageIndex());
+    }
+
+    QPushButton* measureButton(int id) const
+    {
+        switch (id) {
+        case 1: return _ui->b_jnx_calib_do_open;
+        case 2: return _ui->b_jnx_calib_do_short;
+        default: return _ui->b_jnx_calib_do_load;
+        }
+    }
+
+    // Measures a standard through its button with the sweep paused: the
+    // button turns yellow at once and green when the standard is measured.
+    bool measureThroughButton(int id)
+    {
+        _device->sweep()->setCircuit(standard(id));
+        QSignalSpy finished(calib(), &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QTest::mouseClick(measureButton(id), Qt::LeftButton);
+        if (buttonColor(measureButton(id)) != QColor(Qt::yellow) || _ui->b_jnx_calib_remove_all->isEnabled())
+            return false;
+        return finished.wait(WAIT_MS) && buttonColor(measureButton(id)) == QColor(Qt::green)
+               && JnxPagesFixture::pauseSweep();
+    }
+
+    // Reads a complete calibration from the device's slot 1 (124 points)
+    // and pauses the sweep after it.
+    bool downloadSlotOne()
+    {
+        QSignalSpy finished(calib()->getCalibTransfer(), &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedRequestCalibData);
+        _ui->comb_jnx_calib_slot->setCurrentIndex(0);
+        QTest::mouseClick(_ui->b_jnx_calib_download, Qt::LeftButton);
+        return finished.wait(WAIT_MS) && calib()->getCalibData()->isFull()
+               && QTest::qWaitFor([] { return !ds()->isPaused(); }, WAIT_MS) && JnxPagesFixture::pauseSweep();
+    }
+
+    // The enabled states of the step buttons, the slot combo, download,
+    // upload and the six file and kit controls, as "on", "off" or "mixed".
+    QString controlStates() const
+    {
+        const auto state = [](const QList<QWidget*>& group) {
+            int on = 0;
+            for (const QWidget* w : group)
+                on += w->isEnabled() ? 1 : 0;
+            return on == group.size() ? QStringLiteral("on") : on == 0 ? QStringLiteral("off") : QStringLiteral("mixed");
+        };
+        return QStringLiteral("steps:%1 slot:%2 download:%3 upload:%4 others:%5")
+            .arg(state({_ui->b_jnx_calib_do_open, _ui->b_jnx_calib_do_short, _ui->b_jnx_calib_do_load,
+                        _ui->b_jnx_calib_remove_open, _ui->b_jnx_calib_remove_short, _ui->b_jnx_calib_remove_load}),
+                 state({_ui->comb_jnx_calib_slot}), state({_ui->b_jnx_calib_download}),
+                 state({_ui->b_jnx_calib_upload}),
+                 state({_ui->b_jnx_calib_remove_all, _ui->b_jnx_calib_open_file, _ui->b_jnx_calib_save_file,
+                        _ui->b_jnx_calib_create_standards, _ui->b_jnx_calib_open_standards_dir,
+                        _ui->comb_jnx_calib_standards}));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _window = TestSupport::ensureMainWindow();
+        _ui = _window->ui();
+        _window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_window));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &_desktop, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    void init()
+    {
+        // No calibration of an earlier test is restored at the start-up.
+        QDir(TestSupport::TestEnvironment::instance().appDataPath() + QStringLiteral("/calibs")).removeRecursively();
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _device = std::make_unique<JnxPagesFixture>();
+        _desktop.opened.clear();
+    }
+    void cleanup()
+    {
+        _device.reset();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        _dialogs.reset();
+    }
+
+    // OPEN, SHORT and LOAD through their buttons: each turns yellow, then
+    // green; the complete calibration is autosaved and remembered as the
+    // device's last used file, and it corrects the sweep.
+    void measuringTheStandardsAutosavesTheCalibration()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        auto* letters = _ui->sb_main->findChild<Ui::Components::JNX::JNXCalibIndicator*>();
+        QVERIFY(letters && letters->findChild<QTextEdit*>());
+        QCOMPARE(letters->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("Factory"));
+        ds()->getScanRange()->setPoints(100, true);
+        for (int id : {1, 2, 4})
+            QVERIFY2(measureThroughButton(id), qPrintable(QString::number(id)));
+        QVERIFY(calib()->getCalibData()->isFull());
+        QCOMPARE(letters->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("SOL"));
+        QCOMPARE(calibPage()->defaultButtonColor(), QGuiApplication::palette().color(QPalette::Button));
+
+        const QString id = ZData::MDevice::instance()->deviceInfo().id;
+        const QString base = TestSupport::TestEnvironment::instance().appDataPath() + QStringLiteral("/calibs/VNA_JNX");
+        const QString autosave = base + QLatin1Char('/') + id + QStringLiteral("/autosave.cbinx");
+        QVERIFY2(QFileInfo(autosave).isFile(), qPrintable(autosave));
+        QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(id), autosave);
+        QFile table(base + QStringLiteral("/calib_table.yaml"));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(table.readAll());
+        QVERIFY2(text.contains(id) && text.contains(QStringLiteral("autosave.cbinx")), qPrintable(text));
+
+        // The sweep of a circuit comes back corrected.
+        Circuit dut;
+        dut.resistance = 22.0;
+        dut.inductance = 4e-9;
+        dut.capacitance = 3e-12;
+        _device->sweep()->setCircuit(dut);
+        ds()->slotRewind();
+        QSignalSpy last(ds(), &ZData::Abstract::ASDataScan::signalProcessedLastSlice);
+        ds()->setIsPaused(false, true);
+        QVERIFY(last.wait(WAIT_MS));
+        QVERIFY(JnxPagesFixture::pauseSweep());
+        for (quint32 i : {0u, 50u, 99u}) {
+            const ZData::TScanPoint p = ds()->getScanPoint(i);
+            const std::complex<double> expected = _device->sweep()->expectedS11(double(p.frequency));
+            QVERIFY2(std::abs(std::complex<double>(p.value) - expected) < 1e-3, qPrintable(QString::number(i)));
+        }
+    }
+
+    // A calibration of up to 124 points written into slot 2: the range,
+    // eight VCO parts and three standards, all to slot 2; the page is locked
+    // meanwhile and everything is usable again at the end, the sweep
+    // running.
+    void uploadWritesTheCalibrationIntoTheChosenSlot()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QCOMPARE(_ui->comb_jnx_calib_slot->count(), 8);
+        QVERIFY(downloadSlotOne());
+        QVERIFY(_ui->b_jnx_calib_upload->isEnabled());
+        _ui->comb_jnx_calib_slot->setCurrentIndex(1);
+        QCOMPARE(_ui->comb_jnx_calib_slot->currentText(), QStringLiteral("2"));
+
+        const int mark = _device->sweep()->requests().size();
+        QSignalSpy started(calib()->getCalibTransfer(), &ZData::JNX::CAL::JNXCalibTransfer::signalInitSendCalibData);
+        QSignalSpy finished(calib()->getCalibTransfer(),
+                            &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedSendCalibData);
+        auto* process = _ui->sb_main->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
+        QVERIFY(process);
+        QTest::mouseClick(_ui->b_jnx_calib_upload, Qt::LeftButton);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(process->statusLabel()->text(), QStringLiteral("Sending calib"));
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_upload), QColor(Qt::yellow));
+        QCOMPARE(controlStates(), QStringLiteral("steps:off slot:off download:off upload:off others:off"));
+        QVERIFY(finished.wait(WAIT_MS));
+
+        QStringList expected{QStringLiteral("FCB0 slot=2")};
+        for (int i = 0; i < 8; ++i)
+            expected << QStringLiteral("FCB2 slot=2");
+        for (int i = 0; i < 3; ++i)
+            expected << QStringLiteral("FCB1 slot=2");
+        QCOMPARE(slotRequestsFrom(_device->sweep(), mark), expected);
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_upload), calibPage()->defaultButtonColor());
+        QTRY_VERIFY_WITH_TIMEOUT(!ds()->isPaused(), WAIT_MS);
+        QCOMPARE(process->statusLabel()->text(), QStringLiteral("Scanning"));
+    }
+
+    // Only a complete calibration goes into a slot: with the factory
+    // calibration the upload stays disabled and asking for it sends nothing.
+    void factoryCalibrationIsNeverUploaded()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), quint8(0));
+        QVERIFY(_ui->b_jnx_calib_download->isEnabled());
+        QVERIFY(!_ui->b_jnx_calib_upload->isEnabled());
+        calibPage()->slotFinishedSendCalibData();
+        calibPage()->slotFinishedCalibration();
+        QVERIFY(!_ui->b_jnx_calib_upload->isEnabled());
+
+        const int mark = _device->sweep()->requests().size();
+        calibPage()->slotUploadCalib();
+        QVERIFY(!calib()->getCalibTransfer()->isTransferring());
+        QCOMPARE(slotRequestsFrom(_device->sweep(), mark), QStringList());
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+    }
+
+    // A device without slots gets the single "presets are disabled" entry;
+    // download and upload stay off, and neither sends a slot request, not
+    // even for the entry's -1.
+    void noSlotsNoSlotRequest()
+    {
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::jnx();
+        model.options.replace(QStringLiteral("PR=8"), QStringLiteral("PR=0"));
+        QVERIFY(_device->plug(model));
+        openPage();
+        QCOMPARE(_ui->comb_jnx_calib_slot->count(), 1);
+        QCOMPARE(_ui->comb_jnx_calib_slot->itemText(0), QStringLiteral("presets are disabled"));
+        QVERIFY(!_ui->b_jnx_calib_download->isEnabled());
+        QVERIFY(!_ui->b_jnx_calib_upload->isEnabled());
+
+        const int mark = _device->sweep()->requests().size();
+        calibPage()->slotDownloadCalib();
+        calibPage()->slotUploadCalib();
+        // A measured standard gives the controls back, but not these two.
+        QVERIFY(measureThroughButton(1));
+        QVERIFY(!_ui->b_jnx_calib_download->isEnabled());
+        QVERIFY(!_ui->b_jnx_calib_upload->isEnabled());
+        QCOMPARE(slotRequestsFrom(_device->sweep(), mark), QStringList());
+    }
+
+    // What each step of the page switches, with a complete calibration
+    // loaded from slot 1. Steps that wait for the end of the iteration are
+    // taken with the sweep running, so they are seen waiting.
+    void enabledStateTable_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("locked_before");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("measure waits") << "measure" << false << "steps:off slot:on download:off upload:off others:off";
+        QTest::newRow("measured") << "measured" << true << "steps:on slot:on download:on upload:on others:on";
+        QTest::newRow("remove waits") << "remove" << false << "steps:off slot:on download:on upload:on others:on";
+        QTest::newRow("download waits") << "download" << false << "steps:on slot:off download:off upload:off others:off";
+        QTest::newRow("upload waits") << "upload" << false << "steps:on slot:off download:off upload:off others:off";
+        QTest::newRow("read starts") << "read starts" << false << "steps:off slot:off download:off upload:off others:off";
+        QTest::newRow("read ends") << "read ends" << true << "steps:on slot:on download:on upload:on others:on";
+        QTest::newRow("write starts") << "write starts" << false << "steps:off slot:off download:off upload:off others:off";
+        QTest::newRow("write ends") << "write ends" << true << "steps:on slot:on download:on upload:on others:on";
+    }
+    void enabledStateTable()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, locked_before);
+        QFETCH(QString, expected);
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(downloadSlotOne());
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
+        Controller::JNX::PCJNXCalib* page = calibPage();
+        if (locked_before) {
+            page->slotInitSendCalibData();
+            QCOMPARE(controlStates(), QStringLiteral("steps:off slot:off download:off upload:off others:off"));
+        } else {
+            QVERIFY(_device->sweepRunning());
+        }
+        if (operation == QLatin1String("measure"))
+            page->slotDoCalib(2);
+        else if (operation == QLatin1String("measured"))
+            page->slotFinishedCalibType(2);
+        else if (operation == QLatin1String("remove"))
+            page->slotRemoveCalib(2);
+        else if (operation == QLatin1String("download"))
+            page->slotDownloadCalib();
+        else if (operation == QLatin1String("upload"))
+            page->slotUploadCalib();
+        else if (operation == QLatin1String("read starts"))
+            page->slotInitRequestCalibData();
+        else if (operation == QLatin1String("read ends"))
+            page->slotFinishedRequestCalibData();
+        else if (operation == QLatin1String("write starts"))
+            page->slotInitSendCalibData();
+        else if (operation == QLatin1String("write ends"))
+            page->slotFinishedSendCalibData();
+        QCOMPARE(controlStates(), expected);
+    }
+
+    // A new kit typed as "kit.desktop" is created, and opened, as
+    // "kit.desktop.yaml": the desktop is never handed another file type.
+    // Both families' pages share the dialog.
+    void newKitIsAlwaysAYamlFile_data()
+    {
+        QTest::addColumn<int>("device_class");
+        QTest::newRow("JNX") << int(ZData::EDeviceClasses::VNA_JNX);
+        QTest::newRow("WBQ") << int(ZData::EDeviceClasses::VNA_WBQ);
+    }
+    void newKitIsAlwaysAYamlFile()
+    {
+        QFETCH(int, device_class);
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses(device_class));
+        Controller::Abstract::APgVnaCalib* page = nullptr;
+        for (auto* controller :
+             UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses(device_class))) {
+            if (auto* found = qobject_cast<Controller::Abstract::APgVnaCalib*>(controller))
+                page = found;
+        }
+        QVERIFY(page);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        page->slotCalibCreateStandardsFile();
+        QFileDialog* dialog = page->kitDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->setDirectory(dir.path());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("kit.desktop"));
+        static_cast<QDialog*>(dialog)->accept();
+
+        const QString created = dir.filePath(QStringLiteral("kit.desktop.yaml"));
+        QCOMPARE(_desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(created)}));
+        QVERIFY(QFileInfo(created).isFile());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("kit.desktop"))));
+        QCOMPARE(Controller::Abstract::APgVnaCalib::kitFilePath(QStringLiteral("/k/kit.YAML")),
+                 QStringLiteral("/k/kit.YAML"));
+    }
+};
+
+TESSALY_TEST_CLASS(TestPCJNXCalib)
+#include "tst_PCJNXCalib.moc"
