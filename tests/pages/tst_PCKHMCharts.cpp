@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
@@ -129,6 +131,7 @@ private slots:
     void cleanup()
     {
         _ui->comb_khm_trace_holder->setCurrentIndex(HolderOff);
+        _ui->comb_khm_wfall->setCurrentIndex(0);
         _fixture.reset();
     }
 
@@ -336,6 +339,43 @@ private slots:
         for (KHMChartTracesListEntry* entry : alive) {
             QVERIFY(seen.contains(entry));
             QVERIFY(!entry->isVisible());
+        }
+    }
+    // On a 1024 x 600 screen, with every control of the page shown and a
+    // full list of rows, the page fits its panel: nothing is cut and no
+    // horizontal scroll bar shows.
+    void pageFitsItsPanel()
+    {
+        MainWindow* window = _fixture->window();
+        window->resize(1024, 600);
+        _ui->comb_khm_wfall->setCurrentIndex(1);
+        storeEntries(QStringLiteral("TTTTTT"));
+        if (QTest::currentTestFailed())
+            return;
+        QScrollArea* area = _ui->scrollArea_3;
+        QTRY_VERIFY_WITH_TIMEOUT(area->isVisible() && area->widget()->isVisible(), WAIT_MS);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+
+        const int panel = _ui->nav_bar_menu->width();
+        QVERIFY2(panel <= 410, qPrintable(QString::number(panel)));
+        const QWidget* contents = area->widget();
+        const QString widths = QStringLiteral("contents minimum %1, hint %2, viewport %3")
+                                   .arg(contents->minimumSizeHint().width())
+                                   .arg(contents->sizeHint().width())
+                                   .arg(area->viewport()->width());
+        QVERIFY2(contents->minimumSizeHint().width() <= area->viewport()->width(), qPrintable(widths));
+        QVERIFY2(contents->sizeHint().width() <= area->viewport()->width(), qPrintable(widths));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(widths));
+        for (const QWidget* control : contents->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !qobject_cast<const QComboBox*>(control))
+                continue;
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                     qPrintable(control->objectName() + QStringLiteral(" %1 < %2")
+                                                            .arg(control->width())
+                                                            .arg(control->minimumSizeHint().width())));
+            const QRect in_contents(control->mapTo(contents, QPoint(0, 0)), control->size());
+            QVERIFY2(in_contents.right() < area->viewport()->width(), qPrintable(control->objectName()));
         }
     }
 };
