@@ -1,4 +1,4 @@
-#include "KhmLivePagesFixture.h"
+#include "KhmPagesFixture.h"
 
 #include "ui_MainWindow.h"
 
@@ -21,23 +21,23 @@
 using Controller::KHM::PCKHMGenerator;
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeKhmSweep;
-using TestSupport::KhmLivePagesFixture;
+using TestSupport::KhmPagesFixture;
 using ZData::KHM::SKHMCalibration;
 using ZData::KHM::DS::KHMScanGenerator;
 
 namespace {
 
-constexpr int WAIT_MS = KhmLivePagesFixture::WAIT_MS;
+constexpr int WAIT_MS = KhmPagesFixture::WAIT_MS;
 constexpr int S21 = 2;
 
 PCKHMGenerator* page()
 {
-    return KhmLivePagesFixture::page<PCKHMGenerator>();
+    return KhmPagesFixture::page<PCKHMGenerator>();
 }
 
 KHMScanGenerator* generator()
 {
-    return KhmLivePagesFixture::ds()->getScanGenerator();
+    return KhmPagesFixture::ds()->getScanGenerator();
 }
 
 QColor buttonColor(const QPushButton* button)
@@ -63,7 +63,7 @@ QVector<int> enabledItems(const QComboBox* combo)
 class TestPCKHMGenerator : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KhmLivePagesFixture> _fixture;
+    std::unique_ptr<KhmPagesFixture> _fixture;
     Ui_MainWindow* _ui = nullptr;
 
     // Chooses a mode on the combo and waits until the generator took it.
@@ -79,13 +79,13 @@ class TestPCKHMGenerator : public QObject {
     {
         QVERIFY(chooseMode(S21));
         QCOMPARE(_ui->sw_khm_gen_options->currentIndex(), 1);
-        QVERIFY(KhmLivePagesFixture::pauseSweep());
+        QVERIFY(KhmPagesFixture::pauseSweep());
         QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
         QTest::mouseClick(_ui->b_khm_gen_do_through, Qt::LeftButton);
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), QColor(Qt::yellow));
         QVERIFY(!_ui->b_khm_gen_do_through->isEnabled());
         QVERIFY(!_ui->b_khm_gen_remove_through->isEnabled());
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
         QVERIFY(finished.wait(WAIT_MS));
         QVERIFY(SKHMCalibration::instance()->isCalibrated());
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), QColor(Qt::green));
@@ -96,7 +96,7 @@ class TestPCKHMGenerator : public QObject {
 private slots:
     void init()
     {
-        _fixture = std::make_unique<KhmLivePagesFixture>();
+        _fixture = std::make_unique<KhmPagesFixture>(KhmPagesFixture::Sweep::Running);
         _ui = _fixture->window()->ui();
     }
     void cleanup() { _fixture.reset(); }
@@ -105,7 +105,7 @@ private slots:
     // output stays selected though disabled.
     void highTargetFrequencyAllowsOnlyTheLowOutput()
     {
-        QVERIFY(_fixture->plug());
+        QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QCOMPARE(page()->titleLabel()->text(), QStringLiteral("Generator"));
         QCOMPARE(_ui->comb_khm_gen_rfo->count(), 4);
@@ -143,7 +143,7 @@ private slots:
     void closedPortEndsTheThroughReference()
     {
         QFETCH(bool, page_first);
-        QVERIFY(_fixture->plug());
+        QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         const QColor normal = page()->normalButtonColor();
         QVERIFY(normal != QColor(Qt::green));
@@ -168,12 +168,12 @@ private slots:
     // of the iteration; the sweep goes on.
     void removeEndsTheReferenceAtTheIterationEnd()
     {
-        QVERIFY(_fixture->plug());
+        QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         captureThrough();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
         QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
         QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
         QVERIFY(!_ui->b_khm_gen_remove_through->isEnabled());
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), page()->normalButtonColor());
         QVERIFY(!_ui->b_khm_gen_remove_through->isEnabled());
         QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
     }
 
     // Without RF outputs there is nothing to generate with: the menu
@@ -192,7 +192,7 @@ private slots:
     {
         FakeDeviceModel model = FakeDeviceModel::khm();
         model.options = QStringLiteral("SR=24000000,12000000000;PC=1000;BW=10,100,1000;RFI=0,10;MSCAN=1");
-        QVERIFY(_fixture->plug(model));
+        QVERIFY(_fixture->plugAndStart(model));
         QVERIFY(page()->menuButton());
         QVERIFY(!page()->menuButton()->isVisible());
         QVERIFY(!page()->isPageAvailable());
@@ -206,8 +206,8 @@ private slots:
     // window takes it and the charts page offers no other until S21 ends.
     void s21FixesTheFirstArrangement()
     {
-        QVERIFY(_fixture->plug());
-        const int four = KhmLivePagesFixture::fourViewArrangement();
+        QVERIFY(_fixture->plugAndStart());
+        const int four = KhmPagesFixture::fourViewArrangement();
         QVERIFY(four > 0);
         _fixture->window()->applyChartArrangement(four);
         QComboBox* arrangement = _ui->comb_khm_plots_arrangement_;

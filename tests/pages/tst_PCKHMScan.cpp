@@ -1,4 +1,4 @@
-#include "KhmLivePagesFixture.h"
+#include "KhmPagesFixture.h"
 
 #include "ui_MainWindow.h"
 
@@ -15,13 +15,13 @@
 using Controller::KHM::PCKHMScan;
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeKhmSweep;
-using TestSupport::KhmLivePagesFixture;
+using TestSupport::KhmPagesFixture;
 using ZData::KHM::SKHMDataScan;
 using ZData::KHM::DS::KHMRangeSliced;
 
 namespace {
 
-constexpr int WAIT_MS = KhmLivePagesFixture::WAIT_MS;
+constexpr int WAIT_MS = KhmPagesFixture::WAIT_MS;
 
 FakeDeviceModel withOptions(const QString& options)
 {
@@ -45,7 +45,7 @@ QStringList itemTexts(const QComboBox* combo)
 class TestPCKHMScan : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KhmLivePagesFixture> _fixture;
+    std::unique_ptr<KhmPagesFixture> _fixture;
     Ui_MainWindow* _ui = nullptr;
 
     static void type(QLineEdit* edit, const QString& text)
@@ -58,13 +58,13 @@ class TestPCKHMScan : public QObject {
 
     bool plugAndOpen(const FakeDeviceModel& model = FakeDeviceModel::khm())
     {
-        return _fixture->plug(model) && _fixture->open(KhmLivePagesFixture::page<PCKHMScan>());
+        return _fixture->plugAndStart(model) && _fixture->open(KhmPagesFixture::page<PCKHMScan>());
     }
 
 private slots:
     void init()
     {
-        _fixture = std::make_unique<KhmLivePagesFixture>();
+        _fixture = std::make_unique<KhmPagesFixture>(KhmPagesFixture::Sweep::Running);
         _ui = _fixture->window()->ui();
         _fixture->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(_fixture->window()));
@@ -118,7 +118,7 @@ private slots:
                  QStringList({"10 kHz", "30 kHz", "100 kHz", "300 kHz", "1 MHz"}));
         const int before = range->getBWIndex();
         QCOMPARE(band->currentIndex(), before);
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
 
         FakeKhmSweep* sweep = _fixture->sweep();
         QObject watch;
@@ -126,11 +126,11 @@ private slots:
         int at_finish = -1;
         connect(sweep, &FakeKhmSweep::signalScanServed, &watch,
                 [&served, sweep] { served << *sweep->lastScanRequest(); });
-        connect(KhmLivePagesFixture::ds(), &SKHMDataScan::signalFinishedIteration, &watch, [&served, &at_finish] {
+        connect(KhmPagesFixture::ds(), &SKHMDataScan::signalFinishedIteration, &watch, [&served, &at_finish] {
             if (at_finish < 0)
                 at_finish = served.size();
         });
-        QSignalSpy finished(KhmLivePagesFixture::ds(), &SKHMDataScan::signalFinishedIteration);
+        QSignalSpy finished(KhmPagesFixture::ds(), &SKHMDataScan::signalFinishedIteration);
         const int chosen = before + 1;
         band->setFocus(Qt::TabFocusReason);
         QTest::keyClick(band, Qt::Key_Down);
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(int(range->getBWIndex()), chosen);
         QCOMPARE(band->currentIndex(), chosen);
         QVERIFY(band->isEnabled());
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
         // Only the range's own requests: the other views' ranges keep index 0.
         QTRY_VERIFY_WITH_TIMEOUT(served.size() > at_finish
                                      && std::any_of(served.begin() + at_finish, served.end(),
@@ -187,14 +187,14 @@ private slots:
     void scanModeChosenWhilePausedAppliesAtOnce()
     {
         QVERIFY(plugAndOpen());
-        QVERIFY(KhmLivePagesFixture::pauseSweep());
+        QVERIFY(KhmPagesFixture::pauseSweep());
         KHMRangeSliced* range = _fixture->selectedRange();
         QCOMPARE(int(range->getScanMode()), 0);
         QSignalSpy served(_fixture->sweep(), &FakeKhmSweep::signalScanServed);
         _ui->comb_khm_scan_mode->setCurrentIndex(1);
         QCOMPARE(int(range->getScanMode()), 1);
         QVERIFY(_ui->comb_khm_scan_mode->isEnabled());
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
         QTRY_VERIFY_WITH_TIMEOUT(_fixture->sweep()->lastScanRequest()->scanMode == 1 && !served.isEmpty(), WAIT_MS);
     }
 
@@ -211,7 +211,7 @@ private slots:
                 other = view;
         }
         QVERIFY(other);
-        KHMRangeSliced* other_range = KhmLivePagesFixture::ds()->getRangeSliced(other->getTargetScanRange());
+        KHMRangeSliced* other_range = KhmPagesFixture::ds()->getRangeSliced(other->getTargetScanRange());
         other_range->setStart(ZCore::TFrequency(300e6), true);
         other_range->setStop(ZCore::TFrequency(700e6), true);
         const double first_start = first_range->getStart().hz();
@@ -234,15 +234,15 @@ private slots:
         QVERIFY(plugAndOpen());
         QComboBox* band = _ui->comb_khm_scan_band;
         const ZData::KHM::EKHMRangeNo range_no = _fixture->selectedView()->getTargetScanRange();
-        QVERIFY(!KhmLivePagesFixture::ds()->isPaused());
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
         band->setCurrentIndex(3);
         QVERIFY(!band->isEnabled());
         _fixture->unplug();
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
         QVERIFY(band->isEnabled());
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
-        emit KhmLivePagesFixture::ds()->signalFinishedIteration();
-        QCOMPARE(int(KhmLivePagesFixture::ds()->getRangeSliced(range_no)->getBWIndex()), 0);
+        emit KhmPagesFixture::ds()->signalFinishedIteration();
+        QCOMPARE(int(KhmPagesFixture::ds()->getRangeSliced(range_no)->getBWIndex()), 0);
         QVERIFY(band->isEnabled());
     }
 };

@@ -173,6 +173,27 @@ private slots:
         QCOMPARE(store()->getTracesCount(), 1);
     }
 
+    // A trace without an entry leaves before traces that have one: their
+    // entries move down with them and later removals still find them.
+    void removingTraceWithoutEntryMovesTheLaterEntries()
+    {
+        QVERIFY(TestSupport::WbqPagesFixture::addTrace(false, true, QStringLiteral("s21 only")));
+        QVERIFY(TestSupport::WbqPagesFixture::addTrace(true, true, QStringLiteral("first")));
+        QVERIFY(TestSupport::WbqPagesFixture::addTrace(true, true, QStringLiteral("second")));
+        store()->removeTrace(0);
+        QCOMPARE(_page->traceEntries().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(_page->traceEntries().at(i)->traceIndex(), i);
+            QCOMPARE(_page->traceEntries().at(i)->traceData(), store()->getTrace(i));
+        }
+
+        store()->removeTrace(1);
+        QCOMPARE(_page->traceEntries().size(), 1);
+        QCOMPARE(_page->traceEntries().at(0)->traceIndex(), 0);
+        QCOMPARE(_page->traceEntries().at(0)->traceData(), store()->getTrace(0));
+        QCOMPARE(store()->getTrace(0)->objectName(), QStringLiteral("first"));
+    }
+
     void velocityFactorIsClamped_data()
     {
         QTest::addColumn<QString>("typed");

@@ -1,6 +1,7 @@
 #include "support/AppProcess.h"
 #include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
+#include "ui/configurator/ChartArrangement.h"
 #include "ui/configurator/ChartsRepo.h"
 #include "ui_MainWindow.h"
 
@@ -9,8 +10,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QMainWindow>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 #include <yaml-cpp/yaml.h>
 
@@ -138,14 +141,110 @@ class TestRestart : public QObject {
         return QString::fromLatin1(bytes.toHex());
     }
 
-    void writeProfile(const YAML::Node& profile)
+    void writeProfile(const YAML::Node& profile, const QString& path = QString())
     {
         YAML::Emitter emitter;
         emitter << profile;
-        QFile file(profilePath());
+        QFile file(path.isEmpty() ? profilePath() : path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(emitter.c_str(), static_cast<qint64>(emitter.size())), static_cast<qint64>(emitter.size()));
     }
+
+    QString khmProfilePath() const { return appDataPath() + "/profiles/KHM/current.yaml"; }
+
+    // The fake spectrum analyzer behind the HTTP bridge, in a process of
+    // its own (a run blocks this one while it waits for the application);
+    // its output goes to a file, which it names the bridge's address in
+    // once it serves. The address, or empty when it did not start.
+    QString startFakeKhm(QProcess& fake) const
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return QString();
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        const QString log = _home->filePath(QStringLiteral("fake.log"));
+        fake.setProgram(QStringLiteral(TESSALY_FAKE_INSTRUMENT_PATH));
+        fake.setArguments({QStringLiteral("--family"), QStringLiteral("khm"), QStringLiteral("--http"),
+                           address.mid(address.indexOf(QLatin1Char(':')) + 1)});
+        fake.setProcessChannelMode(QProcess::MergedChannels);
+        fake.setStandardOutputFile(log);
+        fake.start();
+        if (!fake.waitForStarted(30000))
+            return QString();
+        const bool serving = QTest::qWaitFor(
+            [&] {
+                QFile file(log);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains(address.toLatin1());
+            },
+            30000);
+        return serving && fake.state() == QProcess::Running ? address : QString();
+    }
+
+    // One start of the application that connects to the bridge through its
+    // device connector, sweeps twice and closes its window by itself.
+    void runConnected(int number)
+    {
+        // The driver's own complaints start with this; a good run never
+        // shows it and is read to its end.
+        const TestSupport::TempAppHome::TRun start = _home->run({}, "app_driver: ");
+        QVERIFY2(start.started, qPrintable(start.error));
+        QVERIFY2(start.ended && !start.asked && start.code() == 0,
+                 qPrintable(QStringLiteral("run %1 (exit %2):\n%3")
+                                .arg(number)
+                                .arg(start.exit_code)
+                                .arg(QString::fromUtf8(start.err.right(4000)))));
+        QVERIFY2(start.out.startsWith("screenshot "), start.err.right(4000).constData());
+        QVERIFY2(!start.err.contains("CRITICAL"), start.err.right(4000).constData());
+    }
+
+    static qint64 number(const YAML::Node& node) { return node.as<qint64>(-1); }
+    // A missing key gives a node that throws when asked for its type.
+    static bool isMap(const YAML::Node& node) { return node.IsDefined() && node.IsMap(); }
+
+    // What the KHM pages keep, as the profile holds it.
+    struct KhmKept {
+        qint64 arrangement = -1;
+        qint64 first_start = -1;
+        qint64 first_stop = -1;
+        qint64 third_start = -1;
+        qint64 third_stop = -1;
+        qint64 generator_mode = -1;
+        qint64 generator_target = -1;
+        qint64 generator_output = -1;
+        qint64 ul_power_min = 1;
+        qint64 ul_power_max = 1;
+        qint64 br_power_min = 1;
+        qint64 br_power_max = 1;
+        QList<qint64> ul_marks;
+        QStringList traces;
+
+        static KhmKept from(const YAML::Node& profile)
+        {
+            KhmKept kept;
+            const YAML::Node charts = profile["Charts"];
+            const YAML::Node scan = profile["Scan"];
+            kept.arrangement = number(charts["chart_arrangement"]);
+            kept.first_start = number(scan["ranges"]["0"]["start_hz"]);
+            kept.first_stop = number(scan["ranges"]["0"]["stop_hz"]);
+            kept.third_start = number(scan["ranges"]["2"]["start_hz"]);
+            kept.third_stop = number(scan["ranges"]["2"]["stop_hz"]);
+            kept.generator_mode = number(scan["generator"]["mode"]);
+            kept.generator_target = number(scan["generator"]["target_freq"]);
+            kept.generator_output = number(scan["generator"]["rfo_index"]);
+            kept.ul_power_min = number(charts["UL"]["power_axis_min"]);
+            kept.ul_power_max = number(charts["UL"]["power_axis_max"]);
+            kept.br_power_min = number(charts["BR"]["power_axis_min"]);
+            kept.br_power_max = number(charts["BR"]["power_axis_max"]);
+            const YAML::Node marks = charts["UL"]["Marks"];
+            for (int i = 0; isMap(marks) && isMap(marks[std::to_string(i)]); ++i)
+                kept.ul_marks << number(marks[std::to_string(i)]["freq"]);
+            const YAML::Node loaded = profile["Traces"]["loaded"];
+            for (int i = 0; isMap(loaded) && isMap(loaded[std::to_string(i)]); ++i)
+                kept.traces << QString::fromStdString(loaded[std::to_string(i)]["path"].as<std::string>(""));
+            return kept;
+        }
+    };
 
 private slots:
     void init()
@@ -327,6 +426,136 @@ private slots:
             QCOMPARE(windowMain(profile)["menu_visible"].as<bool>(true), false);
             QCOMPARE(profile["Charts"]["chart_arrangement"].as<int>(-1), arrangement);
             QCOMPARE(profile["Charts"]["selected_chartview"].as<int>(-1), 2);
+        }
+    }
+    // With a spectrum analyzer connected over the HTTP bridge, what its
+    // pages set (ranges, generator, power limits, marks, loaded traces and
+    // the four-view arrangement) comes back after quit and restart, and the
+    // application writes it again at its next exit.
+    void khmStateSurvivesRestarts()
+    {
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_DRIVER_PATH));
+        QVERIFY(_home->create());
+        QProcess fake;
+        // Ends with the test, however it ends.
+        const std::unique_ptr<QProcess, void (*)(QProcess*)> fake_guard(&fake, [](QProcess* process) {
+            process->kill();
+            process->waitForFinished(30000);
+        });
+        const QString bridge = startFakeKhm(fake);
+        QVERIFY2(!bridge.isEmpty(), "the fake instrument does not serve the bridge");
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_BRIDGE"), bridge);
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_SWEEPS"), QStringLiteral("2"));
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_TIMEOUT_S"), QStringLiteral("240"));
+
+        runConnected(1);
+        if (QTest::currentTestFailed())
+            return;
+        YAML::Node profile = load(khmProfilePath());
+        QVERIFY2(profile.IsMap() && profile["Scan"]["ranges"].IsMap(), qPrintable(khmProfilePath()));
+
+        UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
+        QVERIFY(charts->init());
+        const QVector<UI::UIConfig::ChartArrangement> arrangements =
+            charts->arrangements(charts->arrangementSet(ZData::EDeviceClasses::KHM));
+        int four = -1;
+        for (int i = 0; i < arrangements.size() && four < 0; ++i) {
+            bool all = true;
+            for (int view = 0; view < UI::UIConfig::ChartArrangement::VIEW_COUNT; ++view)
+                all = all && arrangements.at(i).isShown(view);
+            if (all)
+                four = i;
+        }
+        QVERIFY(four > 0);
+
+        const QString trace_path = _home->filePath(QStringLiteral("kept.s1p"));
+        {
+            QFile trace(trace_path);
+            QVERIFY(trace.open(QIODevice::WriteOnly));
+            trace.write("!Start (Hz):      100000000.000000\n"
+                        "!Stop (Hz):       900000000.000000\n"
+                        "!Points:          3\n"
+                        "!Bandwidth (Hz):  10000\n"
+                        "!Data:\n"
+                        "# Hz S RI R 0\n"
+                        "100000000\t-87.250000\t\n"
+                        "500000000\t-60.000000\t\n"
+                        "900000000\t-90.500000\t\n");
+        }
+        KhmKept wanted;
+        wanted.arrangement = four;
+        wanted.first_start = 100000000;
+        wanted.first_stop = 900000000;
+        wanted.third_start = 5000000000;
+        wanted.third_stop = 6000000000;
+        wanted.generator_mode = 1;
+        wanted.generator_target = 3000000000;
+        wanted.generator_output = 1;
+        wanted.ul_power_min = -97;
+        wanted.ul_power_max = -13;
+        wanted.br_power_min = -120;
+        wanted.br_power_max = -30;
+        wanted.ul_marks = QList<qint64>{500000000};
+        wanted.traces = QStringList{trace_path};
+        // Other than what the first run kept, so a value left at its
+        // default cannot pass.
+        const KhmKept first = KhmKept::from(profile);
+        QVERIFY(first.first_start != wanted.first_start && first.generator_mode != wanted.generator_mode
+                && first.ul_power_min != wanted.ul_power_min && first.arrangement != wanted.arrangement
+                && first.ul_marks.isEmpty() && first.traces.isEmpty());
+
+        profile["Charts"]["chart_arrangement"] = wanted.arrangement;
+        profile["Scan"]["ranges"]["0"]["start_hz"] = wanted.first_start;
+        profile["Scan"]["ranges"]["0"]["stop_hz"] = wanted.first_stop;
+        profile["Scan"]["ranges"]["2"]["start_hz"] = wanted.third_start;
+        profile["Scan"]["ranges"]["2"]["stop_hz"] = wanted.third_stop;
+        profile["Scan"]["generator"]["mode"] = wanted.generator_mode;
+        profile["Scan"]["generator"]["target_freq"] = wanted.generator_target;
+        profile["Scan"]["generator"]["rfo_index"] = wanted.generator_output;
+        profile["Charts"]["UL"]["power_axis_min"] = wanted.ul_power_min;
+        profile["Charts"]["UL"]["power_axis_max"] = wanted.ul_power_max;
+        profile["Charts"]["BR"]["power_axis_min"] = wanted.br_power_min;
+        profile["Charts"]["BR"]["power_axis_max"] = wanted.br_power_max;
+        YAML::Node mark;
+        mark["freq"] = wanted.ul_marks.first();
+        mark["type"] = 0;
+        mark["mod_type"] = 65535;
+        mark["series_index"] = 0;
+        mark["use_custom_outline_colors"] = false;
+        profile["Charts"]["UL"]["Marks"]["0"] = mark;
+        profile["Traces"]["loaded"]["0"]["path"] = trace_path.toStdString();
+        writeProfile(profile, khmProfilePath());
+        if (QTest::currentTestFailed())
+            return;
+
+        // The second run restores the edited profile, the third the one the
+        // application wrote itself.
+        for (int run_number = 2; run_number <= 3; ++run_number) {
+            runConnected(run_number);
+            if (QTest::currentTestFailed())
+                return;
+            const KhmKept kept = KhmKept::from(load(khmProfilePath()));
+            QCOMPARE(kept.arrangement, wanted.arrangement);
+            QCOMPARE(kept.first_start, wanted.first_start);
+            QCOMPARE(kept.first_stop, wanted.first_stop);
+            QCOMPARE(kept.third_start, wanted.third_start);
+            QCOMPARE(kept.third_stop, wanted.third_stop);
+            QCOMPARE(kept.generator_mode, wanted.generator_mode);
+            QCOMPARE(kept.generator_target, wanted.generator_target);
+            QCOMPARE(kept.generator_output, wanted.generator_output);
+            QCOMPARE(kept.ul_power_min, wanted.ul_power_min);
+            QCOMPARE(kept.ul_power_max, wanted.ul_power_max);
+            QCOMPARE(kept.br_power_min, wanted.br_power_min);
+            QCOMPARE(kept.br_power_max, wanted.br_power_max);
+            // A restored mark settles on the sweep's nearest point; from
+            // then on it keeps that frequency.
+            QCOMPARE(kept.ul_marks.size(), wanted.ul_marks.size());
+            QVERIFY2(qAbs(kept.ul_marks.first() - wanted.ul_marks.first()) <= 1000000,
+                     qPrintable(QString::number(kept.ul_marks.first())));
+            if (run_number == 2)
+                wanted.ul_marks = kept.ul_marks;
+            QCOMPARE(kept.ul_marks, wanted.ul_marks);
+            QCOMPARE(kept.traces, wanted.traces);
         }
     }
 };

@@ -52,6 +52,7 @@ QProcessEnvironment TempAppHome::environment() const
     if (_own_temp_folder)
         env.insert("TMPDIR", filePath("tmp"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(_extra_env);
     return env;
 }
 

@@ -42,6 +42,8 @@ public:
     QString filePath(const QString& name) const;
     QString appDataPath() const;
     QProcessEnvironment environment() const;
+    // An environment variable every later run gets on top of the home's.
+    void setEnvironmentValue(const QString& name, const QString& value) { _extra_env.insert(name, value); }
 
     // Sets program, arguments and environment; the caller starts it.
     void setUp(QProcess& app, const QStringList& arguments = {}) const;
@@ -56,6 +58,7 @@ private:
     QString _program;
     std::unique_ptr<QTemporaryDir> _dir;
     bool _own_temp_folder = false;
+    QProcessEnvironment _extra_env;
 };
 
 }

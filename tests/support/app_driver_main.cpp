@@ -49,6 +49,8 @@ void fail(const char* reason)
     QCoreApplication::exit(2);
 }
 
+void takeScreenshotAndClose(MainWindow* window);
+
 void finish(MainWindow* window)
 {
     bool ok = false;
@@ -71,6 +73,14 @@ void finish(MainWindow* window)
     std::printf("views %s\n", qPrintable(shown.join(QStringLiteral("; "))));
     const QWidget* current = window->ui()->nav_bar_menu->currentWidget();
     std::printf("page %s\n", current ? qPrintable(current->objectName()) : "");
+    // The screenshot shows the window as a person sees it: once the new
+    // theme and page are laid out, one event-loop turn later.
+    QTimer::singleShot(0, window, [window] { takeScreenshotAndClose(window); });
+}
+
+void takeScreenshotAndClose(MainWindow* window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window->slotDoScreenshot();
     const QSize size = window->grab().size();
     std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());

@@ -10,8 +10,12 @@
 #include "core/services/khm/SKHMTraces.h"
 #include "core/services/khm/ds/EKHMGeneratorMode.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
+#include "core/services/khm/trm/KHMTraceData.h"
+#include "core/services/khm/trm/KHMTracesStore.h"
+#include "ui/components/KHM/KHMChartTracesListEntry.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
+#include "ui/controllers/PooledTraceRows.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QComboBox>
@@ -25,9 +29,12 @@ namespace KHM {
 
 using ZChart::KHM::ZKHMChartView;
 using ZData::KHM::DS::KHMScanGenerator;
+using Entry = Ui::Components::KHM::KHMChartTracesListEntry;
 
 namespace {
 constexpr int WATERFALL_ENABLED = 1;
+// As many as the traces store holds; holders get no row.
+constexpr int TRACE_ENTRIES = 6;
 }
 
 PCKHMCharts::PCKHMCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id)
@@ -36,6 +43,8 @@ PCKHMCharts::PCKHMCharts(QWidget* main_window, QWidget* target_page, const QStri
     setTag(QStringLiteral("PCKHMCharts"));
 }
 
+// The rows live in the main window's form from loadResources to
+// unloadResources; unloadResources deletes them.
 PCKHMCharts::~PCKHMCharts() = default;
 
 void PCKHMCharts::initDependencies()
@@ -70,6 +79,9 @@ void PCKHMCharts::slotUICInitialized()
 void PCKHMCharts::loadResources()
 {
     qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::loadResources..";
+    _traces_store = _khm_traces ? _khm_traces->getTracesStore() : nullptr;
+    Z_ASSERT_PTR(_traces_store);
+    _trace_rows = new PooledTraceRows<Entry>(_ui ? _ui->gl_khm_chart_traces : nullptr, TRACE_ENTRIES);
     // The waterfall's settings show once it is switched on here.
     setWaterfallControlsVisible(false);
 }
@@ -77,6 +89,9 @@ void PCKHMCharts::loadResources()
 void PCKHMCharts::unloadResources()
 {
     qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::unloadResources..";
+    _traces_store = nullptr;
+    delete _trace_rows;
+    _trace_rows = nullptr;
 }
 
 bool PCKHMCharts::loadConnections()
@@ -100,8 +115,7 @@ bool PCKHMCharts::unloadConnections()
     qDebug().noquote() << tag() << ">> Controller::KHM::PCKHMCharts::unloadConnections..";
     if (_parent)
         disconnect(_parent, nullptr, this, nullptr);
-    if (_selected_chartview)
-        disconnect(_selected_chartview, nullptr, this, nullptr);
+    disconnectSelectedView();
     return APgController::unloadConnections();
 }
 
@@ -219,11 +233,11 @@ void PCKHMCharts::slotUIModeSpeed(int target_idx)
 
 void PCKHMCharts::slotSelectedNewChartView()
 {
-    if (_selected_chartview)
-        disconnect(_selected_chartview, nullptr, this, nullptr);
+    disconnectSelectedView();
     auto* chart_view = _parent ? qobject_cast<ZKHMChartView*>(_parent->selectedChartView()) : nullptr;
     Z_ASSERT_PTR(chart_view);
     _selected_chartview = chart_view;
+    connectSelectedView();
     if (!chart_view || !_ui)
         return;
     // The view's limits are shown, not sent back.
@@ -233,6 +247,70 @@ void PCKHMCharts::slotSelectedNewChartView()
         _ui->sb_khm_power_min->setValue(int(config->getPowerAxisMin()));
         _ui->sb_khm_power_max->setValue(int(config->getPowerAxisMax()));
     }
+    if (!_trace_rows || !_traces_store)
+        return;
+    _trace_rows->releaseAll();
+    for (int i = 0; i < _traces_store->getTracesCount(); ++i)
+        addTraceEntry(i);
+}
+
+void PCKHMCharts::connectSelectedView()
+{
+    if (!_selected_chartview)
+        return;
+    connect(_selected_chartview, &ZKHMChartView::signalLoadedTrace, this, &PCKHMCharts::slotLoadedTrace);
+    connect(_selected_chartview, &ZKHMChartView::signalRemovingTrace, this, &PCKHMCharts::slotRemovingTrace);
+    connect(_selected_chartview, &ZKHMChartView::signalClearingTraces, this, &PCKHMCharts::slotClearingTraces);
+}
+
+void PCKHMCharts::disconnectSelectedView()
+{
+    if (_selected_chartview)
+        disconnect(_selected_chartview, nullptr, this, nullptr);
+}
+
+void PCKHMCharts::slotLoadedTrace(int new_trace_data_index)
+{
+    addTraceEntry(new_trace_data_index);
+}
+
+void PCKHMCharts::slotRemovingTrace(int removing_trace_data_index)
+{
+    // A holder has no row, but the rows after it still move down with
+    // their traces.
+    if (_trace_rows)
+        _trace_rows->removeTrace(removing_trace_data_index);
+}
+
+void PCKHMCharts::slotClearingTraces()
+{
+    if (_trace_rows)
+        _trace_rows->releaseAll();
+}
+
+QList<Entry*> PCKHMCharts::traceEntries() const
+{
+    return _trace_rows ? _trace_rows->entries() : QList<Entry*>();
+}
+
+void PCKHMCharts::addTraceEntry(int trace_index)
+{
+    if (!_traces_store || !_trace_rows || !_selected_chartview)
+        return;
+    if (trace_index < 0 || trace_index >= _traces_store->getTracesCount()
+        || trace_index >= _selected_chartview->getTraceSeriesCount())
+        return;
+    ZData::KHM::TrM::KHMTraceData* trace = _traces_store->getTrace(trace_index);
+    // A holder's points are drawn by the view, not listed.
+    if (!trace || trace->isEmpty())
+        return;
+    Entry* entry = _trace_rows->take(trace_index);
+    if (!entry)
+        return;
+    entry->setChartView(_selected_chartview);
+    entry->setTraceData(trace);
+    entry->setSeriesStore(_selected_chartview->getTraceSeriesStore(trace_index));
+    entry->show();
 }
 
 void PCKHMCharts::slotUiShowTraces()

@@ -5,18 +5,31 @@
 #include <QList>
 #include <QPointer>
 
+namespace Controller {
+template <typename Entry>
+class PooledTraceRows;
+}
 namespace ZChart {
 namespace KHM {
 class ZKHMChartView;
 }
 } // namespace ZChart
-
 namespace ZData {
 namespace KHM {
 class SKHMDataScan;
 class SKHMTraces;
+namespace TrM {
+class KHMTracesStore;
+}
 } // namespace KHM
 } // namespace ZData
+namespace Ui {
+namespace Components {
+namespace KHM {
+class KHMChartTracesListEntry;
+}
+} // namespace Components
+} // namespace Ui
 
 namespace Controller {
 namespace KHM {
@@ -43,6 +56,8 @@ public:
 
     // The KHM views of the main window's grid, in its order.
     QList<ZChart::KHM::ZKHMChartView*> chartViews() const;
+    // The rows of the selected view's stored traces, in list order.
+    QList<Ui::Components::KHM::KHMChartTracesListEntry*> traceEntries() const;
 
 public slots:
     void slotUICInitialized() override;
@@ -52,6 +67,9 @@ public slots:
     void slotUIWfall(int target_idx);
     void slotUIpaletteWfall(int target_idx);
     void slotSelectedNewChartView();
+    void slotLoadedTrace(int new_trace_data_index);
+    void slotRemovingTrace(int removing_trace_data_index);
+    void slotClearingTraces();
     void slotUiShowTraces();
     void slotUiHideTraces();
     void slotUIModeSpeed(int target_idx);
@@ -63,12 +81,15 @@ private:
     void setWaterfallControlsVisible(bool visible);
     // Sets a power limit on the selected view first, then on the others.
     void applyPowerLimit(bool minimum, int value);
+    void connectSelectedView();
+    void disconnectSelectedView();
+    void addTraceEntry(int trace_index);
 
     ZData::KHM::SKHMDataScan* _khm_ds = nullptr;
     ZData::KHM::SKHMTraces* _khm_traces = nullptr;
+    ZData::KHM::TrM::KHMTracesStore* _traces_store = nullptr;
     QPointer<ZChart::KHM::ZKHMChartView> _selected_chartview;
-    // The stored traces' rows of the selected view join here: list,
-    // pool and their slots (loaded, removing, clearing traces).
+    Controller::PooledTraceRows<Ui::Components::KHM::KHMChartTracesListEntry>* _trace_rows = nullptr;
 };
 
 } // namespace KHM

@@ -4,7 +4,6 @@
 
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
-#include "core/common/ObjectPool.h"
 #include "core/common/ZAssert.h"
 #include "core/services/WBQ/WBQServices.h"
 #include "core/common/modules/UI.h"
@@ -18,6 +17,7 @@
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/configurator/UIPreset.h"
 #include "ui/controllers/DeferredIterationCall.h"
+#include "ui/controllers/PooledTraceRows.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsBasePage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsDTFPage.h"
 #include "ui/controllers/WBQ/pccharts/WBQChartsGridPage.h"
@@ -95,13 +95,7 @@ void PCWBQCharts::loadResources()
     createChartPages();
     _traces_store = _wbq_traces ? _wbq_traces->getTracesStore() : nullptr;
     Z_ASSERT_PTR(_traces_store);
-    _traces_pool = new ZCore::ObjectPool<Entry>(TRACE_ENTRIES);
-    // The pool hands out its free items first in, first out: take each once
-    // to build it, then give all back in the same order.
-    for (int i = 0; i < TRACE_ENTRIES; ++i)
-        _traces_pool->acquire()->create();
-    _traces_pool->releaseAll();
-    _used_entries.clear();
+    _trace_rows = new PooledTraceRows<Entry>(_ui ? _ui->gl_wbq_chart_traces : nullptr, TRACE_ENTRIES);
 }
 
 void PCWBQCharts::unloadResources()
@@ -114,13 +108,8 @@ void PCWBQCharts::unloadResources()
     }
     _chart_pages.clear();
     _traces_store = nullptr;
-    if (_ui) {
-        for (Entry* entry : qAsConst(_used_entries))
-            _ui->gl_wbq_chart_traces->removeWidget(entry);
-    }
-    _used_entries.clear();
-    delete _traces_pool;
-    _traces_pool = nullptr;
+    delete _trace_rows;
+    _trace_rows = nullptr;
 }
 
 bool PCWBQCharts::loadConnections()
@@ -230,8 +219,7 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
             retranslateChartTypeItems();
             // Not blocked: the view takes the first type of its new channel.
             _ui->comb_wbq_plots_type->setCurrentIndex(0);
-            releaseAllTraceEntries();
-            addAllTraceEntries();
+            rebuildTraceEntries();
             updateTicksVisibility();
         }
         if (_wbq_ds)
@@ -298,8 +286,7 @@ void PCWBQCharts::slotSelectedNewChartView()
     retranslateChartTypeItems();
     selectChartTypeItem();
     showChartSettingsPage(_selected_chartview->getChartType());
-    releaseAllTraceEntries();
-    addAllTraceEntries();
+    rebuildTraceEntries();
     {
         const QSignalBlocker x_blocker(_ui->cb_wbq_x_axis_use_alt_ticks);
         const QSignalBlocker y_blocker(_ui->cb_wbq_y_axis_use_alt_ticks);
@@ -316,32 +303,16 @@ void PCWBQCharts::slotLoadedTrace(int new_trace_data_index)
 
 void PCWBQCharts::slotRemovingTrace(int removing_trace_data_index)
 {
-    if (!_traces_pool || !_ui)
-        return;
-    Entry* removed = nullptr;
-    for (Entry* entry : qAsConst(_used_entries)) {
-        if (entry->traceIndex() == removing_trace_data_index) {
-            removed = entry;
-            break;
-        }
-    }
-    if (!removed)
-        return;
-    _ui->gl_wbq_chart_traces->removeWidget(removed);
-    _used_entries.removeOne(removed);
-    _traces_pool->release(removed);
-    // Traces without data on this view's channel have no entry, so an
-    // entry's position is not its trace's index: the later traces move
-    // down by one in the store, and so do their entries' indexes.
-    for (Entry* entry : qAsConst(_used_entries)) {
-        if (entry->traceIndex() > removing_trace_data_index)
-            entry->setTraceIndex(entry->traceIndex() - 1);
-    }
+    // Traces without data on this view's channel have no row, but the
+    // rows after them still move down with their traces.
+    if (_trace_rows)
+        _trace_rows->removeTrace(removing_trace_data_index);
 }
 
 void PCWBQCharts::slotClearingTraces()
 {
-    releaseAllTraceEntries();
+    if (_trace_rows)
+        _trace_rows->releaseAll();
 }
 
 void PCWBQCharts::slotUiShowTraces()
@@ -369,13 +340,12 @@ void PCWBQCharts::slotChangedUseCWMode(bool cw_mode_enabled)
 
 void PCWBQCharts::slotTracesSavedMemoryFile()
 {
-    releaseAllTraceEntries();
-    addAllTraceEntries();
+    rebuildTraceEntries();
 }
 
 QList<Entry*> PCWBQCharts::traceEntries() const
 {
-    return _used_entries;
+    return _trace_rows ? _trace_rows->entries() : QList<Entry*>();
 }
 
 void PCWBQCharts::createChartPages()
@@ -452,41 +422,27 @@ void PCWBQCharts::disconnectChartView()
 
 void PCWBQCharts::addTraceEntry(int trace_index)
 {
-    if (!_traces_store || !_traces_pool || !_selected_chartview || !_ui)
+    if (!_traces_store || !_trace_rows || !_selected_chartview)
         return;
     if (trace_index < 0 || trace_index >= _traces_store->getTracesCount())
         return;
     ZData::WBQ::TrM::WBQTraceData* trace = _traces_store->getTrace(trace_index);
     if (!trace || trace->isChannelEmpty(static_cast<quint16>(_selected_chartview->getScanChannel())))
         return;
-    Entry* entry = _traces_pool->acquire();
+    Entry* entry = _trace_rows->take(trace_index);
     if (!entry)
         return;
-    _used_entries << entry;
-    _ui->gl_wbq_chart_traces->addWidget(entry);
-    entry->setTraceIndex(trace_index);
     entry->setChartView(_selected_chartview);
     entry->setTraceData(trace);
     entry->setSeriesStore(_selected_chartview->traceSeriesStore(trace_index));
     entry->show();
 }
 
-void PCWBQCharts::releaseAllTraceEntries()
+void PCWBQCharts::rebuildTraceEntries()
 {
-    if (!_traces_pool)
+    if (!_trace_rows || !_traces_store)
         return;
-    if (_ui) {
-        for (Entry* entry : qAsConst(_used_entries))
-            _ui->gl_wbq_chart_traces->removeWidget(entry);
-    }
-    _used_entries.clear();
-    _traces_pool->releaseAll();
-}
-
-void PCWBQCharts::addAllTraceEntries()
-{
-    if (!_traces_store)
-        return;
+    _trace_rows->releaseAll();
     for (int i = 0; i < _traces_store->getTracesCount(); ++i)
         addTraceEntry(i);
 }

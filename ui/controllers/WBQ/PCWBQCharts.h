@@ -5,9 +5,9 @@
 
 #include <QHash>
 
-namespace ZCore {
-template <typename T>
-class ObjectPool;
+namespace Controller {
+template <typename Entry>
+class PooledTraceRows;
 }
 namespace ZChart {
 namespace WBQ {
@@ -91,8 +91,8 @@ private:
     void connectChartView();
     void disconnectChartView();
     void addTraceEntry(int trace_index);
-    void releaseAllTraceEntries();
-    void addAllTraceEntries();
+    // The selected view's rows again, from the traces store.
+    void rebuildTraceEntries();
     // The selected view's scan channel in its combo, without acting on it.
     void showScanChannelItem();
     void rebuildChartTypeItems();
@@ -106,8 +106,7 @@ private:
     ZData::WBQ::SWBQTraces* _wbq_traces = nullptr;
     ZData::WBQ::TrM::WBQTracesStore* _traces_store = nullptr;
     ZChart::WBQ::ZWBQChartView* _selected_chartview = nullptr;
-    ZCore::ObjectPool<Ui::Components::WBQ::WBQChartTracesListEntry>* _traces_pool = nullptr;
-    QList<Ui::Components::WBQ::WBQChartTracesListEntry*> _used_entries;
+    Controller::PooledTraceRows<Ui::Components::WBQ::WBQChartTracesListEntry>* _trace_rows = nullptr;
     QHash<ZChart::WBQ::EWBQChartType, Ui::WBQ::PgCharts_Page::WBQChartsBasePage*> _chart_pages;
 };
 
