@@ -1,5 +1,6 @@
 #include "PagesSetup.h"
 
+#include "charts/JNX/ZJNXChartView.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/abstract/AChartView.h"
 #include "support/TestRegistry.h"
@@ -105,6 +106,19 @@ private slots:
             QVERIFY(view);
             QCOMPARE(view->getChartArrange(), i);
             QCOMPARE(int(view->getTargetScanRange()), i);
+        }
+        QVERIFY(views.first() != PFCharts::instance()->charts(0, 1).first());
+    }
+
+    // The reflectometer gets four views of its own, one per corner.
+    void jnxViewsAreReflectometerViews()
+    {
+        const QVector<ZChart::Abstract::AChartView*> views = PFCharts::instance()->charts(1, 4);
+        QCOMPARE(views.size(), 4);
+        for (int i = 0; i < views.size(); ++i) {
+            auto* view = qobject_cast<ZChart::JNX::ZJNXChartView*>(views.at(i));
+            QVERIFY(view);
+            QCOMPARE(view->getChartArrange(), i);
         }
         QVERIFY(views.first() != PFCharts::instance()->charts(0, 1).first());
     }
