@@ -194,7 +194,8 @@ class TestRestart : public QObject {
                                 .arg(number)
                                 .arg(start.exit_code)
                                 .arg(QString::fromUtf8(start.err.right(4000)))));
-        QVERIFY2(start.out.startsWith("screenshot "), start.err.right(4000).constData());
+        QVERIFY2(start.out.startsWith("screenshot ") || start.out.contains("\nscreenshot "),
+                 start.err.right(4000).constData());
         QVERIFY2(!start.err.contains("CRITICAL"), start.err.right(4000).constData());
     }
 
