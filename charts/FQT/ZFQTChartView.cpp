@@ -1,8 +1,8 @@
 #include "ZFQTChartView.h"
 
 #include "charts/FQT/FQTChartAxesTransformer.h"
+#include "charts/abstract/ChartViewGroup.h"
 #include "core/common/EnumPrinter.h"
-#include "core/common/ESettingsGroups.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/stm/ZSettings.h"
@@ -47,27 +47,6 @@ struct TCornerDefaults {
 
 // UL, UR and BL; BR has no defaults of its own.
 const TCornerDefaults kCornerDefaults[] = {{0, -2.3, -1.1}, {1, -2.2, -1.2}, {2, -1.8, -0.4}};
-
-// The view's group: "Charts", then the corner; left again on destruction.
-class TViewGroup {
-public:
-    TViewGroup(ZCore::ZSettings& settings, const QString& corner)
-        : _settings(settings)
-    {
-        _settings.beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Charts));
-        _settings.beginGroup(corner);
-    }
-    ~TViewGroup()
-    {
-        _settings.endGroup();
-        _settings.endGroup();
-    }
-    TViewGroup(const TViewGroup&) = delete;
-    TViewGroup& operator=(const TViewGroup&) = delete;
-
-private:
-    ZCore::ZSettings& _settings;
-};
 
 QVector<QPointF> seriesPoints(const QtCharts::QLineSeries* series)
 {
@@ -399,7 +378,7 @@ void ZFQTChartView::generateDefaultSettings()
     if (!settings || _chart_arrange < 0 || _chart_arrange > 2)
         return;
     const TCornerDefaults& defaults = kCornerDefaults[_chart_arrange];
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(kScanChannel, defaults.channel);
     settings->setValue(kYMin, defaults.y_min);
     settings->setValue(kYMax, defaults.y_max);
@@ -413,7 +392,7 @@ void ZFQTChartView::saveSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
     if (!settings)
         return;
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(kScanChannel, quint32(_scan_channel));
     writeCurve(*settings, kUpperCurve, seriesPoints(_curves[UPPER_CURVE]));
     writeCurve(*settings, kLowerCurve, seriesPoints(_curves[LOWER_CURVE]));
@@ -434,7 +413,7 @@ void ZFQTChartView::restoreSettings()
 
 void ZFQTChartView::restoreFrom(ZCore::ZSettings& settings)
 {
-    const TViewGroup group(settings, cornerText());
+    const Abstract::ChartViewGroup group(settings, cornerText());
     const quint32 stored = settings.value<quint32>(kScanChannel, 65535u);
     const EFQTScanChannels channel = EFQTScanChannels(std::min<quint32>(stored, 2));
     if (channel != _scan_channel) {

@@ -18,6 +18,7 @@
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/abstract/ChartRedrawThrottle.h"
 #include "charts/abstract/ChartSeriesMath.h"
+#include "charts/abstract/ChartViewGroup.h"
 #include "charts/abstract/TChartViewKeys.h"
 #include "core/common/TFrequency.h"
 #include "core/common/ZAssert.h"
@@ -58,33 +59,6 @@ void deleteSceneItem(T*& item)
     delete item;
     item = nullptr;
 }
-
-QString settingsGroup(ZCore::ESettingsGroups group)
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(group);
-}
-
-// The view's group of a settings document, "Charts" and the corner, for
-// the life of the object.
-class ViewGroup {
-public:
-    ViewGroup(ZCore::ZSettings& settings, const QString& corner)
-        : _settings(settings)
-    {
-        _settings.beginGroup(settingsGroup(ZCore::ESettingsGroups::Charts));
-        _settings.beginGroup(corner);
-    }
-    ~ViewGroup()
-    {
-        _settings.endGroup();
-        _settings.endGroup();
-    }
-    ViewGroup(const ViewGroup&) = delete;
-    ViewGroup& operator=(const ViewGroup&) = delete;
-
-private:
-    ZCore::ZSettings& _settings;
-};
 
 } // namespace
 
@@ -306,7 +280,7 @@ void ZJNXChartView::generateDefaultSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
     if (!settings)
         return;
-    const ViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     Abstract::TChartViewKeys().write(*settings);
     generateMarksDefaults(*settings);
 }
@@ -317,7 +291,7 @@ void ZJNXChartView::saveSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
     if (!settings)
         return;
-    const ViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     Abstract::TChartViewKeys keys;
     if (_chart_config) {
         keys = Abstract::TChartViewKeys::of(*_chart_config);
@@ -339,7 +313,7 @@ void ZJNXChartView::restoreSettings()
     if (!copyCurrentSettings(settings))
         return;
     {
-        const ViewGroup group(settings, cornerText());
+        const Abstract::ChartViewGroup group(settings, cornerText());
         const Abstract::TChartViewKeys keys = Abstract::TChartViewKeys::read(settings);
         if (_chart_config) {
             _chart_config->setXAltTickCount(keys.x_alt_ticks);
@@ -382,7 +356,7 @@ void ZJNXChartView::restoreTraces(ZCore::ZSettings& settings)
         return;
     for (int i = 0; i < traces_store->getTracesCount(); ++i)
         slotLoadedTrace(i);
-    const ViewGroup group(settings, cornerText());
+    const Abstract::ChartViewGroup group(settings, cornerText());
     if (_jnx_traces)
         _series_list->restore(settings, _jnx_traces->getFailedIndexes());
 }
@@ -397,7 +371,7 @@ void ZJNXChartView::restoreSeriesDependent()
     ZCore::ZSettings settings;
     if (!copyCurrentSettings(settings))
         return;
-    const ViewGroup group(settings, cornerText());
+    const Abstract::ChartViewGroup group(settings, cornerText());
     restoreMarks(settings);
 }
 

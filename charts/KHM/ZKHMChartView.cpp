@@ -10,6 +10,7 @@
 #include "charts/KHM/ZKHMChartConfig.h"
 #include "charts/abstract/ChartRedrawThrottle.h"
 #include "charts/abstract/ChartSeriesMath.h"
+#include "charts/abstract/ChartViewGroup.h"
 #include "core/common/EChartArrangeCorners.h"
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
@@ -60,27 +61,6 @@ QString groupName(ZCore::ESettingsGroups group)
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(group);
 }
-
-// The view's group: "Charts", then the corner; left again on destruction.
-class TViewGroup {
-public:
-    TViewGroup(ZCore::ZSettings& settings, const QString& corner)
-        : _settings(settings)
-    {
-        _settings.beginGroup(groupName(ZCore::ESettingsGroups::Charts));
-        _settings.beginGroup(corner);
-    }
-    ~TViewGroup()
-    {
-        _settings.endGroup();
-        _settings.endGroup();
-    }
-    TViewGroup(const TViewGroup&) = delete;
-    TViewGroup& operator=(const TViewGroup&) = delete;
-
-private:
-    ZCore::ZSettings& _settings;
-};
 
 QVector<QPointF> chartPoints(const QVector<KHMScanPoint>& points)
 {
@@ -914,7 +894,7 @@ void ZKHMChartView::generateDefaultSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
     if (!settings)
         return;
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(QLatin1String(KEY_CHART_TYPE), quint16(0));
     _marks->generateDefaultSettings(*settings);
 }
@@ -925,7 +905,7 @@ void ZKHMChartView::saveSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
     if (!settings)
         return;
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(QLatin1String(KEY_CHART_TYPE), getChartType());
     if (_chart_config)
         _chart_config->saveSettings(*settings);
@@ -941,7 +921,7 @@ void ZKHMChartView::restoreSettings()
     ZCore::ZSettings settings;
     if (!copyCurrentSettings(settings))
         return;
-    const TViewGroup group(settings, cornerText());
+    const Abstract::ChartViewGroup group(settings, cornerText());
     const auto guarded = [this](const char* part, const std::function<void()>& step) {
         try {
             step();
@@ -975,7 +955,7 @@ void ZKHMChartView::restoreSeriesDependent()
     ZCore::ZSettings settings;
     if (!copyCurrentSettings(settings))
         return;
-    const TViewGroup group(settings, cornerText());
+    const Abstract::ChartViewGroup group(settings, cornerText());
     try {
         _marks->restoreStoreSettings(settings);
     } catch (const std::exception& error) {

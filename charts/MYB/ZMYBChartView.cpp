@@ -2,7 +2,7 @@
 
 #include "charts/MYB/MYBChartAxesTransformer.h"
 #include "charts/MYB/ZMYBChartConfig.h"
-#include "core/common/ESettingsGroups.h"
+#include "charts/abstract/ChartViewGroup.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/stm/ZSettings.h"
@@ -20,27 +20,6 @@ namespace MYB {
 namespace {
 
 const QString kChartType = QStringLiteral("chart_type");
-
-// The view's group: "Charts", then the corner; left again on destruction.
-class TViewGroup {
-public:
-    TViewGroup(ZCore::ZSettings& settings, const QString& corner)
-        : _settings(settings)
-    {
-        _settings.beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Charts));
-        _settings.beginGroup(corner);
-    }
-    ~TViewGroup()
-    {
-        _settings.endGroup();
-        _settings.endGroup();
-    }
-    TViewGroup(const TViewGroup&) = delete;
-    TViewGroup& operator=(const TViewGroup&) = delete;
-
-private:
-    ZCore::ZSettings& _settings;
-};
 
 bool isKnownType(EMYBChartType chart_type)
 {
@@ -251,7 +230,7 @@ void ZMYBChartView::generateDefaultSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_default_settings");
     if (!settings)
         return;
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(kChartType, quint32(defaultChartType(_chart_arrange)));
 }
 
@@ -261,7 +240,7 @@ void ZMYBChartView::saveSettings()
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
     if (!settings)
         return;
-    const TViewGroup group(*settings, cornerText());
+    const Abstract::ChartViewGroup group(*settings, cornerText());
     settings->setValue(kChartType, quint32(getChartType()));
     if (_chart_config)
         _chart_config->saveSettings(*settings);
@@ -274,7 +253,7 @@ void ZMYBChartView::restoreSettings()
     if (!copyCurrentSettings(settings))
         return;
     try {
-        const TViewGroup group(settings, cornerText());
+        const Abstract::ChartViewGroup group(settings, cornerText());
         const quint32 stored = settings.value<quint32>(kChartType, quint32(EMYBChartType::END));
         setChartType(stored == quint32(EMYBChartType::END) ? defaultChartType(_chart_arrange)
                                                             : EMYBChartType(quint16(stored)));
