@@ -14,6 +14,8 @@ BUILD="${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# Room for about two full builds, so the cache never crowds a small disk.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-3G}"
 
 # Line tables (-g1) are all the sanitizers need for their stack traces, and
 # keep the build quick on small CI machines.
