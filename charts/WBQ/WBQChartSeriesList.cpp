@@ -75,26 +75,5 @@ void WBQSeriesFamily::findDTFPeaks(const View& view, const QVector<QPointF>& poi
         view.getScanDataProcessor()->findDTFPeaks(points, peaks);
 }
 
-WBQChartSeriesList::WBQChartSeriesList(ZWBQChartView* chart_view)
-    : TChartSeriesList(chart_view)
-    , _chart_view(chart_view)
-{
-}
-
-void WBQChartSeriesList::appendTrace(ZData::WBQ::TrM::WBQTraceData* trace)
-{
-    TChartSeriesList::appendTrace(trace, _chart_view->getScanChannel());
-}
-
-void WBQChartSeriesList::removeTrace(int trace_index)
-{
-    TChartSeriesList::removeTrace(trace_index, _chart_view->getScanChannel());
-}
-
-void WBQChartSeriesList::refreshTraces()
-{
-    TChartSeriesList::refreshTraces(_chart_view->getScanChannel());
-}
-
 } // namespace WBQ
 } // namespace ZChart

@@ -50,15 +50,7 @@ struct WBQSeriesFamily {
 // scan channel.
 class WBQChartSeriesList : public Abstract::TChartSeriesList<WBQSeriesFamily> {
 public:
-    explicit WBQChartSeriesList(ZWBQChartView* chart_view);
-
-    // The view's channel picks the series the trace is coloured by.
-    void appendTrace(ZData::WBQ::TrM::WBQTraceData* trace);
-    void removeTrace(int trace_index);
-    void refreshTraces();
-
-private:
-    ZWBQChartView* _chart_view = nullptr;
+    using TChartSeriesList::TChartSeriesList;
 };
 
 } // namespace WBQ

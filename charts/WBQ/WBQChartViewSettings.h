@@ -2,6 +2,7 @@
 
 #include "charts/WBQ/EWBQChartType.h"
 #include "charts/WBQ/TWBQChartViewKeys.h"
+#include "charts/abstract/ChartViewGroup.h"
 
 #include <QString>
 
@@ -15,31 +16,21 @@ namespace WBQ {
 class ZWBQChartView;
 
 // A WBQ chart view's group of a settings document, "Charts" and the view's
-// corner: the view's own keys and those of its chart configuration, marks
-// store and marks table. The groups are entered on construction and left
-// on destruction.
+// corner, entered on construction and left on destruction; and the WBQ
+// keys of a view (the scan channel and the chart type it offers).
 class WBQChartViewSettings {
 public:
     WBQChartViewSettings(ZCore::ZSettings& settings, const QString& corner);
-    ~WBQChartViewSettings();
-    WBQChartViewSettings(const WBQChartViewSettings&) = delete;
-    WBQChartViewSettings& operator=(const WBQChartViewSettings&) = delete;
 
-    void writeDefaults(const ZWBQChartView& view);
-    void write(const ZWBQChartView& view);
-    // The view's keys, then the configuration and the marks table. A key
-    // of a hand-edited profile that does not convert is logged, and the
-    // part it belongs to keeps its values: the restore runs inside a signal
-    // and must not throw.
-    void restore(ZWBQChartView& view);
     void restoreMarks(ZWBQChartView& view);
 
     static TWBQChartViewKeys currentKeys(const ZWBQChartView& view);
-
-private:
+    // A chart type the channel does not offer is replaced, with a warning.
     static void restoreChartType(ZWBQChartView& view, EWBQChartType type);
 
+private:
     ZCore::ZSettings& _settings;
+    const Abstract::ChartViewGroup _group;
 };
 
 } // namespace WBQ

@@ -9,8 +9,6 @@
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 
-#include <QLineSeries>
-
 #include <cmath>
 #include <limits>
 
@@ -30,19 +28,6 @@ int WBQNearestPoint::indexOf(const QVector<QPointF>& points, const QPointF& targ
         }
     }
     return best;
-}
-
-double WBQNearestPoint::value(const ZWBQChartView& view, quint16 series_idx, const QPointF& scene_pos)
-{
-    QtCharts::QLineSeries* series = view.seriesAt(series_idx);
-    QtCharts::QChart* chart = view.chart();
-    if (!series || !chart)
-        return 0.0;
-    const QPointF target = chart->mapToValue(chart->mapFromScene(scene_pos), series);
-    const int index = indexOf(series->pointsVector(), target, view.isCircularChart());
-    if (view.isCircularChart())
-        return frequencyMHz(view, series_idx, index);
-    return view.chartPointAt(series_idx, index).x();
 }
 
 double WBQNearestPoint::frequencyMHz(const ZWBQChartView& view, quint16 series_idx, int point_idx)

@@ -14,9 +14,6 @@ class WBQNearestPoint {
 public:
     // -1 for no points.
     static int indexOf(const QVector<QPointF>& points, const QPointF& target, bool in_plane);
-    // Where a mark put at the scene position belongs: the frequency (MHz) of
-    // the nearest point on the circular charts, its x on the others.
-    static double value(const ZWBQChartView& view, quint16 series_idx, const QPointF& scene_pos);
     // The frequency of a point of the view's channel, clamped into the series.
     static double frequencyMHz(const ZWBQChartView& view, quint16 series_idx, int point_idx);
 };
