@@ -84,16 +84,6 @@ ZFQTChartView::~ZFQTChartView()
     delete _axes_transformer;
 }
 
-QString ZFQTChartView::cornerText() const
-{
-    return cornerTextOf(_chart_arrange);
-}
-
-QString ZFQTChartView::tag() const
-{
-    return QStringLiteral("ZFQTChartView [ %1 ]").arg(cornerText());
-}
-
 void ZFQTChartView::initViewPolicies()
 {
     AChartView::initViewPolicies();
@@ -130,9 +120,7 @@ bool ZFQTChartView::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::FQT::ZFQTChartView::loadConnections..";
     disconnectAll(_connections);
-    _connections << connectSettingsRequests(this);
-    _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
-                            &ZFQTChartView::slotLangLoaded);
+    _connections << connectViewRequests(this);
     return true;
 }
 
@@ -176,10 +164,7 @@ void ZFQTChartView::initComponents()
 
 void ZFQTChartView::setupChart()
 {
-    if (!_chart)
-        _chart = installOwnChart();
-    _chart->setTheme(QtCharts::QChart::ChartThemeDark);
-    applyChartFrame(_chart);
+    prepareOwnChart(_chart);
     QMargins margins = _chart->margins();
     margins.setBottom(35);
     _chart->setMargins(margins);
@@ -188,16 +173,7 @@ void ZFQTChartView::setupChart()
     _chart->legend()->hide();
     _chart->addSeries(_live_series);
 
-    _axis_x = new QtCharts::QValueAxis();
-    _axis_y = new QtCharts::QValueAxis();
-    QFont axis_font = _axis_x->titleFont();
-    axis_font.setPixelSize(16);
-    _axis_x->setTitleFont(axis_font);
-    _axis_y->setTitleFont(axis_font);
-    _axis_x->setTickCount(5);
-    _axis_y->setTickCount(7);
-    _chart->addAxis(_axis_x, Qt::AlignBottom);
-    _chart->addAxis(_axis_y, Qt::AlignLeft);
+    addValueAxes(_chart, _axis_x, _axis_y, 5, 7);
     _live_series->attachAxis(_axis_x);
     _live_series->attachAxis(_axis_y);
     _live_series->setColor(palette().at(0));

@@ -43,7 +43,7 @@ public:
     explicit ZFQTChartView(QWidget* parent = nullptr);
     ~ZFQTChartView() override;
 
-    QString tag() const override;
+    QString tag() const override { return viewTag("ZFQTChartView"); }
 
     void initViewPolicies() override;
     void initComponents() override;
@@ -94,7 +94,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString cornerText() const;
     void applyAxesAndTitles();
     void updateChartTitle();
     void setCurve(ECurve curve, const QVector<QPointF>& points);

@@ -105,16 +105,6 @@ ZKHMChartView::~ZKHMChartView()
     delete _chart_config;
 }
 
-QString ZKHMChartView::cornerText() const
-{
-    return cornerTextOf(_chart_arrange);
-}
-
-QString ZKHMChartView::tag() const
-{
-    return QStringLiteral("ZKHMChartView [ %1 ]").arg(cornerText());
-}
-
 void ZKHMChartView::initViewPolicies()
 {
     AChartView::initViewPolicies();
@@ -179,9 +169,7 @@ bool ZKHMChartView::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::KHM::ZKHMChartView::loadConnections..";
     unloadConnections();
-    _connections << connectSettingsRequests(this);
-    _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
-                            &ZKHMChartView::slotLangLoaded);
+    _connections << connectViewRequests(this);
     if (_khm_traces)
         _connections << connect(_khm_traces, &ZData::KHM::SKHMTraces::signalRestoringSettings, this,
                                 &ZKHMChartView::slotTracesRestoringSettings);
@@ -327,18 +315,9 @@ void ZKHMChartView::setupChart()
     _chart->addSeries(_live_series);
     _chart->addSeries(_holder_series);
 
-    _axis_x = new QtCharts::QValueAxis();
-    _axis_y = new QtCharts::QValueAxis();
-    QFont axis_font = _axis_x->titleFont();
-    axis_font.setPixelSize(16);
-    _axis_x->setTitleFont(axis_font);
-    _axis_y->setTitleFont(axis_font);
-    _axis_x->setTickCount(5);
-    _axis_y->setTickCount(10);
+    addValueAxes(_chart, _axis_x, _axis_y, 5, 10);
     _axis_x->setLabelFormat(QStringLiteral("%.3f"));
     _axis_y->setLabelFormat(QStringLiteral("%i"));
-    _chart->addAxis(_axis_x, Qt::AlignBottom);
-    _chart->addAxis(_axis_y, Qt::AlignLeft);
     for (QtCharts::QLineSeries* series : {_live_series, _holder_series}) {
         series->attachAxis(_axis_x);
         series->attachAxis(_axis_y);

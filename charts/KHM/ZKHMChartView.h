@@ -72,7 +72,7 @@ public:
     ~ZKHMChartView() override;
 
     // ---- service, switchable and view life cycle ----
-    QString tag() const override;
+    QString tag() const override { return viewTag("ZKHMChartView"); }
     void linkServices() override;
     void loadResources() override;
     void unloadResources() override;
@@ -219,7 +219,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString cornerText() const;
     void restoreSeriesDependent();
     void applyAxesAndTitles();
     void updateHolderColor();

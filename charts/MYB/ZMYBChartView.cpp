@@ -64,16 +64,6 @@ ZMYBChartView::~ZMYBChartView()
     delete _chart_config;
 }
 
-QString ZMYBChartView::cornerText() const
-{
-    return cornerTextOf(_chart_arrange);
-}
-
-QString ZMYBChartView::tag() const
-{
-    return QStringLiteral("ZMYBChartView [ %1 ]").arg(cornerText());
-}
-
 void ZMYBChartView::initViewPolicies()
 {
     AChartView::initViewPolicies();
@@ -108,9 +98,7 @@ bool ZMYBChartView::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZChart::MYB::ZMYBChartView::loadConnections..";
     disconnectAll(_connections);
-    _connections << connectSettingsRequests(this);
-    _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
-                            &ZMYBChartView::slotLangLoaded);
+    _connections << connectViewRequests(this);
     return true;
 }
 
@@ -136,23 +124,11 @@ bool ZMYBChartView::unloadActiveConnections()
 
 void ZMYBChartView::setupChart()
 {
-    if (!_chart)
-        _chart = installOwnChart();
-    _chart->setTheme(QtCharts::QChart::ChartThemeDark);
-    applyChartFrame(_chart);
+    prepareOwnChart(_chart);
 
-    _axis_x = new QtCharts::QValueAxis();
-    _axis_y = new QtCharts::QValueAxis();
-    QFont axis_font = _axis_x->titleFont();
-    axis_font.setPixelSize(16);
-    _axis_x->setTitleFont(axis_font);
-    _axis_y->setTitleFont(axis_font);
-    _axis_x->setTickCount(5);
-    _axis_y->setTickCount(7);
+    addValueAxes(_chart, _axis_x, _axis_y, 5, 7);
     _axis_x->setLabelFormat(QStringLiteral("%.3f"));
     _axis_y->setLabelFormat(QStringLiteral("%i"));
-    _chart->addAxis(_axis_x, Qt::AlignBottom);
-    _chart->addAxis(_axis_y, Qt::AlignLeft);
     for (int i = int(_series.size()) - 1; i >= 0; --i) {
         auto* series = new QtCharts::QLineSeries();
         _chart->addSeries(series);

@@ -30,7 +30,7 @@ public:
     explicit ZMYBChartView(QWidget* parent = nullptr);
     ~ZMYBChartView() override;
 
-    QString tag() const override;
+    QString tag() const override { return viewTag("ZMYBChartView"); }
 
     void initViewPolicies() override;
     void setupChart() override;
@@ -76,7 +76,6 @@ public slots:
     void slotConfigChanged();
 
 private:
-    QString cornerText() const;
     void applyAxesAndTitles();
 
     int _chart_arrange = 0;

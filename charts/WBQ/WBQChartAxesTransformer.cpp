@@ -1,5 +1,7 @@
 #include "WBQChartAxesTransformer.h"
 
+#include "charts/abstract/AChartView.h"
+
 #include "charts/WBQ/EWBQDTFDomain.h"
 #include "charts/WBQ/EWBQLossType.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
@@ -182,18 +184,9 @@ QString WBQChartAxesTransformer::title(const QString& quantity, const QString& u
 void WBQChartAxesTransformer::createAxes(QtCharts::QChart* chart, QtCharts::QLineSeries* series,
                                          QtCharts::QValueAxis*& x_axis, QtCharts::QValueAxis*& y_axis)
 {
-    x_axis = new QtCharts::QValueAxis();
-    y_axis = new QtCharts::QValueAxis();
-    QFont axis_font = x_axis->titleFont();
-    axis_font.setPixelSize(16);
-    x_axis->setTitleFont(axis_font);
-    y_axis->setTitleFont(axis_font);
-    x_axis->setTickCount(5);
-    y_axis->setTickCount(7);
+    Abstract::AChartView::addValueAxes(chart, x_axis, y_axis, 5, 7);
     x_axis->setLabelFormat(QStringLiteral("%.3f"));
     y_axis->setLabelFormat(QStringLiteral("%i"));
-    chart->addAxis(x_axis, Qt::AlignBottom);
-    chart->addAxis(y_axis, Qt::AlignLeft);
     series->attachAxis(x_axis);
     series->attachAxis(y_axis);
 }

@@ -176,6 +176,11 @@ QString AChartView::cornerTextOf(int chart_arrange)
     return ZCore::EnumPrinter<ZCommon::EChartArrangeCorners>::toString(ZCommon::EChartArrangeCorners(chart_arrange));
 }
 
+QString AChartView::viewTag(const char* class_name) const
+{
+    return QStringLiteral("%1 [ %2 ]").arg(QLatin1String(class_name), cornerText());
+}
+
 QVector<QMetaObject::Connection> AChartView::connectSettingsRequests(ZCore::ISettingsRestorable* target)
 {
     ZCore::MSettings* settings = ZCore::MSettings::instance();
@@ -216,6 +221,29 @@ QtCharts::QChart* AChartView::installOwnChart()
     setChart(own);
     delete initial;
     return own;
+}
+
+void AChartView::prepareOwnChart(QtCharts::QChart*& chart)
+{
+    if (!chart)
+        chart = installOwnChart();
+    chart->setTheme(QtCharts::QChart::ChartThemeDark);
+    applyChartFrame(chart);
+}
+
+void AChartView::addValueAxes(QtCharts::QChart* chart, QtCharts::QValueAxis*& x_axis, QtCharts::QValueAxis*& y_axis,
+                              int x_ticks, int y_ticks)
+{
+    x_axis = new QtCharts::QValueAxis();
+    y_axis = new QtCharts::QValueAxis();
+    QFont axis_font = x_axis->titleFont();
+    axis_font.setPixelSize(16);
+    x_axis->setTitleFont(axis_font);
+    y_axis->setTitleFont(axis_font);
+    x_axis->setTickCount(x_ticks);
+    y_axis->setTickCount(y_ticks);
+    chart->addAxis(x_axis, Qt::AlignBottom);
+    chart->addAxis(y_axis, Qt::AlignLeft);
 }
 
 void AChartView::applyChartFrame(QtCharts::QChart* chart)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/managers/MLocalization.h"
 #include "core/services/abstract/AService.h"
 #include "core/services/abstract/ASwitchable.h"
 
@@ -57,6 +58,10 @@ public:
     // The plot area's colour of a theme (0 light, 1 dark); invalid for any
     // other index.
     static QColor plotAreaColor(int theme_index);
+    // New x and y axes with 16 px titles and the tick counts, added at the
+    // bottom and on the left.
+    static void addValueAxes(QtCharts::QChart* chart, QtCharts::QValueAxis*& x_axis, QtCharts::QValueAxis*& y_axis,
+                             int x_ticks, int y_ticks);
 
 signals:
     void signalWasSelected();
@@ -74,6 +79,9 @@ protected:
     // "UL" .. "BR" for a corner of the grid, the number for any other value
     // (a view not placed yet).
     static QString cornerTextOf(int chart_arrange);
+    QString cornerText() const { return cornerTextOf(getChartArrange()); }
+    // A family view's tag: "<class name> [ <corner> ]".
+    QString viewTag(const char* class_name) const;
     // A helper of the view (processor, transformer) made once.
     template <typename Helper, typename View>
     static void createHelper(Helper*& helper, View* view)
@@ -86,6 +94,16 @@ protected:
     // The profile's default, save and restore requests, and the view's
     // connections to them.
     QVector<QMetaObject::Connection> connectSettingsRequests(ZCore::ISettingsRestorable* target);
+    // What every view's loadConnections makes: the profile's requests, and
+    // the language to the view's slotLangLoaded.
+    template <typename View>
+    QVector<QMetaObject::Connection> connectViewRequests(View* view)
+    {
+        QVector<QMetaObject::Connection> connections = connectSettingsRequests(view);
+        connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, view,
+                               &View::slotLangLoaded);
+        return connections;
+    }
     static void disconnectAll(QVector<QMetaObject::Connection>& connections);
     // The current profile to write into; null, logged with the text id,
     // while there is none.
@@ -95,6 +113,8 @@ protected:
     bool copyCurrentSettings(ZCore::ZSettings& settings) const;
     // The view's own chart in place of the one a chart view starts with.
     QtCharts::QChart* installOwnChart();
+    // The view's own chart, made once, in the dark theme with the frame.
+    void prepareOwnChart(QtCharts::QChart*& chart);
     // What every family's chart looks like around its plot: no animation,
     // no margins or rounded corners, an 18 px title, no legend.
     static void applyChartFrame(QtCharts::QChart* chart);

@@ -208,7 +208,6 @@ protected:
 
     // A slice arrived: drawn at the end of the frame.
     void requestRedraw();
-    QString cornerText() const;
     // The axes' tick counts of the configuration.
     void applyTickCounts();
     // Null until the first setupChart.

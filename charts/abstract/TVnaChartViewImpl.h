@@ -81,15 +81,9 @@ void TVnaChartView<Family>::releaseView()
 }
 
 template <typename Family>
-QString TVnaChartView<Family>::cornerText() const
-{
-    return cornerTextOf(_chart_arrange);
-}
-
-template <typename Family>
 QString TVnaChartView<Family>::tag() const
 {
-    return QStringLiteral("%1 [ %2 ]").arg(QLatin1String(Family::TAG), cornerText());
+    return viewTag(Family::TAG);
 }
 
 template <typename Family>
@@ -152,9 +146,7 @@ bool TVnaChartView<Family>::loadConnections()
 {
     qDebug().noquote() << tag() << QStringLiteral(">> %1::loadConnections..").arg(QLatin1String(Family::NAME));
     unloadConnections();
-    _connections << connectSettingsRequests(this);
-    _connections << connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
-                            &TVnaChartView::slotLangLoaded);
+    _connections << connectViewRequests(this);
     if (_traces)
         _connections << connect(_traces, &Family::Traces::signalRestoringSettings, this,
                                 &TVnaChartView::slotTracesRestoringSettings);
@@ -220,10 +212,7 @@ void TVnaChartView<Family>::destroyMarks()
 template <typename Family>
 void TVnaChartView<Family>::setupChart()
 {
-    if (!_chart)
-        _chart = installOwnChart();
-    _chart->setTheme(QtCharts::QChart::ChartThemeDark);
-    applyChartFrame(_chart);
+    prepareOwnChart(_chart);
 
     _live_series = new QtCharts::QLineSeries();
     _chart->addSeries(_live_series);
