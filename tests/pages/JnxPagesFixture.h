@@ -119,12 +119,7 @@ public:
     template <typename Page>
     static Page* page()
     {
-        for (auto* controller :
-             UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_JNX)) {
-            if (auto* found = qobject_cast<Page*>(controller))
-                return found;
-        }
-        return nullptr;
+        return familyPage<Page>(ZData::EDeviceClasses::VNA_JNX);
     }
 
 private:

@@ -20,8 +20,10 @@
 #include "ui/configurator/PFCharts.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
+#include "ui/controllers/abstract/APgController.h"
 #include "ui/forms/MainWindow.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace TestSupport {
@@ -95,6 +97,26 @@ Page* familyPage(ZData::EDeviceClasses device_class)
             return page;
     }
     return nullptr;
+}
+
+// Replaces the field's text by typing, as a user does.
+inline void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Opens the page with its menu button from the main menu, as a user does;
+// false when the button is not there to click or another page shows.
+inline bool openByMenu(MainWindow* window, Controller::Abstract::APgController* page)
+{
+    window->openNavPage(0);
+    if (!page || !page->menuButton() || !page->menuButton()->isVisible())
+        return false;
+    QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+    return window->currentNavPage() == page->pageIndex();
 }
 
 } // namespace TestSupport
