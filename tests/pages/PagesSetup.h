@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TLaunchOptions.h"
+#include "charts/abstract/AChartView.h"
 #include "configurator/ServicesSetup.h"
 #include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
@@ -93,6 +94,20 @@ Page* familyPage(ZData::EDeviceClasses device_class)
          UI::UIConfig::PgControllersRepo::instance()->controllers(device_class)) {
         if (auto* page = qobject_cast<Page*>(controller))
             return page;
+    }
+    return nullptr;
+}
+
+// Selects a chart view of the grid other than the selected one, as a click
+// on it does, and returns it as the family's view.
+template <class View>
+View* selectOtherView(MainWindow* window)
+{
+    for (ZChart::Abstract::AChartView* view : window->chartViews()) {
+        if (view && view != window->selectedChartView()) {
+            view->selectView();
+            return qobject_cast<View*>(view);
+        }
     }
     return nullptr;
 }

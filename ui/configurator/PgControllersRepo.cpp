@@ -5,6 +5,7 @@
 #include "core/common/ZAssert.h"
 #include "ui/controllers/FQT/PCFQTSettings.h"
 #include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/JNX/PCJNXMarkers.h"
 #include "ui/controllers/JNX/PCJNXScan.h"
 #include "ui/controllers/JNX/PCJNXTraces.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
@@ -64,6 +65,7 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
     jnx << new Controller::JNX::PCJNXScan(_main_window, _ui->p_jnx_scan, QStringLiteral("ql_pmain_scan"));
     jnx << new Controller::JNX::PCJNXTraces(_main_window, _ui->p_jnx_traces, QStringLiteral("ql_pmain_traces"));
+    jnx << new Controller::JNX::PCJNXMarkers(_main_window, _ui->p_jnx_markers, QStringLiteral("ql_pmain_markers"));
     jnx << new Controller::JNX::PCJNXCalib(_main_window, _ui->p_jnx_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
 
