@@ -150,13 +150,7 @@ public:
     // click on it does, and returns it.
     ZChart::KHM::ZKHMChartView* selectOtherView()
     {
-        for (ZChart::Abstract::AChartView* view : _window->chartViews()) {
-            if (view && view != _window->selectedChartView()) {
-                view->selectView();
-                return qobject_cast<ZChart::KHM::ZKHMChartView*>(view);
-            }
-        }
-        return nullptr;
+        return TestSupport::selectOtherView<ZChart::KHM::ZKHMChartView>(_window);
     }
     QList<ZChart::KHM::ZKHMChartView*> views() const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TLaunchOptions.h"
+#include "charts/abstract/AChartView.h"
 #include "configurator/ServicesSetup.h"
 #include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
@@ -117,6 +118,20 @@ inline bool openByMenu(MainWindow* window, Controller::Abstract::APgController* 
         return false;
     QTest::mouseClick(page->menuButton(), Qt::LeftButton);
     return window->currentNavPage() == page->pageIndex();
+}
+
+// Selects a chart view of the grid other than the selected one, as a click
+// on it does, and returns it as the family's view.
+template <class View>
+View* selectOtherView(MainWindow* window)
+{
+    for (ZChart::Abstract::AChartView* view : window->chartViews()) {
+        if (view && view != window->selectedChartView()) {
+            view->selectView();
+            return qobject_cast<View*>(view);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace TestSupport
