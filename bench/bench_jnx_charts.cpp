@@ -5,9 +5,11 @@
 #include "core/common/TScanPoint.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
+#include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
+#include "core/managers/dm/CommandQueueElem.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/SJNXTraces.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QImage>
 #include <QLineSeries>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -67,7 +70,12 @@ bool ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QApplication(argc, argv);
         ensureServices();
-        settings_ready = ZCore::MSettings::instance()->init();
+        // The class was chosen before the settings manager followed it:
+        // its profile is opened as a class switch would.
+        ZCore::MSettings* settings = ZCore::MSettings::instance();
+        settings->init();
+        settings->slotAppPostChangedPreset();
+        settings_ready = settings->settings() != nullptr;
     }
     return settings_ready;
 }
@@ -110,16 +118,26 @@ bool fillSweep()
     range->setStart(ZCore::TFrequency(double(START_HZ)), false);
     range->setStop(ZCore::TFrequency(double(STOP_HZ)), false);
     range->setPoints(POINTS, true);
-    ZData::DM::CommandQueue::instance()->clear();
+    // The scan asks only a running instrument; no link is open, so the
+    // requests end in the log, and the bench plays the queue's part.
+    ZData::MDevice* device = ZData::MDevice::instance();
+    ZData::TDeviceInfo info = device->deviceInfo();
+    info.state = ZData::EDeviceStates::MAINAPP;
+    device->setDeviceInfo(info);
+    ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
+    queue->clear();
     ds->slotResetScan();
     ds->setIsPaused(false, false);
     // Each reply answers the slice the data scan asked for last.
-    for (int slice = 0; slice < 20 && ds->getPointsCount() < quint32(POINTS); ++slice) {
+    for (int slice = 0; slice < 20 && !queue->isEmpty() && ds->getPointsCount() < quint32(POINTS); ++slice) {
+        ZData::DM::CommandQueueElem* request = queue->head();
+        request->prepare()(request->header());
+        queue->clear();
         const int first = int(range->getLastSliceStart());
         ds->slotProcessDeviceReply(nullptr, sliceReply(first, range->getLastSlice().size()));
-        ZData::DM::CommandQueue::instance()->clear();
     }
     ds->setIsPaused(true, false);
+    queue->clear();
     return ds->isRangeDataReady() && ds->getPointsCount() == POINTS;
 }
 
@@ -161,7 +179,9 @@ BENCHMARK(BM_JNXDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // One slice reaching the screen of four log-magnitude views (UL, UR, BL,
 // BR) of a 1000-point sweep, each also showing six stored traces: JNX
 // slices carry 124 points, but every slice converts the whole live series
-// and replaces it in one call; the trace series are not touched.
+// and replaces it in one call; the trace series are not touched. The
+// argument is 1 to add the paint of each view into an image of its size
+// (what the user waits for), 0 to leave painting out (replace only).
 static void BM_JNXFourViewsSlice(benchmark::State& state)
 {
     if (!ensureApplication()) {
@@ -191,9 +211,16 @@ static void BM_JNXFourViewsSlice(benchmark::State& state)
     if (!fillSweep())
         state.SkipWithError("the sweep was not filled");
     QCoreApplication::processEvents();
+    const bool paint = state.range(0) != 0;
+    QVector<QImage> images;
+    for (ZChart::JNX::ZJNXChartView* view : views)
+        images << QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        for (ZChart::JNX::ZJNXChartView* view : views)
-            view->redrawLiveSeries();
+        for (int i = 0; i < views.size(); ++i) {
+            views[i]->redrawLiveSeries();
+            if (paint)
+                views[i]->QWidget::render(&images[i]);
+        }
     }
     for (ZChart::JNX::ZJNXChartView* view : views) {
         if (view->getLiveSeries()->count() < POINTS || view->traceSeriesCount() != 6)
@@ -203,4 +230,4 @@ static void BM_JNXFourViewsSlice(benchmark::State& state)
     }
     traces->slotClearTraces();
 }
-BENCHMARK(BM_JNXFourViewsSlice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JNXFourViewsSlice)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "PagesSetup.h"
 
+#include "charts/JNX/ZJNXChartView.h"
 #include "core/common/TServerHost.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/TLinkTiming.h"
@@ -112,6 +113,12 @@ public:
     }
 
     MainWindow* window() const { return _window; }
+    // Selects a chart view of the grid other than the selected one, as a
+    // click on it does, and returns it.
+    ZChart::JNX::ZJNXChartView* selectOtherView() const
+    {
+        return TestSupport::selectOtherView<ZChart::JNX::ZJNXChartView>(_window);
+    }
     FakeInstrument* instrument() const { return _instrument.get(); }
     FakeJnxSweep* sweep() const { return _instrument ? _instrument->jnxSweep() : nullptr; }
 
@@ -119,12 +126,7 @@ public:
     template <typename Page>
     static Page* page()
     {
-        for (auto* controller :
-             UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_JNX)) {
-            if (auto* found = qobject_cast<Page*>(controller))
-                return found;
-        }
-        return nullptr;
+        return familyPage<Page>(ZData::EDeviceClasses::VNA_JNX);
     }
 
 private:

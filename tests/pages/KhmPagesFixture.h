@@ -130,23 +130,11 @@ public:
     template <typename Page>
     static Page* page()
     {
-        for (Controller::Abstract::APgController* controller :
-             UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::KHM)) {
-            if (auto* found = qobject_cast<Page*>(controller))
-                return found;
-        }
-        return nullptr;
+        return familyPage<Page>(ZData::EDeviceClasses::KHM);
     }
 
     // Opens the page with its menu button, as a user does.
-    bool open(Controller::Abstract::APgController* page) const
-    {
-        if (!page || !page->menuButton() || !page->menuButton()->isVisible())
-            return false;
-        _window->openNavPage(0);
-        QTest::mouseClick(page->menuButton(), Qt::LeftButton);
-        return _window->currentNavPage() == page->pageIndex();
-    }
+    bool open(Controller::Abstract::APgController* page) const { return openByMenu(_window, page); }
 
     // The selected chart view, as the pages see it.
     ZChart::KHM::ZKHMChartView* selectedView() const
@@ -162,13 +150,7 @@ public:
     // click on it does, and returns it.
     ZChart::KHM::ZKHMChartView* selectOtherView()
     {
-        for (ZChart::Abstract::AChartView* view : _window->chartViews()) {
-            if (view && view != _window->selectedChartView()) {
-                view->selectView();
-                return qobject_cast<ZChart::KHM::ZKHMChartView*>(view);
-            }
-        }
-        return nullptr;
+        return TestSupport::selectOtherView<ZChart::KHM::ZKHMChartView>(_window);
     }
     QList<ZChart::KHM::ZKHMChartView*> views() const
     {

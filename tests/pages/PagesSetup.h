@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TLaunchOptions.h"
+#include "charts/abstract/AChartView.h"
 #include "configurator/ServicesSetup.h"
 #include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
@@ -20,8 +21,10 @@
 #include "ui/configurator/PFCharts.h"
 #include "ui/configurator/PgControllersRepo.h"
 #include "ui/configurator/UIConfigurator.h"
+#include "ui/controllers/abstract/APgController.h"
 #include "ui/forms/MainWindow.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace TestSupport {
@@ -93,6 +96,40 @@ Page* familyPage(ZData::EDeviceClasses device_class)
          UI::UIConfig::PgControllersRepo::instance()->controllers(device_class)) {
         if (auto* page = qobject_cast<Page*>(controller))
             return page;
+    }
+    return nullptr;
+}
+
+// Replaces the field's text by typing, as a user does.
+inline void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Opens the page with its menu button from the main menu, as a user does;
+// false when the button is not there to click or another page shows.
+inline bool openByMenu(MainWindow* window, Controller::Abstract::APgController* page)
+{
+    window->openNavPage(0);
+    if (!page || !page->menuButton() || !page->menuButton()->isVisible())
+        return false;
+    QTest::mouseClick(page->menuButton(), Qt::LeftButton);
+    return window->currentNavPage() == page->pageIndex();
+}
+
+// Selects a chart view of the grid other than the selected one, as a click
+// on it does, and returns it as the family's view.
+template <class View>
+View* selectOtherView(MainWindow* window)
+{
+    for (ZChart::Abstract::AChartView* view : window->chartViews()) {
+        if (view && view != window->selectedChartView()) {
+            view->selectView();
+            return qobject_cast<View*>(view);
+        }
     }
     return nullptr;
 }

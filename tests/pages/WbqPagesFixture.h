@@ -61,13 +61,7 @@ public:
     // click on it does, and returns it.
     ZChart::WBQ::ZWBQChartView* selectOtherView()
     {
-        for (ZChart::Abstract::AChartView* view : _window->chartViews()) {
-            if (view && view != _window->selectedChartView()) {
-                view->selectView();
-                return qobject_cast<ZChart::WBQ::ZWBQChartView*>(view);
-            }
-        }
-        return nullptr;
+        return TestSupport::selectOtherView<ZChart::WBQ::ZWBQChartView>(_window);
     }
 
     // A stored trace with three points on each of the given channels

@@ -112,12 +112,7 @@ class TestPCJNXCalib : public QObject {
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
     DesktopOpener _desktop;
 
-    void openPage()
-    {
-        QVERIFY(calibPage());
-        QTest::mouseClick(calibPage()->menuButton(), Qt::LeftButton);
-        QCOMPARE(_window->currentNavPage(), calibPage()->pageIndex());
-    }
+    void openPage() { QVERIFY(TestSupport::openByMenu(_window, calibPage())); }
 
     QPushButton* measureButton(int id) const
     {

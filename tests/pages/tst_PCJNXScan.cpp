@@ -77,21 +77,7 @@ class TestPCJNXScan : public QObject {
     std::unique_ptr<JnxPagesFixture> _device;
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
 
-    // Replaces the field's text by typing, as a user does.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    void openPage()
-    {
-        QVERIFY(scanPage());
-        QTest::mouseClick(scanPage()->menuButton(), Qt::LeftButton);
-        QCOMPARE(_window->currentNavPage(), scanPage()->pageIndex());
-    }
+    void openPage() { QVERIFY(TestSupport::openByMenu(_window, scanPage())); }
 
 private slots:
     void initTestCase()
@@ -189,9 +175,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(calib->isVisible() && params->isVisible(), WAIT_MS);
         QVERIFY(calib->geometry().right() < params->geometry().left());
 
-        type(_ui->le_jnx_scan_start, QStringLiteral("1000"));
+        TestSupport::typeInto(_ui->le_jnx_scan_start, QStringLiteral("1000"));
         QTest::keyClick(_ui->le_jnx_scan_start, Qt::Key_Return);
-        type(_ui->le_jnx_scan_stop, QStringLiteral("1234.567"));
+        TestSupport::typeInto(_ui->le_jnx_scan_stop, QStringLiteral("1234.567"));
         QTest::keyClick(_ui->le_jnx_scan_stop, Qt::Key_Return);
         _ui->comb_jnx_scan_points->setCurrentIndex(_ui->comb_jnx_scan_points->findText(QStringLiteral("300")));
         QTRY_VERIFY_WITH_TIMEOUT(_ui->comb_jnx_scan_points->isEnabled(), WAIT_MS);
@@ -204,7 +190,7 @@ private slots:
 
         _ui->le_jnx_scan_el_delay_value->setEnabled(true);
         _ui->cb_jnx_scan_el_delay_enabled->setChecked(true);
-        type(_ui->le_jnx_scan_el_delay_value, QStringLiteral("120"));
+        TestSupport::typeInto(_ui->le_jnx_scan_el_delay_value, QStringLiteral("120"));
         QTest::keyClick(_ui->le_jnx_scan_el_delay_value, Qt::Key_Return);
         QCOMPARE(ds()->getElDelayValue(), 120);
         QVERIFY(ds()->isElDelayApplied());
@@ -232,7 +218,7 @@ private slots:
         openPage();
         range()->setStop(ZCore::TFrequency(2500e6), true);
         range()->setStart(ZCore::TFrequency(1200e6), true);
-        type(_ui->le_jnx_scan_start, typed);
+        TestSupport::typeInto(_ui->le_jnx_scan_start, typed);
         QTest::mouseClick(_ui->le_jnx_scan_stop, Qt::LeftButton);
         QVERIFY(!_ui->le_jnx_scan_start->hasFocus());
         const double expected = start_mhz > 0 ? start_mhz : 1200.0;
@@ -248,7 +234,7 @@ private slots:
         openPage();
         QLineEdit* cw = _ui->le_jnx_scan_cw_mode_value;
         cw->setEnabled(true);
-        type(cw, QStringLiteral("9500"));
+        TestSupport::typeInto(cw, QStringLiteral("9500"));
         QTest::keyClick(cw, Qt::Key_Return);
         QCOMPARE(cw->text(), QStringLiteral("9500.000"));
         QCOMPARE(ds()->getCWModeValue().hz(), 9500e6);

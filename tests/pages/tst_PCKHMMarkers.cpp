@@ -1,4 +1,5 @@
 #include "KhmPagesFixture.h"
+#include "MarkersPageInput.h"
 
 #include "ui_MainWindow.h"
 
@@ -33,14 +34,7 @@ class TestPCKHMMarkers : public QObject {
     ZKHMChartView* _view = nullptr;
     ZKHMMarksStore* _store = nullptr;
 
-    void typeMark(const QString& text)
-    {
-        Ui::Components::ClampedLineEdit* edit = _ui->le_khm_add_mark_freq;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void typeMark(const QString& text) { TestSupport::typeMarkValue(_ui->le_khm_add_mark_freq, text); }
 
     // Marks evenly over the view's range.
     void fillMarks(ZKHMMarksStore* store, int count)

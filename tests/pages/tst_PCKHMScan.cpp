@@ -48,14 +48,6 @@ class TestPCKHMScan : public QObject {
     std::unique_ptr<KhmPagesFixture> _fixture;
     Ui_MainWindow* _ui = nullptr;
 
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
     bool plugAndOpen(const FakeDeviceModel& model = FakeDeviceModel::khm())
     {
         return _fixture->plugAndStart(model) && _fixture->open(KhmPagesFixture::page<PCKHMScan>());
@@ -95,7 +87,7 @@ private slots:
         QLineEdit* edits[] = {_ui->le_khm_scan_start, _ui->le_khm_scan_stop, _ui->le_khm_scan_center,
                               _ui->le_khm_scan_span};
         QLineEdit* edit = edits[option];
-        type(edit, typed);
+        TestSupport::typeInto(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
 
         QCOMPARE(range->getStop().hz(), stop_mhz * 1e6);
@@ -219,7 +211,7 @@ private slots:
         QCOMPARE(_ui->le_khm_scan_start->text(), QStringLiteral("300.000"));
         QCOMPARE(_ui->le_khm_scan_stop->text(), QStringLiteral("700.000"));
 
-        type(_ui->le_khm_scan_start, QStringLiteral("400"));
+        TestSupport::typeInto(_ui->le_khm_scan_start, QStringLiteral("400"));
         QTest::keyClick(_ui->le_khm_scan_start, Qt::Key_Return);
         QCOMPARE(other_range->getStart().hz(), 400e6);
         QCOMPARE(first_range->getStart().hz(), first_start);

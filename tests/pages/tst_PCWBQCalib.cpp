@@ -118,12 +118,7 @@ class TestPCWBQCalib : public QObject {
     FakeWbqSweep* sweep() const { return _device->instrument()->wbqSweep(); }
     FakeWbqCalibSlots* calibSlots() const { return _device->instrument()->wbqCalibSlots(); }
 
-    void openPage()
-    {
-        QVERIFY(calibPage());
-        QTest::mouseClick(calibPage()->menuButton(), Qt::LeftButton);
-        QCOMPARE(_window->currentNavPage(), calibPage()->pageIndex());
-    }
+    void openPage() { QVERIFY(TestSupport::openByMenu(_window, calibPage())); }
 
     // Presses the measure button with the standard connected; the button
     // is yellow from the end of the slice in flight, green at the end.

@@ -1,3 +1,4 @@
+#include "MarkersPageInput.h"
 #include "WbqPagesFixture.h"
 
 #include "ui_MainWindow.h"
@@ -28,24 +29,6 @@ using ZChart::WBQ::ZWBQMarksStore;
 
 namespace {
 
-QCheckBox* toolboxBox(WBQMarkToolbox* toolbox, const char* text_id)
-{
-    for (QCheckBox* box : toolbox->findChildren<QCheckBox*>()) {
-        if (box->text() == qtTrId(text_id))
-            return box;
-    }
-    return nullptr;
-}
-
-QPushButton* toolboxRemoveButton(WBQMarkToolbox* toolbox)
-{
-    for (QPushButton* button : toolbox->findChildren<QPushButton*>()) {
-        if (button->text() == qtTrId("ql_marktoolbox_btn_remove_title"))
-            return button;
-    }
-    return nullptr;
-}
-
 QStringList tableLines(const ZWBQChartView* view)
 {
     return view->getMarksTable()->label()->text().split(QLatin1Char('\n'));
@@ -62,14 +45,7 @@ class TestPCWBQMarkers : public QObject {
     ZWBQChartView* _view = nullptr;
     ZWBQMarksStore* _store = nullptr;
 
-    void typeMark(const QString& text)
-    {
-        Ui::Components::ClampedLineEdit* edit = _ui->le_wbq_add_mark_freq;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void typeMark(const QString& text) { TestSupport::typeMarkValue(_ui->le_wbq_add_mark_freq, text); }
 
 private slots:
     void initTestCase()
@@ -130,8 +106,10 @@ private slots:
         QTest::keyClick(_view->viewport(), Qt::Key_Left);
         QCOMPARE(second->state()->getFreqPointIndex(), index + 1);
 
-        QCheckBox* reference = toolboxBox(_page->markToolboxes().at(0), "ql_marktoolbox_is_mark_ref");
-        QCheckBox* delta = toolboxBox(_page->markToolboxes().at(1), "ql_marktoolbox_is_mark_delta");
+        QCheckBox* reference =
+            TestSupport::toolboxChild<QCheckBox>(_page->markToolboxes().at(0), "ql_marktoolbox_is_mark_ref");
+        QCheckBox* delta =
+            TestSupport::toolboxChild<QCheckBox>(_page->markToolboxes().at(1), "ql_marktoolbox_is_mark_delta");
         QVERIFY(reference && delta);
         reference->setChecked(true);
         delta->setChecked(true);
@@ -141,12 +119,14 @@ private slots:
         _view->getMarksTable()->updateMarksOnScan();
         QCOMPARE(tableLines(_view).filter(QRegularExpression(QStringLiteral("^D1"))).size(), 1);
 
-        QCheckBox* chained = toolboxBox(_page->markToolboxes().at(0), "ql_marktoolbox_is_mark_chained");
+        QCheckBox* chained =
+            TestSupport::toolboxChild<QCheckBox>(_page->markToolboxes().at(0), "ql_marktoolbox_is_mark_chained");
         QVERIFY(chained);
         chained->setChecked(true);
         QVERIFY(_store->mark(0)->isChained());
 
-        QPushButton* remove = toolboxRemoveButton(_page->markToolboxes().at(1));
+        QPushButton* remove =
+            TestSupport::toolboxChild<QPushButton>(_page->markToolboxes().at(1), "ql_marktoolbox_btn_remove_title");
         QVERIFY(remove);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(_store->count(), 1);

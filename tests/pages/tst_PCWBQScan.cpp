@@ -40,11 +40,7 @@ WBQRangeSliced* range()
 
 Controller::WBQ::PCWBQScan* scanPage()
 {
-    for (auto* controller : UI::UIConfig::PgControllersRepo::instance()->controllers(ZData::EDeviceClasses::VNA_WBQ)) {
-        if (auto* page = qobject_cast<Controller::WBQ::PCWBQScan*>(controller))
-            return page;
-    }
-    return nullptr;
+    return TestSupport::familyPage<Controller::WBQ::PCWBQScan>(ZData::EDeviceClasses::VNA_WBQ);
 }
 
 } // namespace
@@ -59,21 +55,7 @@ class TestPCWBQScan : public QObject {
     std::unique_ptr<WbqInstrumentFixture> _device;
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
 
-    // Replaces the field's text by typing, as a user does.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    void openPage()
-    {
-        QVERIFY(scanPage());
-        QTest::mouseClick(scanPage()->menuButton(), Qt::LeftButton);
-        QCOMPARE(_window->currentNavPage(), scanPage()->pageIndex());
-    }
+    void openPage() { QVERIFY(TestSupport::openByMenu(_window, scanPage())); }
 
 private slots:
     void initTestCase()
@@ -103,7 +85,7 @@ private slots:
     {
         QVERIFY(_device->plug());
         openPage();
-        type(_ui->le_wbq_scan_start, QStringLiteral("9000"));
+        TestSupport::typeInto(_ui->le_wbq_scan_start, QStringLiteral("9000"));
         QTest::keyClick(_ui->le_wbq_scan_start, Qt::Key_Return);
         QCOMPARE(_ui->le_wbq_scan_start->text(), QStringLiteral("8800.000"));
         QCOMPARE(range()->getStart().hz(), 8800e6);
@@ -135,7 +117,7 @@ private slots:
         QVERIFY(_device->plug());
         openPage();
         range()->setStart(ZCore::TFrequency(1200e6), true);
-        type(_ui->le_wbq_scan_start, typed);
+        TestSupport::typeInto(_ui->le_wbq_scan_start, typed);
         QTest::mouseClick(_ui->le_wbq_scan_stop, Qt::LeftButton);
         QVERIFY(!_ui->le_wbq_scan_start->hasFocus());
         const double expected = start_mhz > 0 ? start_mhz : 1200.0;
@@ -238,7 +220,7 @@ private slots:
         openPage();
         QLineEdit* cw = _ui->le_wbq_scan_cw_mode_value;
         cw->setEnabled(true);
-        type(cw, QStringLiteral("9500"));
+        TestSupport::typeInto(cw, QStringLiteral("9500"));
         QTest::keyClick(cw, Qt::Key_Return);
         QCOMPARE(cw->text(), QStringLiteral("9500.000"));
         QCOMPARE(ds()->getCWModeValue()->hz(), 9500e6);
@@ -248,7 +230,7 @@ private slots:
         QCOMPARE(ds()->getCWModeValue()->hz(), 8800e6);
         QCOMPARE(cw->text(), QStringLiteral("8800.000"));
         cw->setEnabled(true);
-        type(cw, QStringLiteral("9500"));
+        TestSupport::typeInto(cw, QStringLiteral("9500"));
         QTest::keyClick(cw, Qt::Key_Return);
         QCOMPARE(cw->text(), QStringLiteral("8800.000"));
     }

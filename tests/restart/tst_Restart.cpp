@@ -1,4 +1,7 @@
+#include "charts/JNX/EJNXChartType.h"
+#include "core/common/EnumPrinter.h"
 #include "support/AppProcess.h"
+#include "support/FakeDeviceModel.h"
 #include "support/TempAppHome.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/ChartArrangement.h"
@@ -18,6 +21,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // What the application keeps between runs, checked on the real executable:
 // each run starts it on the same home folder, waits until it has restored
@@ -150,13 +155,19 @@ class TestRestart : public QObject {
         QCOMPARE(file.write(emitter.c_str(), static_cast<qint64>(emitter.size())), static_cast<qint64>(emitter.size()));
     }
 
-    QString khmProfilePath() const { return appDataPath() + "/profiles/KHM/current.yaml"; }
+    // The profile of a device class, named by the class's module.
+    QString classProfilePath(ZData::EDeviceClasses device_class) const
+    {
+        return appDataPath() + "/profiles/" + ZCore::EnumPrinter<ZData::EDeviceClasses>::toString(device_class)
+               + "/current.yaml";
+    }
 
-    // The fake spectrum analyzer behind the HTTP bridge, in a process of
-    // its own (a run blocks this one while it waits for the application);
-    // its output goes to a file, which it names the bridge's address in
-    // once it serves. The address, or empty when it did not start.
-    QString startFakeKhm(QProcess& fake) const
+    // The fake instrument of a family behind the HTTP bridge, in a process
+    // of its own (a run blocks this one while it waits for the
+    // application); its output goes to a file, which it names the bridge's
+    // address in once it serves. The address, or empty when it did not
+    // start.
+    QString startFake(QProcess& fake, const QString& family) const
     {
         QTcpServer probe;
         if (!probe.listen(QHostAddress::LocalHost))
@@ -165,7 +176,7 @@ class TestRestart : public QObject {
         probe.close();
         const QString log = _home->filePath(QStringLiteral("fake.log"));
         fake.setProgram(QStringLiteral(TESSALY_FAKE_INSTRUMENT_PATH));
-        fake.setArguments({QStringLiteral("--family"), QStringLiteral("khm"), QStringLiteral("--http"),
+        fake.setArguments({QStringLiteral("--family"), family, QStringLiteral("--http"),
                            address.mid(address.indexOf(QLatin1Char(':')) + 1)});
         fake.setProcessChannelMode(QProcess::MergedChannels);
         fake.setStandardOutputFile(log);
@@ -181,27 +192,164 @@ class TestRestart : public QObject {
         return serving && fake.state() == QProcess::Running ? address : QString();
     }
 
+    // A home for the driven application, and the family's fake serving the
+    // bridge it connects to; the fake ends with the returned guard.
+    using FakeGuard = std::unique_ptr<QProcess, void (*)(QProcess*)>;
+    FakeGuard startDrivenHome(const QString& family)
+    {
+        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_DRIVER_PATH));
+        FakeGuard fake(new QProcess, [](QProcess* process) {
+            process->kill();
+            process->waitForFinished(30000);
+            delete process;
+        });
+        if (!_home->create())
+            return fake;
+        const QString bridge = startFake(*fake, family);
+        if (bridge.isEmpty())
+            return fake;
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_BRIDGE"), bridge);
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_SWEEPS"), QStringLiteral("2"));
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_TIMEOUT_S"), QStringLiteral("240"));
+        return fake;
+    }
+    bool isDriven(const FakeGuard& fake) const
+    {
+        return fake->state() == QProcess::Running && _home->environment().contains("TESSALY_DRIVER_BRIDGE");
+    }
+
+    // The first arrangement of the class that shows all four views.
+    static int fourViewArrangement(ZData::EDeviceClasses device_class)
+    {
+        UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
+        if (!charts->init())
+            return -1;
+        const QVector<UI::UIConfig::ChartArrangement> arrangements =
+            charts->arrangements(charts->arrangementSet(device_class));
+        for (int i = 0; i < arrangements.size(); ++i) {
+            bool all = true;
+            for (int view = 0; view < UI::UIConfig::ChartArrangement::VIEW_COUNT; ++view)
+                all = all && arrangements.at(i).isShown(view);
+            if (all)
+                return i;
+        }
+        return -1;
+    }
+
+    // A trace file in the home folder; its path.
+    QString writeTrace(const QString& name, const QByteArray& content) const
+    {
+        const QString path = _home->filePath(name);
+        QFile trace(path);
+        if (!trace.open(QIODevice::WriteOnly) || trace.write(content) != content.size())
+            return QString();
+        return path;
+    }
+
     // One start of the application that connects to the bridge through its
-    // device connector, sweeps twice and closes its window by itself.
-    void runConnected(int number)
+    // device connector, sweeps twice and closes its window by itself; what
+    // it printed.
+    QByteArray runConnected(int number)
     {
         // The driver's own complaints start with this; a good run never
         // shows it and is read to its end.
         const TestSupport::TempAppHome::TRun start = _home->run({}, "app_driver: ");
-        QVERIFY2(start.started, qPrintable(start.error));
-        QVERIFY2(start.ended && !start.asked && start.code() == 0,
-                 qPrintable(QStringLiteral("run %1 (exit %2):\n%3")
-                                .arg(number)
-                                .arg(start.exit_code)
-                                .arg(QString::fromUtf8(start.err.right(4000)))));
-        QVERIFY2(start.out.startsWith("screenshot ") || start.out.contains("\nscreenshot "),
-                 start.err.right(4000).constData());
-        QVERIFY2(!start.err.contains("CRITICAL"), start.err.right(4000).constData());
+        [&] {
+            QVERIFY2(start.started, qPrintable(start.error));
+            QVERIFY2(start.ended && !start.asked && start.code() == 0,
+                     qPrintable(QStringLiteral("run %1 (exit %2):\n%3")
+                                    .arg(number)
+                                    .arg(start.exit_code)
+                                    .arg(QString::fromUtf8(start.err.right(4000)))));
+            QVERIFY2(start.out.startsWith("screenshot ") || start.out.contains("\nscreenshot "),
+                     start.err.right(4000).constData());
+            QVERIFY2(!start.err.contains("CRITICAL"), start.err.right(4000).constData());
+        }();
+        return start.out;
+    }
+
+    // The driver's line that starts with the word, without it.
+    static QString printedLine(const QByteArray& out, const QByteArray& word)
+    {
+        for (const QByteArray& line : out.split('\n')) {
+            if (line.startsWith(word + ' '))
+                return QString::fromUtf8(line.mid(word.size() + 1));
+        }
+        return QString();
     }
 
     static qint64 number(const YAML::Node& node) { return node.as<qint64>(-1); }
     // A missing key gives a node that throws when asked for its type.
     static bool isMap(const YAML::Node& node) { return node.IsDefined() && node.IsMap(); }
+
+    // The frequencies of a view's marks, in their order.
+    static QList<qint64> markFrequencies(const YAML::Node& view)
+    {
+        QList<qint64> frequencies;
+        const YAML::Node marks = view["Marks"];
+        for (int i = 0; isMap(marks) && isMap(marks[std::to_string(i)]); ++i)
+            frequencies << number(marks[std::to_string(i)]["freq"]);
+        return frequencies;
+    }
+
+    // A plain mark on the live sweep, as a view saves it.
+    static YAML::Node liveMark(qint64 frequency)
+    {
+        YAML::Node mark;
+        mark["freq"] = frequency;
+        mark["type"] = 0;
+        mark["mod_type"] = 65535;
+        mark["series_index"] = 0;
+        mark["use_custom_outline_colors"] = false;
+        return mark;
+    }
+
+    static QStringList loadedTraces(const YAML::Node& profile)
+    {
+        QStringList traces;
+        const YAML::Node loaded = profile["Traces"]["loaded"];
+        for (int i = 0; isMap(loaded) && isMap(loaded[std::to_string(i)]); ++i)
+            traces << QString::fromStdString(loaded[std::to_string(i)]["path"].as<std::string>(""));
+        return traces;
+    }
+
+    // A restored mark settles on the sweep's nearest point; from then on it
+    // keeps that frequency. The second run takes what the first one kept.
+    static void verifyMarks(const QList<qint64>& kept, QList<qint64>& wanted, qint64 step_hz, int run_number)
+    {
+        QCOMPARE(kept.size(), wanted.size());
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY2(qAbs(kept.at(i) - wanted.at(i)) <= step_hz, qPrintable(QString::number(kept.at(i))));
+        if (run_number == 2)
+            wanted = kept;
+        QCOMPARE(kept, wanted);
+    }
+
+    // One value of the profile by its path of keys, as the profile writes
+    // it; empty when it is not there.
+    struct TKept {
+        std::vector<std::string> path;
+        std::string value;
+    };
+    static QString keptValue(const YAML::Node& profile, const std::vector<std::string>& path)
+    {
+        // Reassigning a YAML::Node would overwrite the node it refers to.
+        std::vector<YAML::Node> nodes{profile};
+        for (const std::string& key : path) {
+            if (!isMap(nodes.back()))
+                return QString();
+            nodes.push_back(nodes.back()[key]);
+        }
+        const YAML::Node& node = nodes.back();
+        return node.IsDefined() && node.IsScalar() ? QString::fromStdString(node.Scalar()) : QString();
+    }
+    static QString keyText(const std::vector<std::string>& path)
+    {
+        QStringList keys;
+        for (const std::string& key : path)
+            keys << QString::fromStdString(key);
+        return keys.join(QLatin1Char('/'));
+    }
 
     // What the KHM pages keep, as the profile holds it.
     struct KhmKept {
@@ -237,12 +385,8 @@ class TestRestart : public QObject {
             kept.ul_power_max = number(charts["UL"]["power_axis_max"]);
             kept.br_power_min = number(charts["BR"]["power_axis_min"]);
             kept.br_power_max = number(charts["BR"]["power_axis_max"]);
-            const YAML::Node marks = charts["UL"]["Marks"];
-            for (int i = 0; isMap(marks) && isMap(marks[std::to_string(i)]); ++i)
-                kept.ul_marks << number(marks[std::to_string(i)]["freq"]);
-            const YAML::Node loaded = profile["Traces"]["loaded"];
-            for (int i = 0; isMap(loaded) && isMap(loaded[std::to_string(i)]); ++i)
-                kept.traces << QString::fromStdString(loaded[std::to_string(i)]["path"].as<std::string>(""));
+            kept.ul_marks = markFrequencies(charts["UL"]);
+            kept.traces = loadedTraces(profile);
             return kept;
         }
     };
@@ -435,54 +579,30 @@ private slots:
     // application writes it again at its next exit.
     void khmStateSurvivesRestarts()
     {
-        _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_DRIVER_PATH));
-        QVERIFY(_home->create());
-        QProcess fake;
-        // Ends with the test, however it ends.
-        const std::unique_ptr<QProcess, void (*)(QProcess*)> fake_guard(&fake, [](QProcess* process) {
-            process->kill();
-            process->waitForFinished(30000);
-        });
-        const QString bridge = startFakeKhm(fake);
-        QVERIFY2(!bridge.isEmpty(), "the fake instrument does not serve the bridge");
-        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_BRIDGE"), bridge);
-        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_SWEEPS"), QStringLiteral("2"));
-        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_TIMEOUT_S"), QStringLiteral("240"));
+        // The fake ends with the test, however it ends.
+        const FakeGuard fake = startDrivenHome(QStringLiteral("khm"));
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        const QString profile_path = classProfilePath(ZData::EDeviceClasses::KHM);
 
         runConnected(1);
         if (QTest::currentTestFailed())
             return;
-        YAML::Node profile = load(khmProfilePath());
-        QVERIFY2(profile.IsMap() && profile["Scan"]["ranges"].IsMap(), qPrintable(khmProfilePath()));
+        YAML::Node profile = load(profile_path);
+        QVERIFY2(profile.IsMap() && profile["Scan"]["ranges"].IsMap(), qPrintable(profile_path));
 
-        UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
-        QVERIFY(charts->init());
-        const QVector<UI::UIConfig::ChartArrangement> arrangements =
-            charts->arrangements(charts->arrangementSet(ZData::EDeviceClasses::KHM));
-        int four = -1;
-        for (int i = 0; i < arrangements.size() && four < 0; ++i) {
-            bool all = true;
-            for (int view = 0; view < UI::UIConfig::ChartArrangement::VIEW_COUNT; ++view)
-                all = all && arrangements.at(i).isShown(view);
-            if (all)
-                four = i;
-        }
+        const int four = fourViewArrangement(ZData::EDeviceClasses::KHM);
         QVERIFY(four > 0);
 
-        const QString trace_path = _home->filePath(QStringLiteral("kept.s1p"));
-        {
-            QFile trace(trace_path);
-            QVERIFY(trace.open(QIODevice::WriteOnly));
-            trace.write("!Start (Hz):      100000000.000000\n"
-                        "!Stop (Hz):       900000000.000000\n"
-                        "!Points:          3\n"
-                        "!Bandwidth (Hz):  10000\n"
-                        "!Data:\n"
-                        "# Hz S RI R 0\n"
-                        "100000000\t-87.250000\t\n"
-                        "500000000\t-60.000000\t\n"
-                        "900000000\t-90.500000\t\n");
-        }
+        const QString trace_path = writeTrace(QStringLiteral("kept.s1p"), "!Start (Hz):      100000000.000000\n"
+                                                                          "!Stop (Hz):       900000000.000000\n"
+                                                                          "!Points:          3\n"
+                                                                          "!Bandwidth (Hz):  10000\n"
+                                                                          "!Data:\n"
+                                                                          "# Hz S RI R 0\n"
+                                                                          "100000000\t-87.250000\t\n"
+                                                                          "500000000\t-60.000000\t\n"
+                                                                          "900000000\t-90.500000\t\n");
+        QVERIFY(!trace_path.isEmpty());
         KhmKept wanted;
         wanted.arrangement = four;
         wanted.first_start = 100000000;
@@ -517,15 +637,9 @@ private slots:
         profile["Charts"]["UL"]["power_axis_max"] = wanted.ul_power_max;
         profile["Charts"]["BR"]["power_axis_min"] = wanted.br_power_min;
         profile["Charts"]["BR"]["power_axis_max"] = wanted.br_power_max;
-        YAML::Node mark;
-        mark["freq"] = wanted.ul_marks.first();
-        mark["type"] = 0;
-        mark["mod_type"] = 65535;
-        mark["series_index"] = 0;
-        mark["use_custom_outline_colors"] = false;
-        profile["Charts"]["UL"]["Marks"]["0"] = mark;
+        profile["Charts"]["UL"]["Marks"]["0"] = liveMark(wanted.ul_marks.first());
         profile["Traces"]["loaded"]["0"]["path"] = trace_path.toStdString();
-        writeProfile(profile, khmProfilePath());
+        writeProfile(profile, profile_path);
         if (QTest::currentTestFailed())
             return;
 
@@ -535,7 +649,7 @@ private slots:
             runConnected(run_number);
             if (QTest::currentTestFailed())
                 return;
-            const KhmKept kept = KhmKept::from(load(khmProfilePath()));
+            const KhmKept kept = KhmKept::from(load(profile_path));
             QCOMPARE(kept.arrangement, wanted.arrangement);
             QCOMPARE(kept.first_start, wanted.first_start);
             QCOMPARE(kept.first_stop, wanted.first_stop);
@@ -548,15 +662,127 @@ private slots:
             QCOMPARE(kept.ul_power_max, wanted.ul_power_max);
             QCOMPARE(kept.br_power_min, wanted.br_power_min);
             QCOMPARE(kept.br_power_max, wanted.br_power_max);
-            // A restored mark settles on the sweep's nearest point; from
-            // then on it keeps that frequency.
-            QCOMPARE(kept.ul_marks.size(), wanted.ul_marks.size());
-            QVERIFY2(qAbs(kept.ul_marks.first() - wanted.ul_marks.first()) <= 1000000,
-                     qPrintable(QString::number(kept.ul_marks.first())));
-            if (run_number == 2)
-                wanted.ul_marks = kept.ul_marks;
-            QCOMPARE(kept.ul_marks, wanted.ul_marks);
+            verifyMarks(kept.ul_marks, wanted.ul_marks, 1000000, run_number);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(kept.traces, wanted.traces);
+        }
+    }
+
+    // With a reflectometer connected over the HTTP bridge, what its pages
+    // and views set (range, points, post-processing, each view's chart type
+    // in the four-view arrangement, a mark, a loaded trace) comes back after
+    // quit and restart, and the application writes it again at its next
+    // exit. The calibration the first run measures on the fake's standards
+    // is saved by itself and taken up again by every later start.
+    void jnxStateSurvivesRestarts()
+    {
+        const FakeGuard fake = startDrivenHome(QStringLiteral("jnx"));
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        const QString profile_path = classProfilePath(ZData::EDeviceClasses::VNA_JNX);
+
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CLICKS"),
+                                   QStringLiteral("b_jnx_calib_do_open b_jnx_calib_do_short b_jnx_calib_do_load"));
+        const QByteArray first_out = runConnected(1);
+        if (QTest::currentTestFailed())
+            return;
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CLICKS"), QString());
+        YAML::Node profile = load(profile_path);
+        QVERIFY2(profile.IsMap() && isMap(profile["Scan"]) && isMap(profile["Charts"]), qPrintable(profile_path));
+        QVERIFY2(printedLine(first_out, "status").split(QStringLiteral(" | ")).contains(QStringLiteral("SOL")),
+                 first_out.constData());
+
+        // The complete calibration went to the device's autosave, which the
+        // table names as the device's last used file.
+        const QString calibs = appDataPath() + "/calibs/VNA_JNX";
+        const std::string device_id = TestSupport::FakeDeviceModel::jnx().idText().toStdString();
+        const QString autosave = calibs + "/" + QString::fromStdString(device_id) + "/autosave.cbinx";
+        QVERIFY2(QFileInfo(autosave).size() > 0, qPrintable(autosave));
+        QCOMPARE(QString::fromStdString(load(calibs + "/calib_table.yaml")[device_id].as<std::string>("")), autosave);
+        QFile autosave_file(autosave);
+        QVERIFY(autosave_file.open(QIODevice::ReadOnly));
+        const QByteArray measured = autosave_file.readAll();
+        autosave_file.close();
+
+        const int four = fourViewArrangement(ZData::EDeviceClasses::VNA_JNX);
+        QVERIFY(four > 0);
+        const QString trace_path = writeTrace(QStringLiteral("kept.s1p"), "!Start (Hz):      1000000.000000\n"
+                                                                          "!Stop (Hz):       2000000.000000\n"
+                                                                          "!Points:          3\n"
+                                                                          "!Bandwidth (Hz):  10000\n"
+                                                                          "!Data:\n"
+                                                                          "# Hz S RI R 50\n"
+                                                                          "1000000\t0.512345\t-0.123456\n"
+                                                                          "1500000\t-0.250000\t0.500000\n"
+                                                                          "2000000\t0.000000\t-1.000000\n");
+        QVERIFY(!trace_path.isEmpty());
+
+        // Each value other than what the first run kept, so one left at its
+        // default cannot pass; the range's step is 5 MHz, with the mark on
+        // point 100.
+        const auto type = [](ZChart::JNX::EJNXChartType chart_type) { return std::to_string(int(chart_type)); };
+        using ZChart::JNX::EJNXChartType;
+        const std::vector<TKept> wanted = {
+            {{"Charts", "chart_arrangement"}, std::to_string(four)},
+            {{"Scan", "start_hz"}, "1500000000"},
+            {{"Scan", "end_hz"}, "2500000000"},
+            {{"Scan", "points_amount"}, "201"},
+            {{"Scan", "el_delay_value"}, "1234"},
+            {{"Scan", "el_delay_enabled"}, "true"},
+            {{"Scan", "ref_resist_value"}, "75"},
+            {{"Scan", "ref_resist_enabled"}, "true"},
+            {{"Scan", "time_avg_window_size"}, "7"},
+            {{"Scan", "time_avg_enabled"}, "true"},
+            {{"Charts", "UL", "chart_type"}, type(EJNXChartType::SWR)},
+            {{"Charts", "UR", "chart_type"}, type(EJNXChartType::SMITH)},
+            {{"Charts", "BL", "chart_type"}, type(EJNXChartType::DTF)},
+            {{"Charts", "BR", "chart_type"}, type(EJNXChartType::IMP_ABS)},
+        };
+        for (const TKept& kept : wanted) {
+            QVERIFY2(keptValue(profile, kept.path) != QString::fromStdString(kept.value), qPrintable(keyText(kept.path)));
+            YAML::Node node = profile[kept.path.front()];
+            for (std::size_t i = 1; i + 1 < kept.path.size(); ++i)
+                node.reset(node[kept.path[i]]);
+            node[kept.path.back()] = kept.value;
+        }
+        QList<qint64> marks{2000000000};
+        QVERIFY(markFrequencies(profile["Charts"]["UL"]).isEmpty() && loadedTraces(profile).isEmpty());
+        YAML::Node mark = liveMark(marks.first());
+        mark["dtf"] = 0.0;
+        mark["is_chained"] = false;
+        profile["Charts"]["UL"]["Marks"]["0"] = mark;
+        profile["Traces"]["loaded"]["0"]["path"] = trace_path.toStdString();
+        writeProfile(profile, profile_path);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The second run restores the edited profile, the third the one the
+        // application wrote itself; both start on the autosave.
+        for (int run_number = 2; run_number <= 3; ++run_number) {
+            const QByteArray out = runConnected(run_number);
+            if (QTest::currentTestFailed())
+                return;
+            profile = load(profile_path);
+            for (const TKept& kept : wanted)
+                QVERIFY2(keptValue(profile, kept.path) == QString::fromStdString(kept.value),
+                         qPrintable(keyText(kept.path) + ": " + keptValue(profile, kept.path)));
+            verifyMarks(markFrequencies(profile["Charts"]["UL"]), marks, 5000000, run_number);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(loadedTraces(profile), QStringList{trace_path});
+            QCOMPARE(printedLine(out, "views"), QStringLiteral("ZJNXChartView [ UL ]; ZJNXChartView [ UR ]; "
+                                                               "ZJNXChartView [ BL ]; ZJNXChartView [ BR ]"));
+            // The range and points the sweep runs on, the delay applied and
+            // the measured calibration, as the status bar shows them.
+            const QString status = printedLine(out, "status");
+            const QStringList shown = status.split(QStringLiteral(" | "));
+            for (const char* text : {"1.5 GHz", "2.5 GHz", "201", "ED", "SOL"})
+                QVERIFY2(shown.contains(QString::fromLatin1(text)), qPrintable(status));
+            QCOMPARE(QString::fromStdString(load(calibs + "/calib_table.yaml")[device_id].as<std::string>("")),
+                     autosave);
+            QVERIFY(autosave_file.open(QIODevice::ReadOnly));
+            QCOMPARE(autosave_file.readAll(), measured);
+            autosave_file.close();
         }
     }
 };

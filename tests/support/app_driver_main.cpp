@@ -11,27 +11,40 @@
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
 // theme through the settings page just before the screenshot;
 // TESSALY_DRIVER_PAGE names the page widget to show in it (such as
-// "p_khm_scan").
+// "p_khm_scan"). TESSALY_DRIVER_CLICKS names buttons (separated by blanks)
+// clicked in turn once the sweeps are done, each as soon as it is enabled
+// (such as a calibration page's standards, whose buttons stay disabled
+// while one is measured); the run goes on once the last one is enabled
+// again. Before the screenshot it also prints the status bar's texts
+// ("status <text> | <text> ...").
 
 #include "app/AppInitializer.h"
 #include "charts/abstract/AChartView.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
+#include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "core/services/WBQ/SWBQDataScan.h"
-#include "core/services/khm/SKHMDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "core/services/khm/SKHMDataScan.h"
 #include "ui/forms/DeviceConnector.h"
 #include "ui/forms/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,6 +63,22 @@ void fail(const char* reason)
 }
 
 void takeScreenshotAndClose(MainWindow* window);
+
+// A sweep of a network analyzer ends when its last point is processed: the
+// last-slice signal comes after every slice once the first sweep has
+// reached its end, so the parsed slice's place tells instead.
+class SweepEnd {
+public:
+    void parsed(const ZData::Abstract::ARangeSliced* range, quint32 start, quint16 length)
+    {
+        _last_point_parsed = range && start + length >= range->getPoints();
+    }
+    // True once for the slice that ends the sweep.
+    bool processed() { return std::exchange(_last_point_parsed, false); }
+
+private:
+    bool _last_point_parsed = false;
+};
 
 void finish(MainWindow* window)
 {
@@ -73,9 +102,57 @@ void finish(MainWindow* window)
     std::printf("views %s\n", qPrintable(shown.join(QStringLiteral("; "))));
     const QWidget* current = window->ui()->nav_bar_menu->currentWidget();
     std::printf("page %s\n", current ? qPrintable(current->objectName()) : "");
+    // What the status bar tells of the instrument: its labels and read-only
+    // text fields, in the order they were made.
+    QStringList status;
+    for (const QWidget* widget : window->statusBar()->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text().trimmed();
+        else if (const auto* field = qobject_cast<const QTextEdit*>(widget))
+            text = field->toPlainText().trimmed();
+        if (!text.isEmpty())
+            status << text;
+    }
+    std::printf("status %s\n", qPrintable(status.join(QStringLiteral(" | "))));
     // The screenshot shows the window as a person sees it: once the new
     // theme and page are laid out, one event-loop turn later.
     QTimer::singleShot(0, window, [window] { takeScreenshotAndClose(window); });
+}
+
+// Runs then once the button is enabled, looking again every POLL_MS.
+void whenEnabled(MainWindow* window, QAbstractButton* button, const std::function<void()>& then)
+{
+    if (button->isEnabled())
+        return then();
+    QTimer::singleShot(POLL_MS, window, [window, button, then] { whenEnabled(window, button, then); });
+}
+
+// Clicks the named buttons in turn, each once it is enabled, and finishes
+// once the last one is enabled again.
+void clickInTurn(MainWindow* window, QStringList names)
+{
+    if (names.isEmpty())
+        return finish(window);
+    auto* button = control<QAbstractButton>(window, qPrintable(names.takeFirst()));
+    if (!button)
+        return fail("TESSALY_DRIVER_CLICKS names no button of the window");
+    whenEnabled(window, button, [window, button, names] {
+        button->click();
+        if (!names.isEmpty())
+            return clickInTurn(window, names);
+        // Give the click's own work its turn before it is looked at.
+        QTimer::singleShot(POLL_MS, window, [window, button] {
+            whenEnabled(window, button, [window] { finish(window); });
+        });
+    });
+}
+
+void clickThenFinish(MainWindow* window)
+{
+    clickInTurn(window, qEnvironmentVariable("TESSALY_DRIVER_CLICKS").split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 void takeScreenshotAndClose(MainWindow* window)
@@ -118,23 +195,30 @@ void connectToBridge(MainWindow* window)
                 QTimer::singleShot(0, window, [window] { finish(window); });
         });
     }
-    // A sweep counts when its last point is processed: the last-slice signal
-    // comes after every slice once the first sweep has reached its end.
+    // A network analyzer's sweep counts when its last point is processed.
     using ZData::WBQ::SWBQDataScan;
-    SWBQDataScan* data_scan = SWBQDataScan::instance();
-    const auto last_point_parsed = std::make_shared<bool>(false);
-    QObject::connect(data_scan, &SWBQDataScan::signalParsedScanChannelData, window,
-                     [data_scan, last_point_parsed](ZData::WBQ::EWBQScanChannels, quint32 start, quint16 length) {
-                         const ZData::WBQ::DS::WBQRangeSliced* range = data_scan->getRangeSliced();
-                         *last_point_parsed = range && start + length >= range->getPoints();
+    SWBQDataScan* wbq_scan = SWBQDataScan::instance();
+    const auto wbq_sweep = std::make_shared<SweepEnd>();
+    QObject::connect(wbq_scan, &SWBQDataScan::signalParsedScanChannelData, window,
+                     [wbq_scan, wbq_sweep](ZData::WBQ::EWBQScanChannels, quint32 start, quint16 length) {
+                         wbq_sweep->parsed(wbq_scan->getRangeSliced(), start, length);
                      });
-    QObject::connect(data_scan, &SWBQDataScan::signalProcessedScanChannelData, window,
-                     [window, sweeps, target, last_point_parsed] {
-                         if (!*last_point_parsed)
-                             return;
-                         *last_point_parsed = false;
-                         if (++*sweeps == target)
-                             QTimer::singleShot(0, window, [window] { finish(window); });
+    QObject::connect(wbq_scan, &SWBQDataScan::signalProcessedScanChannelData, window,
+                     [window, sweeps, target, wbq_sweep] {
+                         if (wbq_sweep->processed() && ++*sweeps == target)
+                             QTimer::singleShot(0, window, [window] { clickThenFinish(window); });
+                     });
+    using ZData::JNX::SJNXDataScan;
+    SJNXDataScan* jnx_scan = SJNXDataScan::instance();
+    const auto jnx_sweep = std::make_shared<SweepEnd>();
+    QObject::connect(jnx_scan, &SJNXDataScan::signalParsedScanChannelData, window,
+                     [jnx_scan, jnx_sweep](quint32 start, quint16 length) {
+                         jnx_sweep->parsed(jnx_scan->getScanRange(), start, length);
+                     });
+    QObject::connect(jnx_scan, &SJNXDataScan::signalProcessedScanChannelData, window,
+                     [window, sweeps, target, jnx_sweep] {
+                         if (jnx_sweep->processed() && ++*sweeps == target)
+                             QTimer::singleShot(0, window, [window] { clickThenFinish(window); });
                      });
     // A spectrum analyzer's sweep counts when its first range's pass ends.
     using ZData::KHM::SKHMDataScan;
@@ -143,11 +227,12 @@ void connectToBridge(MainWindow* window)
                          if (range_no != ZData::KHM::EKHMRangeNo::FIRST)
                              return;
                          if (++*sweeps == target)
-                             QTimer::singleShot(0, window, [window] { finish(window); });
+                             QTimer::singleShot(0, window, [window] { clickThenFinish(window); });
                      });
     const int timeout_s = qEnvironmentVariableIntValue("TESSALY_DRIVER_TIMEOUT_S", &ok);
     QTimer::singleShot((ok && timeout_s > 0 ? timeout_s : 60) * 1000, window, [window, sweeps, target] {
-        if (*sweeps < target || (target == 0 && window->isVisible()))
+        // Still open: the sweeps, or the clicks' work after them, did not end.
+        if (*sweeps < target || window->isVisible())
             fail("the instrument did not sweep in time");
     });
 }

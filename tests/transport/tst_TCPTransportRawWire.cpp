@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <poll.h>
+#include <utility>
 #include <memory>
 
 using TestSupport::FakeCommands::D_GET_DEVICE_ID;
@@ -220,6 +222,36 @@ private slots:
         // The request is done: the next one goes out at once.
         QCOMPARE(rig.transport.write(deviceIdFrame(1)), qint64(17));
         QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestCount(), 2, TestSupport::EVENT_WAIT_MS);
+    }
+
+    // The device manager sends its next request from the handler of the
+    // reply: that request goes out however the response was framed, also
+    // when the response ended with its connection and the handler runs
+    // inside the socket's report of that end.
+    void requestFromTheResponseHandlerGoesOut_data()
+    {
+        QTest::addColumn<Response>("response");
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        const QByteArray octet = "application/octet-stream";
+        QTest::newRow("length") << Response::withLength(200, octet, reply);
+        QTest::newRow("chunked") << Response::chunked(200, octet, reply, {5});
+        QTest::newRow("close") << Response::closeDelimited(200, octet, reply);
+    }
+    void requestFromTheResponseHandlerGoesOut()
+    {
+        QFETCH(Response, response);
+        Rig rig(20000);
+        rig.answer(response);
+        connect(&rig.transport, &TCPTransport::signalDataReady, this, [&rig] {
+            if (rig.ready < 3)
+                rig.transport.write(deviceIdFrame(quint16(rig.ready)));
+        });
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ready == 3 || !rig.errors.isEmpty(), TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(rig.errors, QStringList());
+        QCOMPARE(rig.ready, 3);
+        QCOMPARE(rig.rx, replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD).repeated(3));
+        QCOMPARE(rig.server.requestCount(), 3);
     }
 
     void emptyBodyCompletesAtOnce()
@@ -509,6 +541,57 @@ private slots:
         QCOMPARE(lost.size(), 1);
         QCOMPARE(rig.server.requestCount(), 1);
         QCOMPARE(rig.ready, 0);
+    }
+
+    // The bridge resets the connection before the request has left it (it
+    // restarted, or ended): the socket reports the reset while Qt still
+    // handles the failed read or write, and Qt drops the socket right after
+    // the report. The one reconnect outlives that: the request is answered
+    // on the fresh connection, or its refused connect tells at once that the
+    // bridge is gone; it never waits for its time-out.
+    void resetBeforeTheRequestLeftConnectsAgain_data()
+    {
+        QTest::addColumn<bool>("listens"); // the bridge takes connections again
+        QTest::newRow("bridge back") << true;
+        QTest::newRow("bridge gone") << false;
+    }
+    void resetBeforeTheRequestLeftConnectsAgain()
+    {
+        QFETCH(bool, listens);
+        Rig rig(20000);
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        rig.answer(Response::withLength(200, "application/octet-stream", reply));
+        QSignalSpy lost(&rig.transport, &TCPTransport::signalConnectionLost);
+        auto* socket = rig.transport.findChild<QTcpSocket*>();
+        QVERIFY(socket);
+        // The request's connection waits in the bridge's queue, untaken.
+        rig.server.setAccepting(false);
+        bool reset = false;
+        connect(socket, &QTcpSocket::connected, this, [&] {
+            if (std::exchange(reset, true))
+                return;
+            // The request sits in the socket's buffer: the bridge stops
+            // listening, which resets the waiting connection under it.
+            rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Refuse);
+            pollfd arrived{int(socket->socketDescriptor()), POLLIN, 0};
+            QVERIFY(::poll(&arrived, 1, TestSupport::EVENT_WAIT_MS) == 1);
+            if (listens)
+                rig.server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+        });
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.ready > 0 || !rig.errors.isEmpty(), TestSupport::EVENT_WAIT_MS);
+        QVERIFY(reset);
+        if (listens) {
+            QCOMPARE(rig.errors, QStringList());
+            QCOMPARE(rig.rx, reply);
+            QCOMPARE(rig.server.requestCount(), 1);
+            QCOMPARE(lost.size(), 0);
+        } else {
+            QCOMPARE(rig.errors.last(), QStringLiteral("Reconnect failed: Connection refused"));
+            QCOMPARE(lost.size(), 1);
+            QCOMPARE(rig.ready, 0);
+        }
+        QVERIFY(rig.transport.isOpen());
     }
 
     // A bridge slow to take connections: one waiting connection fills its

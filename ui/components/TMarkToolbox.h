@@ -24,18 +24,45 @@
 namespace Ui {
 namespace Components {
 
-// The control panel of one mark on the markers page, pooled ten to a page,
-// for every family whose marks know a frequency and a DTF axis and can be
-// chained: label, type, position and colours of the mark, its reference,
-// delta and chained modes, its series and its removal. It works only
-// through the mark, its move strategy, the marks store and table and the
-// chart view, and follows them through their signals. Family names the
-// family's classes:
+// How a toolbox reaches marks built on the chart templates (TChartMark,
+// TChainedMarksStore), as WBQ and JNX build theirs: chained marks, both
+// outline colours picked by the user, no trace holder. A Family of such
+// marks derives from it; another family spells all of it out.
+template <typename View, typename Mark, typename State, typename Store>
+struct TChainedMarkCalls {
+    static constexpr bool CHAINED_MARKS = true;
+    static constexpr bool SELECTED_COLOR_PICKER = true;
+    static constexpr bool TRACE_HOLDER = false;
+
+    static State* state(const Mark& mark) { return mark.state(); }
+    static auto* move(const Mark& mark) { return mark.moveStrategy(); }
+    static void applyOutlineColor(Mark& mark) { mark.applyOutlineColor(); }
+    static bool customColorsUsed(const State& state) { return state.isCustomOutlineColorsUsed(); }
+    static void setCustomColorsUsed(State& state, bool used) { state.setCustomOutlineColorsUsed(used); }
+    static const auto& autoPositionedTypes() { return State::autoPositionedMarkTypes(); }
+    static void setReference(Store& store, Mark* mark, bool on) { store.setReferenceMark(mark, on); }
+    static void xRange(const View& view, double& min, double& max) { view.getVisibleXRange(min, max); }
+    static void nameSeries(View&, const QString&) {}
+};
+
+// The control panel of one mark on the markers page, pooled ten to a page:
+// label, type, position and colours of the mark, its reference, delta and
+// (where the family has them) chained modes, its series and its removal. It
+// works only through the mark, its move strategy, the marks store and table
+// and the chart view, and follows them through their signals. Family names
+// the family's classes and calls:
 //   View, Mark, State, Store, Table, MarkType, DataScan, Traces, TracesStore,
 //   static DataScan* dataScan(), static Traces* traces(),
-//   static ZData::Abstract::ARangeSliced* rangeOf(DataScan*),
+//   static ZData::Abstract::ARangeSliced* rangeOf(DataScan*, const View&)
+//     (the slicer of the range the view shows),
 //   static QVector<MarkType> markTypes(const View&),
-//   static QString markTypeText(MarkType), static QString unitText(const View&).
+//   static QString markTypeText(MarkType), static QString unitText(const View&),
+//   the calls of TChainedMarkCalls (state, move, applyOutlineColor,
+//   customColorsUsed, setCustomColorsUsed, autoPositionedTypes, setReference,
+//   xRange, nameSeries: the view learns the name of a mark's new series),
+//   and what the family has: CHAINED_MARKS (the chained box),
+//   SELECTED_COLOR_PICKER, TRACE_HOLDER (the traces store's holder, of class
+//   TraceHolder, listed last in the series combo as HOLDER_SERIES_NAME).
 template <typename Toolbox, typename Family>
 class TMarkToolbox : public QWidget, public ZCore::IObjectPoolItem {
 public:
@@ -58,7 +85,10 @@ public:
 
     void slotRetranslate();
     void slotLoadedTrace(int new_trace_data_index);
+    // Only with a trace holder: its entry, always the one.
+    void slotLoadedTraceHolder(int new_trace_data_index);
     void slotRemovingTrace(int removing_trace_data_index);
+    void slotRemovingTraceHolder(int removing_trace_data_index);
     void slotClearedTraces();
     void slotRangeUpdated();
     void slotChangedChartType();
@@ -93,6 +123,8 @@ private:
     void connectWidgets();
     void connectTracesStore();
     void disconnectMark();
+    bool isThisMark(const Mark* other) const { return _mark && other && other->getIndex() == _mark->getIndex(); }
+    void removeHolderEntries();
     void updateFromMark();
     void updateUnitLabel();
     void updateSeriesSelection();
@@ -111,6 +143,8 @@ private:
     QPointer<View> _chart_view;
     QPointer<Store> _marks_store;
     QPointer<Table> _marks_table;
+    // The slicer of the range the view showed when it was bound.
+    QPointer<ZData::Abstract::ARangeSliced> _range;
     // 0: the edit holds the mark's value; 1: its offset from the reference.
     quint16 _position_mode = 0;
     QColor _neutral_button_color;
@@ -128,7 +162,7 @@ TMarkToolbox<Toolbox, Family>::TMarkToolbox(int pool_index)
     Z_ASSERT_PTR(_data_scan);
     _traces = Family::traces();
     Z_ASSERT_PTR(_traces);
-    _w.build(this, true);
+    _w.build(this, Family::CHAINED_MARKS);
     connectTracesStore();
     connectWidgets();
     _w.foldPanel();
@@ -149,11 +183,22 @@ void TMarkToolbox<Toolbox, Family>::connectTracesStore()
     TracesStore* traces_store = _traces ? _traces->getTracesStore() : nullptr;
     if (!traces_store)
         return;
-    for (int i = 0; i < traces_store->getTracesCount(); ++i)
+    for (int i = 0; i < traces_store->getTracesCount(); ++i) {
+        if constexpr (Family::TRACE_HOLDER) {
+            if (qobject_cast<typename Family::TraceHolder*>(traces_store->getTrace(i))) {
+                slotLoadedTraceHolder(i);
+                continue;
+            }
+        }
         slotLoadedTrace(i);
+    }
     connect(traces_store, &TracesStore::signalLoadedTrace, this, &TMarkToolbox::slotLoadedTrace);
     connect(traces_store, &TracesStore::signalRemovingTrace, this, &TMarkToolbox::slotRemovingTrace);
     connect(traces_store, &TracesStore::signalClearedTraces, this, &TMarkToolbox::slotClearedTraces);
+    if constexpr (Family::TRACE_HOLDER) {
+        connect(traces_store, &TracesStore::signalLoadedTraceHolder, this, &TMarkToolbox::slotLoadedTraceHolder);
+        connect(traces_store, &TracesStore::signalRemovingTraceHolder, this, &TMarkToolbox::slotRemovingTraceHolder);
+    }
 }
 
 template <typename Toolbox, typename Family>
@@ -169,9 +214,12 @@ void TMarkToolbox<Toolbox, Family>::connectWidgets()
     connect(_w.btn_select, &QPushButton::released, this, &TMarkToolbox::slotSelectMarkPressed);
     connect(_w.chk_reference, &QCheckBox::stateChanged, this, &TMarkToolbox::slotUiChangedModRef);
     connect(_w.chk_delta, &QCheckBox::stateChanged, this, &TMarkToolbox::slotUiChangedModDelta);
-    connect(_w.chk_chained, &QCheckBox::stateChanged, this, &TMarkToolbox::slotUiChangedModChained);
+    if constexpr (Family::CHAINED_MARKS)
+        connect(_w.chk_chained, &QCheckBox::stateChanged, this, &TMarkToolbox::slotUiChangedModChained);
     connect(_w.btn_default_color, &QPushButton::released, this, &TMarkToolbox::slotPickDefaultColor);
-    connect(_w.btn_selected_color, &QPushButton::released, this, &TMarkToolbox::slotPickSelectedColor);
+    // Built and hidden alike; only a family that picks it connects it.
+    if constexpr (Family::SELECTED_COLOR_PICKER)
+        connect(_w.btn_selected_color, &QPushButton::released, this, &TMarkToolbox::slotPickSelectedColor);
     connect(_w.btn_reset_colors, &QPushButton::released, this, &TMarkToolbox::slotResetCustomColors);
 }
 
@@ -217,9 +265,9 @@ void TMarkToolbox<Toolbox, Family>::setChartView(View* chart_view)
         disconnect(_chart_view, &View::signalConfigChangesApplied, this,
                    &TMarkToolbox::slotChartConfigChangesApplied);
     }
-    ZData::Abstract::ARangeSliced* range = Family::rangeOf(_data_scan);
-    if (range)
-        disconnect(range, &ZData::Abstract::ARangeSliced::signalUpdated, this, &TMarkToolbox::slotRangeUpdated);
+    if (_range)
+        disconnect(_range, &ZData::Abstract::ARangeSliced::signalUpdated, this, &TMarkToolbox::slotRangeUpdated);
+    _range = nullptr;
     if (_marks_store) {
         disconnect(_marks_store, &Store::signalSelectedMark, this, &TMarkToolbox::slotSelectedMark);
         disconnect(_marks_store, &Store::signalRemoving, this, &TMarkToolbox::slotRemovingMark);
@@ -243,8 +291,10 @@ void TMarkToolbox<Toolbox, Family>::setChartView(View* chart_view)
     connect(_chart_view, &View::signalAxesRangeChanged, this, &TMarkToolbox::slotRangeUpdated);
     connect(_chart_view, &View::signalConfigChangesApplied, this,
             &TMarkToolbox::slotChartConfigChangesApplied);
-    if (range)
-        connect(range, &ZData::Abstract::ARangeSliced::signalUpdated, this, &TMarkToolbox::slotRangeUpdated);
+    // A range the data scan does not have gives no slicer to follow.
+    _range = Family::rangeOf(_data_scan, *_chart_view);
+    if (_range)
+        connect(_range, &ZData::Abstract::ARangeSliced::signalUpdated, this, &TMarkToolbox::slotRangeUpdated);
     connect(_marks_store, &Store::signalSelectedMark, this, &TMarkToolbox::slotSelectedMark);
     connect(_marks_store, &Store::signalRemoving, this, &TMarkToolbox::slotRemovingMark);
     connect(_marks_store, &Store::signalNewRefMark, this, &TMarkToolbox::slotNewRefMark);
@@ -282,7 +332,7 @@ void TMarkToolbox<Toolbox, Family>::updateFromMark()
     updateUnitLabel();
     if (!_mark)
         return;
-    const State* state = _mark->state();
+    const State* state = Family::state(*_mark);
     {
         const QSignalBlocker blocker(_w.comb_mark_type);
         _w.comb_mark_type->setCurrentText(Family::markTypeText(state->getType()));
@@ -295,12 +345,12 @@ void TMarkToolbox<Toolbox, Family>::updateFromMark()
     updatePositionRange();
     updatePositionValue();
     updatePositionEditEnabled();
-    const bool custom = state->isCustomOutlineColorsUsed();
+    const bool custom = Family::customColorsUsed(*state);
     ZCore::UtilityModules::UI::setButtonColor(
         _w.btn_default_color, custom ? state->getCustomDefaultOutlineColor() : state->getDefaultOutlineColor());
     ZCore::UtilityModules::UI::setButtonColor(
         _w.btn_selected_color, custom ? state->getCustomSelectedOutlineColor() : state->getSelectedOutlineColor());
-    {
+    if constexpr (Family::CHAINED_MARKS) {
         const QSignalBlocker blocker(_w.chk_chained);
         _w.chk_chained->setChecked(state->isChained());
     }
@@ -324,7 +374,7 @@ void TMarkToolbox<Toolbox, Family>::updatePositionRange()
     } else if (_chart_view) {
         double min = 0.0;
         double max = 0.0;
-        _chart_view->getVisibleXRange(min, max);
+        Family::xRange(*_chart_view, min, max);
         _w.validator->setRange(min, max);
     }
 }
@@ -332,9 +382,9 @@ void TMarkToolbox<Toolbox, Family>::updatePositionRange()
 template <typename Toolbox, typename Family>
 void TMarkToolbox<Toolbox, Family>::updatePositionValue()
 {
-    if (!_mark || !_mark->moveStrategy())
+    const auto* move = _mark ? Family::move(*_mark) : nullptr;
+    if (!move)
         return;
-    const auto* move = _mark->moveStrategy();
     _w.edit_position->setValue(_position_mode == 1 ? move->getReferenceOffset() : move->getValue(), 2);
 }
 
@@ -343,7 +393,7 @@ void TMarkToolbox<Toolbox, Family>::updatePositionEditEnabled()
 {
     if (!_mark)
         return;
-    _w.edit_position->setEnabled(!State::autoPositionedMarkTypes().contains(_mark->getType()));
+    _w.edit_position->setEnabled(!Family::autoPositionedTypes().contains(_mark->getType()));
 }
 
 template <typename Toolbox, typename Family>
@@ -351,7 +401,7 @@ void TMarkToolbox<Toolbox, Family>::updateModCheckBoxes()
 {
     if (!_mark)
         return;
-    _w.showModifier(_mark->getModType(), _mark->state()->getReferenceMark() != nullptr);
+    _w.showModifier(_mark->getModType(), Family::state(*_mark)->getReferenceMark() != nullptr);
 }
 
 template <typename Toolbox, typename Family>
@@ -360,9 +410,8 @@ void TMarkToolbox<Toolbox, Family>::updateSelectButtonColor(bool selected)
     if (!_w.btn_select)
         return;
     QColor color = _neutral_button_color;
-    if (_mark && _mark->state()) {
-        const State* state = _mark->state();
-        const bool custom = state->isCustomOutlineColorsUsed();
+    if (const State* state = _mark ? Family::state(*_mark) : nullptr) {
+        const bool custom = Family::customColorsUsed(*state);
         color = selected ? customOr(custom, state->getCustomSelectedOutlineColor(), state->getSelectedOutlineColor())
                          : customOr(custom, state->getCustomDefaultOutlineColor(), state->getDefaultOutlineColor());
     }
@@ -388,6 +437,39 @@ void TMarkToolbox<Toolbox, Family>::slotLoadedTrace(int new_trace_data_index)
     if (!trace)
         return;
     _w.comb_select_series->addItem(trace->getName());
+}
+
+// One holder at a time: a new one replaces the entry of the old.
+template <typename Toolbox, typename Family>
+void TMarkToolbox<Toolbox, Family>::slotLoadedTraceHolder(int)
+{
+    if constexpr (Family::TRACE_HOLDER) {
+        typename Family::TracesStore* traces_store = _traces ? _traces->getTracesStore() : nullptr;
+        if (!Z_ASSERT_PTR(traces_store))
+            return;
+        removeHolderEntries();
+        _w.comb_select_series->addItem(Family::HOLDER_SERIES_NAME);
+    }
+}
+
+// The signal comes more than once per removal, with positions in the
+// sender's own lists: only the entry's name tells which one goes.
+template <typename Toolbox, typename Family>
+void TMarkToolbox<Toolbox, Family>::slotRemovingTraceHolder(int)
+{
+    const QSignalBlocker blocker(_w.comb_select_series);
+    removeHolderEntries();
+}
+
+template <typename Toolbox, typename Family>
+void TMarkToolbox<Toolbox, Family>::removeHolderEntries()
+{
+    if constexpr (Family::TRACE_HOLDER) {
+        for (int i = _w.comb_select_series->count() - 1; i >= 0; --i) {
+            if (_w.comb_select_series->itemText(i) == Family::HOLDER_SERIES_NAME)
+                _w.comb_select_series->removeItem(i);
+        }
+    }
 }
 
 template <typename Toolbox, typename Family>
@@ -445,7 +527,7 @@ void TMarkToolbox<Toolbox, Family>::slotSelectedMark(Mark* new_selected_mark)
 {
     if (!_mark)
         return;
-    updateSelectButtonColor(_mark->hasSameIndex(new_selected_mark));
+    updateSelectButtonColor(isThisMark(new_selected_mark));
 }
 
 // The store deletes the mark right after this signal; the guarded pointer
@@ -483,16 +565,17 @@ void TMarkToolbox<Toolbox, Family>::slotMarkChangedPos()
 template <typename Toolbox, typename Family>
 void TMarkToolbox<Toolbox, Family>::slotEnteredNewMarkPos()
 {
-    if (!_mark || !_mark->moveStrategy())
+    auto* move = _mark ? Family::move(*_mark) : nullptr;
+    if (!move)
         return;
     bool ok = false;
     const double value = _w.validator->normalized(_w.edit_position->text(), QStringLiteral(".")).toDouble(&ok);
     if (!ok)
         return;
     if (_position_mode == 1)
-        _mark->moveStrategy()->followReference(value);
+        move->followReference(value);
     else
-        _mark->moveStrategy()->moveToValue(value);
+        move->moveToValue(value);
     _mark->notifyChangedPos();
 }
 
@@ -517,6 +600,9 @@ void TMarkToolbox<Toolbox, Family>::slotUiChangedSelectMarkSeries(int new_index)
 {
     if (!_mark || new_index < 0)
         return;
+    // The view may tell the series by its name: it learns it first.
+    if (_chart_view)
+        Family::nameSeries(*_chart_view, _w.comb_select_series->itemText(new_index));
     _mark->setSeriesIndex(quint16(new_index), true);
 }
 
@@ -540,7 +626,7 @@ void TMarkToolbox<Toolbox, Family>::slotUiChangedModRef()
 {
     if (!_mark || !_marks_store)
         return;
-    _marks_store->setReferenceMark(_mark, _w.chk_reference->isChecked());
+    Family::setReference(*_marks_store, _mark, _w.chk_reference->isChecked());
     updateFromMark();
 }
 
@@ -549,7 +635,7 @@ void TMarkToolbox<Toolbox, Family>::slotNewRefMark(Mark* new_ref_mark)
 {
     if (!_mark)
         return;
-    const bool is_this = _mark->hasSameIndex(new_ref_mark);
+    const bool is_this = isThisMark(new_ref_mark);
     _w.chk_reference->setEnabled(is_this);
     _w.chk_delta->setEnabled(!is_this);
 }
@@ -560,7 +646,7 @@ void TMarkToolbox<Toolbox, Family>::slotRemovedRefMark()
     if (!_mark)
         return;
     _w.chk_delta->setEnabled(true);
-    _w.chk_reference->setEnabled(_mark->state()->hasNoModifier());
+    _w.chk_reference->setEnabled(_mark->getModType() == MarkToolboxWidgets::MOD_NONE);
 }
 
 template <typename Toolbox, typename Family>
@@ -569,7 +655,7 @@ void TMarkToolbox<Toolbox, Family>::slotUiChangedModDelta()
     if (!_mark || !_marks_store)
         return;
     const bool on = _w.chk_delta->isChecked();
-    _w.chk_reference->setEnabled(!on && _mark->state()->getReferenceMark() == nullptr);
+    _w.chk_reference->setEnabled(!on && Family::state(*_mark)->getReferenceMark() == nullptr);
     _marks_store->setDeltaMode(_mark, on);
     updateFromMark();
 }
@@ -577,9 +663,10 @@ void TMarkToolbox<Toolbox, Family>::slotUiChangedModDelta()
 template <typename Toolbox, typename Family>
 void TMarkToolbox<Toolbox, Family>::slotUiChangedModChained()
 {
-    if (!_mark || !_marks_store)
-        return;
-    _marks_store->setMarkChained(_mark, _w.chk_chained->isChecked());
+    if constexpr (Family::CHAINED_MARKS) {
+        if (_mark && _marks_store)
+            _marks_store->setMarkChained(_mark, _w.chk_chained->isChecked());
+    }
 }
 
 template <typename Toolbox, typename Family>
@@ -593,22 +680,22 @@ void TMarkToolbox<Toolbox, Family>::slotPickDefaultColor()
 {
     if (!_mark)
         return;
-    const State* state = _mark->state();
-    const QColor initial = state->isCustomOutlineColorsUsed() ? state->getCustomDefaultOutlineColor()
-                                                              : state->getDefaultOutlineColor();
+    const State* state = Family::state(*_mark);
+    const QColor initial =
+        Family::customColorsUsed(*state) ? state->getCustomDefaultOutlineColor() : state->getDefaultOutlineColor();
     const QColor chosen = QColorDialog::getColor(initial, this, qtTrId("ql_marktoolbox_pick_color_default"));
     // The dialog runs its own loop: the mark may be gone when it closes.
     if (!chosen.isValid() || !_mark)
         return;
-    State* target = _mark->state();
-    target->setCustomOutlineColorsUsed(true);
+    State* target = Family::state(*_mark);
+    Family::setCustomColorsUsed(*target, true);
     target->setCustomDefaultOutlineColor(chosen);
     ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, chosen);
     if (!target->getCustomSelectedOutlineColor().isValid()) {
         target->setCustomSelectedOutlineColor(target->getSelectedOutlineColor());
         ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, target->getCustomSelectedOutlineColor());
     }
-    _mark->applyOutlineColor();
+    Family::applyOutlineColor(*_mark);
 }
 
 template <typename Toolbox, typename Family>
@@ -616,21 +703,21 @@ void TMarkToolbox<Toolbox, Family>::slotPickSelectedColor()
 {
     if (!_mark)
         return;
-    const State* state = _mark->state();
-    const QColor initial = state->isCustomOutlineColorsUsed() ? state->getCustomSelectedOutlineColor()
-                                                              : state->getSelectedOutlineColor();
+    const State* state = Family::state(*_mark);
+    const QColor initial =
+        Family::customColorsUsed(*state) ? state->getCustomSelectedOutlineColor() : state->getSelectedOutlineColor();
     const QColor chosen = QColorDialog::getColor(initial, this, qtTrId("ql_marktoolbox_pick_color_selected"));
     if (!chosen.isValid() || !_mark)
         return;
-    State* target = _mark->state();
-    target->setCustomOutlineColorsUsed(true);
+    State* target = Family::state(*_mark);
+    Family::setCustomColorsUsed(*target, true);
     target->setCustomSelectedOutlineColor(chosen);
     ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, chosen);
     if (!target->getCustomDefaultOutlineColor().isValid()) {
         target->setCustomDefaultOutlineColor(target->getDefaultOutlineColor());
         ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, target->getCustomDefaultOutlineColor());
     }
-    _mark->applyOutlineColor();
+    Family::applyOutlineColor(*_mark);
 }
 
 template <typename Toolbox, typename Family>
@@ -638,11 +725,11 @@ void TMarkToolbox<Toolbox, Family>::slotResetCustomColors()
 {
     if (!_mark)
         return;
-    State* state = _mark->state();
-    state->setCustomOutlineColorsUsed(false);
+    State* state = Family::state(*_mark);
+    Family::setCustomColorsUsed(*state, false);
     ZCore::UtilityModules::UI::setButtonColor(_w.btn_default_color, state->getDefaultOutlineColor());
     ZCore::UtilityModules::UI::setButtonColor(_w.btn_selected_color, state->getSelectedOutlineColor());
-    _mark->applyOutlineColor();
+    Family::applyOutlineColor(*_mark);
 }
 
 } // namespace Components

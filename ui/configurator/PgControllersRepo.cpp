@@ -5,6 +5,8 @@
 #include "core/common/ZAssert.h"
 #include "ui/controllers/FQT/PCFQTSettings.h"
 #include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/JNX/PCJNXCharts.h"
+#include "ui/controllers/JNX/PCJNXMarkers.h"
 #include "ui/controllers/JNX/PCJNXScan.h"
 #include "ui/controllers/JNX/PCJNXTraces.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
@@ -63,7 +65,9 @@ void PgControllersRepo::populateLists(MainWindow* main_window)
     // JNX pages in menu order: scan, charts, traces, markers, calibration.
     QVector<Controller::Abstract::APgController*>& jnx = _controllers[ZData::EDeviceClasses::VNA_JNX];
     jnx << new Controller::JNX::PCJNXScan(_main_window, _ui->p_jnx_scan, QStringLiteral("ql_pmain_scan"));
+    jnx << new Controller::JNX::PCJNXCharts(_main_window, _ui->p_jnx_charts, QStringLiteral("ql_pmain_charts"));
     jnx << new Controller::JNX::PCJNXTraces(_main_window, _ui->p_jnx_traces, QStringLiteral("ql_pmain_traces"));
+    jnx << new Controller::JNX::PCJNXMarkers(_main_window, _ui->p_jnx_markers, QStringLiteral("ql_pmain_markers"));
     jnx << new Controller::JNX::PCJNXCalib(_main_window, _ui->p_jnx_calibration,
                                             QStringLiteral("ql_pmain_calibration"));
 

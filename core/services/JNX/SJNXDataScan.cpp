@@ -7,9 +7,6 @@
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/CommandQueue.h"
-#include "core/managers/dm/CommandQueueElem.h"
-#include "core/managers/dm/SerialPort.h"
-#include "core/managers/dm/TcpLink.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/IJNXScanCorrection.h"
 #include "core/services/JNX/JNXServices.h"
@@ -19,15 +16,14 @@
 #include "core/services/JNX/ds/JNXDataScanProcessor.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "core/services/JNX/ds/JNXScanPipeline.h"
+#include "core/services/WBQ/ds/WBQDataScanBuffers.h"
 #include "core/services/WBQ/ds/WBQDataScanSettings.h"
 #include "core/services/WBQ/ds/WBQScanCWMode.h"
 #include "core/services/WBQ/ds/WBQScanSliceCodec.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <QtEndian>
 #include <algorithm>
-#include <cmath>
 
 namespace ZData {
 namespace JNX {
@@ -35,22 +31,13 @@ namespace JNX {
 namespace {
 
 using ZCore::TFrequency;
+using ZData::WBQ::DS::WBQDataScanBuffers;
 using ZData::WBQ::DS::WBQScanSliceCodec;
 using EWBQScanPP = ZData::WBQ::EWBQScanPP;
 
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-void copyPoints(const QVector<ZData::TScanPoint>& points, quint32 start, quint32 count,
-                QVector<ZData::TScanPoint>& out)
-{
-    out.clear();
-    if (count == 0 || start >= quint32(points.size()))
-        return;
-    const quint32 n = std::min(count, quint32(points.size()) - start);
-    out = points.mid(int(start), int(n));
 }
 
 } // namespace
@@ -112,37 +99,25 @@ void SJNXDataScan::unloadResources()
     _processor = nullptr;
     delete _accumulator;
     _accumulator = nullptr;
-    clearRequestFlags();
-    _scan_request_queued = false;
+    sliceRequest().clear();
+    sliceRequest().clearQueued();
 }
 
 bool SJNXDataScan::loadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::loadConnections..";
     Z_ASSERT_PTR(_scan_range);
-    for (const QMetaObject::Connection& connection : qAsConst(_connections))
-        disconnect(connection);
-    _connections.clear();
+    // A second load must not double every handler.
+    disconnectAll();
     MDevice* device = MDevice::instance();
     _connections << connect(device, &MDevice::signalGotDeviceParam, this, &SJNXDataScan::slotGotDeviceParams);
-    // Handled at a later turn of the event loop. The element is watched:
-    // a closing link clears the queue, which deletes it before then.
-    _connections << connect(device, &MDevice::signalExternalProcessDeviceReply, this,
-                            [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
-                                const QPointer<ZData::DM::CommandQueueElem> guarded(element);
-                                QMetaObject::invokeMethod(
-                                    this, [this, guarded, reply] { slotProcessDeviceReply(guarded.data(), reply); },
-                                    Qt::QueuedConnection);
-                            });
+    connectLink(
+        _connections,
+        [this](ZData::DM::CommandQueueElem* element, const ZData::TDeviceReply& reply) {
+            slotProcessDeviceReply(element, reply);
+        },
+        [this] { slotSerialPortClosed(); });
     _connections << connect(device, &MDevice::signalStartupFinished, this, &SJNXDataScan::slotPostDeviceStartup);
-    _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
-                            &SJNXDataScan::slotSerialPortClosed);
-    // The HTTP bridge ends a connection just as the serial port does.
-    _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
-                            &SJNXDataScan::slotSerialPortClosed);
-    // An emptied queue (a closing link clears it) holds no scan command.
-    _connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
-                            [this] { _scan_request_queued = false; });
     if (_jnx_calib) {
         _connections << connect(_jnx_calib, &Abstract::ASCalibration::signalStartedCalibration, this,
                                 &SJNXDataScan::slotStartedCalibration);
@@ -165,22 +140,20 @@ bool SJNXDataScan::loadConnections()
 bool SJNXDataScan::unloadConnections()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::unloadConnections..";
-    for (const QMetaObject::Connection& connection : qAsConst(_connections))
-        disconnect(connection);
-    _connections.clear();
-    disconnect(_restart_on_preparing);
+    disconnectAll();
+    dropPendingRewind();
     dropIterationCalls();
     return true;
 }
 
-// ---- Sweep loop ----
-
-void SJNXDataScan::clearRequestFlags()
+void SJNXDataScan::disconnectAll()
 {
-    is_expecting = false;
-    was_sent = false;
-    was_replied = false;
+    for (const QMetaObject::Connection& connection : qAsConst(_connections))
+        disconnect(connection);
+    _connections.clear();
 }
+
+// ---- Sweep loop ----
 
 void SJNXDataScan::slotStart()
 {
@@ -192,13 +165,13 @@ void SJNXDataScan::slotStop()
 {
     // A reply still on its way is dropped; its slice is asked for again
     // after the resume.
-    is_expecting = false;
+    sliceRequest().dropExpected();
 }
 
 void SJNXDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotResetScan..";
-    clearRequestFlags();
+    sliceRequest().clear();
     if (_scan_range)
         _scan_range->rewind(true);
 }
@@ -213,7 +186,7 @@ void SJNXDataScan::slotRewind()
 void SJNXDataScan::slotClearBufferData()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotClearBufferData..";
-    _slice_counter = 0;
+    _progress.reset();
     if (_accumulator)
         _accumulator->clearData();
     if (_processor)
@@ -227,30 +200,21 @@ void SJNXDataScan::enqueueRequestScan()
         return;
     if (isPaused() || !_scan_range)
         return;
-    // A request still waiting in the queue has not set was_sent yet: a
-    // second one would advance the slicer twice, and the replies would be
-    // read against the wrong slices.
-    if (_scan_request_queued)
+    // A request still waiting in the queue is not sent yet: a second one
+    // would advance the slicer twice, and the replies would be read against
+    // the wrong slices.
+    if (sliceRequest().isQueued())
         return;
-    if (!was_replied && was_sent) {
+    if (!sliceRequest().mayQueue()) {
         qWarning().noquote() << tag()
                              << QStringLiteral(">> enq: req replied: %1, req sent: %2")
-                                    .arg(boolText(was_replied), boolText(was_sent));
+                                    .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
         return;
     }
-    _scan_request_queued = true;
+    sliceRequest().setQueued();
     DM::CommandQueue::instance()->pushCommand(
         EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
         false);
-}
-
-void SJNXDataScan::abandonQueuedCommand()
-{
-    DM::CommandQueue* queue = DM::CommandQueue::instance();
-    if (queue->isEmpty())
-        return;
-    DM::CommandQueueElem* element = queue->head();
-    QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
 }
 
 quint8 SJNXDataScan::bandwidthIdxToSend()
@@ -261,7 +225,7 @@ quint8 SJNXDataScan::bandwidthIdxToSend()
 
 void SJNXDataScan::requestDataScan(const TCommandHeader& header)
 {
-    _scan_request_queued = false;
+    sliceRequest().clearQueued();
     // The service may have been unloaded while the command waited.
     if (!_scan_range) {
         qWarning().noquote() << tag() << ">> requestDataScan: no range, request dropped";
@@ -277,9 +241,7 @@ void SJNXDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
     const QByteArray payload = WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
-    is_expecting = true;
-    was_sent = true;
-    was_replied = false;
+    sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
 
@@ -290,11 +252,7 @@ void SJNXDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
         slotProcessDataScan(device_reply);
     else if (command != quint16(EDeviceCommands::D_SET_CW_MODE))
         return; // the element belongs to another service
-    if (current_process) {
-        QMetaObject::invokeMethod(
-            current_process, [current_process] { emit current_process->signalFinishedWork(true); },
-            Qt::QueuedConnection);
-    }
+    finishCommand(current_process);
 }
 
 void SJNXDataScan::dropReplyAndRequestAgain(const QString& reason)
@@ -307,13 +265,12 @@ void SJNXDataScan::dropReplyAndRequestAgain(const QString& reason)
 
 void SJNXDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
 {
-    was_sent = false;
-    was_replied = true;
+    sliceRequest().setReplied();
     if (!_scan_range || !_accumulator || !_processor) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no sweep loaded";
         return;
     }
-    if (!is_expecting) {
+    if (!sliceRequest().isExpected()) {
         // Back first: with an empty queue the request is built at once.
         _scan_range->revertToLastPoint();
         if (!isPaused())
@@ -341,31 +298,18 @@ void SJNXDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
     _scan_range->setRangeDataReady(true);
     emit signalProcessedScanChannelData();
 
-    ++_slice_counter;
-    const quint16 slices = _scan_range->getSlicesCount();
-    const float percent = float(_slice_counter) / float(std::max<quint16>(slices, 1)) * 100.0f;
-    emit signalReportScanProgress(quint16(std::trunc(percent)));
-    if (_slice_counter >= slices)
-        _slice_counter = 0;
+    emit signalReportScanProgress(_progress.addSlice(_scan_range->getSlicesCount()));
 
     checkTerminationConditions();
 }
 
 void SJNXDataScan::checkTerminationConditions()
 {
-    if (_scan_range && _scan_range->isReachedEnd()) {
+    const bool reached_end = _scan_range && _scan_range->isReachedEnd();
+    if (reached_end)
         emit signalProcessedLastSlice();
-        if (isPaused()) {
-            qWarning().noquote() << tag() << ">> break scan loop";
-            return;
-        }
-    }
-    emit signalPreparingNextIteration();
-    if (isPaused()) {
-        emit signalFinishedIteration();
-        return;
-    }
-    enqueueRequestScan();
+    if (continueAfterSlice(reached_end))
+        enqueueRequestScan();
 }
 
 void SJNXDataScan::processChangedSlice(quint32 start, quint16 n)
@@ -393,18 +337,7 @@ void SJNXDataScan::reprocessAndPublish(bool mark_ready)
 
 void SJNXDataScan::restartScan()
 {
-    // Running with no request out or queued there is no slice in flight to
-    // wait for.
-    if (isPaused() || (!was_sent && !_scan_request_queued)) {
-        slotRewind();
-        emit signalFinishedIteration();
-        return;
-    }
-    disconnect(_restart_on_preparing);
-    _restart_on_preparing = connect(this, &SJNXDataScan::signalPreparingNextIteration, this, [this] {
-        disconnect(_restart_on_preparing);
-        slotRewind();
-    });
+    rewindAtIterationEnd([this] { slotRewind(); });
 }
 
 // ---- Point readers ----
@@ -436,14 +369,14 @@ void SJNXDataScan::copyScanPoints(quint32 start, quint32 count, QVector<ZData::T
 {
     out.clear();
     if (_processor)
-        copyPoints(_processor->getProcessed(), start, count, out);
+        WBQDataScanBuffers::copyPoints(_processor->getProcessed(), start, count, out);
 }
 
 void SJNXDataScan::copyRawScanPoints(quint32 start, quint32 count, QVector<ZData::TScanPoint>& out) const
 {
     out.clear();
     if (_accumulator)
-        copyPoints(_accumulator->getLatestData(), start, count, out);
+        WBQDataScanBuffers::copyPoints(_accumulator->getLatestData(), start, count, out);
 }
 
 float SJNXDataScan::getRefImpedance() const
@@ -568,7 +501,7 @@ void SJNXDataScan::sendCWMode(const TCommandHeader& header)
 void SJNXDataScan::slotStartedCalibration()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotStartedCalibration..";
-    _slice_counter = 0;
+    _progress.reset();
     if (_processor && _processor->getPipeline())
         _processor->getPipeline()->setBypass(true);
     _post_process.setApplied(EWBQScanPP::CALIBRATION, false);
@@ -581,7 +514,7 @@ void SJNXDataScan::slotStartedCalibration()
 void SJNXDataScan::slotFinishedCalibration()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotFinishedCalibration..";
-    _slice_counter = 0;
+    _progress.reset();
     if (_processor && _processor->getPipeline())
         _processor->getPipeline()->setBypass(false);
     _post_process.setApplied(EWBQScanPP::CALIBRATION, true);
@@ -630,34 +563,26 @@ void SJNXDataScan::slotPostDeviceStartup()
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotPostDeviceStartup..";
     if (_scan_range)
         _scan_range->updateSliceLength();
-    _slice_counter = 0;
+    _progress.reset();
 }
 
 void SJNXDataScan::slotSerialPortClosed()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotSerialPortClosed..";
     setIsPaused(true, true);
-    clearRequestFlags();
-    _scan_request_queued = false;
+    sliceRequest().clear();
+    sliceRequest().clearQueued();
     if (_scan_range)
         _scan_range->rewind(true);
     // A restart asked for on this connection would pause the next one, and
     // the changes waiting for it would hit another device.
-    disconnect(_restart_on_preparing);
+    dropPendingRewind();
     dropIterationCalls();
     _use_cw_mode = false;
     emit signalChangedUseCWMode(false);
 }
 
 // ---- Settings ----
-
-ZCore::ZSettings* SJNXDataScan::writableSettings(const char* error_id) const
-{
-    ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-    if (!settings)
-        qCritical().noquote() << tag() << ">> " + qtTrId(error_id);
-    return settings;
-}
 
 void SJNXDataScan::generateDefaultSettings()
 {

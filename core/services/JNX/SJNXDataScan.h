@@ -9,6 +9,7 @@
 #include "core/managers/TDeviceReply.h"
 #include "core/services/JNX/EJNXScanPP.h"
 #include "core/services/abstract/ScanBandwidth.h"
+#include "core/services/abstract/ScanProgress.h"
 #include "core/services/WBQ/ds/WBQScanPostProcess.h"
 #include "core/services/abstract/ASDataScan.h"
 
@@ -145,9 +146,7 @@ private:
     void rebuildPipeline();
     void checkTerminationConditions();
     void dropReplyAndRequestAgain(const QString& reason);
-    void abandonQueuedCommand();
-    void clearRequestFlags();
-    ZCore::ZSettings* writableSettings(const char* error_id) const;
+    void disconnectAll();
 
     SJNXCalibration* _jnx_calib = nullptr;
     SJNXDeviceParams* _jnx_dp = nullptr;
@@ -159,16 +158,9 @@ private:
     ZData::WBQ::DS::WBQScanPostProcess _post_process;
     bool _use_cw_mode = false;
     ZCore::TFrequency _cw_value{0.0};
-    quint16 _slice_counter = 0;
-    bool is_expecting = false;
-    bool was_sent = false;
-    bool was_replied = false;
-    // A scan command waits in the queue and its request is not built yet.
-    bool _scan_request_queued = false;
+    ZData::Abstract::ScanProgress _progress;
     ZData::Abstract::ScanBandwidth _bandwidth;
     QVector<QMetaObject::Connection> _connections;
-    // Pending rewind of restartScan, at the end of the slice in flight.
-    QMetaObject::Connection _restart_on_preparing;
     // Reused for every slice.
     QVector<ZData::TScanPoint> _slice_points;
 };

@@ -31,7 +31,8 @@ Family::Traces* Family::traces()
     return ZData::JNX::Services::traces();
 }
 
-ZData::Abstract::ARangeSliced* Family::rangeOf(DataScan* data_scan)
+// One range for every view.
+ZData::Abstract::ARangeSliced* Family::rangeOf(DataScan* data_scan, const View&)
 {
     return data_scan ? data_scan->getScanRange() : nullptr;
 }

@@ -28,7 +28,9 @@ namespace Components {
 namespace JNX {
 
 // The JNX classes the mark toolbox works with.
-struct JNXMarkToolboxFamily {
+struct JNXMarkToolboxFamily
+    : TChainedMarkCalls<ZChart::JNX::ZJNXChartView, ZChart::JNX::ZJNXMark, ZChart::JNX::ZJNXMarkState,
+                        ZChart::JNX::ZJNXMarksStore> {
     using View = ZChart::JNX::ZJNXChartView;
     using Mark = ZChart::JNX::ZJNXMark;
     using State = ZChart::JNX::ZJNXMarkState;
@@ -40,7 +42,7 @@ struct JNXMarkToolboxFamily {
     using TracesStore = ZData::JNX::TrM::JNXTracesStore;
     static DataScan* dataScan();
     static Traces* traces();
-    static ZData::Abstract::ARangeSliced* rangeOf(DataScan* data_scan);
+    static ZData::Abstract::ARangeSliced* rangeOf(DataScan* data_scan, const View& view);
     static QVector<MarkType> markTypes(const View& view);
     static QString markTypeText(MarkType type);
     static QString unitText(const View& view);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/services/WBQ/EWBQScanChannels.h"
+#include "charts/WBQ/WBQTraceSeriesStore.h"
+#include "ui/components/TChartTracesListEntry.h"
 #include "ui/components/WBQ/WBQTracesListEntry.h"
 
 namespace ZChart {
 namespace WBQ {
-class WBQTraceSeriesStore;
 class ZWBQChartView;
 }
 }
@@ -14,33 +14,34 @@ namespace Ui {
 namespace Components {
 namespace WBQ {
 
-// One row of the charts page's trace list: the trace as drawn on one chart
-// view. Its button shows the series' colour and visibility there and
-// toggles the visibility; the row neither removes nor saves the trace.
-class WBQChartTracesListEntry : public WBQTracesListEntry {
+// A WBQ trace has a series per scan channel: the row shows the one of the
+// view's channel, and then whatever its store last announced for a channel.
+struct WBQChartSeries {
+    using View = ZChart::WBQ::ZWBQChartView;
+    using Store = ZChart::WBQ::WBQTraceSeriesStore;
+
+    static QColor color(const Store& store, const View& view);
+    static bool isVisible(const Store& store, const View& view);
+    static void setVisible(Store& store, const View& view, bool visible);
+    template <class Row>
+    static void connectStore(Store* store, Row* row)
+    {
+        using ZData::WBQ::EWBQScanChannels;
+        QObject::connect(store, &Store::signalChangedSeriesColor, row,
+                         [store, row](EWBQScanChannels channel) { row->showColor(store->seriesColor(channel)); });
+        QObject::connect(store, &Store::signalChangedSeriesVisibility, row, [store, row](EWBQScanChannels channel) {
+            row->showVisibility(store->isSeriesVisible(channel));
+        });
+    }
+};
+
+// One row of the WBQ charts page's trace list: the trace as drawn on one
+// chart view.
+class WBQChartTracesListEntry : public TChartTracesListEntry<WBQTracesListEntry, WBQChartSeries> {
     Q_OBJECT
 public:
     explicit WBQChartTracesListEntry(int pool_index);
     ~WBQChartTracesListEntry() override;
-
-    void build() override;
-    void initWidgets() override;
-    void initConnections() override;
-    void slotUiActionButtonPressed() override;
-    void setTraceData(ZData::WBQ::TrM::WBQTraceData* trace_data) override;
-    void resetForReuse() override;
-
-    void setChartView(ZChart::WBQ::ZWBQChartView* chart_view) { _chart_view = chart_view; }
-    // Null leaves the row unbound, keeping its icon and colour.
-    void setSeriesStore(ZChart::WBQ::WBQTraceSeriesStore* series_store);
-
-private:
-    void disconnectSeriesStore();
-    void updateColor(ZData::WBQ::EWBQScanChannels channel);
-    void updateVisibility(ZData::WBQ::EWBQScanChannels channel);
-
-    ZChart::WBQ::ZWBQChartView* _chart_view = nullptr;
-    ZChart::WBQ::WBQTraceSeriesStore* _series_store = nullptr;
 };
 
 } // namespace WBQ

@@ -28,7 +28,9 @@ namespace Components {
 namespace WBQ {
 
 // The WBQ classes the mark toolbox works with.
-struct WBQMarkToolboxFamily {
+struct WBQMarkToolboxFamily
+    : TChainedMarkCalls<ZChart::WBQ::ZWBQChartView, ZChart::WBQ::ZWBQMark, ZChart::WBQ::ZWBQMarkState,
+                        ZChart::WBQ::ZWBQMarksStore> {
     using View = ZChart::WBQ::ZWBQChartView;
     using Mark = ZChart::WBQ::ZWBQMark;
     using State = ZChart::WBQ::ZWBQMarkState;
@@ -40,7 +42,7 @@ struct WBQMarkToolboxFamily {
     using TracesStore = ZData::WBQ::TrM::WBQTracesStore;
     static DataScan* dataScan();
     static Traces* traces();
-    static ZData::Abstract::ARangeSliced* rangeOf(DataScan* data_scan);
+    static ZData::Abstract::ARangeSliced* rangeOf(DataScan* data_scan, const View& view);
     static QVector<MarkType> markTypes(const View& view);
     static QString markTypeText(MarkType type);
     static QString unitText(const View& view);

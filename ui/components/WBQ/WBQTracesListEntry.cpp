@@ -16,7 +16,12 @@ namespace WBQ {
 using ZData::WBQ::EWBQScanChannels;
 
 WBQTracesListEntry::WBQTracesListEntry(int pool_index)
-    : ATracesListEntry(pool_index, QStringLiteral("WBQTracesListEntry"))
+    : WBQTracesListEntry(pool_index, QStringLiteral("WBQTracesListEntry"))
+{
+}
+
+WBQTracesListEntry::WBQTracesListEntry(int pool_index, const QString& tag)
+    : ATracesListEntry(pool_index, tag)
 {
 }
 

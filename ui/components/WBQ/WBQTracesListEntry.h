@@ -38,6 +38,8 @@ public:
     ZData::WBQ::TrM::WBQTraceData* traceData() const { return _trace_data; }
 
 protected:
+    WBQTracesListEntry(int pool_index, const QString& tag);
+
     QString defaultSuffix() const override;
     void saveTraceTo(const QString& path) override;
     // Offers the filters of the channels the trace holds.

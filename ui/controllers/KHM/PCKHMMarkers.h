@@ -52,9 +52,9 @@ public:
     QList<Ui::Components::KHM::KHMMarkToolbox*> markToolboxes() const;
 
 public slots:
-    void slotLoadedTrace(int new_trace_data_index);
+    void slotLoadedTrace(int new_trace_data_index) override;
     void slotLoadedTraceHolder(int new_trace_data_index);
-    void slotSelectedNewChartView();
+    void slotSelectedNewChartView() override;
     void slotUiChangedAddMarkSeries(int new_index) override;
 
 protected:

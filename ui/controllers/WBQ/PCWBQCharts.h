@@ -1,14 +1,8 @@
 #pragma once
 
 #include "charts/WBQ/EWBQChartType.h"
-#include "ui/controllers/abstract/APgController.h"
+#include "ui/controllers/abstract/APgVnaCharts.h"
 
-#include <QHash>
-
-namespace Controller {
-template <typename Entry>
-class PooledTraceRows;
-}
 namespace ZChart {
 namespace WBQ {
 class ZWBQChartView;
@@ -39,11 +33,10 @@ class WBQChartsBasePage;
 namespace Controller {
 namespace WBQ {
 
-// The charts page: arrangement of the chart grid, scan channel, chart type,
-// alternative ticks, the settings page of the chart type and the stored
-// traces of the selected chart view. It keeps no values: all it shows is
-// read back from the view.
-class PCWBQCharts : public Abstract::APgController {
+// The WBQ charts page: the network analyzers' charts page with the scan
+// channel of the selected view, whose chart types and listed traces follow
+// it.
+class PCWBQCharts : public Abstract::APgVnaCharts {
     Q_OBJECT
 public:
     PCWBQCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
@@ -59,55 +52,42 @@ public:
     void unloadResources() override;
 
     // The settings page of a chart type; null while unloaded.
-    Ui::WBQ::PgCharts_Page::WBQChartsBasePage* chartPage(ZChart::WBQ::EWBQChartType type) const
-    {
-        return _chart_pages.value(type);
-    }
+    Ui::WBQ::PgCharts_Page::WBQChartsBasePage* chartPage(ZChart::WBQ::EWBQChartType type) const;
     // The list's entries in list order.
     QList<Ui::Components::WBQ::WBQChartTracesListEntry*> traceEntries() const;
 
 public slots:
-    void slotRetranslate() override;
-    void slotUICInitialized() override;
-    void slotUIChartArrangeChanged(int target_idx);
-    void slotChangedArrangementConfig(uint new_config_idx);
     void slotUIChartScanChannelChanged(int target_idx);
-    void slotUIChartTypeChanged(int);
-    void slotChangedChartType();
-    void slotUIXAxisUseAltTicksChanged(int new_state);
-    void slotUIYAxisUseAltTicksChanged(int new_state);
-    void slotSelectedNewChartView();
-    void slotLoadedTrace(int new_trace_data_index);
-    void slotRemovingTrace(int removing_trace_data_index);
-    void slotClearingTraces();
-    void slotUiShowTraces();
-    void slotUiHideTraces();
-    void slotRangeUpdated();
-    void slotChangedUseCWMode(bool cw_mode_enabled);
     void slotTracesSavedMemoryFile();
 
+protected:
+    PageWidgets pageWidgets() const override;
+    ZData::Abstract::ARangeSliced* scanRange() const override;
+    ZChart::Abstract::AChartView* familyView(ZChart::Abstract::AChartView* view) const override;
+    void connectChartView() override;
+    void disconnectChartView() override;
+    QVector<uint> chartTypes() const override;
+    QString chartTypeName(uint chart_type) const override;
+    uint chartType() const override;
+    void setChartType(uint chart_type) override;
+    bool isCircularChart() const override;
+    bool isAltTicksUsed(Qt::Orientation axis) const override;
+    void setAltTicksUsed(Qt::Orientation axis, bool used) override;
+    void setTracesVisible(bool visible) override;
+    void createChartPages() override;
+    void createTraceRows() override;
+    int tracesCount() const override;
+    bool isTraceListed(int trace_index) const override;
+    void bindTraceRow(Ui::Components::ATracesListEntry* row, int trace_index) override;
+    // The view's scan channel.
+    void showViewControls() override;
+
 private:
-    void createChartPages();
-    void connectChartView();
-    void disconnectChartView();
-    void addTraceEntry(int trace_index);
-    // The selected view's rows again, from the traces store.
-    void rebuildTraceEntries();
-    // The selected view's scan channel in its combo, without acting on it.
-    void showScanChannelItem();
-    void rebuildChartTypeItems();
-    void retranslateChartTypeItems();
-    void selectChartTypeItem();
-    void showChartSettingsPage(ZChart::WBQ::EWBQChartType type);
-    void updateDTFItemEnabled();
-    void updateTicksVisibility();
+    ZChart::WBQ::ZWBQChartView* chartView() const;
 
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
     ZData::WBQ::SWBQTraces* _wbq_traces = nullptr;
     ZData::WBQ::TrM::WBQTracesStore* _traces_store = nullptr;
-    ZChart::WBQ::ZWBQChartView* _selected_chartview = nullptr;
-    Controller::PooledTraceRows<Ui::Components::WBQ::WBQChartTracesListEntry>* _trace_rows = nullptr;
-    QHash<ZChart::WBQ::EWBQChartType, Ui::WBQ::PgCharts_Page::WBQChartsBasePage*> _chart_pages;
 };
 
 } // namespace WBQ

@@ -44,8 +44,12 @@ public:
 
 public slots:
     void slotRetranslate() override;
+    // A stored trace joins the series combo.
+    virtual void slotLoadedTrace(int new_trace_data_index) = 0;
     void slotClearedTraces();
     void slotRemovingChartTrace(int removing_trace_data_index);
+    // Follows the main window's selected chart view and its marks store.
+    virtual void slotSelectedNewChartView() = 0;
     void slotChangedChartType();
     void slotChartConfigChangesApplied();
     void slotRangeUpdated();

@@ -4,6 +4,7 @@
 #include "core/managers/TLinkTiming.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 #include <QTimer>
 #include <climits>
@@ -54,6 +55,10 @@ void RawWireConnection::init()
         _requestTimer->setTimerType(Qt::PreciseTimer);
         connect(_requestTimer, &QTimer::timeout, this, &RawWireConnection::requestTimedOut);
     }
+    if (!_connectTimer) {
+        _connectTimer = singleShotTimer(this);
+        connect(_connectTimer, &QTimer::timeout, this, &RawWireConnection::slotConnectDue);
+    }
     if (!_stepTimer) {
         _stepTimer = singleShotTimer(this);
         connect(_stepTimer, &QTimer::timeout, this, &RawWireConnection::slotStepTimeout);
@@ -75,9 +80,19 @@ bool RawWireConnection::isConnected() const
 
 void RawWireConnection::connectSocket(EStep step)
 {
-    // Set first: the end of the old connection is no response. And leave
-    // no half-open attempt behind.
+    // Set first: the end of the old connection is no response.
     _step = step;
+    _stepTimer->stop();
+    // Qt goes on with a socket that reported a failed read or write: it
+    // resets or aborts it right after the report. A connection made from
+    // inside the report would go down with it, unannounced, and its request
+    // would wait for its time-out; it is made on the next turn instead.
+    if (_inSocketReport) {
+        _connectTimer->start(0);
+        return;
+    }
+    _connectTimer->stop();
+    // Leave no half-open attempt behind.
     if (_socket->state() != QAbstractSocket::UnconnectedState)
         _socket->abort();
     _socket->connectToHost(_settings.host, _settings.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -118,7 +133,7 @@ void RawWireConnection::close()
     _request.clear();
     _retried = false;
     _step = EStep::IDLE;
-    for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer, _streamWriteTimer})
+    for (QTimer* timer : {_requestTimer, _connectTimer, _stepTimer, _retryTimer, _streamWriteTimer})
         if (timer)
             timer->stop();
     _wire.reset();
@@ -141,7 +156,7 @@ void RawWireConnection::dropRequests()
     _payload.clear();
     _request.clear();
     _retried = false;
-    for (QTimer* timer : {_requestTimer, _stepTimer, _retryTimer})
+    for (QTimer* timer : {_requestTimer, _connectTimer, _stepTimer, _retryTimer})
         timer->stop();
     _step = EStep::IDLE;
     // Reset first: the end of the old connection is no response.
@@ -229,6 +244,13 @@ void RawWireConnection::sendRequest()
     _reconnecting = false;
     _wire.reset();
     connectSocket(EStep::CONNECTING);
+}
+
+void RawWireConnection::slotConnectDue()
+{
+    // Nothing is left to connect for once the open or the request is over.
+    if (_step == EStep::OPENING || _step == EStep::CONNECTING)
+        connectSocket(_step);
 }
 
 void RawWireConnection::slotSocketConnected()
@@ -488,11 +510,17 @@ void RawWireConnection::connectionEnded()
 
 void RawWireConnection::socketDisconnected()
 {
+    const QScopedValueRollback<bool> report(_inSocketReport, true);
     connectionEnded();
 }
 
 void RawWireConnection::socketError(QAbstractSocket::SocketError error)
 {
+    // What the dropped connection still reports while the next one is due
+    // is no news.
+    if (_connectTimer && _connectTimer->isActive())
+        return;
+    const QScopedValueRollback<bool> report(_inSocketReport, true);
     const QString text = _socket ? _socket->errorString() : QString();
     // On the raw wire the peer's hang-up ends a body, or a write.
     if (_settings.httpWireRaw && !_settings.protocolRaw && error == QAbstractSocket::RemoteHostClosedError) {

@@ -116,6 +116,7 @@ private:
 
     void slotSocketConnected();
     void slotSocketBytesWritten();
+    void slotConnectDue();
     void slotStepTimeout();
     void slotRetry();
     void slotStreamWriteTimeout();
@@ -140,7 +141,11 @@ private:
     // only when the listeners left the request as it was.
     quint64 _generation = 0;
     EStep _step = EStep::IDLE;
+    // The socket's report of an error or of its end is being handled: Qt
+    // goes on with the socket after it.
+    bool _inSocketReport = false;
     QTimer* _requestTimer = nullptr;     // the response is due
+    QTimer* _connectTimer = nullptr;     // a connect asked for during a report
     QTimer* _stepTimer = nullptr;        // bounds connecting and writing
     QTimer* _retryTimer = nullptr;       // the pause before the one retry
     QTimer* _streamWriteTimer = nullptr; // plain TCP stream: bytes not written in time

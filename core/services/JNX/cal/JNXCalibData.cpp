@@ -5,7 +5,6 @@
 
 #include <QDataStream>
 #include <QDebug>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <algorithm>
 #include <vector>
@@ -114,9 +113,9 @@ void JNXCalibData::setLoadedSlot(int slot)
     _loaded_slot = slot;
 }
 
-void JNXCalibData::setLoadedFile(const QFileDevice& file)
+void JNXCalibData::setLoadedFile(const QString& path)
 {
-    _loaded_file = QFileInfo(file.fileName()).fileName();
+    _loaded_file = QFileInfo(path).fileName();
     _loaded_slot = -1;
 }
 

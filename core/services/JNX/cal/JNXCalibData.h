@@ -13,7 +13,6 @@
 #include <complex>
 
 class QDataStream;
-class QFileDevice;
 
 namespace ZData {
 namespace JNX {
@@ -55,8 +54,9 @@ public:
 
     void clearLoadedSource();
     void setLoadedSlot(int slot);
-    // Keeps the file name without its directory; the slot becomes -1.
-    void setLoadedFile(const QFileDevice& file);
+    // Keeps the opened file's name without its directory; the slot becomes
+    // -1.
+    void setLoadedFile(const QString& path);
     int getLoadedSlot() const { return _loaded_slot; }
     QString getLoadedFileName() const { return _loaded_file; }
     // "slot #<n>" for a slot above 0, else the file name, else "none".

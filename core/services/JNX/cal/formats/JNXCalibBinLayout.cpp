@@ -1,7 +1,6 @@
 #include "JNXCalibBinLayout.h"
 
 #include "core/common/IFormatScanReplyBin.h"
-#include "core/services/WBQ/cal/formats/WBQCalibBinLayout.h"
 
 #include <QDebug>
 #include <QFileDevice>
@@ -10,8 +9,6 @@ namespace ZData {
 namespace JNX {
 namespace CAL {
 namespace Formats {
-
-using ZData::WBQ::CAL::Formats::WBQCalibBinLayout;
 
 void JNXCalibBinLayout::writeFixedBlock(QDataStream& stream, const JNXCalibData& calib_data,
                                         ZCore::IFormatScanReplyBin& codec)
@@ -41,8 +38,7 @@ bool JNXCalibBinLayout::readFixedBlock(QDataStream& stream, JNXCalibData& calib_
     stream >> bw_idx >> calib_type >> start >> stop >> points;
     // One point has no step, and the arrays hold the capacity only.
     if (points == 1 || points < 0 || points > qint16(JNXCalibData::POINTS_CAPACITY)) {
-        WBQCalibBinLayout::report(
-            tag, qtTrId("ql_err_calib_too_many_points").arg(points).arg(JNXCalibData::POINTS_CAPACITY));
+        report(tag, qtTrId("ql_err_calib_too_many_points").arg(points).arg(JNXCalibData::POINTS_CAPACITY));
         return false;
     }
     calib_data.setBandwidthIdx(quint8(bw_idx));
@@ -62,12 +58,12 @@ bool JNXCalibBinLayout::readFixedBlock(QDataStream& stream, JNXCalibData& calib_
     return true;
 }
 
-bool JNXCalibBinLayout::checkComplete(const QDataStream& stream, const QIODevice& file, const QString& tag)
+bool JNXCalibBinLayout::checkComplete(const QDataStream& stream, const QString& tag)
 {
     if (stream.status() == QDataStream::Ok)
         return true;
-    const auto* opened = qobject_cast<const QFileDevice*>(&file);
-    WBQCalibBinLayout::report(tag, qtTrId("ql_err_calib_cant_open_file").arg(opened ? opened->fileName() : QString()));
+    const auto* opened = qobject_cast<const QFileDevice*>(stream.device());
+    report(tag, qtTrId("ql_err_calib_cant_open_file").arg(opened ? opened->fileName() : QString()));
     return false;
 }
 

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "core/services/JNX/cal/JNXCalibData.h"
+#include "core/services/WBQ/cal/formats/WBQCalibBinLayout.h"
 
 #include <QDataStream>
 #include <QString>
-
-class QIODevice;
-
-namespace ZCore {
-class IFormatScanReplyBin;
-}
 
 namespace ZData {
 namespace JNX {
@@ -18,8 +13,9 @@ namespace Formats {
 
 // What the "cbinx" and "cbin" layouts share: the block after the device id
 // (bandwidth index, type, range, the standard triples and the VCO pairs).
-// Stream set-up, device-id check and messages are those of the WBQ files.
-class JNXCalibBinLayout {
+// Stream set-up, device-id check and messages are those of the WBQ files;
+// a file that ended early is told with the open-file message.
+class JNXCalibBinLayout : public ZData::WBQ::CAL::Formats::WBQCalibBinLayout {
 public:
     // 2 + 18 + 1000 x 24 + 3257 x 2 bytes.
     static constexpr qint64 FIXED_BLOCK_BYTES =
@@ -33,8 +29,8 @@ public:
     static bool readFixedBlock(QDataStream& stream, JNXCalibData& calib_data, ZCore::IFormatScanReplyBin& codec,
                                const QString& tag);
     // A stream that ended before the data did is refused with the open-file
-    // message naming the file (of a file device).
-    static bool checkComplete(const QDataStream& stream, const QIODevice& file, const QString& tag);
+    // message naming the stream's file (of a file device).
+    static bool checkComplete(const QDataStream& stream, const QString& tag);
 };
 
 } // namespace Formats

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/IFormatScanReplyBin.h"
-#include "core/common/ITaggable.h"
 #include "core/services/JNX/cal/IJNXCalibFormatStrat.h"
+#include "core/services/JNX/cal/formats/JNXCalibBinLayout.h"
+#include "core/services/abstract/cal/TCalibFormatStratBin.h"
 
 namespace ZData {
 namespace JNX {
@@ -11,20 +11,18 @@ namespace Formats {
 
 // The ".cbinx" layout: format, module and version texts, the device id,
 // the fixed block and the kit description. Read and written.
-class JNXCalibFormatStratBin : public IJNXCalibFormatStrat,
-                              public ZCore::IFormatScanReplyBin,
-                              public ZCore::ITaggable {
+class JNXCalibFormatStratBin
+    : public ZData::Abstract::CAL::TCalibFormatStratBin<IJNXCalibFormatStrat, JNXCalibData, JNXCalibBinLayout> {
 public:
     JNXCalibFormatStratBin();
     ~JNXCalibFormatStratBin() override;
 
-    bool write(QIODevice* file, JNXCalibData* calib_data) override;
-    JNXCalibData* read(QIODevice* file) override;
-
-    void writePoint(QDataStream& stream, const point& value) override;
-    void readPoint(QDataStream& stream, point& value) override;
-
-    QString tag() const override;
+protected:
+    void writeHead(QDataStream& stream, const JNXCalibData& calib_data) override;
+    // The version text is read and not kept.
+    bool readHead(QDataStream& stream, JNXCalibData& calib_data) override;
+    void writeTail(QDataStream& stream, const JNXCalibData& calib_data) override;
+    void readTail(QDataStream& stream, JNXCalibData& calib_data) override;
 };
 
 } // namespace Formats

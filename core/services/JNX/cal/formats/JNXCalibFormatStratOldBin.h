@@ -1,29 +1,21 @@
 #pragma once
 
-#include "core/common/IFormatScanReplyBin.h"
-#include "core/common/ITaggable.h"
 #include "core/services/JNX/cal/IJNXCalibFormatStrat.h"
+#include "core/services/JNX/cal/formats/JNXCalibBinLayout.h"
+#include "core/services/abstract/cal/TCalibFormatStratBin.h"
 
 namespace ZData {
 namespace JNX {
 namespace CAL {
 namespace Formats {
 
-// The older ".cbin" layout: the device id and the fixed block. Read only.
-class JNXCalibFormatStratOldBin : public IJNXCalibFormatStrat,
-                              public ZCore::IFormatScanReplyBin,
-                              public ZCore::ITaggable {
+// The older ".cbin" layout: the device id and the fixed block. Read only:
+// a write is refused (reported).
+class JNXCalibFormatStratOldBin
+    : public ZData::Abstract::CAL::TCalibFormatStratBin<IJNXCalibFormatStrat, JNXCalibData, JNXCalibBinLayout> {
 public:
     JNXCalibFormatStratOldBin();
     ~JNXCalibFormatStratOldBin() override;
-
-    bool write(QIODevice* file, JNXCalibData* calib_data) override;
-    JNXCalibData* read(QIODevice* file) override;
-
-    void writePoint(QDataStream& stream, const point& value) override;
-    void readPoint(QDataStream& stream, point& value) override;
-
-    QString tag() const override;
 };
 
 } // namespace Formats

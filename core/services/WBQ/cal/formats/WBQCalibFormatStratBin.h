@@ -1,6 +1,9 @@
 #pragma once
 
-#include "AWBQCalibFormatStratBin.h"
+#include "core/services/WBQ/cal/IWBQCalibFormatStrat.h"
+#include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/WBQ/cal/formats/WBQCalibBinLayout.h"
+#include "core/services/abstract/cal/TCalibFormatStratBin.h"
 
 namespace ZData {
 namespace WBQ {
@@ -9,7 +12,8 @@ namespace Formats {
 
 // The current calibration file layout ("cbinx"): format tag, module, version,
 // device id, the fixed block and the description. Read and written.
-class WBQCalibFormatStratBin : public AWBQCalibFormatStratBin {
+class WBQCalibFormatStratBin
+    : public ZData::Abstract::CAL::TCalibFormatStratBin<IWBQCalibFormatStrat, WBQCalibData, WBQCalibBinLayout> {
 public:
     WBQCalibFormatStratBin();
 
