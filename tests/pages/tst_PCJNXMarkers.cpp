@@ -324,6 +324,19 @@ private slots:
         QCOMPARE(_store->count(), 4);
         QCOMPARE(other_store->count(), 1);
     }
+
+    // While the data scan is in CW mode the page's menu button is off.
+    void cwModeTurnsTheMenuButtonOff()
+    {
+        ZData::JNX::SJNXDataScan* ds = ZData::JNX::SJNXDataScan::instance();
+        QVERIFY(_page->menuButton());
+        QVERIFY(_page->menuButton()->isEnabled());
+        ds->setUseCWMode(true);
+        QVERIFY(!_page->menuButton()->isEnabled());
+        ds->setUseCWMode(false);
+        QVERIFY(_page->menuButton()->isEnabled());
+        QVERIFY(TestSupport::JnxPagesFixture::pauseSweep());
+    }
 };
 
 TESSALY_TEST_CLASS(TestPCJNXMarkers)
