@@ -164,6 +164,8 @@ public:
     void slotThemeChanged(int theme_index) override;
     void slotLangLoaded();
     void slotRangeChanged();
+    void takeWindowRange();
+    bool windowRangeMoved() const;
     void slotScanProcessedLastSlice() { _sweep_complete = true; }
     void slotConfigChanged();
     void slotPlotAreaChanged();
@@ -251,6 +253,11 @@ private:
     MarksTable* _marks_table = nullptr;
     MarksStore* _marks_store = nullptr;
     bool _restore_pending = false;
+    // The range the DTF window was last fitted to (restored or followed):
+    // a view switched back on refits its window only when the range moved.
+    double _window_range_start = 0.0;
+    double _window_range_stop = 0.0;
+    quint32 _window_range_points = 0;
     bool _marks_restored = false;
     QGraphicsLineItem* _limit_line = nullptr;
     QGraphicsEllipseItem* _limit_circle = nullptr;

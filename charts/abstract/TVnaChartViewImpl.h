@@ -238,9 +238,14 @@ bool TVnaChartView<Family>::switchOn()
         _marks_store->switchOn();
     countDataUser(was_on, true);
     // A view switched off heard none of the range changes since its restore:
-    // its DTF window follows the range in use now.
-    _restore_pending = false;
+    // its DTF window follows the range in use now if that moved, and stays
+    // as restored or set otherwise (a start-up restores the window before
+    // the arrangement switches the views on).
+    const bool moved = windowRangeMoved();
+    const bool was_pending = _restore_pending;
+    _restore_pending = !moved;
     slotRangeChanged();
+    _restore_pending = was_pending && !moved;
     updateChartLayout();
     relayoutMarks();
     return true;
@@ -361,6 +366,7 @@ void TVnaChartView<Family>::restoreSettings()
     // The next range change keeps the restored DTF window; the next redraw
     // recreates the marks.
     _restore_pending = true;
+    takeWindowRange();
     _marks_restored = false;
     updateChartLayout();
     relayoutMarks();
@@ -671,6 +677,7 @@ void TVnaChartView<Family>::slotRangeChanged()
             _restore_pending = false;
         else
             _chart_config->getDTFConfig()->resetToScanRange();
+        takeWindowRange();
     } else if (getChartType() == ChartType::DTF) {
         setChartType(offeredChartTypes().first());
         return;
@@ -682,6 +689,25 @@ void TVnaChartView<Family>::slotRangeChanged()
     double max = 0.0;
     getVisibleXRange(min, max);
     emit _view->signalAxesRangeChanged(min, max);
+}
+
+template <typename Family>
+void TVnaChartView<Family>::takeWindowRange()
+{
+    const auto* range = _ds ? Family::rangeOf(_ds) : nullptr;
+    if (!range)
+        return;
+    _window_range_start = range->getStart().hz();
+    _window_range_stop = range->getStop().hz();
+    _window_range_points = range->getPoints();
+}
+
+template <typename Family>
+bool TVnaChartView<Family>::windowRangeMoved() const
+{
+    const auto* range = _ds ? Family::rangeOf(_ds) : nullptr;
+    return !range || range->getStart().hz() != _window_range_start || range->getStop().hz() != _window_range_stop
+        || range->getPoints() != _window_range_points;
 }
 
 template <typename Family>

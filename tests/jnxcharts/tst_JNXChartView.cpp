@@ -241,6 +241,47 @@ private slots:
                      qPrintable(QStringLiteral("peak at %1 ns, expected %2 ns").arg(found[i]).arg(delays_ns[i])));
     }
 
+    void dtfWindowAcrossSwitchOffAndOn_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("range_moved");
+        QTest::newRow("restored, range kept") << true << false;
+        QTest::newRow("set, range kept") << false << false;
+        QTest::newRow("restored, range moved") << true << true;
+        QTest::newRow("set, range moved") << false << true;
+    }
+    // A view the arrangement switches off and on again keeps its DTF window,
+    // restored from the profile or set by the user, while the range stays as
+    // it was (a start-up restores the views, then switches them on); a range
+    // changed meanwhile opens the window to the new range.
+    void dtfWindowAcrossSwitchOffAndOn()
+    {
+        QFETCH(bool, restored);
+        QFETCH(bool, range_moved);
+        _fixture->setRange(1e6, 1001e6, 201);
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::DTF);
+        const auto* dtf = view->getChartConfig()->getDTFConfig();
+        view->getChartConfig()->getDTFConfig()->setStart(10.0);
+        view->getChartConfig()->getDTFConfig()->setStop(30.0);
+        if (restored) {
+            view->saveSettings();
+            view->restoreSettings();
+        }
+        QCOMPARE(dtf->getStart(), 10.0);
+        QCOMPARE(dtf->getStop(), 30.0);
+        view->setSwitched(false);
+        if (range_moved)
+            ZData::JNX::SJNXDataScan::instance()->getScanRange()->setStop(ZCore::TFrequency(501e6), true);
+        view->setSwitched(true);
+        if (range_moved) {
+            QCOMPARE(dtf->getStart(), 0.0);
+            QCOMPARE(dtf->getStop(), dtf->getMaxRange());
+        } else {
+            QCOMPARE(dtf->getStart(), 10.0);
+            QCOMPARE(dtf->getStop(), 30.0);
+        }
+    }
+
     // A view unloaded and loaded again hears each signal once.
     void reloadConnectsOnce()
     {
