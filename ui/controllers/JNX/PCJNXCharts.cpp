@@ -32,7 +32,7 @@ using Entry = Ui::Components::JNX::JNXChartTracesListEntry;
 using Ui::JNX::PgCharts_Page::JNXChartsBasePage;
 
 PCJNXCharts::PCJNXCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id)
-    : APgVnaCharts(main_window, target_page, page_header_tr_id, ZData::EDeviceClasses::VNA_JNX,
+    : TPgVnaCharts(main_window, target_page, page_header_tr_id, ZData::EDeviceClasses::VNA_JNX,
                    static_cast<uint>(EJNXChartType::DTF))
 {
     setTag(QStringLiteral("PCJNXCharts"));
@@ -120,11 +120,6 @@ QList<Entry*> PCJNXCharts::traceEntries() const
     return traceRowsAs<Entry>();
 }
 
-ZJNXChartView* PCJNXCharts::chartView() const
-{
-    return static_cast<ZJNXChartView*>(_selected_chartview);
-}
-
 ZData::Abstract::ARangeSliced* PCJNXCharts::scanRange() const
 {
     return _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
@@ -151,52 +146,6 @@ QVector<uint> PCJNXCharts::chartTypes() const
     for (EJNXChartType type : ZChart::JNX::ZJNXChartConfig::getChartTypes())
         types << static_cast<uint>(type);
     return types;
-}
-
-QString PCJNXCharts::chartTypeName(uint chart_type) const
-{
-    return ZCore::EnumPrinter<EJNXChartType>::toString(static_cast<EJNXChartType>(chart_type));
-}
-
-uint PCJNXCharts::chartType() const
-{
-    return chartView() ? static_cast<uint>(chartView()->getChartType()) : static_cast<uint>(EJNXChartType::NONE);
-}
-
-void PCJNXCharts::setChartType(uint chart_type)
-{
-    if (ZJNXChartView* view = chartView())
-        view->setChartType(static_cast<EJNXChartType>(chart_type));
-}
-
-bool PCJNXCharts::isCircularChart() const
-{
-    return chartView() && chartView()->isCircularChart();
-}
-
-bool PCJNXCharts::isAltTicksUsed(Qt::Orientation axis) const
-{
-    const ZJNXChartView* view = chartView();
-    if (!view)
-        return false;
-    return axis == Qt::Horizontal ? view->isXAltTicksUsed() : view->isYAltTicksUsed();
-}
-
-void PCJNXCharts::setAltTicksUsed(Qt::Orientation axis, bool used)
-{
-    ZJNXChartView* view = chartView();
-    if (!view)
-        return;
-    if (axis == Qt::Horizontal)
-        view->setXAltTicksUsed(used);
-    else
-        view->setYAltTicksUsed(used);
-}
-
-void PCJNXCharts::setTracesVisible(bool visible)
-{
-    if (ZJNXChartView* view = chartView())
-        view->setTracesVisible(visible);
 }
 
 void PCJNXCharts::createChartPages()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/JNX/EJNXChartType.h"
-#include "ui/controllers/abstract/APgVnaCharts.h"
+#include "ui/controllers/abstract/TPgVnaCharts.h"
 
 namespace ZChart {
 namespace JNX {
@@ -35,7 +35,7 @@ namespace JNX {
 
 // The JNX charts page: the network analyzers' charts page on the JNX views,
 // one port, so no scan channel.
-class PCJNXCharts : public Abstract::APgVnaCharts {
+class PCJNXCharts : public Abstract::TPgVnaCharts<ZChart::JNX::ZJNXChartView, ZChart::JNX::EJNXChartType> {
     Q_OBJECT
 public:
     PCJNXCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
@@ -62,13 +62,6 @@ protected:
     void connectChartView() override;
     void disconnectChartView() override;
     QVector<uint> chartTypes() const override;
-    QString chartTypeName(uint chart_type) const override;
-    uint chartType() const override;
-    void setChartType(uint chart_type) override;
-    bool isCircularChart() const override;
-    bool isAltTicksUsed(Qt::Orientation axis) const override;
-    void setAltTicksUsed(Qt::Orientation axis, bool used) override;
-    void setTracesVisible(bool visible) override;
     void createChartPages() override;
     void createTraceRows() override;
     int tracesCount() const override;
@@ -76,7 +69,6 @@ protected:
     void bindTraceRow(Ui::Components::ATracesListEntry* row, int trace_index) override;
 
 private:
-    ZChart::JNX::ZJNXChartView* chartView() const;
 
     ZData::JNX::SJNXDataScan* _jnx_ds = nullptr;
     ZData::JNX::SJNXTraces* _jnx_traces = nullptr;

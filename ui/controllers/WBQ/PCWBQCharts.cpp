@@ -36,7 +36,7 @@ using Entry = Ui::Components::WBQ::WBQChartTracesListEntry;
 using Ui::WBQ::PgCharts_Page::WBQChartsBasePage;
 
 PCWBQCharts::PCWBQCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id)
-    : APgVnaCharts(main_window, target_page, page_header_tr_id, ZData::EDeviceClasses::VNA_WBQ,
+    : TPgVnaCharts(main_window, target_page, page_header_tr_id, ZData::EDeviceClasses::VNA_WBQ,
                    static_cast<uint>(EWBQChartType::DTF))
 {
     setTag(QStringLiteral("PCWBQCharts"));
@@ -186,11 +186,6 @@ QList<Entry*> PCWBQCharts::traceEntries() const
     return traceRowsAs<Entry>();
 }
 
-ZWBQChartView* PCWBQCharts::chartView() const
-{
-    return static_cast<ZWBQChartView*>(_selected_chartview);
-}
-
 ZData::Abstract::ARangeSliced* PCWBQCharts::scanRange() const
 {
     return _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
@@ -219,52 +214,6 @@ QVector<uint> PCWBQCharts::chartTypes() const
             types << static_cast<uint>(type);
     }
     return types;
-}
-
-QString PCWBQCharts::chartTypeName(uint chart_type) const
-{
-    return ZCore::EnumPrinter<EWBQChartType>::toString(static_cast<EWBQChartType>(chart_type));
-}
-
-uint PCWBQCharts::chartType() const
-{
-    return chartView() ? static_cast<uint>(chartView()->getChartType()) : static_cast<uint>(EWBQChartType::NONE);
-}
-
-void PCWBQCharts::setChartType(uint chart_type)
-{
-    if (ZWBQChartView* view = chartView())
-        view->setChartType(static_cast<EWBQChartType>(chart_type));
-}
-
-bool PCWBQCharts::isCircularChart() const
-{
-    return chartView() && chartView()->isCircularChart();
-}
-
-bool PCWBQCharts::isAltTicksUsed(Qt::Orientation axis) const
-{
-    const ZWBQChartView* view = chartView();
-    if (!view)
-        return false;
-    return axis == Qt::Horizontal ? view->isXAltTicksUsed() : view->isYAltTicksUsed();
-}
-
-void PCWBQCharts::setAltTicksUsed(Qt::Orientation axis, bool used)
-{
-    ZWBQChartView* view = chartView();
-    if (!view)
-        return;
-    if (axis == Qt::Horizontal)
-        view->setXAltTicksUsed(used);
-    else
-        view->setYAltTicksUsed(used);
-}
-
-void PCWBQCharts::setTracesVisible(bool visible)
-{
-    if (ZWBQChartView* view = chartView())
-        view->setTracesVisible(visible);
 }
 
 void PCWBQCharts::createChartPages()

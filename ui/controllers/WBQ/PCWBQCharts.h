@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/WBQ/EWBQChartType.h"
-#include "ui/controllers/abstract/APgVnaCharts.h"
+#include "ui/controllers/abstract/TPgVnaCharts.h"
 
 namespace ZChart {
 namespace WBQ {
@@ -36,7 +36,7 @@ namespace WBQ {
 // The WBQ charts page: the network analyzers' charts page with the scan
 // channel of the selected view, whose chart types and listed traces follow
 // it.
-class PCWBQCharts : public Abstract::APgVnaCharts {
+class PCWBQCharts : public Abstract::TPgVnaCharts<ZChart::WBQ::ZWBQChartView, ZChart::WBQ::EWBQChartType> {
     Q_OBJECT
 public:
     PCWBQCharts(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
@@ -67,13 +67,6 @@ protected:
     void connectChartView() override;
     void disconnectChartView() override;
     QVector<uint> chartTypes() const override;
-    QString chartTypeName(uint chart_type) const override;
-    uint chartType() const override;
-    void setChartType(uint chart_type) override;
-    bool isCircularChart() const override;
-    bool isAltTicksUsed(Qt::Orientation axis) const override;
-    void setAltTicksUsed(Qt::Orientation axis, bool used) override;
-    void setTracesVisible(bool visible) override;
     void createChartPages() override;
     void createTraceRows() override;
     int tracesCount() const override;
@@ -83,7 +76,6 @@ protected:
     void showViewControls() override;
 
 private:
-    ZChart::WBQ::ZWBQChartView* chartView() const;
 
     ZData::WBQ::SWBQDataScan* _wbq_ds = nullptr;
     ZData::WBQ::SWBQTraces* _wbq_traces = nullptr;
