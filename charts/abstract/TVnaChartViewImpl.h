@@ -134,6 +134,10 @@ void TVnaChartView<Family>::unloadResources()
 {
     delete _chart_config;
     _chart_config = nullptr;
+    // The next configuration starts with no window: it is fitted to whatever
+    // range comes first.
+    _restore_pending = false;
+    _window_range_points = 0;
     _circular_extent = QSizeF(1.0, 1.0);
     _traces_restored = false;
     _series_list->clearAll();
@@ -241,11 +245,9 @@ bool TVnaChartView<Family>::switchOn()
     // its DTF window follows the range in use now if that moved, and stays
     // as restored or set otherwise (a start-up restores the window before
     // the arrangement switches the views on).
-    const bool moved = windowRangeMoved();
-    const bool was_pending = _restore_pending;
-    _restore_pending = !moved;
+    if (windowRangeMoved())
+        _restore_pending = false;
     slotRangeChanged();
-    _restore_pending = was_pending && !moved;
     updateChartLayout();
     relayoutMarks();
     return true;
@@ -673,9 +675,12 @@ void TVnaChartView<Family>::slotRangeChanged()
     if (!range || !_chart_config)
         return;
     if (!range->isZeroSpan()) {
+        // The restored window survives the first change; after that the
+        // window is refitted only to a range that moved, so the echo of an
+        // unchanged range (a link coming up) keeps the user's window.
         if (_restore_pending)
             _restore_pending = false;
-        else
+        else if (windowRangeMoved())
             _chart_config->getDTFConfig()->resetToScanRange();
         takeWindowRange();
     } else if (getChartType() == ChartType::DTF) {

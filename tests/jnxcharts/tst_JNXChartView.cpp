@@ -253,7 +253,8 @@ private slots:
     // A view the arrangement switches off and on again keeps its DTF window,
     // restored from the profile or set by the user, while the range stays as
     // it was (a start-up restores the views, then switches them on); a range
-    // changed meanwhile opens the window to the new range.
+    // changed meanwhile opens the window to the new range. Either way the
+    // restored window is kept only once.
     void dtfWindowAcrossSwitchOffAndOn()
     {
         QFETCH(bool, restored);
@@ -280,6 +281,20 @@ private slots:
             QCOMPARE(dtf->getStart(), 10.0);
             QCOMPARE(dtf->getStop(), 30.0);
         }
+        // Once on, the next range that moves refits the window, and the
+        // range signalled again as it is (a link coming up) keeps it.
+        auto* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+        range->setStop(ZCore::TFrequency(range->getStop().hz() - 100e6), true);
+        QCOMPARE(dtf->getStart(), 0.0);
+        QCOMPARE(dtf->getStop(), dtf->getMaxRange());
+        const double max = dtf->getMaxRange();
+        view->getChartConfig()->getDTFConfig()->setStart(max / 4);
+        view->getChartConfig()->getDTFConfig()->setStop(max * 3 / 4);
+        QCOMPARE(dtf->getStart(), max / 4);
+        QCOMPARE(dtf->getStop(), max * 3 / 4);
+        range->setStop(range->getStop(), true);
+        QCOMPARE(dtf->getStart(), max / 4);
+        QCOMPARE(dtf->getStop(), max * 3 / 4);
     }
 
     // A view unloaded and loaded again hears each signal once.
