@@ -4,6 +4,7 @@
 #include "core/common/EnumPrinter.h"
 #include "core/common/ISettingsRestorable.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/stm/ZSettings.h"
 
 #include <QAbstractAxis>
@@ -183,12 +184,7 @@ QString AChartView::viewTag(const char* class_name) const
 
 QVector<QMetaObject::Connection> AChartView::connectSettingsRequests(ZCore::ISettingsRestorable* target)
 {
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    return {connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                    [target] { target->generateDefaultSettings(); }),
-            connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, [target] { target->saveSettings(); }),
-            connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                    [target] { target->restoreSettings(); })};
+    return ZCore::connectSettingsRequests(this, target);
 }
 
 void AChartView::disconnectAll(QVector<QMetaObject::Connection>& connections)

@@ -6,6 +6,7 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/IJNXScanCorrection.h"
@@ -127,13 +128,7 @@ bool SJNXDataScan::loadConnections()
     if (_scan_range)
         _connections << connect(_scan_range, &DS::JNXRangeSliced::signalUpdated, this,
                                 &SJNXDataScan::slotClearBufferData);
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SJNXDataScan::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SJNXDataScan::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SJNXDataScan::restoreSettings);
+    _connections << ZCore::connectSettingsRequests(this, this);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
 #include "core/managers/stm/ZSettings.h"
@@ -258,13 +259,7 @@ bool SWBQDataScan::loadConnections()
     if (_channel_counter)
         _connections << connect(_channel_counter, &DS::WBQScanChannelCounter::signalChangedTargetChannel, this,
                                 &SWBQDataScan::setActiveScanChannel);
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SWBQDataScan::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SWBQDataScan::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SWBQDataScan::restoreSettings);
+    _connections << ZCore::connectSettingsRequests(this, this);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
-#include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
 
@@ -27,13 +27,8 @@ public:
         // The HTTP bridge ends a connection just as the serial port does.
         connections << QObject::connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, service,
                                         &TService::slotSerialPortClosed);
-        ZCore::MSettings* settings = ZCore::MSettings::instance();
-        connections << QObject::connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, service,
-                                        &TService::generateDefaultSettings);
-        connections << QObject::connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, service,
-                                        &TService::saveSettings);
-        connections << QObject::connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, service,
-                                        &TService::restoreSettings);
+        for (const QMetaObject::Connection& connection : ZCore::connectSettingsRequests(service, service))
+            connections << connection;
         ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
         connections << QObject::connect(configurator, &ZCore::AppConfigurator::signalChangingPreset, service,
                                         &TService::slotChangingAppPreset);

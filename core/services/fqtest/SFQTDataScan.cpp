@@ -7,6 +7,7 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/fqtest/ds/FQTRangeSliced.h"
@@ -111,13 +112,7 @@ bool SFQTDataScan::loadConnections()
                             &SFQTDataScan::slotPostDeviceStartup);
     if (_range)
         _connections << connect(_range, &FQTRangeSliced::signalUpdated, this, &SFQTDataScan::slotClearBuffersData);
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SFQTDataScan::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SFQTDataScan::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SFQTDataScan::restoreSettings);
+    _connections << ZCore::connectSettingsRequests(this, this);
     return true;
 }
 

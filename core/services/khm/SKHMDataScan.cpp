@@ -8,6 +8,7 @@
 #include "core/managers/MDevice.h"
 #include "core/managers/MNotify.h"
 #include "core/managers/MSettings.h"
+#include "core/managers/SettingsRequests.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
 #include "core/managers/ntf/TSomeDerived.h"
@@ -204,13 +205,7 @@ bool SKHMDataScan::loadConnections()
             _connections << connect(range, &KHMRangeSliced::signalRangeChanged, this,
                                     &SKHMDataScan::checkFirstRangeLayout);
     }
-    ZCore::MSettings* settings = ZCore::MSettings::instance();
-    _connections << connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this,
-                            &SKHMDataScan::generateDefaultSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this,
-                            &SKHMDataScan::saveSettings);
-    _connections << connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this,
-                            &SKHMDataScan::restoreSettings);
+    _connections << ZCore::connectSettingsRequests(this, this);
     return true;
 }
 
