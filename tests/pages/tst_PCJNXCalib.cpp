@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -412,6 +414,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("kit.desktop"))));
         QCOMPARE(Controller::Abstract::APgVnaCalib::kitFilePath(QStringLiteral("/k/kit.YAML")),
                  QStringLiteral("/k/kit.YAML"));
+    }
+
+    // At 1024x600 the page's contents fit the panel: no horizontal scroll
+    // bar. The device row's two buttons (32 px icons, 14 pt two-line texts)
+    // need 410 px beside the vertical scroll bar, 18 more than the viewport
+    // has; marked until the row is laid out anew, so that the mend shows.
+    void pageFitsItsPanel()
+    {
+        QVERIFY(_device->plug());
+        _window->resize(1024, 600);
+        openPage();
+        QScrollArea* area = _ui->scrollArea_111;
+        QTRY_VERIFY_WITH_TIMEOUT(area->isVisible() && area->widget()->isVisible(), WAIT_MS);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const QWidget* contents = area->widget();
+        QString wide;
+        for (const QWidget* control : contents->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->minimumSizeHint().width() > area->viewport()->width() / 2)
+                wide += QStringLiteral(" %1:%2").arg(control->objectName()).arg(control->minimumSizeHint().width());
+        }
+        const QString widths = QStringLiteral("contents minimum %1, viewport %2;%3")
+                                   .arg(contents->minimumSizeHint().width())
+                                   .arg(area->viewport()->width())
+                                   .arg(wide);
+        QEXPECT_FAIL("", "the device row's download and upload buttons are wider than the panel", Abort);
+        QVERIFY2(contents->minimumSizeHint().width() <= area->viewport()->width(), qPrintable(widths));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(widths));
     }
 };
 
