@@ -3,6 +3,9 @@
 #include "ui_MainWindow.h"
 
 #include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/abstract/ChartViewGroup.h"
+#include "core/common/EChartArrangeCorners.h"
+#include "core/common/EnumPrinter.h"
 #include "charts/WBQ/EWBQDTFDomain.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "support/TestRegistry.h"
@@ -149,6 +152,32 @@ private slots:
         QVERIFY(_page->chartPage(EWBQChartType::LIN_PHASE)->isVisible());
         QVERIFY(!_page->chartPage(EWBQChartType::SMITH)->isVisible());
         QVERIFY(!SWBQDataScan::instance()->isPaused());
+    }
+
+    // A channel set on the selected view by its profile (a loaded profile
+    // file restores every view, and the view stays selected) rather than by
+    // the combo shows on the page: the channel combo reads S21 and the type
+    // combo offers the S21 types with the view's type chosen.
+    void channelRestoredIntoTheSelectedViewShows()
+    {
+        _view->saveSettings();
+        {
+            ZCore::ZSettings* profile = ZCore::MSettings::instance()->settings();
+            QVERIFY(profile);
+            const ZChart::Abstract::ChartViewGroup group(
+                *profile, ZCore::EnumPrinter<ZCommon::EChartArrangeCorners>::toString(
+                              ZCommon::EChartArrangeCorners(_view->getChartArrange())));
+            profile->setValue(QStringLiteral("scan_channel"), 2);
+            profile->setValue(QStringLiteral("chart_type"), int(EWBQChartType::LIN_MAG));
+        }
+        _view->restoreSettings();
+        QCOMPARE(_view->getScanChannel(), quint16(2));
+        QCOMPARE(_view->getChartType(), EWBQChartType::LIN_MAG);
+
+        QCOMPARE(_ui->comb_wbq_plots_scan_channel->currentText(), QStringLiteral("S21"));
+        QCOMPARE(comboTypes(_ui->comb_wbq_plots_type), ZChart::WBQ::ZWBQChartConfig::chartTypesForChannel(2));
+        QCOMPARE(_ui->comb_wbq_plots_type->currentData().toUInt(), uint(EWBQChartType::LIN_MAG));
+        QVERIFY(_page->chartPage(EWBQChartType::LIN_MAG)->isVisible());
     }
 
     // Traces with no points on the view's channel have no entry, so entry

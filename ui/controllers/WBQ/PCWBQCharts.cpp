@@ -198,12 +198,31 @@ ZChart::Abstract::AChartView* PCWBQCharts::familyView(ZChart::Abstract::AChartVi
 
 void PCWBQCharts::connectChartView()
 {
-    connectViewSignals(chartView());
+    ZWBQChartView* view = chartView();
+    connectViewSignals(view);
+    if (view)
+        connect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::slotChangedViewScanChannel);
 }
 
 void PCWBQCharts::disconnectChartView()
 {
-    disconnectViewSignals(chartView());
+    ZWBQChartView* view = chartView();
+    disconnectViewSignals(view);
+    if (view)
+        disconnect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::slotChangedViewScanChannel);
+}
+
+void PCWBQCharts::slotChangedViewScanChannel()
+{
+    if (!chartView() || !_ui)
+        return;
+    showViewControls();
+    rebuildChartTypeItems();
+    retranslateChartTypeItems();
+    selectChartTypeItem();
+    showChartSettingsPage(chartType());
+    rebuildTraceRows();
+    updateTicksVisibility();
 }
 
 QVector<uint> PCWBQCharts::chartTypes() const

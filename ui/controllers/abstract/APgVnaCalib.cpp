@@ -603,7 +603,12 @@ void APgVnaCalib::updateKitLabel()
         label->setText(qtTrId("ql_calib_kit_no_file"));
         matches = _w.standards->currentIndex() == 0;
     }
-    ZCore::UtilityModules::UI::setTextColor(label, matches ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    // A match shows in the theme's text colour (black in the light theme):
+    // fixed black would vanish on the dark theme's background.
+    if (matches)
+        label->setStyleSheet(QString());
+    else
+        ZCore::UtilityModules::UI::setTextColor(label, QColor(255, 0, 0));
 }
 
 void APgVnaCalib::slotCalibCreateStandardsFile()

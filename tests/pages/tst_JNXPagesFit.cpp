@@ -1,0 +1,139 @@
+#include "JnxPagesFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "charts/JNX/ZJNXMarksStore.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/JNX/trm/JNXTraceData.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/JNX/PCJNXCharts.h"
+#include "ui/controllers/JNX/PCJNXMarkers.h"
+#include "ui/controllers/JNX/PCJNXScan.h"
+#include "ui/controllers/JNX/PCJNXTraces.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+using Controller::Abstract::APgController;
+using TestSupport::JnxPagesFixture;
+
+namespace {
+
+constexpr int WAIT_MS = JnxPagesFixture::WAIT_MS;
+
+using PageOf = APgController* (*)();
+
+template <class Page>
+APgController* page()
+{
+    return TestSupport::familyPage<Page>(ZData::EDeviceClasses::VNA_JNX);
+}
+
+// A flat stored trace over the sweep's range, so that the traces and charts
+// pages show a row.
+bool storeTrace()
+{
+    const ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+    const double start = range->getStart().hz();
+    const double stop = range->getStop().hz();
+    constexpr int points = 101;
+    auto* trace = new ZData::JNX::TrM::JNXTraceData(start, stop, points);
+    for (int i = 0; i < points; ++i)
+        trace->getPoints().append(ZData::TScanPoint{quint64(start + (stop - start) * i / (points - 1)), {0.5f, 0.0f}});
+    return ZData::JNX::SJNXTraces::instance()->getTracesStore()->addTrace(trace);
+}
+
+// The page's scroll area in the menu panel.
+QScrollArea* scrollAreaOf(const QWidget* page)
+{
+    const QList<QScrollArea*> areas = page->findChildren<QScrollArea*>();
+    return areas.isEmpty() ? nullptr : areas.first();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PageOf)
+
+class TestJNXPagesFit : public QObject {
+    Q_OBJECT
+
+    JnxPagesFixture _fixture;
+    MainWindow* _window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_fixture.plugAndStart());
+        _window = _fixture.window();
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        // Every page with its rows filled: a stored trace and a mark.
+        QVERIFY(storeTrace());
+        ZChart::JNX::ZJNXChartView* view = _fixture.selectOtherView();
+        QVERIFY(view);
+        double start = 0.0;
+        double stop = 0.0;
+        view->getVisibleXRange(start, stop);
+        QVERIFY(view->getMarksStore()->createMark((start + stop) / 2.0, true));
+    }
+
+    void cleanupTestCase()
+    {
+        ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm"));
+        _fixture.unplug();
+    }
+
+    void pageFitsItsPanel_data()
+    {
+        QTest::addColumn<PageOf>("pageOf");
+        QTest::addColumn<QString>("language");
+        const QList<QPair<const char*, PageOf>> pages{
+            {"scan", &page<Controller::JNX::PCJNXScan>},
+            {"calibration", &page<Controller::JNX::PCJNXCalib>},
+            {"charts", &page<Controller::JNX::PCJNXCharts>},
+            {"markers", &page<Controller::JNX::PCJNXMarkers>},
+            {"traces", &page<Controller::JNX::PCJNXTraces>},
+        };
+        for (const auto& [name, pageOf] : pages) {
+            QTest::addRow("%s, English", name) << pageOf << QStringLiteral(":/translation/quenlin_en.qm");
+            QTest::addRow("%s, Russian", name) << pageOf << QStringLiteral(":/translation/quenlin_ru.qm");
+        }
+    }
+    // On a 1024 x 600 screen each page fits its panel beside the vertical
+    // scroll bar in either language: nothing is cut and no horizontal bar
+    // shows. The calibration page's device buttons once needed 18 px more.
+    void pageFitsItsPanel()
+    {
+        QFETCH(PageOf, pageOf);
+        QFETCH(QString, language);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        _window->resize(1024, 600);
+        APgController* controller = pageOf();
+        QVERIFY(TestSupport::openByMenu(_window, controller));
+        QWidget* shown = _window->ui()->nav_bar_menu->currentWidget();
+        QScrollArea* area = scrollAreaOf(shown);
+        QVERIFY(area);
+        QTRY_VERIFY_WITH_TIMEOUT(area->isVisible() && area->widget()->isVisible(), WAIT_MS);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+
+        const QWidget* contents = area->widget();
+        const int room = area->viewport()->width();
+        QString wide;
+        for (const QWidget* control : contents->findChildren<QWidget*>()) {
+            if (control->isVisible() && control->minimumSizeHint().width() > room / 2)
+                wide += QStringLiteral(" %1:%2").arg(control->objectName()).arg(control->minimumSizeHint().width());
+        }
+        const QString widths = QStringLiteral("contents minimum %1, viewport %2;%3")
+                                   .arg(contents->minimumSizeHint().width())
+                                   .arg(room)
+                                   .arg(wide);
+        QVERIFY2(contents->minimumSizeHint().width() <= room, qPrintable(widths));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(widths));
+    }
+};
+
+TESSALY_TEST_CLASS(TestJNXPagesFit)
+#include "tst_JNXPagesFit.moc"
