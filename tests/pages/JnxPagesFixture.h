@@ -9,6 +9,8 @@
 #include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/SJNXTraces.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
+#include "core/services/JNX/trm/JNXTraceData.h"
 #include "core/services/JNX/trm/JNXTracesStore.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
@@ -110,6 +112,21 @@ public:
         QSignalSpy served(sweep(), &FakeJnxSweep::signalRequestServed);
         ZData::JNX::SJNXDataScan::instance()->setIsPaused(false, true);
         return served.wait(WAIT_MS);
+    }
+
+    // A flat trace (|S11| = 0.5) of 101 points over the sweep's range, not
+    // yet in the store.
+    static ZData::JNX::TrM::JNXTraceData* flatTrace()
+    {
+        const ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+        const double start = range->getStart().hz();
+        const double stop = range->getStop().hz();
+        constexpr int points = 101;
+        auto* trace = new ZData::JNX::TrM::JNXTraceData(start, stop, points);
+        for (int i = 0; i < points; ++i)
+            trace->getPoints().append(
+                ZData::TScanPoint{quint64(start + (stop - start) * i / (points - 1)), {0.5f, 0.0f}});
+        return trace;
     }
 
     MainWindow* window() const { return _window; }

@@ -3,8 +3,6 @@
 #include "ui_MainWindow.h"
 
 #include "charts/JNX/ZJNXMarksStore.h"
-#include "core/services/JNX/ds/JNXRangeSliced.h"
-#include "core/services/JNX/trm/JNXTraceData.h"
 #include "support/TestRegistry.h"
 #include "ui/controllers/JNX/PCJNXCalib.h"
 #include "ui/controllers/JNX/PCJNXCharts.h"
@@ -29,21 +27,7 @@ using PageOf = APgController* (*)();
 template <class Page>
 APgController* page()
 {
-    return TestSupport::familyPage<Page>(ZData::EDeviceClasses::VNA_JNX);
-}
-
-// A flat stored trace over the sweep's range, so that the traces and charts
-// pages show a row.
-bool storeTrace()
-{
-    const ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
-    const double start = range->getStart().hz();
-    const double stop = range->getStop().hz();
-    constexpr int points = 101;
-    auto* trace = new ZData::JNX::TrM::JNXTraceData(start, stop, points);
-    for (int i = 0; i < points; ++i)
-        trace->getPoints().append(ZData::TScanPoint{quint64(start + (stop - start) * i / (points - 1)), {0.5f, 0.0f}});
-    return ZData::JNX::SJNXTraces::instance()->getTracesStore()->addTrace(trace);
+    return JnxPagesFixture::page<Page>();
 }
 
 // The page's scroll area in the menu panel.
@@ -70,7 +54,7 @@ private slots:
         _window = _fixture.window();
         QVERIFY(JnxPagesFixture::sweepOnce());
         // Every page with its rows filled: a stored trace and a mark.
-        QVERIFY(storeTrace());
+        QVERIFY(ZData::JNX::SJNXTraces::instance()->getTracesStore()->addTrace(JnxPagesFixture::flatTrace()));
         ZChart::JNX::ZJNXChartView* view = _fixture.selectOtherView();
         QVERIFY(view);
         double start = 0.0;

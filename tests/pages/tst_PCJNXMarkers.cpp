@@ -52,13 +52,7 @@ void storeTrace(const QString& name)
     QFile file(QDir(folder.path()).filePath(name + QStringLiteral(".s1p")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
-    const double start = range->getStart().hz();
-    const double stop = range->getStop().hz();
-    constexpr int points = 101;
-    auto* trace = new ZData::JNX::TrM::JNXTraceData(start, stop, points);
-    for (int i = 0; i < points; ++i)
-        trace->getPoints().append(ZData::TScanPoint{quint64(start + (stop - start) * i / (points - 1)), {0.5f, 0.0f}});
+    ZData::JNX::TrM::JNXTraceData* trace = TestSupport::JnxPagesFixture::flatTrace();
     trace->setFileInfo(file);
     trace->updateNameFromFile();
     QVERIFY(traces()->addTrace(trace));

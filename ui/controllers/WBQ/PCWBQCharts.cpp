@@ -214,15 +214,7 @@ void PCWBQCharts::disconnectChartView()
 
 void PCWBQCharts::slotChangedViewScanChannel()
 {
-    if (!chartView() || !_ui)
-        return;
-    showViewControls();
-    rebuildChartTypeItems();
-    retranslateChartTypeItems();
-    selectChartTypeItem();
-    showChartSettingsPage(chartType());
-    rebuildTraceRows();
-    updateTicksVisibility();
+    showSelectedView();
 }
 
 QVector<uint> PCWBQCharts::chartTypes() const

@@ -193,10 +193,17 @@ void APgVnaCharts::slotSelectedNewChartView()
     ZChart::Abstract::AChartView* chart_view = _parent ? familyView(_parent->selectedChartView()) : nullptr;
     Z_ASSERT_PTR(chart_view);
     _selected_chartview = chart_view;
+    if (!_selected_chartview || !pageWidgets().chart_type)
+        return;
+    connectChartView();
+    showSelectedView();
+}
+
+void APgVnaCharts::showSelectedView()
+{
     const PageWidgets widgets = pageWidgets();
     if (!_selected_chartview || !widgets.chart_type)
         return;
-    connectChartView();
     showViewControls();
     rebuildChartTypeItems();
     retranslateChartTypeItems();

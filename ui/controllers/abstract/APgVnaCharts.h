@@ -138,6 +138,9 @@ protected:
     // The view's type in the combo, without acting on it.
     void selectChartTypeItem();
     void showChartSettingsPage(uint chart_type);
+    // Every control of the page as the selected view has it: its family
+    // controls, types, settings page, rows and ticks.
+    void showSelectedView();
     // The selected view's rows again, from the traces store.
     void rebuildTraceRows();
     void updateTicksVisibility();
