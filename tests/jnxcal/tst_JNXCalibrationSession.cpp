@@ -217,6 +217,14 @@ class TestJNXCalibrationSession : public QObject {
         return worst;
     }
 
+    // The LOAD standard of the calibration in use, point by point.
+    static QVector<JNXCalibData::TValue> loadPoints()
+    {
+        const JNXCalibData* data = calib()->getCalibData();
+        const JNXCalibData::TValue* load = data->getLoad();
+        return QVector<JNXCalibData::TValue>(load, load + data->getRange().getPoints());
+    }
+
     int requestCount(const QString& head) const
     {
         int count = 0;
@@ -414,6 +422,93 @@ private slots:
         for (int k = 0; k < raw.size(); ++k)
             QCOMPARE(processed[k].value, raw[k].value);
         QVERIFY(worstError() > 1e-2);
+    }
+
+    // A link lost while a standard is measured ends the measurement: after
+    // the next start-up restores the autosaved calibration, its sweeps are
+    // not taken as the standard, nothing is autosaved and no standard is
+    // reported measured.
+    void linkLostDuringAMeasurementEndsIt_data()
+    {
+        QTest::addColumn<bool>("after_first_slice");
+        QTest::newRow("before the first slice") << false;
+        QTest::newRow("after the first slice") << true;
+    }
+    void linkLostDuringAMeasurementEndsIt()
+    {
+        QFETCH(bool, after_first_slice);
+        QVERIFY(setScanRange(TRange{1000000000, 3000000000, 201}));
+        for (EJNXCalibrationType type : {EJNXCalibrationType::OPEN, EJNXCalibrationType::SHORT, EJNXCalibrationType::LOAD})
+            QVERIFY2(measure(quint8(type)), qPrintable(QString::number(int(type))));
+        QFile autosave(calib()->getCalibStore()->getAutosaveFilePath());
+        QVERIFY(autosave.open(QIODevice::ReadOnly));
+        const QByteArray saved = autosave.readAll();
+        autosave.close();
+        const QVector<JNXCalibData::TValue> load_before = loadPoints();
+
+        // The user measures LOAD again with the circuit still connected.
+        QVERIFY(pauseSweep());
+        fake()->setCircuit(dut());
+        ds()->slotRewind();
+        QSignalSpy parsed(ds(), &SJNXDataScan::signalParsedScanChannelData);
+        calib()->setupCalibration(quint8(EJNXCalibrationType::LOAD));
+        if (after_first_slice)
+            QVERIFY(parsed.wait(WAIT_MS));
+        disconnectInstrument();
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+
+        QSignalSpy measured(calib(), &SJNXCalibration::signalFinishedCalibType);
+        QVERIFY(connectInstrument());
+        QVERIFY(sweepOnce(dut()));
+        QCOMPARE(measured.count(), 0);
+        QVERIFY(calib()->getCalibData()->isFull());
+        QVERIFY(loadPoints() == load_before);
+        QVERIFY(autosave.open(QIODevice::ReadOnly));
+        QVERIFY(autosave.readAll() == saved);
+    }
+
+    // CW mode keeps the sweep paused through the end of every calibration
+    // action: the CW command goes out again and no sweep request follows.
+    void calibrationFinishKeepsCWMode_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : {"reset", "remove", "slot read", "file read"})
+            QTest::newRow(operation) << QString(operation);
+    }
+    void calibrationFinishKeepsCWMode()
+    {
+        QFETCH(QString, operation);
+        QVERIFY(pauseSweep());
+        const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("cw.cbinx");
+        QVERIFY(calib()->saveCalibrationFile(path));
+        ds()->setUseCWMode(true);
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+        fake()->clearRequests();
+
+        QSignalSpy finished(calib(), &SJNXCalibration::signalFinishedCalibration);
+        if (operation == "reset") {
+            calib()->resetCalibration();
+        } else if (operation == "remove") {
+            calib()->removeCalibration(quint8(EJNXCalibrationType::SHORT));
+        } else if (operation == "slot read") {
+            calib()->getCalibTransfer()->setPreset(1);
+            calib()->getCalibTransfer()->initRequestCalibData();
+        } else {
+            QVERIFY(calib()->readCalibrationFile(path));
+        }
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor([] { return queue()->isEmpty(); }, WAIT_MS));
+
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(ds()->isPaused());
+        QVERIFY2(requestCount(QStringLiteral("DA00")) == 0, qPrintable(fake()->requestTexts().join(", ")));
+        QVERIFY2(!fake()->requestTexts().isEmpty() && fake()->requestTexts().last().startsWith(QStringLiteral("D1C4 ")),
+                 qPrintable(fake()->requestTexts().join(", ")));
+
+        // Leaving CW mode resumes the sweep.
+        QSignalSpy parsed(ds(), &SJNXDataScan::signalParsedScanChannelData);
+        ds()->setUseCWMode(false);
+        QVERIFY(parsed.wait(WAIT_MS));
     }
 };
 

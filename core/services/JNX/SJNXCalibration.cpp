@@ -121,9 +121,7 @@ void SJNXCalibration::unloadResources()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::unloadResources..";
     // Pending handlers refer to the objects deleted here.
-    disconnect(_measure_connection);
-    disconnect(_last_slice_connection);
-    disconnect(_file_connection);
+    cancelPendingWork();
     delete _calib_adjust;
     _calib_adjust = nullptr;
     delete _calib_formatter;
@@ -137,8 +135,15 @@ void SJNXCalibration::unloadResources()
     _calib_data = nullptr;
     delete _factory_calib_data;
     _factory_calib_data = nullptr;
-    _measured_standard = 0;
     _break_freqs.clear();
+}
+
+void SJNXCalibration::cancelPendingWork()
+{
+    disconnect(_measure_connection);
+    disconnect(_last_slice_connection);
+    disconnect(_file_connection);
+    _measured_standard = 0;
 }
 
 // ---- settings ----
@@ -433,6 +438,9 @@ void SJNXCalibration::slotSerialPortClosed()
         _calib_data->resetAll();
     if (_factory_calib_data)
         _factory_calib_data->resetAll();
+    // A measurement or file of this connection must not run into the next
+    // one: its sweeps would land in the restored calibration.
+    cancelPendingWork();
 }
 
 void SJNXCalibration::slotChangingAppPreset()

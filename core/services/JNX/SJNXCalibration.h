@@ -108,6 +108,9 @@ private:
     SJNXCalibration();
 
     void startCalibration();
+    // Drops the running measurement and a file read waiting for its
+    // iteration's end.
+    void cancelPendingWork();
     void autosave();
     void updateLastUsedCalibFile(const QString& path);
     static QString deviceId();

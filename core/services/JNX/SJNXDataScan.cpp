@@ -521,7 +521,12 @@ void SJNXDataScan::slotFinishedCalibration()
         _accumulator->setSuspended(false);
         _accumulator->clearData();
     }
-    setIsPaused(false, true);
+    // CW mode keeps the sweep paused; the calibration's own sweeps took the
+    // generator off the CW frequency.
+    if (_use_cw_mode)
+        pushCWMode();
+    else
+        setIsPaused(false, true);
 }
 
 // ---- Device events ----
