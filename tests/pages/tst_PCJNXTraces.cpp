@@ -216,6 +216,26 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); },
                                 TestSupport::JnxPagesFixture::WAIT_MS));
     }
+
+    // Leaving the class with a full store and coming back: the page shows
+    // the new store's state (memory traces are not kept), not the buttons
+    // the full store had disabled.
+    void classChangeShowsTheNewStore()
+    {
+        for (int i = 0; i < 6; ++i)
+            QTest::mouseClick(_ui->b_jnx_trace_save_memory, Qt::LeftButton);
+        QCOMPARE(store()->getTracesCount(), 6);
+        QVERIFY(!_ui->b_jnx_trace_load_file->isEnabled());
+
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_JNX);
+        QVERIFY(store());
+        QCOMPARE(store()->getTracesCount(), 0);
+        QVERIFY(_page->traceEntries().isEmpty());
+        QVERIFY(_ui->b_jnx_trace_load_file->isEnabled());
+        QVERIFY(_ui->b_jnx_trace_save_memory->isEnabled());
+        QVERIFY(!_ui->b_jnx_remove_traces->isEnabled());
+    }
 };
 
 TESSALY_TEST_CLASS(TestPCJNXTraces)
