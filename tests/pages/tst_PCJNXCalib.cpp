@@ -278,6 +278,37 @@ private slots:
         QCOMPARE(process->statusLabel()->text(), QStringLiteral("Scanning"));
     }
 
+    // A slot read or write cut by a lost link: once the instrument is back
+    // the page is usable as after any start-up, neither transfer button is
+    // left painted as running, and no transfer runs.
+    void transferCutByALostLinkLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void transferCutByALostLinkLeavesNothingBehind()
+    {
+        QFETCH(bool, write);
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(downloadSlotOne());
+        _ui->comb_jnx_calib_slot->setCurrentIndex(1);
+        auto* transfer = calib()->getCalibTransfer();
+        QSignalSpy started(transfer, write ? &ZData::JNX::CAL::JNXCalibTransfer::signalInitSendCalibData
+                                           : &ZData::JNX::CAL::JNXCalibTransfer::signalInitRequestCalibData);
+        QTest::mouseClick(write ? _ui->b_jnx_calib_upload : _ui->b_jnx_calib_download, Qt::LeftButton);
+        QVERIFY(!started.isEmpty() || started.wait(WAIT_MS));
+        QVERIFY(calib()->getCalibTransfer()->isTransferring());
+        _device->unplug();
+
+        QVERIFY(_device->plug());
+        QVERIFY(!calib()->getCalibTransfer()->isTransferring());
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_download), calibPage()->defaultButtonColor());
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_upload), calibPage()->defaultButtonColor());
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+    }
+
     // Only a complete calibration goes into a slot: with the factory
     // calibration the upload stays disabled and asking for it sends nothing.
     void factoryCalibrationIsNeverUploaded()

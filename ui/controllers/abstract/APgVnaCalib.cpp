@@ -240,6 +240,9 @@ void APgVnaCalib::slotDeviceStartupFinished()
         if (!hide)
             _w.slot_row->insertItem(1, _slot_spacer);
     }
+    // A slot write cut by the lost link of the last connection never
+    // finished: nothing is being written now.
+    ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
     listStandardsFiles();
 }
 
