@@ -309,6 +309,55 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
     }
 
+    // A measure or remove button pressed while a slot read or write waits
+    // for the slice in flight: the transfer starts and the step is dropped,
+    // so it neither changes the calibration being written or read nor
+    // unlocks the page during the transfer.
+    void stepPressedWhileATransferWaitsIsDropped_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("measure");
+        QTest::newRow("read, measure") << false << true;
+        QTest::newRow("read, remove") << false << false;
+        QTest::newRow("write, measure") << true << true;
+        QTest::newRow("write, remove") << true << false;
+    }
+    void stepPressedWhileATransferWaitsIsDropped()
+    {
+        QFETCH(bool, write);
+        QFETCH(bool, measure);
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(downloadSlotOne());
+        // Slot 1 again for a read: it holds a complete calibration.
+        _ui->comb_jnx_calib_slot->setCurrentIndex(write ? 1 : 0);
+        auto* transfer = calib()->getCalibTransfer();
+        QSignalSpy started(transfer, write ? &ZData::JNX::CAL::JNXCalibTransfer::signalInitSendCalibData
+                                           : &ZData::JNX::CAL::JNXCalibTransfer::signalInitRequestCalibData);
+        QSignalSpy finished(transfer, write ? &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedSendCalibData
+                                            : &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedRequestCalibData);
+        QSignalSpy measured(calib(), &SJNXCalibration::signalFinishedCalibType);
+        QVERIFY(_device->sweepRunning());
+
+        QTest::mouseClick(write ? _ui->b_jnx_calib_upload : _ui->b_jnx_calib_download, Qt::LeftButton);
+        QTest::mouseClick(measure ? _ui->b_jnx_calib_do_load : _ui->b_jnx_calib_remove_load, Qt::LeftButton);
+        QVERIFY(started.wait(WAIT_MS));
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        if (write) {
+            // The calibration being written stays as it was.
+            QCOMPARE(buttonColor(_ui->b_jnx_calib_do_load), QColor(Qt::green));
+            QVERIFY(calib()->getCalibData()->isFull());
+        }
+        QCOMPARE(controlStates(), QStringLiteral("steps:off slot:off download:off upload:off others:off"));
+
+        QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        QCOMPARE(measured.count(), 0);
+        QVERIFY(calib()->getCalibData()->isFull());
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_do_load), QColor(Qt::green));
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
+    }
+
     // Only a complete calibration goes into a slot: with the factory
     // calibration the upload stays disabled and asking for it sends nothing.
     void factoryCalibrationIsNeverUploaded()

@@ -177,6 +177,7 @@ void APgVnaCalib::unloadResources()
     _kit_dialog = nullptr;
     clearStandardsFileItems();
     _slot_read_running = false;
+    _slot_write_running = false;
 }
 
 void APgVnaCalib::slotRetranslate()
@@ -242,6 +243,7 @@ void APgVnaCalib::slotDeviceStartupFinished()
     }
     // A slot write cut by the lost link of the last connection never
     // finished: nothing is being written now.
+    _slot_write_running = false;
     ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
     listStandardsFiles();
 }
@@ -333,11 +335,24 @@ void APgVnaCalib::slotDoCalib(int calib_type)
     qWarning().noquote() << tag() << ">> pressed do calib type: " + typeText(calib_type);
     restartScan(
         [this, button, calib_type] {
+            if (dropForTransfer("do calib type: " + typeText(calib_type)))
+                return;
             ZCore::UtilityModules::UI::setButtonColor(button, Qt::yellow);
             setupCalibration(quint8(calib_type));
             showLoadedSource();
         },
         [this] { enableControlsAfterWait(); });
+}
+
+bool APgVnaCalib::dropForTransfer(const QString& step) const
+{
+    // A slot transfer pressed earlier started at the same iteration's end:
+    // the step would change the calibration being read or written and
+    // unlock the page; the transfer's end unlocks it.
+    if (!_slot_read_running && !_slot_write_running)
+        return false;
+    qWarning().noquote() << tag() << ">> a calibration slot transfer runs, dropped: " + step;
+    return true;
 }
 
 void APgVnaCalib::slotFinishedCalibType(int calib_type)
@@ -359,6 +374,8 @@ void APgVnaCalib::slotRemoveCalib(int calib_type)
     qWarning().noquote() << tag() << ">> pressed remove calib type: " + typeText(calib_type);
     restartScan(
         [this, calib_type] {
+            if (dropForTransfer("remove calib type: " + typeText(calib_type)))
+                return;
             removeCalibration(quint8(calib_type));
             setStepButtonsEnabled(true);
         },
@@ -385,6 +402,8 @@ void APgVnaCalib::slotClearCalibData()
     qWarning().noquote() << tag() << ">> pressed clear calibration data";
     restartScan(
         [this] {
+            if (dropForTransfer(QStringLiteral("clear calibration data")))
+                return;
             resetCalibration();
             if (_measure_group) {
                 for (QAbstractButton* button : _measure_group->buttons())
@@ -472,6 +491,7 @@ void APgVnaCalib::slotFinishedRequestCalibData()
 
 void APgVnaCalib::slotInitSendCalibData()
 {
+    _slot_write_running = true;
     setStepButtonsEnabled(false);
     setSlotControlsEnabled(false);
     setFileControlsEnabled(false);
@@ -481,6 +501,7 @@ void APgVnaCalib::slotInitSendCalibData()
 
 void APgVnaCalib::slotFinishedSendCalibData()
 {
+    _slot_write_running = false;
     enableControlsAfterWait();
     if (_ui)
         ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);

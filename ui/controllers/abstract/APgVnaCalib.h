@@ -161,6 +161,9 @@ private:
     void fillDeviceCalibSlots();
     void repaintStepButtons();
     void updateKitLabel();
+    // True, with a warning, when a slot transfer runs: a step deferred
+    // behind it is dropped.
+    bool dropForTransfer(const QString& step) const;
     void applySaveDialogFilters();
     // Where the calibration came from, or that the last slot read failed.
     void showLoadedSource();
@@ -197,8 +200,10 @@ private:
     // the row (the row of a device without slots takes no room).
     QSpacerItem* _slot_spacer = nullptr;
     bool _slot_spacer_detached = false;
-    // A slot read runs, and the slot of the last read that failed (-1: none).
+    // A slot read or write runs, and the slot of the last read that failed
+    // (-1: none).
     bool _slot_read_running = false;
+    bool _slot_write_running = false;
     int _failed_slot = -1;
 };
 
