@@ -11,6 +11,7 @@
 #include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
 #include "support/FakeDeviceModel.h"
+#include "support/FourViewArrangement.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeKhmSweep.h"
@@ -164,16 +165,8 @@ public:
     // The first arrangement of the KHM preset that shows all four views.
     static int fourViewArrangement()
     {
-        const UI::UIPreset* preset = UI::UIConfigurator::instance()->preset(ZData::EDeviceClasses::KHM);
-        const QVector<UI::UIConfig::ChartArrangement> arrangements = preset->arrangements();
-        for (int i = 0; i < arrangements.size(); ++i) {
-            bool all = true;
-            for (int view = 0; view < UI::UIConfig::ChartArrangement::VIEW_COUNT; ++view)
-                all = all && arrangements.at(i).isShown(view);
-            if (all)
-                return i;
-        }
-        return -1;
+        return TestSupport::fourViewArrangement(
+            UI::UIConfigurator::instance()->preset(ZData::EDeviceClasses::KHM)->arrangements());
     }
 
     MainWindow* window() const { return _window; }

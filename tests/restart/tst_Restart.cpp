@@ -3,6 +3,7 @@
 #include "support/AppProcess.h"
 #include "support/FakeDeviceModel.h"
 #include "support/TempAppHome.h"
+#include "support/FourViewArrangement.h"
 #include "support/TestRegistry.h"
 #include "ui/configurator/ChartArrangement.h"
 #include "ui/configurator/ChartsRepo.h"
@@ -224,16 +225,7 @@ class TestRestart : public QObject {
         UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
         if (!charts->init())
             return -1;
-        const QVector<UI::UIConfig::ChartArrangement> arrangements =
-            charts->arrangements(charts->arrangementSet(device_class));
-        for (int i = 0; i < arrangements.size(); ++i) {
-            bool all = true;
-            for (int view = 0; view < UI::UIConfig::ChartArrangement::VIEW_COUNT; ++view)
-                all = all && arrangements.at(i).isShown(view);
-            if (all)
-                return i;
-        }
-        return -1;
+        return TestSupport::fourViewArrangement(charts->arrangements(charts->arrangementSet(device_class)));
     }
 
     // A trace file in the home folder; its path.

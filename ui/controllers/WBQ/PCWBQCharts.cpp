@@ -200,8 +200,10 @@ void PCWBQCharts::connectChartView()
 {
     ZWBQChartView* view = chartView();
     connectViewSignals(view);
+    // A channel the view takes from a loaded profile changes its types and
+    // traces as a new selection does.
     if (view)
-        connect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::slotChangedViewScanChannel);
+        connect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::showSelectedView);
 }
 
 void PCWBQCharts::disconnectChartView()
@@ -209,12 +211,7 @@ void PCWBQCharts::disconnectChartView()
     ZWBQChartView* view = chartView();
     disconnectViewSignals(view);
     if (view)
-        disconnect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::slotChangedViewScanChannel);
-}
-
-void PCWBQCharts::slotChangedViewScanChannel()
-{
-    showSelectedView();
+        disconnect(view, &ZWBQChartView::signalChangedScanChannel, this, &PCWBQCharts::showSelectedView);
 }
 
 QVector<uint> PCWBQCharts::chartTypes() const

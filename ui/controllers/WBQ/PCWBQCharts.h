@@ -59,9 +59,6 @@ public:
 public slots:
     void slotUIChartScanChannelChanged(int target_idx);
     void slotTracesSavedMemoryFile();
-    // The selected view's channel changed by other means than the combo (its
-    // profile restored): the channel, its types and its traces are shown.
-    void slotChangedViewScanChannel();
 
 protected:
     PageWidgets pageWidgets() const override;
