@@ -2,21 +2,12 @@
 
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
-#include "charts/WBQ/ZWBQMarksStore.h"
-#include "charts/WBQ/ZWBQMarksTable.h"
 #include "core/common/EnumPrinter.h"
-#include "core/managers/stm/ZSettings.h"
 
 #include <QDebug>
 
 namespace ZChart {
 namespace WBQ {
-
-WBQChartViewSettings::WBQChartViewSettings(ZCore::ZSettings& settings, const QString& corner)
-    : _settings(settings)
-    , _group(settings, corner)
-{
-}
 
 TWBQChartViewKeys WBQChartViewSettings::currentKeys(const ZWBQChartView& view)
 {
@@ -48,12 +39,6 @@ void WBQChartViewSettings::restoreChartType(ZWBQChartView& view, EWBQChartType t
                          << ">> chart type '" + type_text + "' of the profile is not offered for scan channel "
                                 + channel_text + ", showing '" + Printer::toString(offered.first()) + "'";
     view.setChartType(offered.first());
-}
-
-void WBQChartViewSettings::restoreMarks(ZWBQChartView& view)
-{
-    if (view.getMarksStore())
-        view.getMarksStore()->restoreSettings(_settings);
 }
 
 } // namespace WBQ

@@ -191,8 +191,9 @@ void ZWBQChartView::setScanChannel(EWBQScanChannels channel)
     _scan_channel = clamped;
     updateTitle();
     redrawLiveSeries();
-    emit signalChangedScanChannel();
     refreshTraceSeries();
+    // Told once the view shows the channel, stored traces included.
+    emit signalChangedScanChannel();
 }
 
 void ZWBQChartView::slotGotScanChannelData(EWBQScanChannels)

@@ -1,7 +1,7 @@
 #include "MarkPointer.h"
 #include "charts/WBQ/AWBQMarkMove.h"
 #include "charts/WBQ/WBQDataMarkProcessor.h"
-#include "charts/WBQ/WBQChartViewSettings.h"
+#include "charts/abstract/ChartViewGroup.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/mark_move/SWBQMarkMoveDTF.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
@@ -355,14 +355,17 @@ private slots:
         ZCore::ZSettings profile;
         QVERIFY(ZCore::MSettings::instance()->copyCurrentTo(profile));
         {
-            ZChart::WBQ::WBQChartViewSettings group(profile, QStringLiteral("UL"));
+            const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
             QVERIFY(profile.value(QStringLiteral("Marks")).IsMap());
             QCOMPARE(int(profile.value(QStringLiteral("Marks")).size()), 3);
         }
         store->clear();
         QVERIFY(store->isEmpty());
         QVERIFY(!view->getMarksTable()->isVisible());
-        ZChart::WBQ::WBQChartViewSettings(profile, QStringLiteral("UL")).restoreMarks(*view);
+        {
+            const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
+            store->restoreSettings(profile);
+        }
         QCOMPARE(labelsOf(store), (QStringList{"M1", "R", "D1"}));
         QCOMPARE(quint64(store->mark(2)->state()->getFrequency().hz()), saved_hz);
         QCOMPARE(store->mark(2)->state()->getFreqPointIndex(), saved_index);
@@ -377,7 +380,7 @@ private slots:
 
         // Eleven entries: ten marks, the last refused with the full text.
         {
-            ZChart::WBQ::WBQChartViewSettings group(profile, QStringLiteral("UL"));
+            const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
             profile.beginWriteArray(QStringLiteral("Marks"));
             for (unsigned i = 3; i < 11; ++i) {
                 profile.setArrayIndex(i);
@@ -386,7 +389,10 @@ private slots:
             profile.endArray();
         }
         TestSupport::LogCapture log;
-        ZChart::WBQ::WBQChartViewSettings(profile, QStringLiteral("UL")).restoreMarks(*view);
+        {
+            const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
+            store->restoreSettings(profile);
+        }
         QCOMPARE(store->count(), 10);
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral(">> tried to create mark by target value [0.00], but repo is full")));
     }

@@ -143,13 +143,11 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
         _ui->comb_wbq_plots_scan_channel->setEnabled(true);
         _ui->comb_wbq_plots_type->setEnabled(true);
         if (ZWBQChartView* view = chartView()) {
+            // The view tells its new channel, and the page shows its types
+            // and traces (showSelectedView).
             view->setScanChannel(static_cast<EWBQScanChannels>(target_idx + 1));
-            rebuildChartTypeItems();
-            retranslateChartTypeItems();
             // Not blocked: the view takes the first type of its new channel.
             _ui->comb_wbq_plots_type->setCurrentIndex(0);
-            rebuildTraceRows();
-            updateTicksVisibility();
         }
         if (_wbq_ds)
             _wbq_ds->setIsPaused(false, true);
