@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -68,6 +70,27 @@ private slots:
         QCoreApplication::installTranslator(&_english);
         QVERIFY(_dir.isValid());
         QVERIFY(ZCore::Logger::instance()->init());
+    }
+
+    // The form is 900 x 600: on a screen no larger than that its button row
+    // (record, clear, save) once opened below the screen's edge.
+    void opensInsideTheScreen()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        const QRect available = screen->availableGeometry();
+        LogWindow window;
+        window.move(available.topLeft() + QPoint(0, 40));
+        QVERIFY(window.width() > available.width() || window.height() + 40 > available.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), TestSupport::EVENT_WAIT_MS);
+        for (const char* name : {"cb_enable_record", "b_clear_history", "b_save_history"}) {
+            const auto* control = window.findChild<QWidget*>(QLatin1String(name));
+            QVERIFY(control);
+            const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(available.contains(on_screen), name);
+        }
     }
 
     void linesArriveAsTheyAreLogged()

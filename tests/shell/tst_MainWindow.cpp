@@ -167,6 +167,13 @@ private slots:
     }
     void cleanupTestCase() { ZData::TLinkTiming::divisor = _divisor; }
 
+    // Built after the theme, before any connection: the button already says
+    // "not connected", as it does again after a lost link.
+    void connectButtonStartsNotConnected()
+    {
+        QCOMPARE(connectButtonColour(), QColor(Qt::red));
+    }
+
     // Connected through the connector to the fake instrument's HTTP bridge,
     // the application identifies it, loads the WBQ preset and sweeps; the
     // pause button stops the requests and a second click resumes them.

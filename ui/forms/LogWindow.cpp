@@ -1,6 +1,7 @@
 #include "LogWindow.h"
 
 #include "core/common/modules/Generics.h"
+#include "core/common/modules/UI.h"
 #include "core/managers/Logger.h"
 #include "core/managers/MLocalization.h"
 #include "ui_LogWindow.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTextStream>
+#include <QTimer>
 
 LogWindow::LogWindow(QWidget* parent) : QDialog(parent), _ui(new Ui::LogWindow)
 {
@@ -42,6 +44,15 @@ QString LogWindow::tag() const
 {
     static const QString the_tag = QStringLiteral("LogWindow");
     return the_tag;
+}
+
+void LogWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The form's size does not fit a small screen, where the button row
+    // would open below its edge; the frame is known once the window is up.
+    ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
+    QTimer::singleShot(0, this, [this] { ZCore::UtilityModules::UI::fitWindowIntoScreen(this); });
 }
 
 void LogWindow::slotRetranslate()

@@ -30,6 +30,9 @@ public slots:
     void slotClearHistory();
     void slotToggleEnableRecord();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void writeHistory(const QString& path);
 

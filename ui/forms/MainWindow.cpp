@@ -87,6 +87,9 @@ MainWindow::MainWindow(QWidget* parent)
     loadConnections();
     setWindowIcon(QIcon(QStringLiteral(":/app_icon")));
     slotPostDeviceStartup();
+    // The theme was applied before this window existed, so no palette change
+    // will paint the button: paint it for the link's present state now.
+    updateConnectButton();
     ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     show();
 }
