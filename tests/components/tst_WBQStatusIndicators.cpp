@@ -281,7 +281,12 @@ private slots:
         const QProgressBar* bar = indicator->progressBar();
         QCOMPARE(label->text(), QStringLiteral("Idle"));
         QCOMPARE(bar->value(), bar->minimum() - 1); // reset: empty
-        QCOMPARE(indicator->width(), 415);
+        // 415 wide where the bar has room; narrower, the empty end goes first.
+        _window->resize(800, _window->height());
+        QTRY_COMPARE_WITH_TIMEOUT(indicator->width(), 415, WAIT_MS);
+        _window->resize(200, _window->height());
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->width() < 415, WAIT_MS);
+        QVERIFY(label->width() >= label->sizeHint().width());
 
         // A real sweep: "Scanning" and its progress.
         QSignalSpy progress(ds(), &SWBQDataScan::signalReportScanProgress);

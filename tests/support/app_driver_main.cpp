@@ -9,7 +9,8 @@
 // "screenshot <path> <width>x<height>" and closes the window as a user
 // would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
-// theme through the settings page just before the screenshot;
+// theme through the settings page just before the screenshot, and
+// TESSALY_DRIVER_LANG=<n> picks the n-th language of its list;
 // TESSALY_DRIVER_PAGE names the page widget to show in it (such as
 // "p_khm_scan"). TESSALY_DRIVER_CLICKS names buttons (separated by blanks)
 // clicked in turn once the sweeps are done, each as soon as it is enabled
@@ -83,6 +84,9 @@ private:
 void finish(MainWindow* window)
 {
     bool ok = false;
+    const int language = qEnvironmentVariableIntValue("TESSALY_DRIVER_LANG", &ok);
+    if (ok)
+        window->ui()->comb_sh_settings_lang->setCurrentIndex(language);
     const int theme = qEnvironmentVariableIntValue("TESSALY_DRIVER_THEME", &ok);
     if (ok)
         window->ui()->comb_sh_settings_theme->setCurrentIndex(theme);

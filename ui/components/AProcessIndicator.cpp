@@ -90,7 +90,14 @@ void AProcessIndicator::buildWidgets()
     layout->addWidget(_status_label);
 
     layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    setFixedWidth(415);
+    // 415 wide where the status bar has room; on a narrow window it gives
+    // up its empty end before the state text is cut at the window's edge.
+    setMaximumWidth(FULL_WIDTH);
+}
+
+QSize AProcessIndicator::sizeHint() const
+{
+    return {FULL_WIDTH, QWidget::sizeHint().height()};
 }
 
 void AProcessIndicator::initConnections(ZData::Abstract::ASCalibration* calibration,

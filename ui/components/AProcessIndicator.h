@@ -36,6 +36,7 @@ public:
     ~AProcessIndicator() override;
 
     qint16 state() const { return _state; }
+    QSize sizeHint() const override;
     const QLabel* statusLabel() const { return _status_label; }
     const QProgressBar* progressBar() const { return _progress_bar; }
 
@@ -57,6 +58,8 @@ protected slots:
     void slotLinkLost();
 
 private:
+    static constexpr int FULL_WIDTH = 415;
+
     void buildWidgets();
     void initConnections(ZData::Abstract::ASCalibration* calibration, ZData::Abstract::ASDataScan* data_scan);
     void setState(qint16 state);
