@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 using ZCore::AppConfigurator;
 using ZData::EDeviceClasses;
@@ -145,7 +146,6 @@ class TestCommandWithoutLink : public QObject {
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Link>();
         _divisor = TLinkTiming::divisor;
         TLinkTiming::divisor = 10;
         QVERIFY(TestSupport::initLinkManagers());

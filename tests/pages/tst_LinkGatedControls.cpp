@@ -11,6 +11,7 @@
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
