@@ -73,6 +73,9 @@ void PCKHMGenerator::initPage()
     _button_color = _ui->b_khm_gen_do_through->palette().color(QPalette::Button);
     _ui->le_khm_gen_target_freq->init();
     _ui->le_khm_gen_target_freq->setStep(FREQ_STEP);
+    // Each sets the instrument's generator or sweeps for the reference.
+    gateOnLink({_ui->comb_khm_gen_mode, _ui->le_khm_gen_target_freq, _ui->comb_khm_gen_rfo,
+                _ui->b_khm_gen_do_through, _ui->b_khm_gen_remove_through});
 }
 
 void PCKHMGenerator::loadResources()

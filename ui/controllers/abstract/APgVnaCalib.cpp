@@ -74,7 +74,10 @@ void APgVnaCalib::initPage()
     for (const StepButtons& step : qAsConst(_w.steps)) {
         _measure_group->addButton(step.measure, step.id);
         _remove_group->addButton(step.remove, step.id);
+        gateOnLink({step.measure, step.remove});
     }
+    // Each sweeps, resumes the sweep or talks to the device's slots.
+    gateOnLink({_w.remove_all, _w.open_file, _w.slot, _w.download, _w.upload});
     for (int i = 0; _w.slot_row && i < _w.slot_row->count(); ++i) {
         if (QSpacerItem* spacer = _w.slot_row->itemAt(i)->spacerItem()) {
             _slot_spacer = spacer;

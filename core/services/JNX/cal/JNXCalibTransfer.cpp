@@ -120,7 +120,9 @@ void JNXCalibTransfer::push(quint16 command, std::function<QByteArray()> build)
                 finishHeadLater();
                 return;
             }
-            MDevice::instance()->sendRequest(EDeviceCommands(header.command()), build(), header.argument());
+            // Without a link the transfer ends now: no reply will move it on.
+            if (!MDevice::instance()->sendRequest(EDeviceCommands(header.command()), build(), header.argument()))
+                self->fail(QStringLiteral("no link is open"));
         },
         _slot, false);
 }
