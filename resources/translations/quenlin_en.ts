@@ -685,6 +685,28 @@ Please, check the file and try again.</translation>
         <source>cannot load trace using unsupported file format: </source>
         <translation>cannot load trace using unsupported file format: </translation>
     </message>
+    <message id="ql_err_trace_restore_failed">
+        <source>some trace files listed in the profile were not loaded:</source>
+        <translation>some trace files listed in the profile were not loaded:</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_index">
+        <source>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</source>
+        <translation>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_invalid">
+        <source>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</source>
+        <translation>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_bandwidths">
+        <source>trace is not saved: the device has reported no bandwidths.</source>
+        <translation>trace is not saved: the device has reported no bandwidths.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_scan_range">
+        <source>trace is not saved: there is no scan range to take it from.</source>
+        <translation>trace is not saved: there is no scan range to take it from.</translation>
+    </message>
     <message id="ql_err_trace_save_unsupported_file_format">
         <source>cannot save trace data using unsupported file format: </source>
         <translation>cannot save trace data using unsupported file format: </translation>

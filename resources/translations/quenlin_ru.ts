@@ -685,6 +685,28 @@ Please, check the file and try again.</source>
         <source>cannot load trace using unsupported file format: </source>
         <translation>невозможно загрузить трассу из файла неподдерживаемого формата: </translation>
     </message>
+    <message id="ql_err_trace_restore_failed">
+        <source>some trace files listed in the profile were not loaded:</source>
+        <translation>некоторые файлы трасс из профиля не загружены:</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_index">
+        <source>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</source>
+        <translation>трасса не сохранена: полосы %1 нет среди %2 полос, о которых сообщил прибор.
+Пожалуйста, выберите полосу и сохраните снова.</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_invalid">
+        <source>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</source>
+        <translation>трасса не сохранена: полосу прибора %1 Гц нельзя записать в файл трассы.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_bandwidths">
+        <source>trace is not saved: the device has reported no bandwidths.</source>
+        <translation>трасса не сохранена: прибор не сообщил свои полосы.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_scan_range">
+        <source>trace is not saved: there is no scan range to take it from.</source>
+        <translation>трасса не сохранена: нет диапазона сканирования, из которого её взять.</translation>
+    </message>
     <message id="ql_err_trace_save_unsupported_file_format">
         <source>cannot save trace data using unsupported file format: </source>
         <translation>невозможно сохранить трассу в файл неподдерживаемого формата: </translation>

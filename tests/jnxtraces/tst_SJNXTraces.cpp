@@ -332,11 +332,11 @@ private slots:
         QTest::newRow("save, empty path")
             << "save" << "" << bw << 0 << 1 << "SJNXTraces >> given path is emtpy thus cannot save trace file";
         QTest::newRow("save, index past the list")
-            << "save" << "kept.s1p" << bw << 3 << 1 << "JNXTracesFormatter >> failed to get BW values";
+            << "save" << "kept.s1p" << bw << 3 << 1 << "JNXTracesFormatter >> bandwidth index 3 is beyond the 3 known BW values";
         QTest::newRow("save, no bandwidth list")
             << "save" << "kept.s1p" << QStringList() << 0 << 1 << "JNXTracesFormatter >> failed to get BW values";
         QTest::newRow("stored trace, index past the list")
-            << "saveTrace" << "kept.s1p" << bw << 7 << 1 << "JNXTracesFormatter >> failed to get BW values";
+            << "saveTrace" << "kept.s1p" << bw << 7 << 1 << "JNXTracesFormatter >> bandwidth index 7 is beyond the 3 known BW values";
         QTest::newRow("read into a full store")
             << "read" << "kept.s1p" << bw << 0 << 6 << "JNXTracesStore >> traces list is full";
         QTest::newRow("memory trace into a full store")

@@ -2,6 +2,8 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/managers/dm/dp/DPParsePR.h"
+#include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/JNXCalibStore.h"
 #include "core/services/JNX/cal/JNXCalibTransfer.h"
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -532,6 +535,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("kit.desktop"))));
         QCOMPARE(Controller::Abstract::APgVnaCalib::kitFilePath(QStringLiteral("/k/kit.YAML")),
                  QStringLiteral("/k/kit.YAML"));
+    }
+
+    // The presets count as the instrument reports it: what the 16-bit slot
+    // number cannot carry is refused, a large count is cut to the parser's
+    // bound, and the window goes on answering. entries -1: refused.
+    void presetsCountFromTheInstrument_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("PR=0") << "PR=0" << 0;
+        QTest::newRow("4") << "PR=4" << 4;
+        QTest::newRow("65535") << "PR=65535" << int(ZData::DP::DPParsePR::MAX_PRESETS);
+        QTest::newRow("65536") << "PR=65536" << -1;
+        QTest::newRow("4294967295") << "PR=4294967295" << -1;
+        QTest::newRow("garbage") << "PR=4 slots" << -1;
+    }
+    void presetsCountFromTheInstrument()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, entries);
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::jnx();
+        QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
+        model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QVERIFY(_device->plug(model));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_jnx_calib_slot;
+        const std::optional<quint32>& count = ZData::JNX::SJNXDeviceParams::instance()->getPresetsCount();
+        if (entries < 0) {
+            QVERIFY(!count.has_value());
+            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            return;
+        }
+        QVERIFY(count.has_value());
+        if (entries == 0) {
+            QCOMPARE(slot_combo->count(), 1);
+            QCOMPARE(slot_combo->itemData(0).toInt(), -1);
+            QVERIFY(!_ui->b_jnx_calib_download->isEnabled());
+            return;
+        }
+        QCOMPARE(slot_combo->count(), entries);
+        QCOMPARE(slot_combo->itemData(0).toUInt(), 1u);
+        QCOMPARE(slot_combo->itemData(entries - 1).toUInt(), uint(entries));
+        QCOMPARE(slot_combo->currentIndex(), 0);
+        QVERIFY(_ui->b_jnx_calib_download->isEnabled());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "ui_MainWindow.h"
 
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/dp/DPParsePR.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -360,6 +363,50 @@ private slots:
         QCOMPARE(started.count(), 0);
         QVERIFY(QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS));
         QVERIFY(!anyRequestForSlot(0xFFFF));
+    }
+
+    // The presets count as the instrument reports it: what the 16-bit slot
+    // number cannot carry is refused, a large count is cut to the parser's
+    // bound, and the window goes on answering. entries -1: refused.
+    void presetsCountFromTheInstrument_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("PR=0") << "PR=0" << 0;
+        QTest::newRow("4") << "PR=4" << 4;
+        QTest::newRow("65535") << "PR=65535" << int(ZData::DP::DPParsePR::MAX_PRESETS);
+        QTest::newRow("65536") << "PR=65536" << -1;
+        QTest::newRow("4294967295") << "PR=4294967295" << -1;
+        QTest::newRow("garbage") << "PR=4 slots" << -1;
+    }
+    void presetsCountFromTheInstrument()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, entries);
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::wbq();
+        QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
+        model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QVERIFY(_device->plug(model));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        const std::optional<quint32>& count = ZData::WBQ::SWBQDeviceParams::instance()->getPresetsCount();
+        if (entries < 0) {
+            QVERIFY(!count.has_value());
+            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            return;
+        }
+        QVERIFY(count.has_value());
+        if (entries == 0) {
+            QCOMPARE(slot_combo->count(), 1);
+            QCOMPARE(slot_combo->itemData(0).toInt(), -1);
+            QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+            return;
+        }
+        QCOMPARE(slot_combo->count(), entries);
+        QCOMPARE(slot_combo->itemData(0).toUInt(), 1u);
+        QCOMPARE(slot_combo->itemData(entries - 1).toUInt(), uint(entries));
+        QCOMPARE(slot_combo->currentIndex(), 0);
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
     }
 };
 

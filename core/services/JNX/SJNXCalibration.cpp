@@ -40,7 +40,7 @@ bool isSingleStandard(quint8 standard)
 
 quint64 wholeHz(double hz)
 {
-    return hz > 0.0 ? quint64(hz) : 0;
+    return ZCore::TFrequency::toWholeHz(hz);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/Path.h"
 #include "core/common/modules/UI.h"
+#include "core/managers/dm/dp/DPParsePR.h"
 #include "core/services/abstract/ASDataScan.h"
 #include "ui/forms/MainWindow.h"
 
@@ -545,8 +546,11 @@ void APgVnaCalib::fillDeviceCalibSlots()
         setSlotControlsEnabled(false);
         return;
     }
-    for (quint32 i = 1; i <= *count; ++i)
-        slot_combo->addItem(QIcon(), QString::number(i), i);
+    // The count comes from the instrument: listed up to the parser's bound,
+    // with a counter that cannot wrap.
+    const quint32 listed = qMin(*count, ZData::DP::DPParsePR::MAX_PRESETS);
+    for (quint32 i = 0; i < listed; ++i)
+        slot_combo->addItem(QIcon(), QString::number(i + 1), i + 1);
     slot_combo->setCurrentIndex(0);
     setSlotControlsEnabled(true);
 }
