@@ -359,6 +359,7 @@ void MDevice::processDisconnect()
     serialPort()->close(true);
     if (tcpLink()->isOpen())
         tcpLink()->close();
+    emit signalDeviceStoppedAnswering();
 }
 
 void MDevice::slotProcessDeviceReply()

@@ -112,6 +112,9 @@ signals:
     // The start-up after a written image: whether the instrument came back
     // in its application with the version the server offered.
     void signalUpdateVerified(bool confirmed);
+    // The device stopped answering: its resends ran out and the link was
+    // closed (after the link's closed signal).
+    void signalDeviceStoppedAnswering();
 
 public slots:
     void slotPrepareProcessData(ZData::DM::CommandQueueElem* current_process);

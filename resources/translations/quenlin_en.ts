@@ -251,6 +251,14 @@ Error text: %1</source>
 
 Error text: %1</translation>
     </message>
+    <message id="ql_calib_abandoned_grid">
+        <source>the sweep range, point count or bandwidth changed</source>
+        <translation>the sweep range, point count or bandwidth changed</translation>
+    </message>
+    <message id="ql_calib_abandoned_link">
+        <source>the connection to the instrument was lost</source>
+        <translation>the connection to the instrument was lost</translation>
+    </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
         <translation>Factory</translation>
@@ -544,6 +552,10 @@ Please, try to browse following path manually: </translation>
     <message id="ql_err_device_empty_calib_slot">
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</translation>
+    </message>
+    <message id="ql_err_device_unusable_calib_slot">
+        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</source>
+        <translation>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</translation>
     </message>
     <message id="ql_err_enter_bad_freq">
         <source>entered mark's target value in wrong format</source>
@@ -1161,9 +1173,21 @@ upper curve</translation>
         <source>Save calibration file for this device</source>
         <translation>Save calibration file for this device</translation>
     </message>
+    <message id="ql_pgcalib_slot_read_cut">
+        <source>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</source>
+        <translation>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</translation>
+    </message>
     <message id="ql_pgcalib_slot_read_failed">
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>slot #%1 unreadable, factory calibration in use</translation>
+    </message>
+    <message id="ql_pgcalib_slot_write_cut">
+        <source>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</source>
+        <translation>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</translation>
+    </message>
+    <message id="ql_pgcalib_step_abandoned">
+        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
+        <translation>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>

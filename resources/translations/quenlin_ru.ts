@@ -251,6 +251,14 @@ Error text: %1</source>
 
 Текст ошибки: %1</translation>
     </message>
+    <message id="ql_calib_abandoned_grid">
+        <source>the sweep range, point count or bandwidth changed</source>
+        <translation>изменились диапазон, число точек или полоса сканирования</translation>
+    </message>
+    <message id="ql_calib_abandoned_link">
+        <source>the connection to the instrument was lost</source>
+        <translation>связь с прибором потеряна</translation>
+    </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
         <translation>Заводская</translation>
@@ -544,6 +552,10 @@ Please, try to browse following path manually: </source>
     <message id="ql_err_device_empty_calib_slot">
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка..</translation>
+    </message>
+    <message id="ql_err_device_unusable_calib_slot">
+        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</source>
+        <translation>ячейка калибровки %1 не содержит пригодных мер (возможно, её запись была прервана). Используется заводская калибровка..</translation>
     </message>
     <message id="ql_err_enter_bad_freq">
         <source>entered mark's target value in wrong format</source>
@@ -1161,9 +1173,21 @@ upper curve</source>
         <source>Save calibration file for this device</source>
         <translation>Сохранить файл калибровки для этого устройства</translation>
     </message>
+    <message id="ql_pgcalib_slot_read_cut">
+        <source>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</source>
+        <translation>Чтение ячейки калибровки #%1 прервано: связь с прибором потеряна. Из неё ничего не используется.</translation>
+    </message>
     <message id="ql_pgcalib_slot_read_failed">
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>слот #%1 не прочитан, заводская калибровка</translation>
+    </message>
+    <message id="ql_pgcalib_slot_write_cut">
+        <source>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</source>
+        <translation>Запись ячейки калибровки #%1 прервана: связь с прибором потеряна. Ячейка записана лишь частично; запишите её снова, прежде чем использовать.</translation>
+    </message>
+    <message id="ql_pgcalib_step_abandoned">
+        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
+        <translation>Измерение «%1» прервано: %2. Мера не измерена; измерьте её снова.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>

@@ -369,6 +369,18 @@ void APgVnaCalib::slotFinishedCalibType(int calib_type)
     ZCore::UtilityModules::UI::setButtonColor(button, Qt::green);
 }
 
+void APgVnaCalib::slotAbandonedCalibType(int calib_type, const QString& reason)
+{
+    QAbstractButton* button = _measure_group ? _measure_group->button(calib_type) : nullptr;
+    qWarning().noquote() << tag() << ">> abandoned calib type: " + typeText(calib_type) + ": " + reason;
+    enableControlsAfterWait();
+    repaintStepButtons();
+    showLoadedSource();
+    const QString standard = button ? button->text() : typeText(calib_type);
+    ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_pgcalib_step_abandoned").arg(standard, reason),
+                                                    _parent);
+}
+
 void APgVnaCalib::slotRemoveCalib(int calib_type)
 {
     QAbstractButton* button = _remove_group ? _remove_group->button(calib_type) : nullptr;
@@ -509,6 +521,27 @@ void APgVnaCalib::slotFinishedSendCalibData()
     enableControlsAfterWait();
     if (_ui)
         ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
+}
+
+void APgVnaCalib::slotCutTransfer(quint16 slot, bool write)
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> calibration slot %1 %2 cut by the lost link")
+                                .arg(slot)
+                                .arg(write ? QStringLiteral("write") : QStringLiteral("read"));
+    _slot_read_running = false;
+    _slot_write_running = false;
+    enableControlsAfterWait();
+    if (_ui) {
+        ZCore::UtilityModules::UI::setButtonColor(_w.download, _default_button_color);
+        ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
+    }
+    repaintStepButtons();
+    showLoadedSource();
+    // The factory read of a start-up is no step of the user's.
+    if (slot > 0)
+        ZCore::UtilityModules::Dialogs::warningNonModal(
+            qtTrId(write ? "ql_pgcalib_slot_write_cut" : "ql_pgcalib_slot_read_cut").arg(slot), _parent);
 }
 
 void APgVnaCalib::showLoadedSource()

@@ -563,6 +563,18 @@ void WBQCalibTransfer::failRead(const QString& reason)
     emit signalFinishedRequestCalibData();
 }
 
+void WBQCalibTransfer::cutByLostLink()
+{
+    if (!_reading)
+        return;
+    qWarning().noquote() << tag() << QStringLiteral(">> reading of calib slot %1 cut by the lost link").arg(_slot);
+    ++_read_id;
+    _reading = false;
+    _awaited = TAwaited();
+    _batch_left = 0;
+    emit signalCutTransfer(_slot, false);
+}
+
 } // namespace CAL
 } // namespace WBQ
 } // namespace ZData
