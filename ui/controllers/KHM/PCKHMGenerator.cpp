@@ -285,8 +285,9 @@ void PCKHMGenerator::slotChangedMode()
     const bool s21 = scan_generator->getMode() == quint8(EKHMGeneratorMode::S21);
     _ui->sw_khm_gen_options->setCurrentIndex(s21 ? THROUGH_CALIB_PAGE : TARGET_FREQ_PAGE);
     // A reference kept over another mode applies again on its own grid.
+    // The calibration service may be gone already when the family unloads.
     if (_khm_calib)
-        updateThroughCalibIndicator();
+        showThroughState(_khm_calib->hasReference() && _khm_calib->isCalibrated(), _khm_calib->isCapturing());
 }
 
 void PCKHMGenerator::slotUiRFOIndexChanged(int new_index)
