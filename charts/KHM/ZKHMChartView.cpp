@@ -228,9 +228,16 @@ bool ZKHMChartView::loadActiveConnections()
         if (Z_ASSERT_PTR(scan_generator))
             _active_connections << connect(scan_generator, &ZData::KHM::DS::KHMScanGenerator::signalModeChanged,
                                            this, &ZKHMChartView::slotScanGeneratorModeChanged);
-        if (Z_ASSERT_PTR(_khm_calib))
+        if (Z_ASSERT_PTR(_khm_calib)) {
             _active_connections << connect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration,
                                            this, &ZKHMChartView::slotFinishedCalibration);
+            // A capture (cleared reference) or a dropped one turns the units
+            // back to dBm at once.
+            _active_connections << connect(_khm_calib, &ZData::Abstract::ASCalibration::signalStartedCalibration,
+                                           this, &ZKHMChartView::slotFinishedCalibration);
+            _active_connections << connect(_khm_calib, &ZData::KHM::SKHMCalibration::signalDroppedCalibration,
+                                           this, &ZKHMChartView::slotFinishedCalibration);
+        }
     }
     return true;
 }

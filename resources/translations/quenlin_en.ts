@@ -1369,6 +1369,30 @@ The instrument waits in its bootloader. Please, check your connection and start 
         <source>Frequency: </source>
         <translation>Frequency: </translation>
     </message>
+    <message id="ql_pgen_through_abandoned">
+        <source>Through calibration stopped: %1</source>
+        <translation>Through calibration stopped: %1</translation>
+    </message>
+    <message id="ql_pgen_through_dropped">
+        <source>Through calibration removed: %1</source>
+        <translation>Through calibration removed: %1</translation>
+    </message>
+    <message id="ql_pgen_through_why_link">
+        <source>the connection was lost.</source>
+        <translation>the connection was lost.</translation>
+    </message>
+    <message id="ql_pgen_through_why_mode">
+        <source>the generator mode changed.</source>
+        <translation>the generator mode changed.</translation>
+    </message>
+    <message id="ql_pgen_through_why_output">
+        <source>the output power changed.</source>
+        <translation>the output power changed.</translation>
+    </message>
+    <message id="ql_pgen_through_why_range">
+        <source>the scan range changed.</source>
+        <translation>the scan range changed.</translation>
+    </message>
     <message id="ql_pgsettings_cant_save_preset">
         <source>preset cannot be saved to: %1.
 Please, check target location</source>
