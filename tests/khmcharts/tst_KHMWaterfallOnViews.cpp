@@ -24,7 +24,7 @@ const QRgb TONE_COLOUR = qRgb(255, 0, 0);
 // The image column under a frequency, as the chart above maps it.
 int columnOf(const ZKHMChartView* view, double mhz)
 {
-    const QtCharts::QChart* chart = view->chart();
+    QtCharts::QChart* chart = view->chart();
     const QPointF position = chart->mapToPosition(QPointF(mhz, 0.0), view->getLiveSeries());
     return int(std::floor(chart->mapToScene(position).x()));
 }
