@@ -106,6 +106,33 @@ private slots:
         traces()->slotClearTraces();
     }
 
+    // A sweep started again (a link that came back) holds fewer points than
+    // a mark at the end of the range: the mark keeps its frequency and its
+    // point through the redraws, the range signalled again and the next
+    // whole sweep.
+    void markKeepsItsFrequencyThroughAPartialSweep()
+    {
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+        const int last = int(range->getPoints()) - 1;
+        ZJNXMark* mark = view->getMarksStore()->createMark(range->getStop().mhz(), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        const double freq_hz = mark->state()->getFrequency().hz();
+        QVERIFY(_fixture->sweepFirstSlice());
+        QVERIFY(ZData::JNX::SJNXDataScan::instance()->getPointsCount() > 0);
+        QVERIFY(!ZData::JNX::SJNXDataScan::instance()->hasScanPoint(quint32(last)));
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        range->setStop(range->getStop(), true);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QCOMPARE(mark->getPos(), view->chartPointAt(0, last));
+    }
+
     // A double-click puts M1 on the nearest live point; Right moves it one
     // point on.
     void doubleClickAndKey()
