@@ -190,6 +190,7 @@ void TVnaChartView<Family>::initComponents()
     _marks_store = new MarksStore(_view);
     _marks_table = new MarksTable(_view);
     _marks_table_item = scene()->addWidget(_marks_table);
+    _marks_table_item->setZValue(AMarksTable::Z_VALUE);
     applyAxes(true);
     updateChartLayout();
 }
