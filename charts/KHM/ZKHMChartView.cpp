@@ -2,6 +2,7 @@
 
 #include "charts/KHM/KHMChartAxesTransformer.h"
 #include "charts/KHM/KHMChartMarks.h"
+#include "charts/abstract/AMarksTable.h"
 #include "charts/KHM/KHMChartScanDataProcessor.h"
 #include "charts/KHM/KHMDataMarkProcessor.h"
 #include "charts/KHM/KHMTraceDataCache.h"
@@ -282,8 +283,10 @@ void ZKHMChartView::initComponents()
 {
     AChartView::initComponents();
     _marks->create();
-    if (QWidget* table = _marks->tableWidget())
+    if (QWidget* table = _marks->tableWidget()) {
         _marks_table_item = scene()->addWidget(table);
+        _marks_table_item->setZValue(ZChart::Abstract::AMarksTable::Z_VALUE);
+    }
     applyAxesAndTitles();
 }
 
