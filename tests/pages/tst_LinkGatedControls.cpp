@@ -61,7 +61,6 @@ bool reopen()
 
 } // namespace
 
-Q_DECLARE_METATYPE(EDeviceClasses)
 
 // The pages' controls that command the instrument are usable only while a
 // link is open, whatever their own rules say meanwhile.
@@ -120,7 +119,8 @@ private slots:
         QVERIFY(!widget->isEnabled());
 
         QVERIFY(reopen());
-        QVERIFY(widget->isEnabled());
+        // The calibration pages wait for the start-up's factory read.
+        QVERIFY(QTest::qWaitFor([widget] { return widget->isEnabled(); }, WAIT_MS));
     }
 };
 

@@ -13,7 +13,6 @@
 #include "core/services/khm/trm/KHMTracesFormatter.h"
 #include "core/services/khm/trm/KHMTracesHolderFormatter.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
-#include "core/services/abstract/trm/TraceFileAccess.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -124,12 +123,8 @@ bool SKHMTraces::saveToMemory(EKHMRangeNo range)
 {
     if (!Z_ASSERT_PTR(_traces_formatter) || !Z_ASSERT_PTR(_traces_store))
         return false;
-    KHMTraceData* trace = _traces_formatter->createTrace(range);
-    if (!trace) {
-        ZData::TrM::TraceFileAccess::reportNoScanRange(*_traces_formatter);
-        return false;
-    }
-    return keepScanTrace(_traces_store, trace, [](KHMTraceData* kept) { kept->makeMemoryName(); });
+    return keepScanTrace(_traces_store, _traces_formatter->createTrace(range),
+                         [](KHMTraceData* trace) { trace->makeMemoryName(); });
 }
 
 bool SKHMTraces::saveTraceFile(const QString& path, EKHMRangeNo range)
