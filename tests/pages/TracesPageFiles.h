@@ -23,11 +23,11 @@ inline bool writeLoadedTracePaths(const QStringList& paths)
     if (!settings)
         return false;
     settings->beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Traces));
-    settings->remove(ZData::TrM::TRACES_KEY_LOADED);
-    settings->beginWriteArray(ZData::TrM::TRACES_KEY_LOADED);
+    settings->remove(ZData::Abstract::TrM::TRACES_KEY_LOADED);
+    settings->beginWriteArray(ZData::Abstract::TrM::TRACES_KEY_LOADED);
     for (int i = 0; i < paths.size(); ++i) {
         settings->setArrayIndex(static_cast<unsigned int>(i));
-        settings->setValue(ZData::TrM::TRACES_KEY_PATH, paths.at(i));
+        settings->setValue(ZData::Abstract::TrM::TRACES_KEY_PATH, paths.at(i));
     }
     settings->endArray();
     settings->endGroup();
