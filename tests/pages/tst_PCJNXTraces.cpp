@@ -237,6 +237,12 @@ private slots:
         QVERIFY(_ui->b_jnx_trace_load_file->isEnabled());
         QVERIFY(_ui->b_jnx_trace_save_memory->isEnabled());
         QVERIFY(!_ui->b_jnx_remove_traces->isEnabled());
+
+        // The new class knows nothing of the instrument until it connects
+        // again, as after a real class change.
+        _fixture.unplug();
+        QVERIFY(_fixture.plugAndStart());
+        QVERIFY(TestSupport::JnxPagesFixture::sweepOnce());
     }
 
     // A save whose bandwidth index the device's list does not hold (a

@@ -242,7 +242,9 @@ private slots:
         QVERIFY(!SKHMCalibration::instance()->isCalibrated());
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), normal);
         QVERIFY(!_ui->b_khm_gen_remove_through->isEnabled());
-        QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
+        QVERIFY(!_ui->b_khm_gen_do_through->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(_ui->b_khm_gen_do_through));
+        QVERIFY(!TestSupport::pageAllows(_ui->b_khm_gen_remove_through));
     }
 
     // Remove, pressed while sweeping, takes the reference away at the end

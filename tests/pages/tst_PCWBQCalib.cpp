@@ -309,7 +309,8 @@ private slots:
     }
 
     // OPEN pressed while sweeping, then the port closed at once: the step
-    // goes with the link and the page takes presses again. With the
+    // goes with the link and the page takes presses again once a link is
+    // back. With the
     // instrument back, another point count (a change that ends an
     // iteration too) measures nothing as OPEN.
     void stepPendingAtALinkLossIsDropped()
@@ -320,11 +321,14 @@ private slots:
         QTest::mouseClick(open, Qt::LeftButton);
         QVERIFY(!open->isEnabled()); // waits for the slice in flight
         _device->unplug();
-        QVERIFY(open->isEnabled());
+        QVERIFY(!open->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(open));
         QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
-        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+        QVERIFY(TestSupport::pageAllows(_ui->b_wbq_calib_download));
 
         QVERIFY(_device->plug());
+        QVERIFY(open->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
         auto* scan_page = wbqPage<Controller::WBQ::PCWBQScan>();
         QVERIFY(scan_page);
         QTest::mouseClick(scan_page->menuButton(), Qt::LeftButton);

@@ -192,6 +192,8 @@ private slots:
         QVERIFY(folder.isValid());
         const QString good = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
         SWBQDataScan::instance()->setActiveScanChannel(EWBQScanChannels::S11);
+        // A channel change starts the sweep's data afresh.
+        QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());
         QVERIFY(SWBQTraces::instance()->saveTraceFile(good));
         QStringList refused;
         QVERIFY(TestSupport::writeLoadedTracePaths(TestSupport::fortyTraceEntries(good, folder.path(), refused)));
