@@ -438,8 +438,11 @@ private slots:
 
         const QByteArray before = readAll(path);
         setBandwidths({});
+        TestSupport::DialogSpy dialogs;
         QVERIFY(!_holder_formatter->saveHolderSnapshot(path));
         QCOMPARE(readAll(path), before);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().text, QStringLiteral("trace is not saved: the device has reported no bandwidths."));
     }
 };
 

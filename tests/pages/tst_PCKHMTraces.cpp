@@ -72,7 +72,8 @@ private slots:
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         _fixture.window()->openNavPage(_page->pageIndex());
-        QVERIFY(_fixture.selectedView());
+        // The views are restored, and one selected, once the sweep's series are.
+        QTRY_VERIFY_WITH_TIMEOUT(_fixture.selectedView(), TestSupport::KhmPagesFixture::WAIT_MS);
         QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(_fixture.selectedView()->getTargetScanRange()));
     }
 
