@@ -77,11 +77,16 @@ QColor KHMWaterfall::color(float level, float floor, int scale, quint8 palette)
 
 KHMWaterfall::TBounds KHMWaterfall::bounds(const QVector<KHMScanPoint>& points)
 {
+    // A level or frequency that is not finite was not measured: a floor of
+    // -inf would paint every level at full scale.
     TBounds b;
     for (const KHMScanPoint& point : points) {
-        b.floor = qMin(b.floor, point.level);
-        b.min_freq = qMin(b.min_freq, point.frequency);
-        b.max_freq = qMax(b.max_freq, point.frequency);
+        if (std::isfinite(point.level))
+            b.floor = qMin(b.floor, point.level);
+        if (std::isfinite(point.frequency)) {
+            b.min_freq = qMin(b.min_freq, point.frequency);
+            b.max_freq = qMax(b.max_freq, point.frequency);
+        }
     }
     return b;
 }
@@ -89,7 +94,11 @@ KHMWaterfall::TBounds KHMWaterfall::bounds(const QVector<KHMScanPoint>& points)
 int KHMWaterfall::pointX(float freq, const TBounds& bounds, int width)
 {
     const float span = float((width - RIGHT_MARGIN) - LEFT_MARGIN);
-    return int((freq - bounds.min_freq) / (bounds.max_freq - bounds.min_freq) * span + float(LEFT_MARGIN));
+    const float x = (freq - bounds.min_freq) / (bounds.max_freq - bounds.min_freq) * span + float(LEFT_MARGIN);
+    // Not a number, or beyond int: left of the plotting band, not drawn.
+    if (!(std::fabs(x) < 1e9f))
+        return -1;
+    return int(x);
 }
 
 int KHMWaterfall::nextImage(const QImage& history, QImage& next, const QVector<KHMScanPoint>& points,

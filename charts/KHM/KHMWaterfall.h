@@ -33,7 +33,7 @@ public:
     static QColor color(float level, float floor, int scale, quint8 palette);
     static TBounds bounds(const QVector<ZData::KHM::DS::KHMScanPoint>& points);
     // Truncated toward zero; outside [LEFT_MARGIN, width - RIGHT_MARGIN] the
-    // point is not drawn.
+    // point is not drawn (-1 for a frequency that gives no x).
     static int pointX(float freq, const TBounds& bounds, int width);
 
     // The next image: the history moved down by rows in one block, row 0

@@ -153,7 +153,7 @@ private slots:
         QTest::newRow("lin mag of 0") << T::LIN_MAG << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("phase of 0") << T::LIN_PHASE << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("swr of 0 is 1") << T::SWR << 0.0f << 0.0f << 1e9 << 1.0;
-        QTest::newRow("loss of 0") << T::LOSS << 0.0f << 0.0f << 1e9 << 0.0;
+        QTest::newRow("loss of 0 is the floor") << T::LOSS << 0.0f << 0.0f << 1e9 << -100.0;
         QTest::newRow("smith of 0") << T::SMITH << 0.0f << 0.0f << 0.0 << 0.0;
         QTest::newRow("swr beyond the circle") << T::SWR << 1.2f << 0.0f << 1e9 << 1000.0;
         QTest::newRow("smith at radius 0.99") << T::SMITH << 0.0f << -1.2f << 0.0 << -0.99;
