@@ -82,8 +82,8 @@ void ZKHMChartConfig::restoreAxis(ZCore::ZSettings& settings, int first_key, dou
         max = default_max;
         return;
     }
-    const double fitted_min = qBound(double(LOWEST_POWER_LIMIT), std::round(stored_min), double(HIGHEST_POWER_LIMIT));
-    const double fitted_max = qBound(double(LOWEST_POWER_LIMIT), std::round(stored_max), double(HIGHEST_POWER_LIMIT));
+    const double fitted_min = qBound(double(LOWEST_POWER_LIMIT), stored_min, double(HIGHEST_POWER_LIMIT));
+    const double fitted_max = qBound(double(LOWEST_POWER_LIMIT), stored_max, double(HIGHEST_POWER_LIMIT));
     if (!(fitted_min < fitted_max)) {
         warn(QStringLiteral("%1 %2 .. %3 in the profile leaves no axis, %4 .. %5 taken")
                  .arg(QLatin1String(min_key).chopped(4))

@@ -22,7 +22,7 @@ public:
     static constexpr double DEFAULT_S21_POWER_AXIS_MAX = 40.0;
     // No type until the view sets one.
     static constexpr quint16 NO_CHART_TYPE = 0xFFFF;
-    // What the charts page's power boxes offer: whole dB in this range.
+    // The range of the charts page's power boxes.
     static constexpr int LOWEST_POWER_LIMIT = -200;
     static constexpr int HIGHEST_POWER_LIMIT = 50;
 

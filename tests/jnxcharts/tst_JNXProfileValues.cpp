@@ -1,4 +1,6 @@
 #include "charts/JNX/ZJNXChartConfig.h"
+#include "charts/JNX/config/JNXConfigGridStep.h"
+#include "charts/JNX/config/JNXConfigs.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
 #include "charts/WBQ/config/WBQConfigPhase.h"
 #include "charts/WBQ/config/WBQConfigSWRLine.h"
@@ -96,7 +98,9 @@ private slots:
         ZJNXChartConfig config;
         TestSupport::LogCapture log;
         config.restoreSettings(settings);
-        QCOMPARE(valueOf(config, quantity), expected);
+        // The WBQ step is kept in single precision.
+        const double value = valueOf(config, quantity);
+        QVERIFY2(qAbs(value - expected) <= 1e-6 * qMax(1.0, qAbs(expected)), qPrintable(QString::number(value)));
         QCOMPARE(log.texts(QtWarningMsg).size(), warned);
     }
 };

@@ -48,7 +48,7 @@ private slots:
 
     void cleanup() { SKHMDeviceParams::instance()->clearData(); }
 
-    // The charts page's boxes offer whole dB from -200 to 50, minimum below
+    // The charts page's boxes offer -200 to 50 dB, minimum below
     // maximum; the S21 pair is held to the same. A pair that is refused
     // takes its defaults (-135 .. 0, S21 -80 .. 40).
     void powerAxisLimits_data()
@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("equal") << -50.0 << -50.0 << true << 0.0 << 0.0 << 1;
         QTest::newRow("far beyond") << -1e300 << 1e300 << false << -200.0 << 50.0 << 1;
         QTest::newRow("both far below") << -1e300 << -1e299 << true << 0.0 << 0.0 << 1;
-        QTest::newRow("fractions") << -120.4 << -9.6 << false << -120.0 << -10.0 << 1;
+        QTest::newRow("fractions kept") << -120.4 << -9.6 << false << -120.4 << -9.6 << 0;
     }
     void powerAxisLimits()
     {

@@ -98,7 +98,9 @@ private slots:
         ZWBQChartConfig config;
         TestSupport::LogCapture log;
         config.restoreSettings(settings);
-        QCOMPARE(valueOf(config, quantity), expected);
+        // The WBQ step is kept in single precision.
+        const double value = valueOf(config, quantity);
+        QVERIFY2(qAbs(value - expected) <= 1e-6 * qMax(1.0, qAbs(expected)), qPrintable(QString::number(value)));
         QCOMPARE(log.texts(QtWarningMsg).size(), warned);
     }
 };
