@@ -8,7 +8,9 @@
 #include "core/services/JNX/JNXServices.h"
 #include "core/services/JNX/SJNXDataScan.h"
 
+#include <cmath>
 #include <complex>
+#include <limits>
 
 namespace ZChart {
 namespace JNX {
@@ -97,6 +99,11 @@ QVector<float> JNXDataMarkProcessor::dataImpedance(const TScanPoint& point, floa
 {
     const float re = point.value.real();
     const float im = point.value.imag();
+    // A reflection that is not finite was not measured: no data.
+    if (!std::isfinite(re) || !std::isfinite(im)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, float(point.frequency)};
+    }
     const std::complex<float> z
         = std::complex<float>(ref_impedance * (1.0f + re), ref_impedance * im) / std::complex<float>(1.0f - re, -im);
     return {z.real(), z.imag(), float(point.frequency)};

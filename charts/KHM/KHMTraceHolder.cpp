@@ -1,5 +1,6 @@
 #include "KHMTraceHolder.h"
 
+#include <cmath>
 #include <limits>
 
 namespace ZChart {
@@ -10,7 +11,7 @@ using ZData::KHM::DS::KHMScanPoint;
 constexpr int KHMTraceHolder::AVERAGE_WINDOWS[];
 
 template <typename Better>
-void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag, double start, Better better)
+void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag, Better better)
 {
     if (refresh_flag != _refresh_copy) {
         reset();
@@ -18,12 +19,14 @@ void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag
     }
     const int n = points.size();
     // Another point count drops the whole history, not only the new points.
+    // A point without a measured level yet is not drawn.
     if (_held.size() != n)
-        _held.fill(QPointF(0.0, start), n);
+        _held.fill(QPointF(0.0, std::numeric_limits<double>::quiet_NaN()), n);
     QPointF* held = _held.data();
     for (int i = 0; i < n; ++i) {
+        // A level that is not finite was not measured and never held.
         const double level = double(points[i].level);
-        if (better(level, held[i].y()))
+        if (std::isfinite(level) && (std::isnan(held[i].y()) || better(level, held[i].y())))
             held[i] = QPointF(double(points[i].frequency), level);
     }
     if (_range_changed) {
@@ -35,14 +38,12 @@ void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag
 
 void KHMTraceHolder::holdMinimum(const QVector<KHMScanPoint>& points, bool refresh_flag)
 {
-    hold(points, refresh_flag, std::numeric_limits<double>::max(),
-         [](double level, double held) { return held > level; });
+    hold(points, refresh_flag, [](double level, double held) { return held > level; });
 }
 
 void KHMTraceHolder::holdMaximum(const QVector<KHMScanPoint>& points, bool refresh_flag)
 {
-    hold(points, refresh_flag, -std::numeric_limits<double>::max(),
-         [](double level, double held) { return level > held; });
+    hold(points, refresh_flag, [](double level, double held) { return level > held; });
 }
 
 bool KHMTraceHolder::holdAverage(const QVector<KHMScanPoint>& points, int window_index)
@@ -63,16 +64,21 @@ bool KHMTraceHolder::holdAverage(const QVector<KHMScanPoint>& points, int window
     _held.resize(n);
     for (int i = 0; i < n; ++i) {
         std::deque<double>& queue = _queues[i];
-        if (int(queue.size()) >= window) {
-            _sums[i] -= queue.front();
-            queue.pop_front();
-        }
+        // A level that is not finite would spoil the sum for good: the
+        // average goes on over the measured ones.
         const double level = double(points[i].level);
-        queue.push_back(level);
-        _sums[i] += level;
+        if (std::isfinite(level)) {
+            if (int(queue.size()) >= window) {
+                _sums[i] -= queue.front();
+                queue.pop_front();
+            }
+            queue.push_back(level);
+            _sums[i] += level;
+        }
         _counts[i] = int(queue.size());
         const double x = double(points[i].frequency) + double(i) * 1e-9;
-        _held[i] = QPointF(x, _counts[i] < 1 ? 0.0 : _sums[i] / _counts[i]);
+        // Nothing measured yet is not drawn.
+        _held[i] = QPointF(x, _counts[i] < 1 ? std::numeric_limits<double>::quiet_NaN() : _sums[i] / _counts[i]);
     }
     storeHolderPoints();
     return true;

@@ -11,7 +11,8 @@ namespace KHM {
 
 // The arithmetic of a view's trace holder: minimum and maximum hold over
 // the scans, and the running average over the last 5, 10 or 20 scans kept
-// as one sum and one bounded queue per point.
+// as one sum and one bounded queue per point. Levels that are not finite
+// are left out; a point without any measured level has a NaN level.
 class KHMTraceHolder {
 public:
     static constexpr int AVERAGE_WINDOWS[] = {5, 10, 20};
@@ -39,7 +40,7 @@ public:
 
 private:
     template <typename Better>
-    void hold(const QVector<ZData::KHM::DS::KHMScanPoint>& points, bool refresh_flag, double start, Better better);
+    void hold(const QVector<ZData::KHM::DS::KHMScanPoint>& points, bool refresh_flag, Better better);
     void storeHolderPoints();
 
     QVector<QPointF> _held;

@@ -85,11 +85,16 @@ QColor KHMWaterfall::color(float level, float floor, int scale, quint8 palette)
 
 KHMWaterfall::TBounds KHMWaterfall::bounds(const QVector<KHMScanPoint>& points)
 {
+    // A level or frequency that is not finite was not measured: a floor of
+    // -inf would paint every level at full scale.
     TBounds b;
     for (const KHMScanPoint& point : points) {
-        b.floor = qMin(b.floor, point.level);
-        b.min_freq = qMin(b.min_freq, point.frequency);
-        b.max_freq = qMax(b.max_freq, point.frequency);
+        if (std::isfinite(point.level))
+            b.floor = qMin(b.floor, point.level);
+        if (std::isfinite(point.frequency)) {
+            b.min_freq = qMin(b.min_freq, point.frequency);
+            b.max_freq = qMax(b.max_freq, point.frequency);
+        }
     }
     return b;
 }

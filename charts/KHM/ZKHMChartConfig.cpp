@@ -3,6 +3,9 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/stm/ZSettings.h"
 
+#include <QDebug>
+#include <cmath>
+
 namespace ZChart {
 namespace KHM {
 
@@ -51,11 +54,56 @@ void ZKHMChartConfig::saveSettings(ZCore::ZSettings& settings)
 
 void ZKHMChartConfig::restoreSettings(ZCore::ZSettings& settings)
 {
-    _power_axis_min = settings.value(QLatin1String(LIMIT_KEYS[0].key), DEFAULT_POWER_AXIS_MIN);
-    _power_axis_max = settings.value(QLatin1String(LIMIT_KEYS[1].key), DEFAULT_POWER_AXIS_MAX);
-    _s21_power_axis_min = settings.value(QLatin1String(LIMIT_KEYS[2].key), DEFAULT_S21_POWER_AXIS_MIN);
-    _s21_power_axis_max = settings.value(QLatin1String(LIMIT_KEYS[3].key), DEFAULT_S21_POWER_AXIS_MAX);
+    restoreAxis(settings, 0, DEFAULT_POWER_AXIS_MIN, DEFAULT_POWER_AXIS_MAX, _power_axis_min, _power_axis_max);
+    restoreAxis(settings, 2, DEFAULT_S21_POWER_AXIS_MIN, DEFAULT_S21_POWER_AXIS_MAX, _s21_power_axis_min,
+                _s21_power_axis_max);
     emit signalConfigChanged(_chart_type);
+}
+
+// The axis is drawn from these two numbers: a NaN, an infinity or a pair
+// without height would blank the view. The S21 pair has no boxes of its
+// own and is held to the same range.
+void ZKHMChartConfig::restoreAxis(ZCore::ZSettings& settings, int first_key, double default_min,
+                                  double default_max, double& min, double& max)
+{
+    const char* min_key = LIMIT_KEYS[first_key].key;
+    const char* max_key = LIMIT_KEYS[first_key + 1].key;
+    const double stored_min = settings.value(QLatin1String(min_key), default_min);
+    const double stored_max = settings.value(QLatin1String(max_key), default_max);
+    const auto warn = [](const QString& text) { qWarning().noquote() << "ZKHMChartConfig >> " + text; };
+    if (!std::isfinite(stored_min) || !std::isfinite(stored_max)) {
+        warn(QStringLiteral("%1 %2 .. %3 in the profile is not a number range, %4 .. %5 taken")
+                 .arg(QLatin1String(min_key).chopped(4))
+                 .arg(stored_min)
+                 .arg(stored_max)
+                 .arg(default_min)
+                 .arg(default_max));
+        min = default_min;
+        max = default_max;
+        return;
+    }
+    const double fitted_min = qBound(double(LOWEST_POWER_LIMIT), stored_min, double(HIGHEST_POWER_LIMIT));
+    const double fitted_max = qBound(double(LOWEST_POWER_LIMIT), stored_max, double(HIGHEST_POWER_LIMIT));
+    if (!(fitted_min < fitted_max)) {
+        warn(QStringLiteral("%1 %2 .. %3 in the profile leaves no axis, %4 .. %5 taken")
+                 .arg(QLatin1String(min_key).chopped(4))
+                 .arg(stored_min)
+                 .arg(stored_max)
+                 .arg(default_min)
+                 .arg(default_max));
+        min = default_min;
+        max = default_max;
+        return;
+    }
+    if (fitted_min != stored_min || fitted_max != stored_max)
+        warn(QStringLiteral("%1 %2 .. %3 in the profile is outside what the charts page offers, %4 .. %5 taken")
+                 .arg(QLatin1String(min_key).chopped(4))
+                 .arg(stored_min)
+                 .arg(stored_max)
+                 .arg(fitted_min)
+                 .arg(fitted_max));
+    min = fitted_min;
+    max = fitted_max;
 }
 
 } // namespace KHM

@@ -22,6 +22,9 @@ public:
     static constexpr double DEFAULT_S21_POWER_AXIS_MAX = 40.0;
     // No type until the view sets one.
     static constexpr quint16 NO_CHART_TYPE = 0xFFFF;
+    // The range of the charts page's power boxes.
+    static constexpr int LOWEST_POWER_LIMIT = -200;
+    static constexpr int HIGHEST_POWER_LIMIT = 50;
 
     ZKHMChartConfig();
     ~ZKHMChartConfig() override;
@@ -43,13 +46,18 @@ public:
     static QVector<EKHMMarkType> getMarkTypes(EKHMChartType chart_type);
 
     void saveSettings(ZCore::ZSettings& settings) override;
-    // A missing or unreadable limit takes its default.
+    // A missing or unreadable limit takes its default; a stored one is taken
+    // into what the charts page offers (one warning), a limit that is not a
+    // number or a pair that leaves no axis takes the defaults.
     void restoreSettings(ZCore::ZSettings& settings) override;
 
 signals:
     void signalConfigChanged(ZChart::KHM::EKHMChartType chart_type);
 
 private:
+    static void restoreAxis(ZCore::ZSettings& settings, int first_key, double default_min, double default_max,
+                            double& min, double& max);
+
     EKHMChartType _chart_type = EKHMChartType(NO_CHART_TYPE);
     double _power_axis_min = DEFAULT_POWER_AXIS_MIN;
     double _power_axis_max = DEFAULT_POWER_AXIS_MAX;

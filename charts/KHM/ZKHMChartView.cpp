@@ -927,7 +927,20 @@ void ZKHMChartView::restoreSettings()
                                         + QString::fromStdString(error.what());
         }
     };
-    guarded("chart type", [&] { setChartType(qint16(settings.value(QLatin1String(KEY_CHART_TYPE), quint16(0)))); });
+    guarded("chart type", [&] {
+        // The charts page offers no other type: one not offered would blank
+        // the view for good.
+        const quint16 stored = settings.value(QLatin1String(KEY_CHART_TYPE), quint16(0));
+        quint16 type = stored;
+        if (stored >= quint16(EKHMChartType::END)) {
+            qWarning().noquote() << tag()
+                                 << QStringLiteral(">> chart type %1 in the profile is not offered, %2 taken")
+                                        .arg(stored)
+                                        .arg(ZCore::EnumPrinter<EKHMChartType>::toString(EKHMChartType::SPECTRUM));
+            type = quint16(EKHMChartType::SPECTRUM);
+        }
+        setChartType(qint16(type));
+    });
     guarded("chart configuration", [&] {
         if (_chart_config)
             _chart_config->restoreSettings(settings);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 namespace ZChart {
 namespace WBQ {
@@ -41,6 +42,19 @@ double clampToConfig(double v, const Config::WBQConfigBase* config)
 float magnitude(const TScanPoint& point)
 {
     return std::hypot(point.value.real(), point.value.imag());
+}
+
+bool isFinite(const TScanPoint& point)
+{
+    return std::isfinite(point.value.real()) && std::isfinite(point.value.imag());
+}
+
+// A point the chart leaves out: a series skips a y that is not a number.
+QPointF notDrawn(const TScanPoint& point, EWBQChartType chart_type)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const bool circular = chart_type == EWBQChartType::SMITH || chart_type == EWBQChartType::POLAR;
+    return QPointF(circular ? nan : double(point.frequency), nan);
 }
 
 std::complex<float> impedance(const TScanPoint& point, float z0)
@@ -79,8 +93,11 @@ void convertWith(QVector<TScanPoint>& scan, QVector<QPointF>& out, EWBQChartType
     case EWBQChartType::GROUP_DELAY: P::groupDelay(scan, out, inputs.freq_step_hz); return;
     default: break;
     }
+    // A value that is not finite was not measured: it is not drawn.
     if (converter)
-        P::mapPoints(scan, out, [&](const TScanPoint& point) { return converter(point, config, inputs); });
+        P::mapPoints(scan, out, [&](const TScanPoint& point) {
+            return isFinite(point) ? converter(point, config, inputs) : notDrawn(point, chart_type);
+        });
 }
 
 } // namespace
@@ -229,6 +246,10 @@ QPointF WBQChartScanDataProcessor::swr(const TScanPoint& point, const Config::WB
     double max = 0.0;
     swr_config->getRange(min, max);
     const float mag = magnitude(point);
+    // Total reflection is the top of the axis; a magnitude above 1 has no
+    // SWR and is not drawn.
+    if (!(mag <= 1.0f))
+        return QPointF(double(point.frequency), std::numeric_limits<double>::quiet_NaN());
     const double value = mag < 1.0f ? double((1.0f + mag) / (1.0f - mag)) : max;
     return QPointF(double(point.frequency), clamp(value, min, max));
 }
@@ -242,8 +263,9 @@ QPointF WBQChartScanDataProcessor::circular(const TScanPoint& point, const Confi
 
 QPointF WBQChartScanDataProcessor::loss(const TScanPoint& point, const Config::WBQChartConfigObjects& config, const TInputs&)
 {
-    const float mag = magnitude(point);
-    double value = mag > 0.0f ? double(10.0f * std::log10(mag)) : 0.0;
+    // The power ratio on the floor of the magnitude charts: a perfect match
+    // is drawn at the bottom, not as total reflection.
+    double value = double(logMagDb(magnitude(point))) / 2.0;
     const Config::WBQConfigLoss* loss_config = config.getLossConfig();
     if (loss_config->getDomain() == EWBQLossType::LOSS_DB_PER_METER)
         value /= loss_config->getCableLength();
@@ -273,19 +295,26 @@ void WBQChartScanDataProcessor::unwrap(QVector<double>& p)
     const int n = p.size();
     if (n < 2)
         return;
-    QVector<double> sums(n - 1);
+    // A phase that is not finite stays as it is and is stepped over: the
+    // next one is unwrapped against the last finite phase.
     double sum = 0.0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double d = p[i + 1] - p[i];
-        double m = d + PI - std::floor((d + PI) / TWO_PI) * TWO_PI - PI;
-        if (std::fabs(m - (-PI)) <= 1e-6 && d > 0.0)
-            m = PI;
-        const double correction = std::fabs(d) < PI ? 0.0 : m - d;
-        sum += correction;
-        sums[i] = sum;
+    double previous = 0.0;
+    bool has_previous = false;
+    for (int i = 0; i < n; ++i) {
+        const double phase = p[i];
+        if (!std::isfinite(phase))
+            continue;
+        if (has_previous) {
+            const double d = phase - previous;
+            double m = d + PI - std::floor((d + PI) / TWO_PI) * TWO_PI - PI;
+            if (std::fabs(m - (-PI)) <= 1e-6 && d > 0.0)
+                m = PI;
+            sum += std::fabs(d) < PI ? 0.0 : m - d;
+        }
+        previous = phase;
+        has_previous = true;
+        p[i] = phase + sum;
     }
-    for (int i = 1; i < n; ++i)
-        p[i] += sums[i - 1];
 }
 
 void WBQChartScanDataProcessor::unwrappedPhase(const QVector<TScanPoint>& scan, QVector<QPointF>& out)
@@ -324,9 +353,11 @@ void WBQChartScanDataProcessor::computeDTF(QVector<TScanPoint>& scan)
     const int n = scan.size();
     if (n == 0)
         return;
+    // A value that is not finite would spread over every bin: it counts as
+    // no reflection.
     ZCore::UtilityModules::ZMath::ComplexVector values(n);
     for (int i = 0; i < n; ++i)
-        values[i] = scan[i].value;
+        values[i] = isFinite(scan[i]) ? scan[i].value : std::complex<float>();
     ZCore::UtilityModules::ZMath::fft(values, true);
     const int m = values.size();
     const float ratio = float(m) / float(n);
@@ -340,10 +371,15 @@ void WBQChartScanDataProcessor::dtfPoints(const QVector<TScanPoint>& transformed
 {
     const int m = transformed.size();
     out.resize(m);
+    // No signal lies on the floor of the axis; a level that is not a
+    // number is not drawn.
     for (int k = 0; k < m; ++k) {
         const float mag = magnitude(transformed[k]);
-        const double y = mag > 0.0f ? double(20.0f * std::log10(mag)) : out[k].y();
-        out[k] = QPointF(range / m * k, clamp(y, min, max));
+        const double x = range / m * k;
+        if (std::isnan(mag))
+            out[k] = QPointF(x, std::numeric_limits<double>::quiet_NaN());
+        else
+            out[k] = QPointF(x, clamp(mag > 0.0f ? double(20.0f * std::log10(mag)) : min, min, max));
     }
 }
 

@@ -92,14 +92,17 @@ public:
     // v above max becomes max; then anything not above min (NaN too)
     // becomes min.
     static double clamp(double v, double min, double max);
-    // Unwraps phases in radians in place; fewer than two are left alone.
+    // Unwraps phases in radians in place; fewer than two are left alone, and
+    // one that is not finite is stepped over.
     static void unwrap(QVector<double>& phases);
     // Fewer than two points give an empty out.
     static void unwrappedPhase(const QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out);
     static void groupDelay(const QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out, double freq_step_hz);
-    // Replaces scan by its transform: M points, M the next power of two.
+    // Replaces scan by its transform: M points, M the next power of two; a
+    // value that is not finite counts as 0.
     static void computeDTF(QVector<ZData::TScanPoint>& scan);
-    // The dB values of a transformed scan against x in [0, range).
+    // The dB values of a transformed scan against x in [0, range), clamped
+    // to [min, max]; a level of 0 is min.
     static void dtfPoints(const QVector<ZData::TScanPoint>& transformed, QVector<QPointF>& out, double range,
                           double min, double max);
     // Ten indices of the highest points inside the window [start, start +

@@ -215,6 +215,9 @@ QVector<float> WBQDataMarkProcessor::dataLogMagPhase(const ZData::TScanPoint& po
 QVector<float> WBQDataMarkProcessor::dataSWR(const ZData::TScanPoint& point)
 {
     const float m = std::hypot(point.value.real(), point.value.imag());
+    // Beyond total reflection there is no SWR.
+    if (!(m <= 1.0f))
+        return {std::numeric_limits<float>::quiet_NaN()};
     return {(m + 1.0f) / (1.0f - m)};
 }
 
@@ -223,7 +226,12 @@ QVector<float> WBQDataMarkProcessor::dataImpedance(const ZData::TScanPoint& poin
     float re = point.value.real();
     float im = point.value.imag();
     const float frequency = float(point.frequency);
-    if (!std::isfinite(re) || !std::isfinite(im) || !std::isfinite(ref_impedance)) {
+    // A reflection that is not finite was not measured: no data.
+    if (!std::isfinite(re) || !std::isfinite(im)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, frequency};
+    }
+    if (!std::isfinite(ref_impedance)) {
         qWarning() << "WBQDataMarkProcessor: dataImpedance: invalid input, returning zeros";
         return {0.0f, 0.0f, frequency};
     }
@@ -244,6 +252,10 @@ QVector<float> WBQDataMarkProcessor::dataImpedance(const ZData::TScanPoint& poin
 
 QVector<float> WBQDataMarkProcessor::dataAdmittance(const ZData::TScanPoint& point, float ref_impedance)
 {
+    if (!std::isfinite(point.value.real()) || !std::isfinite(point.value.imag())) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, float(point.frequency)};
+    }
     const std::complex<float> z = impedanceOf(point.value.real(), point.value.imag(), ref_impedance);
     const std::complex<float> y = std::complex<float>(1.0f, 0.0f) / z;
     return {y.real(), y.imag(), float(point.frequency)};

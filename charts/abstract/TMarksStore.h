@@ -36,6 +36,9 @@ template <typename Store, typename Mark, typename View>
 class TMarksStore : public QObject, public ZCore::IComponentSettings, public ZCore::Abstract::ASwitchable {
 public:
     static constexpr int MAX_MARKS = 10;
+    // The decimals of the markers page's frequency fields: a stored
+    // precision above them is taken down to them.
+    static constexpr quint16 MAX_FREQ_DECIMAL_PRECISION = 2;
 
     bool isVisible() const { return _marks_visible; }
     bool isEmpty() const { return _marks.isEmpty(); }
@@ -275,7 +278,13 @@ void TMarksStore<Store, Mark, View>::restoreSettings(ZCore::ZSettings& settings)
     _marks_visible = settings.value<bool>(QStringLiteral("marks_visible"), true);
     emit self().signalVisibilityChanged(_marks_visible);
     const auto precision = settings.value<quint16>(QStringLiteral("marks_freq_decimal_precision"), 2);
-    _freq_precision = quint8(qMin<quint16>(precision, 255));
+    if (precision > MAX_FREQ_DECIMAL_PRECISION)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> marks_freq_decimal_precision %1 in the profile is more than the "
+                                               "markers page offers, %2 taken")
+                                    .arg(precision)
+                                    .arg(MAX_FREQ_DECIMAL_PRECISION);
+    _freq_precision = quint8(qMin(precision, MAX_FREQ_DECIMAL_PRECISION));
     restoreMarks(settings);
 }
 

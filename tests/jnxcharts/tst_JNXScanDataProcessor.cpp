@@ -180,7 +180,7 @@ private slots:
         QTest::newRow("smith outside the circle") << EJNXChartType::SMITH << 0.0 << 1.5 << 0.0 << 0.99;
         QTest::newRow("polar on the circle") << EJNXChartType::POLAR << -1.0 << 0.0 << -0.99 << 0.0;
         QTest::newRow("phase of -1") << EJNXChartType::LIN_PHASE << -1.0 << 0.0 << 100.0 << 180.0;
-        QTest::newRow("loss of no reflection") << EJNXChartType::LOSS << 0.0 << 0.0 << 100.0 << 0.0;
+        QTest::newRow("loss of no reflection is the floor") << EJNXChartType::LOSS << 0.0 << 0.0 << 100.0 << -100.0;
         QTest::newRow("loss of half") << EJNXChartType::LOSS << 0.5 << 0.0 << 100.0 << -3.0103;
         QTest::newRow("impedance of no reflection") << EJNXChartType::IMP_ABS << 0.0 << 0.0 << 100.0 << 50.0;
     }

@@ -349,6 +349,34 @@ private slots:
         QVERIFY2(readout.contains(expected), qPrintable(readout + " lacks " + expected));
         QVERIFY(view->getMarksTable()->label()->text().contains(expected));
     }
+
+    // The markers page's frequency fields have two decimals: a stored
+    // precision above them would widen the marks table over the chart.
+    void storedPrecisionIsWhatThePageOffers_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("2") << 2 << 2 << 0;
+        QTest::newRow("3") << 3 << 2 << 1;
+        QTest::newRow("255") << 255 << 2 << 1;
+        QTest::newRow("65535") << 65535 << 2 << 1;
+    }
+    void storedPrecisionIsWhatThePageOffers()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, precision);
+        QFETCH(int, warned);
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(view);
+        ZCore::ZSettings settings;
+        settings.setValue(QStringLiteral("marks_freq_decimal_precision"), quint16(stored));
+        TestSupport::LogCapture log;
+        view->getMarksStore()->restoreSettings(settings);
+        QCOMPARE(int(view->getMarksStore()->getFreqDecimalPrecision()), precision);
+        QCOMPARE(log.count(QStringLiteral("marks_freq_decimal_precision")), warned);
+    }
 };
 
 TESSALY_TEST_CLASS(TestJNXMarksOnView)

@@ -207,6 +207,40 @@ private slots:
             _fx.addView(corner);
     }
 
+    // The charts page offers the spectrum only: another stored type would
+    // blank the view for good. It is refused with one warning.
+    void chartTypeNotOfferedIsRefused_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("1") << 1;
+        QTest::newRow("7") << 7;
+        QTest::newRow("65535") << 65535;
+    }
+    void chartTypeNotOfferedIsRefused()
+    {
+        QFETCH(int, stored);
+        const auto store_type = [](quint16 type) {
+            ZCore::ZSettings* settings = profile();
+            settings->beginGroup(QStringLiteral("Charts"));
+            settings->beginGroup(QStringLiteral("UR"));
+            settings->setValue(QStringLiteral("chart_type"), type);
+            settings->endGroup();
+            settings->endGroup();
+        };
+        store_type(quint16(stored));
+        ZKHMChartView* ur = _fx.views().at(1);
+        TestSupport::LogCapture log;
+        ur->restoreSettings();
+        store_type(0);
+        QCOMPARE(ur->getChartType(), quint16(0));
+        int refusals = 0;
+        for (const QString& text : log.texts(QtWarningMsg))
+            refusals += text.contains(QStringLiteral("in the profile is not offered")) ? 1 : 0;
+        QCOMPARE(refusals, 1);
+        QCOMPARE(ur->getAxisY()->min(), ur->getChartConfig()->getPowerAxisMin());
+        QCOMPARE(ur->getAxisY()->max(), ur->getChartConfig()->getPowerAxisMax());
+    }
+
     // The marks of a profile come back with the first scan drawn after a
     // restore, and only then.
     void seriesDependentRestoreFollowsTheFirstScan()

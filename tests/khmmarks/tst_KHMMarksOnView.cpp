@@ -485,6 +485,32 @@ private slots:
         store()->clearMarks();
         QVERIFY(!_view->getMarksTable()->isVisible());
     }
+
+    // The markers page's frequency fields have two decimals: a stored
+    // precision above them would widen the marks table over the chart.
+    void storedPrecisionIsWhatThePageOffers_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("2") << 2 << 2 << 0;
+        QTest::newRow("3") << 3 << 2 << 1;
+        QTest::newRow("255") << 255 << 2 << 1;
+        QTest::newRow("65535") << 65535 << 2 << 1;
+    }
+    void storedPrecisionIsWhatThePageOffers()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, precision);
+        QFETCH(int, warned);
+        ZCore::ZSettings settings;
+        settings.setValue(QStringLiteral("marks_freq_decimal_precision"), quint16(stored));
+        TestSupport::LogCapture log;
+        store()->restoreSettings(settings);
+        QCOMPARE(int(store()->getFreqDecimalPrecision()), precision);
+        QCOMPARE(log.count(QStringLiteral("marks_freq_decimal_precision")), warned);
+    }
 };
 
 TESSALY_TEST_CLASS(TestKHMMarksOnView)

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 using Controller::KHM::PCKHMCharts;
@@ -194,6 +195,40 @@ private slots:
             if (view != other)
                 QCOMPARE(view->getChartConfig()->getPowerAxisMin(), selected_min);
         }
+    }
+
+    // Limits the boxes cannot show (set in code, past the profile's checks)
+    // show as the nearest whole dB the box offers, or its default.
+    void selectionShowsLimitsTheBoxesOffer_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("shown_min");
+        QTest::addColumn<int>("shown_max");
+        QTest::newRow("nan") << std::nan("") << -135 << 0;
+        QTest::newRow("far below") << -1e300 << -200 << -200;
+        QTest::newRow("far above") << 1e300 << 50 << 50;
+        QTest::newRow("fraction") << -20.6 << -21 << -21;
+    }
+    void selectionShowsLimitsTheBoxesOffer()
+    {
+        QFETCH(double, limit);
+        QFETCH(int, shown_min);
+        QFETCH(int, shown_max);
+        ZKHMChartView* other = nullptr;
+        for (ZKHMChartView* view : _fixture->views()) {
+            if (view != _fixture->selectedView())
+                other = view;
+        }
+        QVERIFY(other);
+        const double old_min = other->getChartConfig()->getPowerAxisMin();
+        const double old_max = other->getChartConfig()->getPowerAxisMax();
+        other->getChartConfig()->setPowerAxisMin(limit);
+        other->getChartConfig()->setPowerAxisMax(limit);
+        other->selectView();
+        QCOMPARE(_ui->sb_khm_power_min->value(), shown_min);
+        QCOMPARE(_ui->sb_khm_power_max->value(), shown_max);
+        other->getChartConfig()->setPowerAxisMin(old_min);
+        other->getChartConfig()->setPowerAxisMax(old_max);
     }
 
     // The waterfall choice shows or hides its settings and every view

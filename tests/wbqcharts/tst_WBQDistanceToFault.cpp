@@ -167,8 +167,8 @@ private slots:
         QTEST(scan.size(), "transformed");
     }
 
-    // All-zero values stay at the y the output held, 0, inside [-95, 5].
-    void zeroScanGivesZeroLevels()
+    // All-zero values have no fault: every level is the floor of [-95, 5].
+    void zeroScanLiesOnTheFloor()
     {
         sweep1000(*dtf());
         dtf()->setRange(-95.0, 5.0);
@@ -179,7 +179,7 @@ private slots:
         P::convert(scan, out, EWBQChartType::DTF, *_config, inputs);
         QCOMPARE(out.size(), 1024);
         for (int k = 0; k < out.size(); ++k) {
-            QCOMPARE(out[k].y(), 0.0);
+            QCOMPARE(out[k].y(), -95.0);
             QCOMPARE(out[k].x(), 250.0 / 1024 * k);
         }
     }

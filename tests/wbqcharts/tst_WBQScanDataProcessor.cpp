@@ -153,9 +153,9 @@ private slots:
         QTest::newRow("lin mag of 0") << T::LIN_MAG << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("phase of 0") << T::LIN_PHASE << 0.0f << 0.0f << 1e9 << 0.0;
         QTest::newRow("swr of 0 is 1") << T::SWR << 0.0f << 0.0f << 1e9 << 1.0;
-        QTest::newRow("loss of 0") << T::LOSS << 0.0f << 0.0f << 1e9 << 0.0;
+        QTest::newRow("loss of 0 is the floor") << T::LOSS << 0.0f << 0.0f << 1e9 << -100.0;
         QTest::newRow("smith of 0") << T::SMITH << 0.0f << 0.0f << 0.0 << 0.0;
-        QTest::newRow("swr beyond the circle") << T::SWR << 1.2f << 0.0f << 1e9 << 1000.0;
+        QTest::newRow("swr beyond the circle is not drawn") << T::SWR << 1.2f << 0.0f << 1e9 << std::nan("");
         QTest::newRow("smith at radius 0.99") << T::SMITH << 0.0f << -1.2f << 0.0 << -0.99;
         QTest::newRow("log mag clamped low") << T::LOG_MAG << 1e-7f << 0.0f << 1e9 << -100.0;
         QTest::newRow("lin mag clamped high") << T::LIN_MAG << 0.0f << 3.0f << 1e9 << 1.0;
@@ -171,6 +171,10 @@ private slots:
         QVector<TScanPoint> scan{TScanPoint{1000000000ull, {re, im}}};
         QVector<QPointF> out(1);
         P::convert(scan, out, type, *_config, P::TInputs());
+        if (std::isnan(y)) {
+            QVERIFY(near(out[0].x(), x, 1e-6) && std::isnan(out[0].y()));
+            return;
+        }
         QVERIFY2(near(out[0].x(), x, 1e-6) && near(out[0].y(), y, 1e-5),
                  qPrintable(QStringLiteral("(%1, %2)").arg(out[0].x()).arg(out[0].y())));
     }

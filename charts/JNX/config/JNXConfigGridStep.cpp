@@ -38,8 +38,7 @@ void JNXConfigGridStep::restoreSettings(ZCore::ZSettings& settings)
             return;
         const auto step = readKey<quint32>(settings, "grid_step");
         const double level = readFiniteKey<double>(settings, "ref_level");
-        setGridStepRaw(step);
-        setRefLevel(level);
+        setRestored(double(step), level, LOG_MAG_MIN_STEP);
     });
 }
 

@@ -13,6 +13,9 @@ public:
     JNXConfigGridStep(const QString& name, double scale);
     ~JNXConfigGridStep() override;
 
+    // The logarithmic step the page offers is whole decibels.
+    static constexpr double LOG_MAG_MIN_STEP = 1.0;
+
     quint32 getGridStepRaw() const;
     void setGridStepRaw(quint32 step);
 

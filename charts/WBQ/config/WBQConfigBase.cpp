@@ -1,5 +1,8 @@
 #include "WBQConfigBase.h"
 
+#include <QDebug>
+#include <QtGlobal>
+
 namespace ZChart {
 namespace WBQ {
 namespace Config {
@@ -38,6 +41,19 @@ void WBQConfigBase::inOwnGroup(ZCore::ZSettings& settings, const std::function<v
 bool WBQConfigBase::groupHasChildren(const ZCore::ZSettings& settings)
 {
     return !settings.isEmpty();
+}
+
+double WBQConfigBase::fittedToPage(const char* key, double value, double lo, double hi) const
+{
+    const double fitted = qBound(lo, value, hi);
+    if (fitted != value)
+        qWarning().noquote() << QStringLiteral("%1 >> %2 %3 in the profile is outside %4 .. %5, %6 taken")
+                                    .arg(_name, QLatin1String(key))
+                                    .arg(value)
+                                    .arg(lo)
+                                    .arg(hi)
+                                    .arg(fitted);
+    return fitted;
 }
 
 } // namespace Config

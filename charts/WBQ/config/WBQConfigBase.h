@@ -38,6 +38,9 @@ protected:
     template <typename T>
     static T readFiniteKey(const ZCore::ZSettings& settings, const char* key);
     static bool groupHasChildren(const ZCore::ZSettings& settings);
+    // A restored value taken into [lo, hi], what the chart-settings page
+    // offers for it, with one warning when it had to move.
+    double fittedToPage(const char* key, double value, double lo, double hi) const;
 
 private:
     QString _name;

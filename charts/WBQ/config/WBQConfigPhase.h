@@ -13,6 +13,12 @@ public:
     explicit WBQConfigPhase(const QString& name);
     ~WBQConfigPhase() override;
 
+    // What the chart-settings page offers; a restored value is taken into it.
+    static constexpr double MIN_GRID_STEP = 1.0;
+    static constexpr double MAX_GRID_STEP = 90.0;
+    static constexpr double MIN_REF_LEVEL = -180.0;
+    static constexpr double MAX_REF_LEVEL = 180.0;
+
     double getGridStep() const { return _grid_step; }
     void setGridStep(double degrees) { _grid_step = degrees; }
     double getRefLevel() const { return _ref_level; }

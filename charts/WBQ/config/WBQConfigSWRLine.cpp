@@ -28,8 +28,8 @@ void WBQConfigSWRLine::restoreSettings(ZCore::ZSettings& settings)
             return;
         const double step = readFiniteKey<double>(settings, "grid_step");
         const double level = readFiniteKey<double>(settings, "ref_level");
-        _grid_step = step;
-        _ref_level = level;
+        _grid_step = fittedToPage("grid_step", step, MIN_GRID_STEP, MAX_GRID_STEP);
+        _ref_level = fittedToPage("ref_level", level, MIN_REF_LEVEL, MAX_REF_LEVEL);
     });
 }
 

@@ -12,6 +12,12 @@ public:
     explicit WBQConfigSWRLine(const QString& name);
     ~WBQConfigSWRLine() override;
 
+    // What the chart-settings page offers; a restored value is taken into it.
+    static constexpr double MIN_GRID_STEP = 0.01;
+    static constexpr double MAX_GRID_STEP = 10.0;
+    static constexpr double MIN_REF_LEVEL = 1.0;
+    static constexpr double MAX_REF_LEVEL = 50.0;
+
     double getGridStep() const { return _grid_step; }
     void setGridStep(double step) { _grid_step = step; }
     double getRefLevel() const { return _ref_level; }

@@ -22,6 +22,7 @@
 #include <QDebug>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <cmath>
 #include <initializer_list>
 
 namespace Controller {
@@ -33,6 +34,15 @@ using Entry = Ui::Components::KHM::KHMChartTracesListEntry;
 
 namespace {
 constexpr int WATERFALL_ENABLED = 1;
+
+// A limit as its box shows it: whole dB inside the box's range; one that is
+// not a number shows as the box's fallback.
+int boxValue(const QSpinBox* box, double limit, int fallback)
+{
+    if (!std::isfinite(limit))
+        return fallback;
+    return int(qBound(double(box->minimum()), std::round(limit), double(box->maximum())));
+}
 // As many as the traces store holds; holders get no row.
 constexpr int TRACE_ENTRIES = 6;
 }
@@ -244,8 +254,11 @@ void PCKHMCharts::slotSelectedNewChartView()
     if (const ZChart::KHM::ZKHMChartConfig* config = chart_view->getChartConfig()) {
         const QSignalBlocker min_blocker(_ui->sb_khm_power_min);
         const QSignalBlocker max_blocker(_ui->sb_khm_power_max);
-        _ui->sb_khm_power_min->setValue(int(config->getPowerAxisMin()));
-        _ui->sb_khm_power_max->setValue(int(config->getPowerAxisMax()));
+        using Config = ZChart::KHM::ZKHMChartConfig;
+        _ui->sb_khm_power_min->setValue(
+            boxValue(_ui->sb_khm_power_min, config->getPowerAxisMin(), int(Config::DEFAULT_POWER_AXIS_MIN)));
+        _ui->sb_khm_power_max->setValue(
+            boxValue(_ui->sb_khm_power_max, config->getPowerAxisMax(), int(Config::DEFAULT_POWER_AXIS_MAX)));
     }
     if (!_trace_rows || !_traces_store)
         return;

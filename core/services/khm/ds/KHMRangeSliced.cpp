@@ -121,7 +121,13 @@ void KHMRangeSliced::restoreSettings(ZCore::ZSettings& settings)
 
     _bw_index = quint8(settings.value<quint16>(kBWIndex, 0));
     emit signalChangedBWIndex();
-    _scan_mode = quint8(settings.value<quint16>(kScanMode, 0));
+    // The scan page offers speed and precision; the mode goes to the
+    // instrument with every slice.
+    const auto scan_mode = settings.value<quint16>(kScanMode, 0);
+    if (scan_mode >= SCAN_MODES)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> scan mode %1 in the profile is not offered, 0 taken").arg(scan_mode);
+    _scan_mode = scan_mode < SCAN_MODES ? quint8(scan_mode) : quint8(0);
     emit signalChangedScanMode();
     _rfi_index = quint8(settings.value<quint16>(kRFIIndex, 0));
     emit signalChangedRFIIndex();

@@ -32,6 +32,8 @@ public:
     static constexpr quint16 SLICE_LENGTH = 1020;
     static constexpr quint16 S21_POINTS = 500;
     static constexpr quint16 S21_SLICE_LENGTH = 100;
+    // Scan modes: 0 speed, 1 precision.
+    static constexpr quint16 SCAN_MODES = 2;
 
     explicit KHMRangeSliced(EKHMRangeNo range_no);
     ~KHMRangeSliced() override;

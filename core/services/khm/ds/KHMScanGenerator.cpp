@@ -7,6 +7,7 @@
 #include "core/services/khm/ds/EKHMGeneratorMode.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
 
+#include <QDebug>
 #include <QtEndian>
 #include <algorithm>
 
@@ -130,6 +131,21 @@ void KHMScanGenerator::updateAllowedRFOutputs()
     }
 }
 
+// The restore runs once the device's outputs are known: an index past them
+// selects nothing the generator page offers and is not sent.
+quint8 KHMScanGenerator::offeredRFOIndex(quint16 stored) const
+{
+    const int outputs = _khm_dp ? _khm_dp->getRFOutputs().size() : 0;
+    if (outputs == 0 || stored < outputs || (stored <= NO_RFO && _allowed_rfo_indexes.contains(quint8(stored))))
+        return quint8(stored);
+    const quint8 index = DEFAULT_RFO_INDEX < outputs ? DEFAULT_RFO_INDEX
+        : _allowed_rfo_indexes.isEmpty()             ? quint8(0)
+                                                     : _allowed_rfo_indexes.first();
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> RF output %1 in the profile is not offered, %2 taken").arg(stored).arg(index);
+    return index;
+}
+
 QByteArray KHMScanGenerator::setupPayload() const
 {
     QByteArray payload(PAYLOAD_SIZE, Qt::Uninitialized);
@@ -165,7 +181,7 @@ void KHMScanGenerator::restoreSettings(ZCore::ZSettings& settings)
     const bool was_blocked = blockSignals(true);
     settings.beginGroup(kGroup);
     setTargetFreq(TFrequency(double(settings.value<quint64>(kTargetFreq, quint64(DEFAULT_TARGET_HZ)))));
-    setRFOIndex(quint8(settings.value<quint16>(kRFOIndex, DEFAULT_RFO_INDEX)));
+    setRFOIndex(offeredRFOIndex(settings.value<quint16>(kRFOIndex, DEFAULT_RFO_INDEX)));
     setMode(quint8(settings.value<quint16>(kMode, 0)));
     settings.endGroup();
     blockSignals(was_blocked);

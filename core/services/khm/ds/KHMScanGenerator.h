@@ -74,6 +74,7 @@ signals:
 
 private:
     void assignMode(quint8 requested);
+    quint8 offeredRFOIndex(quint16 stored) const;
 
     SKHMDataScan* _khm_ds = nullptr;
     SKHMDeviceParams* _khm_dp = nullptr;

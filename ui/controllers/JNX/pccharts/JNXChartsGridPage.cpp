@@ -1,6 +1,7 @@
 #include "JNXChartsGridPage.h"
 
 #include "charts/JNX/ZJNXChartView.h"
+#include "charts/JNX/config/JNXConfigGridStep.h"
 
 #include <QDoubleSpinBox>
 
@@ -18,7 +19,8 @@ JNXChartsGridPage::~JNXChartsGridPage() = default;
 void JNXChartsGridPage::setupLogMagStep(QDoubleSpinBox* step)
 {
     step->setDecimals(0);
-    step->setRange(1.0, 50.0);
+    step->setRange(ZChart::JNX::Config::JNXConfigGridStep::LOG_MAG_MIN_STEP,
+                   ZChart::JNX::Config::JNXConfigGridStep::LOG_MAG_MAX_STEP);
     step->setSingleStep(1.0);
 }
 

@@ -26,13 +26,14 @@ public:
     // Stores the type, then fits the units and the boxes to it.
     void setChartType(int chart_type) override
     {
+        using Limits = ZChart::WBQ::Config::WBQConfigGridStep;
         Base::setChartType(chart_type);
         updateUnitsLabels();
         if (chart_type == static_cast<int>(Base::ChartType::LIN_MAG)) {
             _sb_step->setDecimals(2);
-            _sb_step->setRange(0.01, 1.0);
+            _sb_step->setRange(Limits::LIN_MAG_MIN_STEP, Limits::LIN_MAG_MAX_STEP);
             _sb_step->setSingleStep(0.1);
-            _sb_level->setRange(-0.2, 1.0);
+            _sb_level->setRange(Limits::LIN_MAG_MIN_REF_LEVEL, Limits::LIN_MAG_MAX_REF_LEVEL);
             _sb_level->setSingleStep(0.05);
             _sb_step->adjustSize();
             _sb_level->adjustSize();
@@ -41,7 +42,7 @@ public:
             _sb_level->setFixedWidth(width);
         } else if (chart_type == static_cast<int>(Base::ChartType::LOG_MAG)) {
             setupLogMagStep(_sb_step);
-            _sb_level->setRange(-100.0, 20.0);
+            _sb_level->setRange(Limits::LOG_MAG_MIN_REF_LEVEL, Limits::LOG_MAG_MAX_REF_LEVEL);
             _sb_level->setSingleStep(5.0);
         }
     }

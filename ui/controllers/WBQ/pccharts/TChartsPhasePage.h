@@ -22,6 +22,7 @@ public:
 protected:
     void initUi() override
     {
+        using Limits = ZChart::WBQ::Config::WBQConfigPhase;
         auto* grid = new QGridLayout(this);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(6);
@@ -34,11 +35,11 @@ protected:
         _l_level_units = Base::createLabel(QString(), field_align, 14);
         _sb_step = Base::createSpinBox(this, QStringLiteral("sb_phase_grid_step"));
         _sb_step->setDecimals(0);
-        _sb_step->setRange(1.0, 90.0);
+        _sb_step->setRange(Limits::MIN_GRID_STEP, Limits::MAX_GRID_STEP);
         _sb_step->setSingleStep(5.0);
         _sb_level = Base::createSpinBox(this, QStringLiteral("sb_phase_ref_level"));
         _sb_level->setDecimals(0);
-        _sb_level->setRange(-180.0, 180.0);
+        _sb_level->setRange(Limits::MIN_REF_LEVEL, Limits::MAX_REF_LEVEL);
         _sb_level->setSingleStep(5.0);
         _sb_step->adjustSize();
         _sb_level->adjustSize();

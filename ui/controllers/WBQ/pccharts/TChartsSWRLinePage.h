@@ -21,6 +21,7 @@ public:
 protected:
     void initUi() override
     {
+        using Limits = ZChart::WBQ::Config::WBQConfigSWRLine;
         SWRBase::initUi();
         this->_sb_limit->setRange(1.0, 100.0);
         const Qt::Alignment field_align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -30,11 +31,11 @@ protected:
         _l_level = SWRBase::createLabel(QString(), field_align, 14);
         _sb_step = SWRBase::createSpinBox(this, QStringLiteral("sb_swr_grid_step"));
         _sb_step->setDecimals(3);
-        _sb_step->setRange(0.01, 10.0);
+        _sb_step->setRange(Limits::MIN_GRID_STEP, Limits::MAX_GRID_STEP);
         _sb_step->setSingleStep(1.0);
         _sb_level = SWRBase::createSpinBox(this, QStringLiteral("sb_swr_ref_level"));
         _sb_level->setDecimals(3);
-        _sb_level->setRange(1.0, 50.0);
+        _sb_level->setRange(Limits::MIN_REF_LEVEL, Limits::MAX_REF_LEVEL);
         _sb_level->setSingleStep(1.0);
         this->_grid->addLayout(SWRBase::createFieldRow(_l_step, _sb_step), 3, 0);
         this->_grid->addLayout(SWRBase::createFieldRow(_l_level, _sb_level), 4, 0);

@@ -19,7 +19,8 @@ WBQChartsGridPage::~WBQChartsGridPage() = default;
 void WBQChartsGridPage::setupLogMagStep(QDoubleSpinBox* step)
 {
     step->setDecimals(2);
-    step->setRange(0.01, 50.0);
+    using Limits = ZChart::WBQ::Config::WBQConfigGridStep;
+    step->setRange(Limits::LOG_MAG_MIN_STEP, Limits::LOG_MAG_MAX_STEP);
     step->setSingleStep(0.25);
 }
 

@@ -1,0 +1,176 @@
+#include "charts/KHM/ZKHMChartConfig.h"
+#include "configurator/ServicesSetup.h"
+#include "core/common/TFrequency.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/SKHMDeviceParams.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using ZChart::KHM::ZKHMChartConfig;
+using ZCore::ZSettings;
+using ZData::KHM::SKHMDataScan;
+using ZData::KHM::SKHMDeviceParams;
+using ZData::KHM::DS::KHMRangeSliced;
+using ZData::KHM::DS::KHMScanGenerator;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+int warnings(const TestSupport::LogCapture& log)
+{
+    return log.texts(QtWarningMsg).size();
+}
+
+} // namespace
+
+// KHM values written into a profile by hand: each is taken into what the
+// page's own controls offer, or refused, with one warning, before it blanks
+// a view or goes to the instrument.
+class TestKHMProfileValues : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::ensureServicesInitialized();
+        SKHMDeviceParams::instance()->loadResources();
+    }
+
+    void cleanup() { SKHMDeviceParams::instance()->clearData(); }
+
+    // The charts page's boxes offer -200 to 50 dB, minimum below
+    // maximum; the S21 pair is held to the same. A pair that is refused
+    // takes its defaults (-135 .. 0, S21 -80 .. 40).
+    void powerAxisLimits_data()
+    {
+        QTest::addColumn<double>("stored_min");
+        QTest::addColumn<double>("stored_max");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("usable") << -120.0 << -10.0 << false << -120.0 << -10.0 << 0;
+        QTest::newRow("minimum nan") << kNaN << -10.0 << true << 0.0 << 0.0 << 1;
+        QTest::newRow("maximum inf") << -120.0 << kInf << true << 0.0 << 0.0 << 1;
+        QTest::newRow("minimum -inf") << -kInf << -10.0 << true << 0.0 << 0.0 << 1;
+        QTest::newRow("inverted") << -10.0 << -120.0 << true << 0.0 << 0.0 << 1;
+        QTest::newRow("equal") << -50.0 << -50.0 << true << 0.0 << 0.0 << 1;
+        QTest::newRow("far beyond") << -1e300 << 1e300 << false << -200.0 << 50.0 << 1;
+        QTest::newRow("both far below") << -1e300 << -1e299 << true << 0.0 << 0.0 << 1;
+        QTest::newRow("fractions kept") << -120.4 << -9.6 << false << -120.4 << -9.6 << 0;
+    }
+    void powerAxisLimits()
+    {
+        QFETCH(double, stored_min);
+        QFETCH(double, stored_max);
+        QFETCH(bool, refused);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, warned);
+        for (const bool s21 : {false, true}) {
+            ZSettings settings;
+            const QString prefix = s21 ? QStringLiteral("s21_") : QString();
+            settings.setValue(prefix + QStringLiteral("power_axis_min"), stored_min);
+            settings.setValue(prefix + QStringLiteral("power_axis_max"), stored_max);
+            ZKHMChartConfig config;
+            TestSupport::LogCapture log;
+            config.restoreSettings(settings);
+            if (refused) {
+                min = s21 ? ZKHMChartConfig::DEFAULT_S21_POWER_AXIS_MIN : ZKHMChartConfig::DEFAULT_POWER_AXIS_MIN;
+                max = s21 ? ZKHMChartConfig::DEFAULT_S21_POWER_AXIS_MAX : ZKHMChartConfig::DEFAULT_POWER_AXIS_MAX;
+            }
+            QCOMPARE(s21 ? config.getS21PowerAxisMin() : config.getPowerAxisMin(), min);
+            QCOMPARE(s21 ? config.getS21PowerAxisMax() : config.getPowerAxisMax(), max);
+            QCOMPARE(warnings(log), warned);
+            // The other pair keeps its defaults.
+            QCOMPARE(s21 ? config.getPowerAxisMin() : config.getS21PowerAxisMin(), s21 ? -135.0 : -80.0);
+        }
+    }
+
+    // The scan page offers speed (0) and precision (1); the mode goes to
+    // the instrument with every slice request.
+    void scanMode_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("speed") << 0 << 0 << 0;
+        QTest::newRow("precision") << 1 << 1 << 0;
+        QTest::newRow("2") << 2 << 0 << 1;
+        QTest::newRow("7") << 7 << 0 << 1;
+        QTest::newRow("65535") << 65535 << 0 << 1;
+    }
+    void scanMode()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, mode);
+        QFETCH(int, warned);
+        ZSettings settings;
+        settings.setValue(QStringLiteral("scan_mode"), quint16(stored));
+        KHMRangeSliced range(ZData::KHM::EKHMRangeNo::FIRST);
+        TestSupport::LogCapture log;
+        range.restoreSettings(settings);
+        QCOMPARE(int(range.getScanMode()), mode);
+        QCOMPARE(log.count(QStringLiteral("scan mode")), warned);
+    }
+
+    // With the outputs 5, 0, -14, -20 dBm the generator page offers the
+    // positions 0 .. 3 (at 7 GHz only -14, the stored choice kept for the
+    // low band); one past them selects nothing and is not sent.
+    void rfOutputIndex_data()
+    {
+        QTest::addColumn<double>("target_mhz");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("offered") << 2000.0 << 3 << 3 << 0;
+        QTest::newRow("7") << 2000.0 << 7 << 2 << 1;
+        QTest::newRow("9") << 2000.0 << 9 << 2 << 1;
+        QTest::newRow("4") << 2000.0 << 4 << 2 << 1;
+        QTest::newRow("above 255") << 2000.0 << 258 << 2 << 1;
+        QTest::newRow("7 at 7 GHz") << 7000.0 << 7 << 2 << 1;
+        QTest::newRow("1 at 7 GHz") << 7000.0 << 1 << 1 << 0;
+    }
+    void rfOutputIndex()
+    {
+        QFETCH(double, target_mhz);
+        QFETCH(int, stored);
+        QFETCH(int, index);
+        QFETCH(int, warned);
+        SKHMDeviceParams* dp = SKHMDeviceParams::instance();
+        dp->clearData();
+        const QString key = QStringLiteral("RFO");
+        const QString values = QStringLiteral("5,0,-14,-20");
+        QVector<QStringRef> refs;
+        for (const QStringRef& ref : values.splitRef(QLatin1Char(',')))
+            refs << ref;
+        dp->parse(QStringRef(&key), refs);
+
+        std::unique_ptr<KHMScanGenerator> gen(new KHMScanGenerator(SKHMDataScan::instance(), dp));
+        gen->updateAllowedRFOutputs();
+        ZSettings settings;
+        settings.beginGroup(QStringLiteral("generator"));
+        settings.setValue(QStringLiteral("target_freq"), quint64(target_mhz * 1e6));
+        settings.setValue(QStringLiteral("rfo_index"), quint16(stored));
+        settings.endGroup();
+        SKHMDataScan::instance()->setIsPaused(true, false);
+        TestSupport::LogCapture log;
+        gen->restoreSettings(settings);
+        QCOMPARE(int(gen->getRFOIndex()), index);
+        QCOMPARE(int(quint8(gen->setupPayload().at(8))), index);
+        QCOMPARE(log.count(QStringLiteral("RF output")), warned);
+    }
+};
+
+TESSALY_TEST_CLASS(TestKHMProfileValues)
+#include "tst_KHMProfileValues.moc"
