@@ -88,15 +88,17 @@ static void BM_KHMWaterfallImageRow(benchmark::State& state)
 {
     const QVector<KHMScanPoint> points = spectrum(0);
     const KHMWaterfall::TBounds bounds = KHMWaterfall::bounds(points);
+    const KHMWaterfall::TColumns columns{92.0, 958.0, double(bounds.min_freq), double(bounds.max_freq),
+                                         double(bounds.max_freq - bounds.min_freq) / double(points.size() - 1)};
     QImage history(1000, 500, QImage::Format_ARGB32);
     history.fill(Qt::black);
     QImage next;
     for (int k = 1; k < state.range(0); ++k) {
-        KHMWaterfall::nextImage(history, next, points, bounds, KHMWaterfall::rowsForSpeed(VERY_FAST), 20, 0);
+        KHMWaterfall::nextImage(history, next, points, bounds, columns, KHMWaterfall::rowsForSpeed(VERY_FAST), 20, 0);
         std::swap(history, next);
     }
     for (auto _ : state) {
-        KHMWaterfall::nextImage(history, next, points, bounds, KHMWaterfall::rowsForSpeed(VERY_FAST), 20, 0);
+        KHMWaterfall::nextImage(history, next, points, bounds, columns, KHMWaterfall::rowsForSpeed(VERY_FAST), 20, 0);
         std::swap(history, next);
         benchmark::DoNotOptimize(history.constBits());
     }

@@ -5,13 +5,18 @@
 // Properties, after every part:
 // - an option is stored whole or not at all; a refused option leaves
 //   nothing of its values (WBQ and JNX);
-// - a stored scan range is not reversed; stored bandwidths are finite and
-//   above zero, and the WBQ list fits its one-byte index;
+// - a stored scan range is not reversed and its limits are whole hertz a
+//   frequency holds exactly; a stored presets count is within the bound a
+//   slot list offers; stored bandwidths are finite and above zero, and the
+//   WBQ list fits its one-byte index;
 // - byte lists hold one setting per value.
 
 #include "FuzzSupport.h"
 #include "core/common/EDeviceOptions.h"
+#include "core/common/TFrequency.h"
 #include "core/common/modules/OptionKeyHash.h"
+#include "core/managers/dm/dp/DPParsePR.h"
+#include "core/managers/dm/dp/DPParseSR.h"
 #include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/khm/SKHMDeviceParams.h"
@@ -37,8 +42,18 @@ void checkBandwidths(const QVector<float>& bandwidths)
 void checkRange(const std::optional<quint64>& minimum, const std::optional<quint64>& maximum)
 {
     FUZZ_CHECK(minimum.has_value() == maximum.has_value());
-    if (minimum)
+    if (minimum) {
         FUZZ_CHECK(*minimum <= *maximum);
+        FUZZ_CHECK(*maximum <= ZData::DP::DPParseSR::MAX_FREQUENCY_HZ);
+        // Held as a frequency, each limit comes back as the same whole hertz.
+        FUZZ_CHECK(ZCore::TFrequency(double(*maximum)).wholeHz() == *maximum);
+    }
+}
+
+void checkPresets(const std::optional<quint32>& count)
+{
+    if (count)
+        FUZZ_CHECK(*count <= ZData::DP::DPParsePR::MAX_PRESETS);
 }
 
 EDeviceOptions optionOf(const QStringRef& key)
@@ -70,6 +85,7 @@ void parseWbq(const QStringRef& key, const QVector<QStringRef>& values)
     SWBQDeviceParams* params = SWBQDeviceParams::instance();
     const DPResult result = params->parse(key, values);
     checkRange(params->getScanRangeMin(), params->getScanRangeMax());
+    checkPresets(params->getPresetsCount());
     checkBandwidths(params->getBandwidths());
     FUZZ_CHECK(params->getBandwidths().size() <= SWBQDeviceParams::MAX_BANDWIDTHS);
     if (result.ok)
@@ -84,6 +100,7 @@ void parseJnx(const QStringRef& key, const QVector<QStringRef>& values)
     SJNXDeviceParams* params = SJNXDeviceParams::instance();
     const DPResult result = params->parse(key, values);
     checkRange(params->getScanRangeMin(), params->getScanRangeMax());
+    checkPresets(params->getPresetsCount());
     checkBandwidths(params->getBandwidths());
     if (result.ok)
         FUZZ_CHECK(result.option == optionOf(key));

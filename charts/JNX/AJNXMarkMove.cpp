@@ -22,6 +22,12 @@ ZData::TScanPoint AJNXMarkMove::sourcePointAt(int index) const
     return source ? source->scanPointAt(index) : ZData::TScanPoint();
 }
 
+bool AJNXMarkMove::sourceHasPoint(int index) const
+{
+    const AJNXMarkSource* source = _target_mark ? _target_mark->sourceStrategy() : nullptr;
+    return source && source->hasPoint(index);
+}
+
 } // namespace JNX
 
 namespace Abstract {

@@ -17,6 +17,8 @@ public:
 
 protected:
     ZData::TScanPoint sourcePointAt(int index) const;
+    // Whether the mark's source holds that point yet.
+    bool sourceHasPoint(int index) const;
 };
 
 } // namespace JNX

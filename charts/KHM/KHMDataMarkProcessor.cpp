@@ -97,8 +97,10 @@ QString KHMDataMarkProcessor::labelTrace(const QVector<float>&, const QPointF& c
     const ZData::KHM::DS::KHMScanGenerator* scan_generator = _khm_ds ? _khm_ds->getScanGenerator() : nullptr;
     const bool s21 = Z_ASSERT_PTR(scan_generator) && scan_generator->getMode() == quint8(ZData::KHM::DS::EKHMGeneratorMode::S21);
     const bool calibrated = Z_ASSERT_PTR(_khm_calib) && _khm_calib->isCalibrated();
+    // A difference of two levels is a ratio, in dB even where the levels are in dBm.
+    const bool relative = calibrated || delta;
     return labelLine(R::instance()->text(s21 ? R::AXIS_TITLE_S21 : R::AXIS_TITLE_LOG_MAGNITUDE), chart_point.y(),
-                     delta, R::instance()->text(calibrated ? R::UNITS_DECIBEL : R::UNITS_DECIBEL_MILLI_WATT));
+                     delta, R::instance()->text(relative ? R::UNITS_DECIBEL : R::UNITS_DECIBEL_MILLI_WATT));
 }
 
 } // namespace KHM

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace ZChart {
 namespace KHM {
@@ -24,6 +26,12 @@ int& stampCounter()
 {
     static int counter = 0;
     return counter;
+}
+
+// x limited to lo .. hi before it becomes an int.
+int column(double x, int lo, int hi)
+{
+    return int(qBound(double(lo), x, double(hi)));
 }
 
 QColor rgb(double r, double g, double b)
@@ -86,14 +94,14 @@ KHMWaterfall::TBounds KHMWaterfall::bounds(const QVector<KHMScanPoint>& points)
     return b;
 }
 
-int KHMWaterfall::pointX(float freq, const TBounds& bounds, int width)
+double KHMWaterfall::pointX(double freq, const TColumns& columns)
 {
-    const float span = float((width - RIGHT_MARGIN) - LEFT_MARGIN);
-    return int((freq - bounds.min_freq) / (bounds.max_freq - bounds.min_freq) * span + float(LEFT_MARGIN));
+    return columns.left
+        + (freq - columns.min_freq) / (columns.max_freq - columns.min_freq) * (columns.right - columns.left);
 }
 
 int KHMWaterfall::nextImage(const QImage& history, QImage& next, const QVector<KHMScanPoint>& points,
-                            const TBounds& bounds, int rows, int scale, quint8 palette)
+                            const TBounds& bounds, const TColumns& columns, int rows, int scale, quint8 palette)
 {
     const int w = history.width();
     const int h = history.height();
@@ -109,21 +117,44 @@ int KHMWaterfall::nextImage(const QImage& history, QImage& next, const QVector<K
     }
     if (rows < 1)
         return 0;
-    // Row 1 is drawn point by point, the other new rows are copies of it:
-    // the same pixels as painting every row per point, with the band after
-    // the points (the band covers anything a block drew into it).
-    QRgb* first = reinterpret_cast<QRgb*>(next.scanLine(1));
+    // Many points can share a column of a narrow view and one point can
+    // span several of a wide one: each column keeps the highest level on
+    // it, so a tone one point wide is never painted over by its neighbours.
+    const bool axis = std::isfinite(pointX(columns.max_freq, columns)) && columns.max_freq > columns.min_freq
+        && columns.right > columns.left;
+    const int first_column = axis ? qMax(0, int(std::floor(columns.left))) : 0;
+    const int last_column = axis ? qMin(w - 1, int(std::floor(columns.right))) : -1;
+    const bool mapped = axis && first_column <= last_column;
+    const double half_step = std::isfinite(columns.step) && columns.step > 0.0 ? columns.step / 2.0 : 0.0;
+    std::vector<float> highest(size_t(qMax(0, w)), std::numeric_limits<float>::quiet_NaN());
     int skipped = 0;
     for (const KHMScanPoint& point : points) {
-        const int x = pointX(point.frequency, bounds, w);
-        if (x < LEFT_MARGIN || x > w - RIGHT_MARGIN) {
+        const double freq = double(point.frequency);
+        const double x = mapped && std::isfinite(freq) ? pointX(freq, columns) : -1.0;
+        if (!mapped || !std::isfinite(x) || x < columns.left || x > columns.right) {
             ++skipped;
             continue;
         }
-        const QRgb c = color(point.level, bounds.floor, scale, palette).rgba();
-        std::fill(first + x, first + qMin(x + POINT_WIDTH, w), c);
+        if (std::isnan(point.level))
+            continue;
+        const int own = column(std::floor(x), first_column, last_column);
+        const int from = column(std::floor(pointX(freq - half_step, columns)), first_column, own);
+        const int to = column(std::ceil(pointX(freq + half_step, columns)) - 1.0, own, last_column);
+        for (int c = from; c <= to; ++c) {
+            float& level = highest[size_t(c)];
+            if (std::isnan(level) || point.level > level)
+                level = point.level;
+        }
     }
-    std::fill(first + qMax(0, w - (RIGHT_MARGIN - 1)), first + w, BAND_COLOR);
+    // Row 1 is drawn column by column, the other new rows are copies of it.
+    QRgb* first = reinterpret_cast<QRgb*>(next.scanLine(1));
+    for (int c = first_column; c <= last_column; ++c) {
+        const float level = highest[size_t(c)];
+        if (!std::isnan(level))
+            first[c] = color(level, bounds.floor, scale, palette).rgba();
+    }
+    if (axis)
+        std::fill(first + qBound(0, last_column + 1, w), first + w, BAND_COLOR);
     for (int y = 2; y <= rows; ++y)
         std::memcpy(next.scanLine(y), first, size_t(w) * sizeof(QRgb));
     return skipped;

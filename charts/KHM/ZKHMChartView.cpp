@@ -2,6 +2,7 @@
 
 #include "charts/KHM/KHMChartAxesTransformer.h"
 #include "charts/KHM/KHMChartMarks.h"
+#include "charts/abstract/AMarksTable.h"
 #include "charts/KHM/KHMChartScanDataProcessor.h"
 #include "charts/KHM/KHMDataMarkProcessor.h"
 #include "charts/KHM/KHMTraceDataCache.h"
@@ -228,9 +229,16 @@ bool ZKHMChartView::loadActiveConnections()
         if (Z_ASSERT_PTR(scan_generator))
             _active_connections << connect(scan_generator, &ZData::KHM::DS::KHMScanGenerator::signalModeChanged,
                                            this, &ZKHMChartView::slotScanGeneratorModeChanged);
-        if (Z_ASSERT_PTR(_khm_calib))
+        if (Z_ASSERT_PTR(_khm_calib)) {
             _active_connections << connect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration,
                                            this, &ZKHMChartView::slotFinishedCalibration);
+            // A capture (cleared reference) or a dropped one turns the units
+            // back to dBm at once.
+            _active_connections << connect(_khm_calib, &ZData::Abstract::ASCalibration::signalStartedCalibration,
+                                           this, &ZKHMChartView::slotFinishedCalibration);
+            _active_connections << connect(_khm_calib, &ZData::KHM::SKHMCalibration::signalDroppedCalibration,
+                                           this, &ZKHMChartView::slotFinishedCalibration);
+        }
     }
     return true;
 }
@@ -275,8 +283,10 @@ void ZKHMChartView::initComponents()
 {
     AChartView::initComponents();
     _marks->create();
-    if (QWidget* table = _marks->tableWidget())
+    if (QWidget* table = _marks->tableWidget()) {
         _marks_table_item = scene()->addWidget(table);
+        _marks_table_item->setZValue(ZChart::Abstract::AMarksTable::Z_VALUE);
+    }
     applyAxesAndTitles();
 }
 
@@ -340,6 +350,9 @@ void ZKHMChartView::applyAxesAndTitles()
     const QSignalBlocker blocker(_chart);
     _axes_transformer->applyAxes();
     _axes_transformer->applyTitles();
+    // The generator's mode can change unannounced (a restored profile), so
+    // the chart's title is checked wherever the axis titles are.
+    updateChartTitle();
 }
 
 // ---- chart type ----
@@ -411,8 +424,10 @@ ZKHMMarksTable* ZKHMChartView::getMarksTable() const
 QtCharts::QXYSeries* ZKHMChartView::getSeries(quint16 series_idx) const
 {
     const bool holder_drawn = _holder_series && _holder_series->count() > 0;
+    // The running average takes the live series' place on the chart, and
+    // so also for marks on the live scan.
     if (series_idx == 0)
-        return _live_series;
+        return _average_shown && holder_drawn ? _holder_series : _live_series;
     if (series_idx <= _trace_series.size()) {
         QtCharts::QLineSeries* series = _trace_series.at(series_idx - 1)->getSeries();
         if (!series->chart() && _trace_series.at(series_idx - 1) == _holder_entry && holder_drawn)
@@ -502,6 +517,7 @@ void ZKHMChartView::drawLiveSeries(const QVector<KHMScanPoint>& points)
     if (!_live_series)
         return;
     _points_buffer = chartPoints(points);
+    _average_shown = false;
     _live_series->clear();
     _live_series->replace(_points_buffer);
     updateMinMaxIndices(0);
@@ -546,6 +562,7 @@ QVector<QPointF> ZKHMChartView::holdAverage(const QVector<KHMScanPoint>& points,
         _holder_series->setColor(LIVE_COLOR);
         _holder_series->replace(_holder.heldPoints());
     }
+    _average_shown = true;
     updateMinMaxIndices(0);
     restoreSeriesDependent();
     _marks->updateAutoMarks();
@@ -992,6 +1009,25 @@ QColor ZKHMChartView::waterfallColor(float level, float floor, int scale, quint8
     return KHMWaterfall::color(level, floor, scale, palette);
 }
 
+KHMWaterfall::TColumns ZKHMChartView::waterfallColumns() const
+{
+    KHMWaterfall::TColumns columns;
+    if (!_chart || !_axis_x)
+        return columns;
+    // The image lies in the scene right under the chart, so a column is the
+    // scene x at which the chart draws that frequency.
+    const QRectF plot = _chart->mapRectToScene(_chart->plotArea());
+    columns.left = plot.left();
+    columns.right = plot.right();
+    columns.min_freq = _axis_x->min();
+    columns.max_freq = _axis_x->max();
+    const ZData::KHM::DS::KHMRangeSliced* scan_range
+        = _khm_ds ? _khm_ds->getRangeSliced(getTargetScanRange()) : nullptr;
+    if (scan_range)
+        columns.step = scan_range->getStep().mhz();
+    return columns;
+}
+
 void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int enabled)
 {
     if (points.isEmpty())
@@ -1027,7 +1063,7 @@ void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int en
     }
     QImage next;
     KHMWaterfall::startSkipTimer();
-    const int skipped = KHMWaterfall::nextImage(_wf_image, next, points, bounds,
+    const int skipped = KHMWaterfall::nextImage(_wf_image, next, points, bounds, waterfallColumns(),
                                                 KHMWaterfall::rowsForSpeed(_wf_speed), _wf_scale, _wf_palette);
     if (skipped > 0 && KHMWaterfall::takeSkipWarning())
         qWarning().noquote() << "Waterfall:" << skipped << "points had out-of-range X; skipped";

@@ -4,6 +4,7 @@
 #include "charts/KHM/EKHMChartTargetUnits.h"
 #include "charts/KHM/EKHMChartType.h"
 #include "charts/KHM/KHMTraceHolder.h"
+#include "charts/KHM/KHMWaterfall.h"
 #include "charts/abstract/AChartView.h"
 #include "core/common/ISettingsRestorable.h"
 #include "core/services/khm/EKHMRangeNo.h"
@@ -128,7 +129,8 @@ public:
     QString getMarkSeriesName() const { return _mark_series_name; }
     void setMarkSeriesName(const QString& name) { _mark_series_name = name; }
 
-    // ---- series behind an index (0 live, n the n-th stored entry) ----
+    // ---- series behind an index (0 live, or the running average in its
+    // place; n the n-th stored entry) ----
     QtCharts::QXYSeries* getSeries(quint16 series_idx) const;
     bool hasSeries(quint16 series_idx) const;
     // (index of the first lowest point, index of the last highest point) per
@@ -229,6 +231,8 @@ private:
     void shiftMarkSeriesIndex(int removed_series);
     ZData::KHM::TrM::KHMTracesStore* tracesStore() const;
     void ensureChart();
+    // Where the chart draws frequencies, for the waterfall's columns.
+    KHMWaterfall::TColumns waterfallColumns() const;
 
     int _chart_arrange = 0;
     ZData::KHM::SKHMCalibration* _khm_calib = nullptr;
@@ -261,6 +265,8 @@ private:
     quint8 _holder_mode = 0;
     quint8 _holder_palette = 0;
     QColor _holder_color;
+    // The running average is drawn in the live series' place.
+    bool _average_shown = false;
     int _wf_enabled = 0;
     quint8 _wf_palette = 0;
     int _wf_height_with_waterfall = 0;

@@ -245,7 +245,7 @@ void ZKHMMark::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void ZKHMMark::saveSettings(ZCore::ZSettings& settings)
 {
     qInfo().noquote() << tag() << ">> ZChart::KHM::ZKHMMark::saveSettings..";
-    settings.setValue(QStringLiteral("freq"), quint64(_state->getFreq().hz()));
+    settings.setValue(QStringLiteral("freq"), _state->getFreq().wholeHz());
     settings.setValue(QStringLiteral("type"), quint16(_state->getType()));
     settings.setValue(QStringLiteral("mod_type"), _state->getModType());
     settings.setValue(QStringLiteral("series_index"), _state->getSeriesIndex());

@@ -8,6 +8,7 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
 
+#include <QChart>
 #include <QLabel>
 #include <QXYSeries>
 
@@ -46,18 +47,19 @@ void ZKHMMarksTable::updateText()
             text += process->tableLine();
     }
     label()->setText(text.trimmed());
-    label()->adjustSize();
     updateGeometry();
 }
 
 void ZKHMMarksTable::updateGeometry()
 {
-    const int view_width = _chart_view ? _chart_view->width() : 0;
-    const int view_height = _chart_view ? _chart_view->height() : 0;
-    const int table_width = label()->width() + 10;
-    const int table_height = qMax(0, qMin(label()->height() + 6, view_height - 2 * _vertical_margin));
-    setFixedSize(table_width, table_height);
-    move(view_width - _right_margin - width(), _vertical_margin);
+    if (!_chart_view)
+        return;
+    const QtCharts::QChart* chart = _chart_view->chart();
+    if (chart && chart->plotArea().width() > 0.0 && chart->plotArea().height() > 0.0)
+        fitToPlot(chart->mapRectToScene(chart->plotArea()));
+    else
+        fitToPlot(QRectF(_chart_view->rect()).adjusted(_vertical_margin, _vertical_margin, -_right_margin,
+                                                       -_vertical_margin));
 }
 
 int ZKHMMarksTable::autoIndexOnSeries(const QVector<QPointF>& points, EKHMMarkType type)

@@ -22,6 +22,12 @@ ZData::TScanPoint AWBQMarkMove::sourcePointAt(int index) const
     return source && _chart_view ? source->scanPointAt(_chart_view->getScanChannel(), index) : ZData::TScanPoint();
 }
 
+bool AWBQMarkMove::sourceHasPoint(int index) const
+{
+    const AWBQMarkSource* source = _target_mark ? _target_mark->sourceStrategy() : nullptr;
+    return source && _chart_view ? source->hasPoint(_chart_view->getScanChannel(), index) : false;
+}
+
 } // namespace WBQ
 
 namespace Abstract {

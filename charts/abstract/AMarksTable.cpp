@@ -4,8 +4,10 @@
 
 #include <QDebug>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +17,17 @@ namespace Abstract {
 namespace {
 
 const char* const kFontSizeNote = "Point size of font used in marks table";
+constexpr int kScrollBarWidth = 4;
+// Between the panel and the plot's edges.
+constexpr int kPlotInset = 2;
+
+// The plot areas' colours of the light and the dark theme, mostly opaque:
+// the read-outs stay readable over the traces and the grid, which still
+// show through.
+QColor panelColor(int theme_index)
+{
+    return theme_index == 0 ? QColor(255, 255, 255, 200) : QColor(32, 32, 32, 200);
+}
 
 } // namespace
 
@@ -46,6 +59,7 @@ void AMarksTable::buildLayout(const QMargins& content_margins)
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(content_margins);
+    _content_margins = content_margins;
     _label = new QLabel(content);
     _label->setStyleSheet(QStringLiteral("background-color: transparent"));
     _label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -54,6 +68,37 @@ void AMarksTable::buildLayout(const QMargins& content_margins)
     applyTheme(_theme_index);
     applyFontSize();
     setStyleSheet(QStringLiteral("border: none; background-color: rgba(0, 0, 0, 0);"));
+}
+
+QRect AMarksTable::placeInPlot(const QRectF& plot, const QSize& text, int line_height)
+{
+    const int plot_width = qMax(0, int(plot.width()) - 2 * kPlotInset);
+    const int plot_height = qMax(0, int(plot.height()) - 2 * kPlotInset);
+    const int width = qMin(text.width(), plot_width);
+    const int height_limit = qMin(qMax(plot_height / 2, line_height), plot_height);
+    const int height = qMax(0, qMin(text.height(), height_limit));
+    const int right = int(plot.right()) - kPlotInset;
+    return QRect(right - width, int(plot.top()) + kPlotInset, width, height);
+}
+
+void AMarksTable::fitToPlot(const QRectF& plot)
+{
+    if (!_label)
+        return;
+    _label->adjustSize();
+    const QMargins& m = _content_margins;
+    const QSize text(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
+                     _label->sizeHint().height() + m.top() + m.bottom());
+    const int line_height = QFontMetrics(_font).lineSpacing() + m.top() + m.bottom();
+    const QRect place = placeInPlot(plot, text, line_height);
+    setFixedSize(place.size());
+    move(place.topLeft());
+}
+
+void AMarksTable::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), panelColor(_theme_index));
 }
 
 void AMarksTable::applyFontSize()
@@ -71,6 +116,7 @@ void AMarksTable::applyTheme(int theme_index)
     QPalette palette = _label->palette();
     palette.setColor(QPalette::WindowText, theme_index == 0 ? Qt::black : Qt::white);
     _label->setPalette(palette);
+    update();
 }
 
 void AMarksTable::generateDefaultSettings(ZCore::ZSettings& settings)

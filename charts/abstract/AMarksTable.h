@@ -3,8 +3,10 @@
 #include "core/common/IComponentSettings.h"
 #include "core/common/ITaggable.h"
 
+#include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -12,14 +14,24 @@ class QLabel;
 namespace ZChart {
 namespace Abstract {
 
-// The read-out panel every family's chart view shows in its top-right
-// corner: a transparent scroll area with one label in the fixed-width font,
-// black on the light theme and white otherwise, and the point size kept in
-// the view's settings (`marks_table_font_size`).
+// The read-out panel every family's chart view shows in the top-right
+// corner of its plot: a scroll area with one label in the fixed-width font,
+// black on the light theme and white otherwise, over a half-transparent
+// panel of the plot's colour, and the point size kept in the view's
+// settings (`marks_table_font_size`). It lies above the marks, so no
+// triangle covers a read-out, and keeps to at most half the plot's height,
+// so the plot stays in sight; what does not fit scrolls.
 class AMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
     Q_OBJECT
 public:
     static constexpr quint16 DEFAULT_FONT_SIZE = 9;
+    // Above every mark (40, 42 selected).
+    static constexpr qreal Z_VALUE = 50.0;
+
+    // The panel's place for a plot area (view pixels) and a text of that
+    // size: the plot's top-right corner, no wider than the plot, and no
+    // higher than half of it unless one line needs more.
+    static QRect placeInPlot(const QRectF& plot, const QSize& text, int line_height);
 
     // The class's qualified name starts its settings log lines.
     explicit AMarksTable(const QString& qualified_name);
@@ -40,6 +52,10 @@ public:
 protected:
     // The scroll area with its label; content_margins around the label.
     void buildLayout(const QMargins& content_margins);
+    // Sizes and moves the panel to its place in the plot area (view
+    // pixels) for its current text.
+    void fitToPlot(const QRectF& plot);
+    void paintEvent(QPaintEvent* event) override;
     // The label takes the font at the font size.
     virtual void applyFontSize();
 
@@ -49,6 +65,7 @@ protected:
 private:
     QString _qualified_name;
     QLabel* _label = nullptr;
+    QMargins _content_margins;
     quint16 _font_size = DEFAULT_FONT_SIZE;
     QFont _font;
     int _theme_index = 1;

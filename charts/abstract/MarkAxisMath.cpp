@@ -39,6 +39,13 @@ int freqValueToIndex(double value, double lo, double hi, int count)
     return indexOnGrid(value, lo, hi, step, count);
 }
 
+double freqIndexToValue(int index, double lo, double hi, int count)
+{
+    if (count < 2)
+        return lo;
+    return lo + (hi - lo) * double(clampIndex(index, count)) / double(count - 1);
+}
+
 bool isInVisibleArea(const QPointF& point, double x0, double x1, double y0, double y1, double x_margin,
                      double y_margin)
 {

@@ -17,6 +17,9 @@ int indexOnGrid(double value, double lo, double hi, double step, int count);
 // Nearest point to value (clamped to [lo, hi]) on count points spread
 // from lo to hi; one point and no point give index 0.
 int freqValueToIndex(double value, double lo, double hi, int count);
+// The value of point index (clamped) of count points spread from lo to hi;
+// lo for one point or none.
+double freqIndexToValue(int index, double lo, double hi, int count);
 // Whether point lies in [x0, x1] x [y0, y1] widened on each side by the
 // margin fractions of the range widths.
 bool isInVisibleArea(const QPointF& point, double x0, double x1, double y0, double y1, double x_margin,

@@ -427,7 +427,7 @@ template <typename Mark, typename Family>
 void TChartMark<Mark, Family>::saveSettings(ZCore::ZSettings& settings)
 {
     qInfo().noquote() << tag() << ">> " + Family::className() + "::saveSettings..";
-    settings.setValue(QStringLiteral("freq"), quint64(_state->getFrequency().hz()));
+    settings.setValue(QStringLiteral("freq"), _state->getFrequency().wholeHz());
     settings.setValue(QStringLiteral("dtf"), _state->getDTFPosition());
     settings.setValue(QStringLiteral("type"), quint16(_state->getType()));
     settings.setValue(QStringLiteral("mod_type"), _state->getModType());

@@ -25,10 +25,23 @@ public:
 
     void updateValueFromIndex() override
     {
-        if (!this->_target_mark->sourceStrategy())
+        const auto* source = this->_target_mark->sourceStrategy();
+        if (!source)
             return;
-        const auto point = this->sourcePointAt(getIndex());
-        this->_target_mark->state()->setFrequency(ZCore::TFrequency(double(point.frequency)));
+        const int index = getIndex();
+        if (this->sourceHasPoint(index)) {
+            const auto point = this->sourcePointAt(index);
+            this->_target_mark->state()->setFrequency(ZCore::TFrequency(double(point.frequency)));
+            return;
+        }
+        // A sweep started again holds fewer points than the mark's index:
+        // the mark keeps its frequency while that still names its point,
+        // and takes the grid's otherwise.
+        if (valueToIndex(getValue()) == index)
+            return;
+        const double mhz
+            = MarkAxisMath::freqIndexToValue(index, source->startValue(), source->stopValue(), pointCount());
+        this->_target_mark->state()->setFrequency(ZCore::TFrequency(mhz, ZCore::TFrequency::MHz));
     }
 
     int valueToIndex(double value) const override

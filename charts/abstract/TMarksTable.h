@@ -5,7 +5,7 @@
 #include "core/common/ZAssert.h"
 #include "core/managers/MLocalization.h"
 
-#include <QFontMetrics>
+#include <QChart>
 #include <QLabel>
 #include <QPair>
 #include <QVector>
@@ -13,10 +13,10 @@
 namespace ZChart {
 namespace Abstract {
 
-// The read-out panel in the top-right corner of a chart view whose marks
-// know a frequency and a DTF axis: one block of text per mark, shown while
-// the view has marks; it places the DTF-peak, minimum and maximum marks
-// from the view's per-series lists. Table declares signalMarksUpdatedPos
+// The read-out panel in the top-right corner of the plot of a chart view
+// whose marks know a frequency and a DTF axis: one block of text per mark,
+// shown while the view has marks; it places the DTF-peak, minimum and
+// maximum marks from the view's per-series lists. Table declares signalMarksUpdatedPos
 // and tag(); View gives getMarksStore, peakIndicesList and
 // minMaxIndicesList; Store and Mark are the family's.
 template <typename Table, typename View, typename Store, typename Mark>
@@ -27,8 +27,9 @@ public:
     void updateMarks();
     // Marks re-placed after a range change.
     void resyncMarks();
-    void updatePos();
-    void updateHeight() { setFixedHeight(heightFor(label()->height())); }
+    // Both follow the view's plot area.
+    void updatePos() { fitToPlot(plotRect()); }
+    void updateHeight() { fitToPlot(plotRect()); }
     void updateText();
 
     void slotLangLoaded() { updateText(); }
@@ -46,22 +47,22 @@ public:
 protected:
     TMarksTable(View* chart_view, const QString& qualified_name);
 
-    // Also fixes the width to 22 characters of the font.
-    void applyFontSize() override
-    {
-        AMarksTable::applyFontSize();
-        setFixedWidth(QFontMetrics(getFont()).horizontalAdvance(QString(22, QLatin1Char('w'))));
-    }
-
     View* _chart_view = nullptr;
     Store* _marks_store = nullptr;
 
 private:
     Table& self() { return static_cast<Table&>(*this); }
-    int heightFor(int label_height) const
+    // The plot area in the view's scene; the view less its margins while
+    // the chart has none.
+    QRectF plotRect() const
     {
-        const int view_height = _chart_view ? _chart_view->height() : 0;
-        return qMax(0, qMin(view_height - 2 * _vertical_margin, label_height + 6));
+        if (!_chart_view)
+            return QRectF();
+        const QtCharts::QChart* chart = _chart_view->chart();
+        if (chart && chart->plotArea().width() > 0.0 && chart->plotArea().height() > 0.0)
+            return chart->mapRectToScene(chart->plotArea());
+        return QRectF(_chart_view->rect()).adjusted(_vertical_margin, _vertical_margin, -_right_margin,
+                                                    -_vertical_margin);
     }
 };
 
@@ -147,15 +148,7 @@ void TMarksTable<Table, View, Store, Mark>::updateText()
             text += process->tableLine();
     }
     label()->setText(text.trimmed());
-    label()->adjustSize();
-    setFixedHeight(heightFor(label()->height()));
-}
-
-template <typename Table, typename View, typename Store, typename Mark>
-void TMarksTable<Table, View, Store, Mark>::updatePos()
-{
-    if (_chart_view)
-        move(_chart_view->width() - _right_margin - width(), _vertical_margin);
+    fitToPlot(plotRect());
 }
 
 template <typename Table, typename View, typename Store, typename Mark>

@@ -190,6 +190,7 @@ void TVnaChartView<Family>::initComponents()
     _marks_store = new MarksStore(_view);
     _marks_table = new MarksTable(_view);
     _marks_table_item = scene()->addWidget(_marks_table);
+    _marks_table_item->setZValue(AMarksTable::Z_VALUE);
     applyAxes(true);
     updateChartLayout();
 }
@@ -244,7 +245,8 @@ bool TVnaChartView<Family>::switchOn()
     // A view switched off heard none of the range changes since its restore:
     // its DTF window follows the range in use now if that moved, and stays
     // as restored or set otherwise (a start-up restores the window before
-    // the arrangement switches the views on).
+    // the arrangement switches the views on); a window never opened is
+    // fitted to the range in use.
     if (windowRangeMoved())
         _restore_pending = false;
     slotRangeChanged();
@@ -677,11 +679,14 @@ void TVnaChartView<Family>::slotRangeChanged()
     if (!range->isZeroSpan()) {
         // The restored window survives the first change; after that the
         // window is refitted only to a range that moved, so the echo of an
-        // unchanged range (a link coming up) keeps the user's window.
-        if (_restore_pending)
-            _restore_pending = false;
-        else if (windowRangeMoved())
-            _chart_config->getDTFConfig()->resetToScanRange();
+        // unchanged range (a link coming up) keeps the user's window. A
+        // window that was never opened (a profile without one, read while
+        // there was no sweep) has nothing to keep.
+        auto* dtf = _chart_config->getDTFConfig();
+        const bool keep = dtf->hasWindow() && (_restore_pending || !windowRangeMoved());
+        _restore_pending = false;
+        if (!keep)
+            dtf->resetToScanRange();
         takeWindowRange();
     } else if (getChartType() == ChartType::DTF) {
         setChartType(offeredChartTypes().first());

@@ -25,6 +25,11 @@ public:
     constexpr double hz() const { return _hz; }
     constexpr double mhz() const { return _hz / 1000000.0; }
 
+    // Whole hertz, truncated toward zero, defined for any double: NaN and
+    // negative values give 0, values beyond 64 bits the largest count.
+    static quint64 toWholeHz(double hz);
+    quint64 wholeHz() const { return toWholeHz(_hz); }
+
     // <= and >= negate the strict opposite, so they hold when a NaN is involved.
     constexpr bool operator<(const TFrequency& other) const { return _hz < other._hz; }
     constexpr bool operator>(const TFrequency& other) const { return _hz > other._hz; }

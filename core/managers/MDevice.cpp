@@ -84,6 +84,10 @@ bool MDevice::init()
     connect(serialPort(), &DM::SerialPort::signalClosed, this, &MDevice::slotLinkClosed, Qt::UniqueConnection);
     connect(tcpLink(), &DM::TcpLink::signalClosed, this, &MDevice::slotLinkClosed, Qt::UniqueConnection);
     connect(tcpLink(), &DM::TcpLink::signalClosing, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
+    // The serial port closes before it opens; the bridge starts afresh too.
+    connect(tcpLink(), &DM::TcpLink::signalOpening, queue(), &DM::CommandQueue::clear, Qt::UniqueConnection);
+    connect(serialPort(), &DM::SerialPort::signalLost, this, &MDevice::slotLinkLost, Qt::UniqueConnection);
+    connect(tcpLink(), &DM::TcpLink::signalLost, this, &MDevice::slotLinkLost, Qt::UniqueConnection);
     connect(MDeviceMessage::instance(), &MDeviceMessage::signalGotReply, this, &MDevice::slotProcessDeviceReply,
             Qt::UniqueConnection);
     connect(MServer::instance(), &MServer::signalGotReply, this, &MDevice::slotProcessServerReply,
@@ -140,7 +144,7 @@ void MDevice::showWarning(const char* text_id) const
 
 // ---------------------------------------------------------------- sending
 
-void MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument)
+bool MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument)
 {
     if (!isAnyLinkOpen()) {
         qWarning().noquote() << tag()
@@ -148,7 +152,8 @@ void MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, qu
                                     .arg(TCommandHeader::currentFrameIndex())
                                     .arg(commandText(quint16(command)));
         qWarning().noquote() << tag() << noTransportText();
-        return;
+        abandonHead();
+        return false;
     }
 
     MDeviceMessage* receiver = MDeviceMessage::instance();
@@ -181,12 +186,28 @@ void MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, qu
         qDebug().noquote() << tag()
                            << QStringLiteral("[ RAW ] >> tried to sendPacket: ") + QString::fromLatin1(frame.toHex(' '));
         qWarning().noquote() << tag() << noTransportText();
+        abandonHead();
+        return false;
     }
+    return true;
 }
 
-void MDevice::sendCommand(const TCommandHeader& header)
+void MDevice::abandonHead()
 {
-    sendRequest(EDeviceCommands(header.command()), QByteArray(), header.argument());
+    // No reply will ever finish the element that wanted the request: left
+    // at the head it would hold every later command, the next link's
+    // start-up among them. Finished at a later turn, as its builder is
+    // still running.
+    if (queue()->isEmpty())
+        return;
+    DM::CommandQueueElem* head = queue()->head();
+    QMetaObject::invokeMethod(
+        head, [head] { emit head->signalFinishedWork(true); }, Qt::QueuedConnection);
+}
+
+bool MDevice::sendCommand(const TCommandHeader& header)
+{
+    return sendRequest(EDeviceCommands(header.command()), QByteArray(), header.argument());
 }
 
 void MDevice::sendRequestNoReply(EDeviceCommands command, const QByteArray& payload, quint16 argument)
@@ -242,13 +263,30 @@ void MDevice::slotLinkOpened()
     _firmwareVersionAnswered = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
         device_params->clearData();
+    // Whatever was pushed while the link settled belongs to no start-up.
+    queue()->clear();
     initStartup();
 }
 
 void MDevice::slotLinkClosed()
 {
     ++_linkSession;
+    forgetDevice();
     _firmwareUpdate.processLinkClosed();
+}
+
+void MDevice::slotLinkLost()
+{
+    forgetDevice();
+}
+
+void MDevice::forgetDevice()
+{
+    // Without a link no instrument is in its application: the services
+    // send nothing until the next start-up. The id and the reboot flag
+    // stay for auto-reconnect and the firmware update.
+    if (!isAnyLinkOpen())
+        _deviceInfo.reset();
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -321,6 +359,7 @@ void MDevice::processDisconnect()
     serialPort()->close(true);
     if (tcpLink()->isOpen())
         tcpLink()->close();
+    emit signalDeviceStoppedAnswering();
 }
 
 void MDevice::slotProcessDeviceReply()

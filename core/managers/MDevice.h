@@ -40,9 +40,11 @@ public:
 
     // The one way a request with an awaited reply reaches a link; the reply
     // arrives through the receiver and comes back through this object.
-    void sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    // False when no link is open: nothing is sent and the queue's running
+    // element is finished (at a later turn), as no reply will come for it.
+    bool sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument);
     // sendRequest with the header's command and argument, without payload.
-    void sendCommand(const TCommandHeader& header);
+    bool sendCommand(const TCommandHeader& header);
     // Writes a frame that expects no answer (keep-alive); the receiver is
     // left as it is. Nothing happens when no link is open.
     void sendRequestNoReply(EDeviceCommands command, const QByteArray& payload, quint16 argument);
@@ -110,6 +112,9 @@ signals:
     // The start-up after a written image: whether the instrument came back
     // in its application with the version the server offered.
     void signalUpdateVerified(bool confirmed);
+    // The device stopped answering: its resends ran out and the link was
+    // closed (after the link's closed signal).
+    void signalDeviceStoppedAnswering();
 
 public slots:
     void slotPrepareProcessData(ZData::DM::CommandQueueElem* current_process);
@@ -119,6 +124,7 @@ public slots:
 private slots:
     void slotLinkOpened();
     void slotLinkClosed();
+    void slotLinkLost();
 
 private:
     MDevice();
@@ -126,6 +132,10 @@ private:
 
     void initDeviceTypes();
     static void finish(DM::CommandQueueElem* element);
+    // Finishes the queue's running element whose request could not be sent.
+    static void abandonHead();
+    // Resets the record once no link is open any more.
+    void forgetDevice();
     Abstract::ASDeviceParams* activeDeviceParams() const;
     void showWarning(const char* text_id) const;
 

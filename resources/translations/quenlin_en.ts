@@ -251,6 +251,14 @@ Error text: %1</source>
 
 Error text: %1</translation>
     </message>
+    <message id="ql_calib_abandoned_grid">
+        <source>the sweep range, point count or bandwidth changed</source>
+        <translation>the sweep range, point count or bandwidth changed</translation>
+    </message>
+    <message id="ql_calib_abandoned_link">
+        <source>the connection to the instrument was lost</source>
+        <translation>the connection to the instrument was lost</translation>
+    </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
         <translation>Factory</translation>
@@ -545,6 +553,10 @@ Please, try to browse following path manually: </translation>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</translation>
     </message>
+    <message id="ql_err_device_unusable_calib_slot">
+        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</source>
+        <translation>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</translation>
+    </message>
     <message id="ql_err_enter_bad_freq">
         <source>entered mark's target value in wrong format</source>
         <translation>entered mark's target value in wrong format</translation>
@@ -684,6 +696,28 @@ Please, check the file and try again.</translation>
     <message id="ql_err_trace_open_unsupported_file_format">
         <source>cannot load trace using unsupported file format: </source>
         <translation>cannot load trace using unsupported file format: </translation>
+    </message>
+    <message id="ql_err_trace_restore_failed">
+        <source>some trace files listed in the profile were not loaded:</source>
+        <translation>some trace files listed in the profile were not loaded:</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_index">
+        <source>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</source>
+        <translation>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_invalid">
+        <source>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</source>
+        <translation>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_bandwidths">
+        <source>trace is not saved: the device has reported no bandwidths.</source>
+        <translation>trace is not saved: the device has reported no bandwidths.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_scan_range">
+        <source>trace is not saved: there is no scan range to take it from.</source>
+        <translation>trace is not saved: there is no scan range to take it from.</translation>
     </message>
     <message id="ql_err_trace_save_unsupported_file_format">
         <source>cannot save trace data using unsupported file format: </source>
@@ -1139,9 +1173,21 @@ upper curve</translation>
         <source>Save calibration file for this device</source>
         <translation>Save calibration file for this device</translation>
     </message>
+    <message id="ql_pgcalib_slot_read_cut">
+        <source>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</source>
+        <translation>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</translation>
+    </message>
     <message id="ql_pgcalib_slot_read_failed">
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>slot #%1 unreadable, factory calibration in use</translation>
+    </message>
+    <message id="ql_pgcalib_slot_write_cut">
+        <source>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</source>
+        <translation>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</translation>
+    </message>
+    <message id="ql_pgcalib_step_abandoned">
+        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
+        <translation>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>
@@ -1322,6 +1368,30 @@ The instrument waits in its bootloader. Please, check your connection and start 
     <message id="ql_pgen_target_freq_title">
         <source>Frequency: </source>
         <translation>Frequency: </translation>
+    </message>
+    <message id="ql_pgen_through_abandoned">
+        <source>Through calibration stopped: %1</source>
+        <translation>Through calibration stopped: %1</translation>
+    </message>
+    <message id="ql_pgen_through_dropped">
+        <source>Through calibration removed: %1</source>
+        <translation>Through calibration removed: %1</translation>
+    </message>
+    <message id="ql_pgen_through_why_link">
+        <source>the connection was lost.</source>
+        <translation>the connection was lost.</translation>
+    </message>
+    <message id="ql_pgen_through_why_mode">
+        <source>the generator mode changed.</source>
+        <translation>the generator mode changed.</translation>
+    </message>
+    <message id="ql_pgen_through_why_output">
+        <source>the output power changed.</source>
+        <translation>the output power changed.</translation>
+    </message>
+    <message id="ql_pgen_through_why_range">
+        <source>the scan range changed.</source>
+        <translation>the scan range changed.</translation>
     </message>
     <message id="ql_pgsettings_cant_save_preset">
         <source>preset cannot be saved to: %1.

@@ -251,6 +251,14 @@ Error text: %1</source>
 
 Текст ошибки: %1</translation>
     </message>
+    <message id="ql_calib_abandoned_grid">
+        <source>the sweep range, point count or bandwidth changed</source>
+        <translation>изменились диапазон, число точек или полоса сканирования</translation>
+    </message>
+    <message id="ql_calib_abandoned_link">
+        <source>the connection to the instrument was lost</source>
+        <translation>связь с прибором потеряна</translation>
+    </message>
     <message id="ql_calib_factory">
         <source>Factory</source>
         <translation>Заводская</translation>
@@ -545,6 +553,10 @@ Please, try to browse following path manually: </source>
         <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
         <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка..</translation>
     </message>
+    <message id="ql_err_device_unusable_calib_slot">
+        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</source>
+        <translation>ячейка калибровки %1 не содержит пригодных мер (возможно, её запись была прервана). Используется заводская калибровка..</translation>
+    </message>
     <message id="ql_err_enter_bad_freq">
         <source>entered mark's target value in wrong format</source>
         <translation>значение маркера введено в неверном формате</translation>
@@ -684,6 +696,28 @@ Please, check the file and try again.</source>
     <message id="ql_err_trace_open_unsupported_file_format">
         <source>cannot load trace using unsupported file format: </source>
         <translation>невозможно загрузить трассу из файла неподдерживаемого формата: </translation>
+    </message>
+    <message id="ql_err_trace_restore_failed">
+        <source>some trace files listed in the profile were not loaded:</source>
+        <translation>некоторые файлы трасс из профиля не загружены:</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_index">
+        <source>trace is not saved: bandwidth %1 is not among the %2 bandwidths the device reported.
+Please, choose a bandwidth and save again.</source>
+        <translation>трасса не сохранена: полосы %1 нет среди %2 полос, о которых сообщил прибор.
+Пожалуйста, выберите полосу и сохраните снова.</translation>
+    </message>
+    <message id="ql_err_trace_save_bandwidth_invalid">
+        <source>trace is not saved: the device's bandwidth %1 Hz cannot be written to a trace file.</source>
+        <translation>трасса не сохранена: полосу прибора %1 Гц нельзя записать в файл трассы.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_bandwidths">
+        <source>trace is not saved: the device has reported no bandwidths.</source>
+        <translation>трасса не сохранена: прибор не сообщил свои полосы.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_scan_range">
+        <source>trace is not saved: there is no scan range to take it from.</source>
+        <translation>трасса не сохранена: нет диапазона сканирования, из которого её взять.</translation>
     </message>
     <message id="ql_err_trace_save_unsupported_file_format">
         <source>cannot save trace data using unsupported file format: </source>
@@ -1139,9 +1173,21 @@ upper curve</source>
         <source>Save calibration file for this device</source>
         <translation>Сохранить файл калибровки для этого устройства</translation>
     </message>
+    <message id="ql_pgcalib_slot_read_cut">
+        <source>Reading calibration slot #%1 was cut: the connection to the instrument was lost. Nothing of it is used.</source>
+        <translation>Чтение ячейки калибровки #%1 прервано: связь с прибором потеряна. Из неё ничего не используется.</translation>
+    </message>
     <message id="ql_pgcalib_slot_read_failed">
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>слот #%1 не прочитан, заводская калибровка</translation>
+    </message>
+    <message id="ql_pgcalib_slot_write_cut">
+        <source>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</source>
+        <translation>Запись ячейки калибровки #%1 прервана: связь с прибором потеряна. Ячейка записана лишь частично; запишите её снова, прежде чем использовать.</translation>
+    </message>
+    <message id="ql_pgcalib_step_abandoned">
+        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
+        <translation>Измерение «%1» прервано: %2. Мера не измерена; измерьте её снова.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>
@@ -1322,6 +1368,30 @@ The instrument waits in its bootloader. Please, check your connection and start 
     <message id="ql_pgen_target_freq_title">
         <source>Frequency: </source>
         <translation>Частота: </translation>
+    </message>
+    <message id="ql_pgen_through_abandoned">
+        <source>Through calibration stopped: %1</source>
+        <translation>Калибровка проходом прервана: %1</translation>
+    </message>
+    <message id="ql_pgen_through_dropped">
+        <source>Through calibration removed: %1</source>
+        <translation>Калибровка проходом удалена: %1</translation>
+    </message>
+    <message id="ql_pgen_through_why_link">
+        <source>the connection was lost.</source>
+        <translation>соединение потеряно.</translation>
+    </message>
+    <message id="ql_pgen_through_why_mode">
+        <source>the generator mode changed.</source>
+        <translation>изменился режим генератора.</translation>
+    </message>
+    <message id="ql_pgen_through_why_output">
+        <source>the output power changed.</source>
+        <translation>изменилась выходная мощность.</translation>
+    </message>
+    <message id="ql_pgen_through_why_range">
+        <source>the scan range changed.</source>
+        <translation>изменился диапазон сканирования.</translation>
     </message>
     <message id="ql_pgsettings_cant_save_preset">
         <source>preset cannot be saved to: %1.

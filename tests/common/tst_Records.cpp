@@ -102,6 +102,32 @@ private slots:
         QCOMPARE(&TFrequency::zero(), &TFrequency::zero());
     }
 
+    // Whole hertz of any double: no value is out of the conversion's range.
+    void frequencyWholeHertz_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<quint64>("whole");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("zero") << 0.0 << quint64(0);
+        QTest::newRow("fraction truncated") << 1000000.9 << quint64(1000000);
+        QTest::newRow("below 1 Hz") << 0.5 << quint64(0);
+        QTest::newRow("negative") << -1.0 << quint64(0);
+        QTest::newRow("minus infinity") << -inf << quint64(0);
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << quint64(0);
+        QTest::newRow("2^53") << 9007199254740992.0 << quint64(9007199254740992ull);
+        QTest::newRow("largest below 2^64") << 18446744073709549568.0 << quint64(18446744073709549568ull);
+        QTest::newRow("2^64") << 18446744073709551616.0 << ~quint64(0);
+        QTest::newRow("far beyond") << 1e300 << ~quint64(0);
+        QTest::newRow("infinity") << inf << ~quint64(0);
+    }
+    void frequencyWholeHertz()
+    {
+        QFETCH(double, hz);
+        QFETCH(quint64, whole);
+        QCOMPARE(TFrequency::toWholeHz(hz), whole);
+        QCOMPARE(TFrequency(hz).wholeHz(), whole);
+    }
+
     void frequencyOrder()
     {
         const TFrequency low(1, TFrequency::MHz);

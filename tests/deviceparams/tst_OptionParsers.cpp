@@ -156,10 +156,17 @@ private slots:
         QTest::newRow("PC empty list keeps old") << "PC" << QStringList{} << false << true
                                                  << StaleValue;
         QTest::newRow("PR") << "PR" << QStringList{"16"} << true << true << quint64(16);
-        QTest::newRow("PR 32-bit max") << "PR" << QStringList{"4294967295"} << true << true
-                                       << quint64(4294967295u);
+        QTest::newRow("PR=0") << "PR" << QStringList{"0"} << true << true << quint64(0);
+        QTest::newRow("PR=4") << "PR" << QStringList{"4"} << true << true << quint64(4);
+        QTest::newRow("PR at the bound") << "PR" << QStringList{"255"} << true << true << quint64(255);
+        // Slots the 16-bit slot number can carry, more than a list should offer.
+        QTest::newRow("PR above the bound") << "PR" << QStringList{"256"} << true << true << quint64(255);
+        QTest::newRow("PR=65535") << "PR" << QStringList{"65535"} << true << true << quint64(255);
+        QTest::newRow("PR=65536") << "PR" << QStringList{"65536"} << false << false << quint64(0);
+        QTest::newRow("PR=4294967295") << "PR" << QStringList{"4294967295"} << false << false << quint64(0);
         QTest::newRow("PR beyond 32 bits") << "PR" << QStringList{"4294967296"} << false << false
                                            << quint64(0);
+        QTest::newRow("PR garbage") << "PR" << QStringList{"4 slots"} << false << false << quint64(0);
         QTest::newRow("PR negative") << "PR" << QStringList{"-5"} << false << false << quint64(0);
         QTest::newRow("PR text") << "PR" << QStringList{"many"} << false << false << quint64(0);
         QTest::newRow("PR extra values") << "PR" << QStringList{"3", "4"} << true << true
@@ -245,8 +252,13 @@ private slots:
         QTest::addColumn<quint64>("maximum");
         QTest::newRow("beyond 32 bits") << QStringList{"1000000", "8800000000"} << true << true
                                         << quint64(1000000) << quint64(8800000000ull);
-        QTest::newRow("64-bit max") << QStringList{"0", "18446744073709551615"} << true << true
-                                    << quint64(0) << quint64(18446744073709551615ull);
+        // Every whole hertz up to 2^53 is a double of its own.
+        QTest::newRow("2^53") << QStringList{"0", "9007199254740992"} << true << true << quint64(0)
+                              << quint64(9007199254740992ull);
+        QTest::newRow("beyond 2^53") << QStringList{"0", "9007199254740993"} << false << false << quint64(0)
+                                     << quint64(0);
+        QTest::newRow("64-bit max") << QStringList{"18446744073709551615", "18446744073709551615"} << false
+                                    << false << quint64(0) << quint64(0);
         QTest::newRow("single frequency") << QStringList{"5", "5"} << true << true << quint64(5)
                                           << quint64(5);
         QTest::newRow("extra value ignored") << QStringList{"1", "2", "x"} << true << true

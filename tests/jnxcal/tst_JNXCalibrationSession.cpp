@@ -365,10 +365,13 @@ private slots:
         QCOMPARE(calib()->getCalibData()->getLoadedSlot(), 3);
         QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), path);
 
-        // The next start-up restores it once again.
+        // Until the next start-up the file is shown as what it will use (read
+        // at the close); that start-up restores it once again.
         disconnectInstrument();
+        QCOMPARE(calib()->getCalibData()->getLoadedFileName(), QStringLiteral("bench.cbinx"));
+        const int shown = log.count(loading);
         QVERIFY(connectInstrument());
-        QCOMPARE(log.count(loading), 2);
+        QCOMPARE(log.count(loading), shown + 1);
         QCOMPARE(calib()->getCalibData()->getLoadedFileName(), QStringLiteral("bench.cbinx"));
         QCOMPARE(_dialogs->count(), 0);
     }

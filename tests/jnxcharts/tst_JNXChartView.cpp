@@ -297,6 +297,43 @@ private slots:
         QCOMPARE(dtf->getStop(), max * 3 / 4);
     }
 
+    void dtfWindowNeverOpened_data()
+    {
+        QTest::addColumn<bool>("switched_off");
+        QTest::newRow("switched on by an arrangement") << true;
+        QTest::newRow("range signalled again") << false;
+    }
+    // A view loaded while the sweep had no span has no DTF window, and a
+    // profile without one restores none: the range in use then opens it,
+    // whether the view is switched on later or hears the range unchanged.
+    void dtfWindowNeverOpened()
+    {
+        QFETCH(bool, switched_off);
+        auto* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+        _fixture->setRange(1e6, 1001e6, 201);
+        range->setSpan(ZCore::TFrequency(0.0), true);
+        QVERIFY(range->isZeroSpan());
+        ZJNXChartView* view = _fixture->addView(3, EJNXChartType::LOG_MAG);
+        if (switched_off)
+            view->setSwitched(false);
+        range->setStart(ZCore::TFrequency(1e6), false);
+        range->setStop(ZCore::TFrequency(1001e6), true);
+        view->restoreSettings();
+        if (switched_off)
+            view->setSwitched(true);
+        else
+            range->setStop(range->getStop(), true);
+        view->setChartType(EJNXChartType::DTF);
+        const auto* dtf = view->getChartConfig()->getDTFConfig();
+        QVERIFY(dtf->getMaxRange() > 0.0);
+        QCOMPARE(dtf->getStart(), 0.0);
+        QCOMPARE(dtf->getStop(), dtf->getMaxRange());
+        QCOMPARE(view->getXAxis()->max(), dtf->getMaxRange());
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(view->getLiveSeries()->count() > 0);
+        QVERIFY(view->getLiveSeries()->pointsVector().last().x() > dtf->getMaxRange() / 2.0);
+    }
+
     // A view unloaded and loaded again hears each signal once.
     void reloadConnectsOnce()
     {

@@ -22,6 +22,8 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -104,6 +106,66 @@ private slots:
     {
         _fixture->resetViews();
         traces()->slotClearTraces();
+    }
+
+    void readoutsKeepToThePlot_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a quarter of 1024x600") << QSize(297, 247);
+        QTest::newRow("most of 1920x1080") << QSize(1500, 900);
+    }
+    // Three marks' read-outs: the panel lies in the plot's top-right corner,
+    // below the title, at most half the plot high unless one line needs
+    // more, and above every mark, so no triangle covers a line.
+    void readoutsKeepToThePlot()
+    {
+        QFETCH(QSize, size);
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG, size);
+        QVERIFY(_fixture->sweepOnce());
+        for (int point : {100, 500, 990})
+            QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, point), false));
+        QVERIFY(_fixture->sweepOnce());
+        const ZChart::JNX::ZJNXMarksTable* table = view->getMarksTable();
+        QVERIFY(!table->isHidden());
+        const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+        const QRectF panel = table->graphicsProxyWidget()->sceneBoundingRect();
+        QVERIFY2(plot.contains(panel), qPrintable(QStringLiteral("panel %1,%2 %3x%4 outside the plot")
+                                                      .arg(panel.x()).arg(panel.y()).arg(panel.width())
+                                                      .arg(panel.height())));
+        QVERIFY(panel.height() <= qMax(plot.height() / 2, qreal(QFontMetrics(table->getFont()).lineSpacing() + 6)));
+        QVERIFY(qAbs(panel.right() - plot.right()) < 4.0);
+        for (int i = 0; i < view->getMarksStore()->count(); ++i)
+            QVERIFY(table->graphicsProxyWidget()->zValue() > view->getMarksStore()->mark(i)->zValue());
+        // The whole text shows where the plot leaves it room.
+        if (size.width() > 1000)
+            QCOMPARE(panel.height(), qreal(table->label()->sizeHint().height() + 6));
+    }
+
+    // A sweep started again (a link that came back) holds fewer points than
+    // a mark at the end of the range: the mark keeps its frequency and its
+    // point through the redraws, the range signalled again and the next
+    // whole sweep.
+    void markKeepsItsFrequencyThroughAPartialSweep()
+    {
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        ZData::JNX::DS::JNXRangeSliced* range = ZData::JNX::SJNXDataScan::instance()->getScanRange();
+        const int last = int(range->getPoints()) - 1;
+        ZJNXMark* mark = view->getMarksStore()->createMark(range->getStop().mhz(), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        const double freq_hz = mark->state()->getFrequency().hz();
+        QVERIFY(_fixture->sweepFirstSlice());
+        QVERIFY(ZData::JNX::SJNXDataScan::instance()->getPointsCount() > 0);
+        QVERIFY(!ZData::JNX::SJNXDataScan::instance()->hasScanPoint(quint32(last)));
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        range->setStop(range->getStop(), true);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QCOMPARE(mark->getPos(), view->chartPointAt(0, last));
     }
 
     // A double-click puts M1 on the nearest live point; Right moves it one

@@ -101,6 +101,37 @@ private slots:
         }
     }
 
+    // Whatever bandwidth a file gives is written back as read: opening and
+    // saving a file leaves it as it was.
+    void bandwidthReadsAndWritesTheSameRange_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<quint32>("bandwidth");
+        QTest::newRow("0") << QByteArray("0") << 0u;
+        QTest::newRow("10 kHz") << QByteArray("10000") << 10000u;
+        QTest::newRow("signed 32-bit max") << QByteArray("2147483647") << 2147483647u;
+        QTest::newRow("above signed 32 bits") << QByteArray("2147483648") << 2147483648u;
+        QTest::newRow("unsigned 32-bit max") << QByteArray("4294967295") << 4294967295u;
+        QTest::newRow("fraction truncated") << QByteArray("3000000000.7") << 3000000000u;
+        QTest::newRow("beyond 32 bits") << QByteArray("4294967296") << 0u;
+        QTest::newRow("negative") << QByteArray("-1") << 0u;
+    }
+    void bandwidthReadsAndWritesTheSameRange()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(quint32, bandwidth);
+        QByteArray file = header("1") + "1000000\t0.5\t0\n";
+        file.replace("!Bandwidth (Hz):  100\n", "!Bandwidth (Hz):  " + text + "\n");
+        const std::unique_ptr<JNXTraceData> first = read(file);
+        QVERIFY(first);
+        QCOMPARE(first->getBandwidthHz(), bandwidth);
+        const QByteArray saved = written(*first);
+        QVERIFY2(saved.contains("\n!Bandwidth (Hz):  " + QByteArray::number(bandwidth) + "\n"), saved.constData());
+        const std::unique_ptr<JNXTraceData> second = read(saved);
+        QVERIFY(second);
+        QCOMPARE(second->getBandwidthHz(), bandwidth);
+    }
+
     // A trace copied before its sweep ended holds fewer points than its
     // count: the file tells the points it carries.
     void writesOnlyThePointsHeld()

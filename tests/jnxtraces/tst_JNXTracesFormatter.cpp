@@ -153,22 +153,34 @@ private slots:
     {
         QTest::addColumn<QStringList>("bandwidths");
         QTest::addColumn<int>("index");
-        QTest::newRow("empty list") << QStringList() << 0;
-        QTest::newRow("index past the list") << QStringList{"1", "10", "100"} << 3;
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("empty list") << QStringList() << 0 << "JNXTracesFormatter >> failed to get BW values"
+                                    << "trace is not saved: the device has reported no bandwidths.";
+        QTest::newRow("index past the list")
+            << QStringList{"1", "10", "100"} << 3 << "JNXTracesFormatter >> bandwidth index 3 is beyond the 3 known BW values"
+            << "trace is not saved: bandwidth 4 is not among the 3 bandwidths the device reported.\n"
+               "Please, choose a bandwidth and save again.";
     }
     void refusedSavesKeepTheFile()
     {
         QFETCH(QStringList, bandwidths);
         QFETCH(int, index);
+        QFETCH(QString, log);
+        QFETCH(QString, box);
         setBandwidths(bandwidths);
         _source.bw_idx = quint8(index);
         QVERIFY(writeAll(path("kept.s1p"), "old content"));
         JNXTracesFormatter formatter(&_source, SJNXDeviceParams::instance());
-        TestSupport::LogCapture log;
+        TestSupport::LogCapture capture;
         JNXTraceData trace(1e6, 2e6, 0);
         trace.setBandwidthHz(7);
+        _dialogs->clear();
         QVERIFY(!formatter.saveTrace(&trace, path("kept.s1p")));
-        QVERIFY(log.contains(QtWarningMsg, "JNXTracesFormatter >> failed to get BW values"));
+        QVERIFY2(capture.contains(QtWarningMsg, log), qPrintable(capture.texts().join('\n')));
+        // The user is told why nothing was saved.
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text, box);
         QCOMPARE(readAll(path("kept.s1p")), QByteArray("old content"));
         QCOMPARE(trace.getBandwidthHz(), quint32(7));
         QVERIFY(!trace.isLoadedFromFile());

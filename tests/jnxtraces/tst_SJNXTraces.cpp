@@ -326,21 +326,29 @@ private slots:
         QTest::addColumn<int>("bwIndex");
         QTest::addColumn<int>("held");
         QTest::addColumn<QString>("warning");
+        // A save refused for its bandwidth also tells the user why.
+        QTest::addColumn<QString>("box");
+        const QString past = qtTrId("ql_err_trace_save_bandwidth_index");
+        const QString none = qtTrId("ql_err_trace_save_no_bandwidths");
         const QStringList bw{"1", "10", "100"};
         QTest::newRow("read, empty path")
-            << "read" << "" << bw << 0 << 1 << "SJNXTraces >> given path is emtpy thus cannot read trace file";
+            << "read" << "" << bw << 0 << 1 << "SJNXTraces >> given path is emtpy thus cannot read trace file"
+            << QString();
         QTest::newRow("save, empty path")
-            << "save" << "" << bw << 0 << 1 << "SJNXTraces >> given path is emtpy thus cannot save trace file";
+            << "save" << "" << bw << 0 << 1 << "SJNXTraces >> given path is emtpy thus cannot save trace file"
+            << QString();
         QTest::newRow("save, index past the list")
-            << "save" << "kept.s1p" << bw << 3 << 1 << "JNXTracesFormatter >> failed to get BW values";
+            << "save" << "kept.s1p" << bw << 3 << 1 << "JNXTracesFormatter >> bandwidth index 3 is beyond the 3 known BW values"
+            << past.arg(4).arg(3);
         QTest::newRow("save, no bandwidth list")
-            << "save" << "kept.s1p" << QStringList() << 0 << 1 << "JNXTracesFormatter >> failed to get BW values";
+            << "save" << "kept.s1p" << QStringList() << 0 << 1 << "JNXTracesFormatter >> failed to get BW values" << none;
         QTest::newRow("stored trace, index past the list")
-            << "saveTrace" << "kept.s1p" << bw << 7 << 1 << "JNXTracesFormatter >> failed to get BW values";
+            << "saveTrace" << "kept.s1p" << bw << 7 << 1 << "JNXTracesFormatter >> bandwidth index 7 is beyond the 3 known BW values"
+            << past.arg(8).arg(3);
         QTest::newRow("read into a full store")
-            << "read" << "kept.s1p" << bw << 0 << 6 << "JNXTracesStore >> traces list is full";
+            << "read" << "kept.s1p" << bw << 0 << 6 << "JNXTracesStore >> traces list is full" << QString();
         QTest::newRow("memory trace into a full store")
-            << "memory" << "" << bw << 0 << 6 << "JNXTracesStore >> traces list is full";
+            << "memory" << "" << bw << 0 << 6 << "JNXTracesStore >> traces list is full" << QString();
     }
     void refusals()
     {
@@ -350,6 +358,7 @@ private slots:
         QFETCH(int, bwIndex);
         QFETCH(int, held);
         QFETCH(QString, warning);
+        QFETCH(QString, box);
 
         // A trace file the device could have written, to load and to keep.
         const QByteArray old_content = "!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n"
@@ -380,6 +389,10 @@ private slots:
 
         QVERIFY(!result);
         QVERIFY2(log.contains(QtWarningMsg, warning), qPrintable(warning));
+        QCOMPARE(_dialogs->count(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QCOMPARE(_dialogs->last().text, box);
+        _dialogs->clear();
         QCOMPARE(store()->getTracesCount(), held);
         QCOMPARE(loaded.size(), 0);
         QCOMPARE(saved.size(), 0);

@@ -312,8 +312,10 @@ private slots:
         QCOMPARE(KHMWaterfall::scaleForIndex(3), 50);
     }
 
-    // A 534-px row: blocks of 9 px from x 92 to 492, the band at 493..533;
-    // the history moves down by the rows and keeps its pixels.
+    // A 534-px row under a plot area from x 92 to 492 over 100..200 MHz:
+    // a point covers half a step on either side (the last one up to the
+    // plot's edge), the band lies right of the plot area, and the history
+    // moves down by the rows and keeps its pixels.
     void waterfallRows()
     {
         const int w = 534;
@@ -322,44 +324,87 @@ private slots:
         for (int i = 0; i < 101; ++i)
             points.append({100.0f + float(i), i == 100 ? -80.0f : -100.0f});
         const KHMWaterfall::TBounds bounds = KHMWaterfall::bounds(points);
-        QCOMPARE(KHMWaterfall::pointX(100.0f, bounds, w), 92);
-        QCOMPARE(KHMWaterfall::pointX(200.0f, bounds, w), 492);
+        const KHMWaterfall::TColumns columns{92.0, 492.0, 100.0, 200.0, 1.0};
+        QCOMPARE(KHMWaterfall::pointX(100.0, columns), 92.0);
+        QCOMPARE(KHMWaterfall::pointX(200.0, columns), 492.0);
 
         QImage history(w, h, QImage::Format_ARGB32);
         history.fill(Qt::black);
         QImage next;
         const int rows = 25;
-        QCOMPARE(KHMWaterfall::nextImage(history, next, points, bounds, rows, 20, 0), 0);
-        QCOMPARE(next.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(KHMWaterfall::nextImage(history, next, points, bounds, columns, rows, 20, 0), 0);
         QCOMPARE(runs(next, 0, 0, w - 1), QStringLiteral("0:0,0,0"));
-        for (int y : {1, 13, 25}) {
-            QCOMPARE(next.pixel(91, y), qRgb(0, 0, 0));
-            QCOMPARE(next.pixel(92, y), qRgb(0, 0, 0)); // the floor itself
-            QCOMPARE(next.pixel(492, y), qRgb(255, 0, 0));
-            for (int x = 493; x < w; ++x)
-                QCOMPARE(next.pixel(x, y), qRgb(0, 0, 1));
-        }
+        for (int y : {1, 13, 25})
+            QCOMPARE(runs(next, y, 0, w - 1), QStringLiteral("0:0,0,0 490:255,0,0 493:0,0,1"));
         QCOMPARE(next.pixel(300, 26), qRgb(0, 0, 0));
         // k more updates: the first row drawn lies k × rows lower, unchanged.
         const QString first_row = runs(next, 1, 0, w - 1);
         QImage current = next;
         for (int k = 1; k <= 3; ++k) {
             QImage moved;
-            KHMWaterfall::nextImage(current, moved, scan({-50, -60}), KHMWaterfall::bounds(scan({-50, -60})), rows,
-                                    20, 0);
+            KHMWaterfall::nextImage(current, moved, scan({-50, -60}), KHMWaterfall::bounds(scan({-50, -60})), columns,
+                                    rows, 20, 0);
             current = moved;
             QCOMPARE(runs(current, 1 + k * rows, 0, w - 1), first_row);
             QCOMPARE(runs(current, 0, 0, w - 1), QStringLiteral("0:0,0,0"));
         }
     }
 
-    void narrowWaterfallSkipsEveryPoint()
+    // 1000 points on 100 columns: a one-point tone keeps its column
+    // wherever it lies among the points that share it, and a partial pass
+    // fills only the columns of its own frequencies.
+    void waterfallColumnShowsItsHighestPoint_data()
     {
-        QImage history(120, 50, QImage::Format_ARGB32);
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<int>("count");
+        QTest::newRow("first of its column") << 500 << 1000;
+        QTest::newRow("inside its column") << 503 << 1000;
+        QTest::newRow("last point") << 999 << 1000;
+        QTest::newRow("first point") << 0 << 1000;
+        QTest::newRow("partial pass") << 150 << 200;
+    }
+    void waterfallColumnShowsItsHighestPoint()
+    {
+        QFETCH(int, tone);
+        QFETCH(int, count);
+        const double step = 100.0 / 999.0;
+        QVector<KHMScanPoint> points;
+        for (int i = 0; i < count; ++i)
+            points.append({float(100.0 + i * step), i == tone ? -40.0f : -100.0f});
+        const KHMWaterfall::TColumns columns{20.0, 120.0, 100.0, 200.0, step};
+        QImage history(140, 10, QImage::Format_ARGB32);
         history.fill(Qt::black);
         QImage next;
-        const QVector<KHMScanPoint> points = scan({-50, -60, -70});
-        QCOMPARE(KHMWaterfall::nextImage(history, next, points, KHMWaterfall::bounds(points), 1, 20, 0), 3);
+        QCOMPARE(KHMWaterfall::nextImage(history, next, points, KHMWaterfall::bounds(points), columns, 1, 20, 0), 0);
+        const int x = int(KHMWaterfall::pointX(double(points.at(tone).frequency), columns));
+        QCOMPARE(next.pixel(x, 1), qRgb(255, 0, 0));
+        int red = 0;
+        for (int c = 0; c < next.width(); ++c)
+            red += next.pixel(c, 1) == qRgb(255, 0, 0) ? 1 : 0;
+        QVERIFY2(red <= 2, qPrintable(runs(next, 1, 0, next.width() - 1)));
+        // Past the pass's last point nothing is drawn; the band starts at 121.
+        const int end = int(KHMWaterfall::pointX(double(points.constLast().frequency) + step, columns)) + 1;
+        for (int c = end; c <= 120; ++c)
+            QCOMPARE(next.pixel(c, 1), qRgb(0, 0, 0));
+        QCOMPARE(next.pixel(121, 1), qRgb(0, 0, 1));
+    }
+
+    // Points off the frequency axis, at a frequency that is no number, or
+    // under a plot area of no width are not drawn and are counted.
+    void waterfallSkipsWhatTheChartDoesNotShow()
+    {
+        QImage history(200, 50, QImage::Format_ARGB32);
+        history.fill(Qt::black);
+        QImage next;
+        QVector<KHMScanPoint> points = scan({-50, -60, -70});
+        const KHMWaterfall::TColumns off_axis{40.0, 160.0, 300.0, 400.0, 1.0};
+        QCOMPARE(KHMWaterfall::nextImage(history, next, points, KHMWaterfall::bounds(points), off_axis, 1, 20, 0), 3);
+        points.append({std::numeric_limits<float>::quiet_NaN(), -50.0f});
+        const KHMWaterfall::TColumns on_axis{40.0, 160.0, 100.0, 200.0, 1.0};
+        QCOMPARE(KHMWaterfall::nextImage(history, next, points, KHMWaterfall::bounds(points), on_axis, 1, 20, 0), 1);
+        const KHMWaterfall::TColumns no_plot{40.0, 40.0, 100.0, 200.0, 1.0};
+        QCOMPARE(KHMWaterfall::nextImage(history, next, points, KHMWaterfall::bounds(points), no_plot, 1, 20, 0), 4);
+        QCOMPARE(runs(next, 1, 0, 199), QStringLiteral("0:0,0,0"));
     }
 };
 

@@ -258,6 +258,34 @@ private slots:
         QCOMPARE(ul->getAxisY()->titleText(), QStringLiteral("Power (dBm)"));
     }
 
+    // A profile restored into S21 (the generator quiet while it restores)
+    // titles the chart as its axis, and back.
+    void restoredModeTitlesTheChart_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("axis");
+        QTest::newRow("S21") << 2 << "S21" << "S21 (dBm)";
+        QTest::newRow("spectrum") << 0 << "Spectrum" << "Power (dBm)";
+    }
+    void restoredModeTitlesTheChart()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, axis);
+        profile()->beginGroup(QStringLiteral("Scan"));
+        profile()->beginGroup(QStringLiteral("generator"));
+        profile()->setValue(QStringLiteral("mode"), quint16(mode));
+        profile()->endGroup();
+        profile()->endGroup();
+        ds()->restoreSettings();
+        ds()->setIsPaused(true, true);
+        QCOMPARE(ds()->getScanGenerator()->getMode(), quint8(mode));
+        const ZKHMChartView* ul = _fx.views().at(0);
+        QCOMPARE(ul->getAxisY()->titleText(), axis);
+        QCOMPARE(ul->chart()->title(), title);
+    }
+
 private:
     TestSupport::KhmChartViewsFixture _fx;
 };

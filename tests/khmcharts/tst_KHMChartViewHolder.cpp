@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 using ZChart::KHM::ZKHMChartView;
 using ZData::KHM::EKHMRangeNo;
@@ -130,12 +131,20 @@ private slots:
         QCOMPARE(_view->chart()->size().height(), 200.0);
         const QVector<KHMScanPoint>& data = ds()->getRangeData(EKHMRangeNo::FIRST);
         const ZChart::KHM::KHMWaterfall::TBounds bounds = ZChart::KHM::KHMWaterfall::bounds(data);
+        // The columns of the plot area: the last point under its place on
+        // the frequency axis, nothing left of the plot, the band right of it.
+        QtCharts::QChart* chart = _view->chart();
+        const QRectF plot = chart->mapRectToScene(chart->plotArea());
+        const int last_x = int(chart->mapToScene(chart->mapToPosition(QPointF(double(data.last().frequency), 0.0),
+                                                                      _view->getLiveSeries()))
+                                   .x());
+        QVERIFY2(last_x > 300 && last_x < 533, qPrintable(QString::number(last_x)));
         QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 0));
         for (int y : {1, 25}) {
-            QCOMPARE(image.pixel(91, y), qRgb(0, 0, 0));
-            QCOMPARE(QColor(image.pixel(492, y)),
+            QCOMPARE(image.pixel(int(plot.left()) - 1, y), qRgb(0, 0, 0));
+            QCOMPARE(QColor(image.pixel(last_x, y)),
                      ZKHMChartView::waterfallColor(data.last().level, bounds.floor, 20, 0));
-            QCOMPARE(image.pixel(493, y), qRgb(0, 0, 1));
+            QCOMPARE(image.pixel(int(plot.right()) + 1, y), qRgb(0, 0, 1));
             QCOMPARE(image.pixel(533, y), qRgb(0, 0, 1));
         }
         QCOMPARE(image.pixel(300, 26), qRgb(0, 0, 0));
@@ -148,7 +157,9 @@ private slots:
     {
         ZKHMChartView* narrow = _fx.addView(1, QSize(120, 200));
         narrow->setSiblingViews({narrow});
-        const QVector<KHMScanPoint> points = scan({-50, -60, -70});
+        // Beyond the view's frequency axis.
+        const float above = float(narrow->getAxisX()->max()) + 10.0f;
+        const QVector<KHMScanPoint> points{{above, -50.0f}, {above + 1.0f, -60.0f}, {above + 2.0f, -70.0f}};
         TestSupport::LogCapture log;
         QElapsedTimer timer;
         timer.start();

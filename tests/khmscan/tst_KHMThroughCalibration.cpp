@@ -360,45 +360,62 @@ private slots:
         QVERIFY(captureThrough());
         QSignalSpy finished(calib(), &SKHMCalibration::signalFinishedCalibration);
         QSignalSpy started(calib(), &SKHMCalibration::signalStartedCalibration);
+        QSignalSpy dropped(calib(), &SKHMCalibration::signalDroppedCalibration);
         TcpLink::instance()->close();
         QVERIFY(!calib()->isCalibrated());
         QCOMPARE(finished.size(), 0);
         QCOMPARE(started.size(), 0);
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.at(0).at(0).value<ZData::KHM::EKHMThroughDrop>(), ZData::KHM::EKHMThroughDrop::LINK_CLOSED);
     }
 
-    // The reference belongs to FIRST's grid: another start, stop or point
-    // count drops it; the same values keep it.
+    // The reference belongs to FIRST's grid: another start or stop drops
+    // it, with a signal; the same values keep it. Another mode's layout
+    // keeps it unused until S21 brings its grid back.
     void changeOfTheFirstGridDropsTheReference_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("start") << "start" << false;
-        QTest::newRow("stop") << "stop" << false;
-        QTest::newRow("layout") << "layout" << false;
-        QTest::newRow("same start") << "same start" << true;
-        QTest::newRow("bandwidth") << "bandwidth" << true;
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("start") << "start" << false << false;
+        QTest::newRow("stop") << "stop" << false << false;
+        QTest::newRow("layout") << "layout" << true << false;
+        QTest::newRow("layout and back") << "layout and back" << true << true;
+        QTest::newRow("same start") << "same start" << true << true;
+        QTest::newRow("bandwidth") << "bandwidth" << true << true;
     }
     void changeOfTheFirstGridDropsTheReference()
     {
         QFETCH(QString, change);
         QFETCH(bool, kept);
+        QFETCH(bool, applies);
         QVERIFY(plugAndStart());
         QVERIFY(enterS21());
         QVERIFY(captureThrough());
         QVERIFY(pauseAtIterationEnd());
+        QSignalSpy dropped(calib(), &SKHMCalibration::signalDroppedCalibration);
         if (change == "start")
             first()->setStart(ZCore::TFrequency(100e6), true);
         else if (change == "stop")
             first()->setStop(ZCore::TFrequency(900e6), true);
-        else if (change == "layout")
+        else if (change.startsWith("layout"))
             ds()->getScanGenerator()->setMode(1);
         else if (change == "same start")
             first()->setStart(first()->getStart(), true);
         else
             first()->setBWIndex(1);
-        QCOMPARE(calib()->isCalibrated(), kept);
         if (change == "layout")
             QCOMPARE(first()->getPointsCount(), quint16(1000));
+        if (change == "layout and back")
+            QVERIFY(enterS21());
+        QCOMPARE(calib()->hasReference(), kept);
+        QCOMPARE(calib()->isCalibrated(), applies);
+        QCOMPARE(ds()->isPostProcessApplied(EKHMScanPP::THROUGH_CALIBRATION), applies);
+        QCOMPARE(dropped.size(), kept ? 0 : 1);
+        if (!kept) {
+            QCOMPARE(dropped.at(0).at(0).value<ZData::KHM::EKHMThroughDrop>(), ZData::KHM::EKHMThroughDrop::RANGE_CHANGED);
+            QCOMPARE(dropped.at(0).at(1).toBool(), false);
+        }
     }
 };
 

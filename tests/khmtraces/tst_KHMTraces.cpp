@@ -437,8 +437,9 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::newRow("first gone") << QStringList{"-", "b"} << 1 << QVector<qint16>{0}
                                     << "SKHMTraces >> failed to load trace file at: %1/-.s1p. Given index will be ignored: 0";
-        QTest::newRow("seven files") << QStringList{"a", "b", "c", "d", "e", "f", "g"} << 6 << QVector<qint16>{6}
-                                     << "SKHMTraces >> failed to load trace file at: %1/g.s1p. Given index will be ignored: 6";
+        // No more entries are read than the store holds traces.
+        QTest::newRow("seven files") << QStringList{"a", "b", "c", "d", "e", "f", "g"} << 6 << QVector<qint16>{}
+                                     << "SKHMTraces >> settings list 7 trace files, only the first 6 are loaded";
         QTest::newRow("empty path") << QStringList{"", "a"} << 1 << QVector<qint16>{0}
                                     << "SKHMTraces >> given path is emtpy thus cannot read trace file";
     }

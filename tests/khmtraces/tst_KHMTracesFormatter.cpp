@@ -207,20 +207,27 @@ private slots:
         QTest::addColumn<QStringList>("bandwidths");
         QTest::addColumn<QString>("range");
         QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("box");
         QTest::newRow("empty bandwidth list") << QStringList() << "FIRST"
-                                              << "KHMTracesFormatter >> failed to get BW values";
+                                              << "KHMTracesFormatter >> failed to get BW values"
+                                              << "trace is not saved: the device has reported no bandwidths.";
         QTest::newRow("index beyond the list")
-            << QStringList{"10"} << "FOURTH" << "KHMTracesFormatter >> bandwidth index 3 is beyond the 1 known BW values";
+            << QStringList{"10"} << "FOURTH" << "KHMTracesFormatter >> bandwidth index 3 is beyond the 1 known BW values"
+            << "trace is not saved: bandwidth 4 is not among the 1 bandwidths the device reported.\n"
+               "Please, choose a bandwidth and save again.";
         QTest::newRow("no such range") << QStringList{"10"} << "THIRD"
-                                       << "KHMTracesFormatter >> no scan range EKHMRangeNo::THIRD";
-        QTest::newRow("bandwidth beyond int") << QStringList{"1e7"} << "FIRST"
-                                              << "KHMTracesFormatter >> invalid BW value: ";
+                                       << "KHMTracesFormatter >> no scan range EKHMRangeNo::THIRD"
+                                       << "trace is not saved: there is no scan range to take it from.";
+        QTest::newRow("bandwidth beyond int")
+            << QStringList{"1e7"} << "FIRST" << "KHMTracesFormatter >> invalid BW value: "
+            << "trace is not saved: the device's bandwidth 1e+10 Hz cannot be written to a trace file.";
     }
     void refusedSaveKeepsFile()
     {
         QFETCH(QStringList, bandwidths);
         QFETCH(QString, range);
         QFETCH(QString, log);
+        QFETCH(QString, box);
         setBandwidths(bandwidths);
         _source.setRange(EKHMRangeNo::FOURTH, {point(1.0f, 0.0f)}, 3);
         const EKHMRangeNo range_no =
@@ -237,7 +244,9 @@ private slots:
         QCOMPARE(readAll(path), kPrecious);
         QCOMPARE(trace.getBandwidthHz(), 777);
         QVERIFY(!trace.isLoadedFromFile());
-        QCOMPARE(dialogs.count(), 0);
+        // Every refusal tells the user why.
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().text, box);
         QVERIFY2(capture.contains(QtWarningMsg, log), qPrintable(capture.texts().join('\n')));
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"old.s1p"});
     }
@@ -429,8 +438,11 @@ private slots:
 
         const QByteArray before = readAll(path);
         setBandwidths({});
+        TestSupport::DialogSpy dialogs;
         QVERIFY(!_holder_formatter->saveHolderSnapshot(path));
         QCOMPARE(readAll(path), before);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().text, QStringLiteral("trace is not saved: the device has reported no bandwidths."));
     }
 };
 

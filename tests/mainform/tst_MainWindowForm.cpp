@@ -508,7 +508,7 @@ private slots:
     void objectTreeMatchesTheTables()
     {
         const TGolden golden = readGolden();
-        QCOMPARE(golden.objects.size(), 569);
+        QCOMPARE(golden.objects.size(), 570);
         const QList<TObject> actual = walk();
         QStringList faults;
         for (int i = 0; i < qMax(golden.objects.size(), actual.size()); ++i) {

@@ -83,6 +83,24 @@ public:
         _instrument.reset();
     }
 
+    // The instrument hangs: every reply is lost from now on while the
+    // requests still take effect, so a slot being written keeps what came
+    // before. The host gives it up once its resends run out.
+    void hang() { _instrument->injectFault(FakeInstrument::Fault::Silence, 1 << 20); }
+
+    // Connects again to the same instrument, answering again and holding
+    // what it held (a half-written slot too); the factory slot has been
+    // read and the sweep is paused.
+    bool reconnect()
+    {
+        _instrument->clearFaults();
+        _instrument->resetLink();
+        ZData::DM::SerialPort::instance()->setPortName(_pty->slavePath());
+        QSignalSpy finished(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        ZData::DM::SerialPort::instance()->open(QString());
+        return finished.wait(WAIT_MS) && pauseJnxSweepAfterStartup(WAIT_MS);
+    }
+
     // The sweep paused with nothing in flight.
     static bool pauseSweep()
     {

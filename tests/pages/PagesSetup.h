@@ -134,4 +134,12 @@ View* selectOtherView(MainWindow* window)
     return nullptr;
 }
 
+// Whether the page's own rules leave the control usable, whatever the link
+// gate holds while no instrument is connected (the gate keeps that wish as
+// the widget's own enabled state).
+inline bool pageAllows(const QWidget* widget)
+{
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
 } // namespace TestSupport

@@ -56,6 +56,28 @@ public:
             WAIT_MS);
     }
 
+    // The instrument hangs: every reply is lost from now on while the
+    // requests still take effect. The host gives it up once its resends
+    // run out.
+    void hang() { _instrument->injectFault(FakeInstrument::Fault::Silence, 1 << 20); }
+
+    // Connects again to the same instrument, answering again, and waits
+    // until it sweeps with its calibration in use.
+    bool reconnect()
+    {
+        _instrument->clearFaults();
+        _instrument->resetLink();
+        ZData::DM::SerialPort::instance()->setPortName(_pty->slavePath());
+        ZData::DM::SerialPort::instance()->open(QString());
+        return QTest::qWaitFor(
+            [] {
+                return ZData::WBQ::SWBQCalibration::instance()->getCalibState()
+                           == ZData::WBQ::SWBQCalibration::STATE_SUCCESS
+                       && !ZData::WBQ::SWBQDataScan::instance()->isPaused();
+            },
+            WAIT_MS);
+    }
+
     void unplug()
     {
         ZData::DM::SerialPort::instance()->close(true);

@@ -2,6 +2,8 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/managers/dm/dp/DPParsePR.h"
+#include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/JNXCalibStore.h"
 #include "core/services/JNX/cal/JNXCalibTransfer.h"
@@ -10,6 +12,7 @@
 #include "support/FakeCommands.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
+#include "core/managers/TLinkTiming.h"
 #include "ui/components/JNX/JNXCalibIndicator.h"
 #include "ui/components/JNX/JNXProcessIndicator.h"
 #include "ui/controllers/JNX/PCJNXCalib.h"
@@ -28,6 +31,7 @@
 #include <QTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -309,6 +313,186 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
     }
 
+    // LOAD measured again over a full calibration on 50-150 MHz, and after
+    // its second slice the start moves to 120 MHz, the point count or the
+    // bandwidth changes: the measurement ends there, LOAD is no longer
+    // measured, the page takes presses again and says so, and no standard
+    // is on another grid. Back on the grid, LOAD measured again corrects
+    // the sweep to the circuit.
+    void standardMeasuredAcrossAGridChangeIsNotStored_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("start") << QStringLiteral("start");
+        QTest::newRow("points") << QStringLiteral("points");
+        QTest::newRow("bandwidth") << QStringLiteral("bandwidth");
+    }
+    void standardMeasuredAcrossAGridChangeIsNotStored()
+    {
+        QFETCH(QString, change);
+        using ZCore::TFrequency;
+        QVERIFY(_device->plug());
+        openPage();
+        ZData::JNX::DS::JNXRangeSliced* range = ds()->getScanRange();
+        const auto onGrid = [range] {
+            range->setStart(TFrequency(50, TFrequency::MHz), true);
+            range->setStop(TFrequency(150, TFrequency::MHz), true);
+            range->setPoints(400, true);
+            calib()->setBandwidthIdx(0);
+        };
+        onGrid();
+        for (int id : {1, 2, 4})
+            QVERIFY2(measureThroughButton(id), qPrintable(QString::number(id)));
+        QVERIFY(calib()->getCalibData()->isFull());
+        _dialogs->clear();
+
+        _device->sweep()->setCircuit(standard(4));
+        int slices = 0;
+        const QMetaObject::Connection move = connect(
+            ds(), &SJNXDataScan::signalParsedScanChannelData, this, [this, &slices, change, range] {
+                if (++slices != 2)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [change, range] {
+                        if (change == QLatin1String("start"))
+                            range->setStart(TFrequency(120, TFrequency::MHz), true);
+                        else if (change == QLatin1String("points"))
+                            range->setPoints(100, true);
+                        else
+                            calib()->setBandwidthIdx(1);
+                    },
+                    Qt::QueuedConnection);
+            });
+        QSignalSpy finished(calib(), &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QSignalSpy measured(calib(), &SJNXCalibration::signalFinishedCalibType);
+        QTest::mouseClick(_ui->b_jnx_calib_do_load, Qt::LeftButton);
+        QVERIFY(finished.wait(WAIT_MS));
+        disconnect(move);
+        QVERIFY(slices >= 2);
+        QCOMPARE(measured.count(), 0);
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        const ZData::JNX::CAL::JNXCalibData* data = calib()->getCalibData();
+        QVERIFY(!data->hasCalibrationType(4));
+        QVERIFY(data->hasCalibrationType(1) && data->hasCalibrationType(2));
+        QCOMPARE(data->getRange().getStart(), quint64(50000000));
+        QCOMPARE(data->getRange().getStop(), quint64(150000000));
+        QCOMPARE(data->getRange().getPoints(), quint16(400));
+        QVERIFY(buttonColor(_ui->b_jnx_calib_do_load) != QColor(Qt::green));
+        QVERIFY(buttonColor(_ui->b_jnx_calib_do_load) != QColor(Qt::yellow));
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(_ui->b_jnx_calib_do_load->text()), qPrintable(_dialogs->last().text));
+
+        QVERIFY(JnxPagesFixture::pauseSweep());
+        onGrid();
+        QVERIFY(measureThroughButton(4));
+        QVERIFY(calib()->getCalibData()->isFull());
+        Circuit dut;
+        dut.resistance = 22.0;
+        dut.inductance = 4e-9;
+        dut.capacitance = 3e-12;
+        _device->sweep()->setCircuit(dut);
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        double worst = 0.0;
+        for (quint32 i = 0; i < 400; ++i) {
+            const ZData::TScanPoint p = ds()->getScanPoint(i);
+            worst = std::max(worst, std::abs(std::complex<double>(p.value)
+                                             - _device->sweep()->expectedS11(double(p.frequency))));
+        }
+        QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+    }
+
+    // The instrument stops answering during a slot read, a slot write or
+    // a standard's measurement: once the link is given up the step ends,
+    // the page takes presses again and says what was abandoned, the status
+    // says the connection was lost, and the calibration indicator shows
+    // what the next connection starts with. The slot cut while written
+    // keeps its range and VCO tables; read back later it is refused, not
+    // shown as a calibration.
+    void stepCutByAHungInstrument_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("read") << QStringLiteral("read") << QStringLiteral("slot #1") << QStringLiteral("SOL");
+        QTest::newRow("write") << QStringLiteral("write") << QStringLiteral("slot #2") << QStringLiteral("SOL");
+        QTest::newRow("measure") << QStringLiteral("measure") << QStringLiteral("Open") << QStringLiteral("SOL");
+    }
+    void stepCutByAHungInstrument()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        QFETCH(QString, letters);
+        QVERIFY(_device->plug());
+        openPage();
+        // A complete calibration remembered for the device.
+        for (int id : {1, 2, 4})
+            QVERIFY(measureThroughButton(id));
+        QVERIFY(calib()->getCalibData()->isFull());
+        auto* indicator = _ui->sb_main->findChild<Ui::Components::JNX::JNXCalibIndicator*>();
+        auto* process = _ui->sb_main->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
+        QVERIFY(indicator && indicator->findChild<QTextEdit*>() && process);
+        _dialogs->clear();
+
+        // The instrument hangs at the first standard's points.
+        const quint16 hang_at = step == QLatin1String("read")    ? quint16(Cmd::F_READ_CALIB_DATA)
+                                : step == QLatin1String("write") ? quint16(Cmd::F_WRITE_CALIB_DATA)
+                                                                 : quint16(Cmd::DA_GET_SCAN_DATA);
+        const QMetaObject::Connection hang = connect(
+            _device->sweep(), &FakeJnxSweep::signalRequestServed, this,
+            [this, hang_at](const FakeJnxSweep::Request& request) {
+                if (request.command == hang_at)
+                    _device->hang();
+            });
+        auto restore_timing = qScopeGuard([] { ZData::TLinkTiming::divisor = 2; });
+        ZData::TLinkTiming::divisor = 40;
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        QPushButton* pressed = step == QLatin1String("read")    ? _ui->b_jnx_calib_download
+                               : step == QLatin1String("write") ? _ui->b_jnx_calib_upload
+                                                                : _ui->b_jnx_calib_do_open;
+        _ui->comb_jnx_calib_slot->setCurrentIndex(step == QLatin1String("write") ? 1 : 0);
+        _device->sweep()->setCircuit(standard(1));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(closed.wait(WAIT_MS));
+        disconnect(hang);
+        restore_timing.dismiss();
+        ZData::TLinkTiming::divisor = 2;
+
+        QCOMPARE(process->statusLabel()->text(), QStringLiteral("Lost connection"));
+        QVERIFY(!calib()->getCalibTransfer()->isTransferring());
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        for (QPushButton* button : {_ui->b_jnx_calib_download, _ui->b_jnx_calib_upload, _ui->b_jnx_calib_do_open})
+            QVERIFY(buttonColor(button) != QColor(Qt::yellow));
+        // What needs no instrument is usable at once.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 _ui->b_jnx_calib_save_file, _ui->b_jnx_calib_create_standards, _ui->b_jnx_calib_open_standards_dir,
+                 _ui->comb_jnx_calib_standards})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
+        // The next connection restores the autosaved calibration.
+        QCOMPARE(indicator->findChild<QTextEdit*>()->toPlainText(), letters);
+
+        const FakeJnxSweep::Slot half = _device->sweep()->slot(2);
+        QVERIFY(_device->reconnect());
+        QVERIFY2(controlStates().startsWith(QStringLiteral("steps:on slot:on download:on")), qPrintable(controlStates()));
+        if (step != QLatin1String("write"))
+            return;
+        QVERIFY(!half.isEmpty() && !half.vco0.isEmpty());
+        _dialogs->clear();
+        QSignalSpy read(calib()->getCalibTransfer(), &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedRequestCalibData);
+        _ui->comb_jnx_calib_slot->setCurrentIndex(1);
+        QTest::mouseClick(_ui->b_jnx_calib_download, Qt::LeftButton);
+        QVERIFY(read.wait(WAIT_MS));
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), quint8(0));
+        QCOMPARE(indicator->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("Factory"));
+        QCOMPARE(_ui->l_jnx_calib_loaded_source_name->text(),
+                 QStringLiteral("slot #2 unreadable, factory calibration in use"));
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(QStringLiteral("no usable standards")), qPrintable(_dialogs->last().text));
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+    }
+
     // A measure or remove button pressed while a slot read or write waits
     // for the slice in flight: the transfer starts and the step is dropped,
     // so it neither changes the calibration being written or read nor
@@ -532,6 +716,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("kit.desktop"))));
         QCOMPARE(Controller::Abstract::APgVnaCalib::kitFilePath(QStringLiteral("/k/kit.YAML")),
                  QStringLiteral("/k/kit.YAML"));
+    }
+
+    // The presets count as the instrument reports it: what the 16-bit slot
+    // number cannot carry is refused, a large count is cut to the parser's
+    // bound, and the window goes on answering. entries -1: refused.
+    void presetsCountFromTheInstrument_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("PR=0") << "PR=0" << 0;
+        QTest::newRow("4") << "PR=4" << 4;
+        QTest::newRow("65535") << "PR=65535" << int(ZData::DP::DPParsePR::MAX_PRESETS);
+        QTest::newRow("65536") << "PR=65536" << -1;
+        QTest::newRow("4294967295") << "PR=4294967295" << -1;
+        QTest::newRow("garbage") << "PR=4 slots" << -1;
+    }
+    void presetsCountFromTheInstrument()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, entries);
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::jnx();
+        QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
+        model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QVERIFY(_device->plug(model));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_jnx_calib_slot;
+        const std::optional<quint32>& count = ZData::JNX::SJNXDeviceParams::instance()->getPresetsCount();
+        if (entries < 0) {
+            QVERIFY(!count.has_value());
+            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            return;
+        }
+        QVERIFY(count.has_value());
+        if (entries == 0) {
+            QCOMPARE(slot_combo->count(), 1);
+            QCOMPARE(slot_combo->itemData(0).toInt(), -1);
+            QVERIFY(!_ui->b_jnx_calib_download->isEnabled());
+            return;
+        }
+        QCOMPARE(slot_combo->count(), entries);
+        QCOMPARE(slot_combo->itemData(0).toUInt(), 1u);
+        QCOMPARE(slot_combo->itemData(entries - 1).toUInt(), uint(entries));
+        QCOMPARE(slot_combo->currentIndex(), 0);
+        QVERIFY(_ui->b_jnx_calib_download->isEnabled());
     }
 };
 

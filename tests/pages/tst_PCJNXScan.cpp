@@ -226,20 +226,19 @@ private slots:
         QCOMPARE(_ui->le_jnx_scan_start->text(), QString::number(expected, 'f', 3));
     }
 
-    // Before the instrument reports its range the CW field keeps what was
-    // typed; the range, when it comes, pulls the value into it.
+    // Before the instrument reports its range the CW value keeps what the
+    // profile gave (the field itself waits for a link); the range, when it
+    // comes, pulls the value into it.
     void cwValueWaitsForTheDeviceRange()
     {
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_JNX);
         openPage();
         QLineEdit* cw = _ui->le_jnx_scan_cw_mode_value;
         cw->setEnabled(true);
-        TestSupport::typeInto(cw, QStringLiteral("9500"));
-        QTest::keyClick(cw, Qt::Key_Return);
-        QCOMPARE(cw->text(), QStringLiteral("9500.000"));
+        QVERIFY(!cw->isEnabled()); // no link
+        ds()->setCWModeValue(ZCore::TFrequency(9500e6));
         QCOMPARE(ds()->getCWModeValue().hz(), 9500e6);
 
-        QTest::mouseClick(_ui->le_jnx_scan_stop, Qt::LeftButton);
         QVERIFY(_device->plug());
         QCOMPARE(ds()->getCWModeValue().hz(), 3000e6);
         QCOMPARE(cw->text(), QStringLiteral("3000.000"));

@@ -1,4 +1,5 @@
 #include "JnxPagesFixture.h"
+#include "TracesPageFiles.h"
 
 #include "ui_MainWindow.h"
 
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -235,6 +237,67 @@ private slots:
         QVERIFY(_ui->b_jnx_trace_load_file->isEnabled());
         QVERIFY(_ui->b_jnx_trace_save_memory->isEnabled());
         QVERIFY(!_ui->b_jnx_remove_traces->isEnabled());
+
+        // The new class knows nothing of the instrument until it connects
+        // again, as after a real class change.
+        _fixture.unplug();
+        QVERIFY(_fixture.plugAndStart());
+        QVERIFY(TestSupport::JnxPagesFixture::sweepOnce());
+    }
+
+    // A save whose bandwidth index the device's list does not hold (a
+    // profile of another model) writes nothing and says why, in one box.
+    void refusedSaveTellsWhy()
+    {
+        TestSupport::DialogSpy dialogs;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        ZData::JNX::SJNXCalibration* calib = ZData::JNX::SJNXCalibration::instance();
+        const quint8 index = calib->getBandwidthIdx();
+        calib->setBandwidthIdx(200);
+        QTest::mouseClick(_ui->b_jnx_trace_save_file, Qt::LeftButton);
+        QFileDialog* dialog = _page->saveDialog();
+        const bool shown = dialog->isVisible();
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("refused.s1p"));
+        if (shown)
+            TestSupport::chooseFile(dialog, path);
+        calib->setBandwidthIdx(index);
+        QVERIFY(shown);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("trace is not saved: bandwidth 201 is not among the ")),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A profile listing 40 files: a relative path is passed over, the files
+    // a reader refuses are told in one box, and the store fills up with
+    // the good ones (entries that find it full count as failed, so that
+    // later entries keep their places).
+    void restoreTellsTheRefusedOnce()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString good = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
+        QVERIFY(SJNXTraces::instance()->saveTraceFile(good));
+        QStringList refused;
+        QVERIFY(TestSupport::writeLoadedTracePaths(TestSupport::fortyTraceEntries(good, folder.path(), refused)));
+
+        TestSupport::DialogSpy dialogs;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        SJNXTraces::instance()->restoreSettings();
+        QDir::setCurrent(cwd);
+
+        QCOMPARE(store()->getTracesCount(), 6);
+        QCOMPARE(_page->traceEntries().size(), 6);
+        QCOMPARE(store()->getTrace(1)->getName(), QStringLiteral("good3"));
+        QCOMPARE(dialogs.count(), 1);
+        const QString text = dialogs.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("some trace files listed in the profile were not loaded:")),
+                 qPrintable(text));
+        for (const QString& path : qAsConst(refused))
+            QVERIFY2(text.contains(path), qPrintable(path));
     }
 };
 

@@ -2,33 +2,43 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/services/khm/EKHMScanPP.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
 #include "support/TestRegistry.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
+#include "ui/controllers/shared/PCShSettings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QValueAxis>
+#include <cmath>
 #include <memory>
 
 using Controller::KHM::PCKHMGenerator;
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeKhmSweep;
 using TestSupport::KhmPagesFixture;
+using ZData::KHM::EKHMRangeNo;
+using ZData::KHM::EKHMThroughDrop;
 using ZData::KHM::SKHMCalibration;
 using ZData::KHM::DS::KHMScanGenerator;
+using ZData::KHM::DS::KHMScanPoint;
 
 namespace {
 
 constexpr int WAIT_MS = KhmPagesFixture::WAIT_MS;
 constexpr int S21 = 2;
+constexpr double TOLERANCE_DB = 0.01;
 
 PCKHMGenerator* page()
 {
@@ -54,6 +64,29 @@ QVector<int> enabledItems(const QComboBox* combo)
             rows << i;
     }
     return rows;
+}
+
+Controller::Shared::PCShSettings* settingsPage()
+{
+    for (auto* controller : UI::UIConfig::PgControllersRepo::instance()->sharedControllers()) {
+        if (auto* found = qobject_cast<Controller::Shared::PCShSettings*>(controller))
+            return found;
+    }
+    return nullptr;
+}
+
+// Runs the sweep on until FIRST has ended this many passes.
+bool sweepPasses(int passes)
+{
+    QSignalSpy ended(KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalProcessedLastRangeSlice);
+    return QTest::qWaitFor(
+        [&] {
+            int first_ends = 0;
+            for (const QList<QVariant>& end : qAsConst(ended))
+                first_ends += end.at(0).value<EKHMRangeNo>() == EKHMRangeNo::FIRST ? 1 : 0;
+            return first_ends >= passes;
+        },
+        WAIT_MS);
 }
 
 } // namespace
@@ -91,6 +124,54 @@ class TestPCKHMGenerator : public QObject {
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), QColor(Qt::green));
         QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
         QVERIFY(_ui->b_khm_gen_remove_through->isEnabled());
+    }
+
+    // Page, calibration service and the selected chart view tell the same
+    // about the through reference, and nothing is held.
+    void verifyAgreement(bool calibrated)
+    {
+        QCOMPARE(SKHMCalibration::instance()->isCalibrated(), calibrated);
+        QVERIFY(!SKHMCalibration::instance()->isCapturing());
+        QCOMPARE(KhmPagesFixture::ds()->isPostProcessApplied(ZData::KHM::EKHMScanPP::THROUGH_CALIBRATION)
+                     && SKHMCalibration::instance()->isCalibrated(),
+                 calibrated);
+        QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), calibrated ? QColor(Qt::green) : page()->normalButtonColor());
+        QCOMPARE(_ui->b_khm_gen_remove_through->isEnabled(), calibrated);
+        QVERIFY(_fixture->selectedView());
+        QtCharts::QValueAxis* axis = _fixture->selectedView()->getAxisY();
+        QVERIFY(axis);
+        QCOMPARE(axis->titleText(), calibrated ? QStringLiteral("S21 (dB)") : QStringLiteral("S21 (dBm)"));
+    }
+
+    // The fake plugged in again after a lost link, started up and in S21.
+    bool replugInS21()
+    {
+        if (!_fixture->pty()->replug())
+            return false;
+        QSignalSpy finished(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        ZData::DM::SerialPort::instance()->setPortName(_fixture->pty()->slavePath());
+        ZData::DM::SerialPort::instance()->open(QString());
+        return finished.wait(WAIT_MS) && chooseMode(S21);
+    }
+
+    // One change of those that concern a through reference: FIRST's start
+    // edited, the mode to Disabled (and back to S21 unless only_leave), the
+    // other RF output, the link lost.
+    void makeChange(const QString& change, bool only_leave = false)
+    {
+        if (change == QLatin1String("range")) {
+            KhmPagesFixture::ds()->getRangeSliced(EKHMRangeNo::FIRST)->setStart(ZCore::TFrequency(100e6), true);
+        } else if (change == QLatin1String("round trip")) {
+            _ui->comb_khm_gen_mode->setCurrentIndex(0);
+            if (!only_leave) {
+                QVERIFY(QTest::qWaitFor([this] { return _ui->comb_khm_gen_mode->isEnabled(); }, WAIT_MS));
+                QVERIFY(chooseMode(S21));
+            }
+        } else if (change == QLatin1String("output")) {
+            _ui->comb_khm_gen_rfo->setCurrentIndex(0);
+        } else {
+            _fixture->pty()->close();
+        }
     }
 
 private slots:
@@ -161,7 +242,9 @@ private slots:
         QVERIFY(!SKHMCalibration::instance()->isCalibrated());
         QCOMPARE(buttonColor(_ui->b_khm_gen_do_through), normal);
         QVERIFY(!_ui->b_khm_gen_remove_through->isEnabled());
-        QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
+        QVERIFY(!_ui->b_khm_gen_do_through->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(_ui->b_khm_gen_do_through));
+        QVERIFY(!TestSupport::pageAllows(_ui->b_khm_gen_remove_through));
     }
 
     // Remove, pressed while sweeping, takes the reference away at the end
@@ -221,6 +304,154 @@ private slots:
         QVERIFY(!arrangement->isEnabled());
         QVERIFY(chooseMode(1));
         QVERIFY(arrangement->isEnabled());
+    }
+
+    // A change after a capture, or during one: a mode round trip keeps the
+    // reference for the grid it comes back to; another start, another output
+    // or a lost link drops it, or abandons the capture, and says so. After
+    // each, the page, the service and the chart agree and "Through" can be
+    // pressed again.
+    void throughReferenceAcrossChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("during_capture");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("note");
+        const int range = int(EKHMThroughDrop::RANGE_CHANGED);
+        const int mode = int(EKHMThroughDrop::MODE_CHANGED);
+        const int output = int(EKHMThroughDrop::OUTPUT_CHANGED);
+        const int link = int(EKHMThroughDrop::LINK_CLOSED);
+        QTest::newRow("range edit after") << "range" << false << false << range
+                                          << "Through calibration removed: the scan range changed.";
+        QTest::newRow("mode round trip after") << "round trip" << false << true << -1 << QString();
+        QTest::newRow("output change after") << "output" << false << false << output
+                                             << "Through calibration removed: the output power changed.";
+        QTest::newRow("link loss after") << "link" << false << false << link
+                                         << "Through calibration removed: the connection was lost.";
+        QTest::newRow("range edit during") << "range" << true << false << range
+                                           << "Through calibration stopped: the scan range changed.";
+        QTest::newRow("mode round trip during") << "round trip" << true << false << mode
+                                                << "Through calibration stopped: the generator mode changed.";
+        QTest::newRow("output change during") << "output" << true << false << output
+                                              << "Through calibration stopped: the output power changed.";
+        QTest::newRow("link loss during") << "link" << true << false << link
+                                          << "Through calibration stopped: the connection was lost.";
+    }
+    void throughReferenceAcrossChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, during_capture);
+        QFETCH(bool, kept);
+        QFETCH(int, reason);
+        QFETCH(QString, note);
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(S21));
+        // The default output, -8 dBm; the change goes to 0 dBm.
+        QCOMPARE(int(generator()->getRFOIndex()), 2);
+        SKHMCalibration* calib = SKHMCalibration::instance();
+        QSignalSpy dropped(calib, &SKHMCalibration::signalDroppedCalibration);
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+
+        if (!during_capture) {
+            captureThrough();
+            if (QTest::currentTestFailed())
+                return;
+            verifyAgreement(true);
+            // The path the levels are read through from now on.
+            _fixture->sweep()->setPath(FakeKhmSweep::Path::TwoPort);
+            makeChange(change);
+        } else {
+            // Halfway through the capture's pass.
+            QObject context;
+            bool changed = false;
+            connect(KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalParsedScanRangeData, &context,
+                    [&](EKHMRangeNo, quint16 start, quint16) {
+                        if (start != 200 || changed || !calib->isCapturing())
+                            return;
+                        changed = true;
+                        QMetaObject::invokeMethod(
+                            &context, [&] { makeChange(change, true); }, Qt::QueuedConnection);
+                    });
+            QTest::mouseClick(_ui->b_khm_gen_do_through, Qt::LeftButton);
+            QVERIFY(!_ui->b_khm_gen_do_through->isEnabled());
+            QVERIFY(dropped.wait(WAIT_MS));
+            QVERIFY(changed);
+            if (change == QLatin1String("round trip"))
+                QVERIFY(chooseMode(S21));
+        }
+        if (change == QLatin1String("link") && closed.isEmpty())
+            QVERIFY(closed.wait(WAIT_MS));
+
+        if (kept) {
+            QCOMPARE(dropped.size(), 0);
+        } else {
+            QCOMPARE(dropped.size(), 1);
+            QCOMPARE(int(dropped.at(0).at(0).value<EKHMThroughDrop>()), reason);
+            QCOMPARE(dropped.at(0).at(1).toBool(), during_capture);
+        }
+        QCOMPARE(_ui->l_khm_gen_through_note->text(), note);
+        if (change == QLatin1String("link"))
+            QVERIFY(replugInS21());
+        verifyAgreement(kept);
+        QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
+
+        if (kept) {
+            // Back on the grid it was taken on, the reference corrects the
+            // two-port's levels as before the round trip.
+            QVERIFY(sweepPasses(2));
+            QVector<KHMScanPoint> points;
+            KhmPagesFixture::ds()->copyRangeData(EKHMRangeNo::FIRST, points);
+            QCOMPARE(points.size(), 500);
+            for (const KHMScanPoint& p : qAsConst(points)) {
+                const double s21 = _fixture->sweep()->twoPortS21Db(double(p.frequency) * 1e6);
+                QVERIFY2(std::abs(double(p.level) - s21) <= TOLERANCE_DB,
+                         qPrintable(QStringLiteral("%1 MHz: %2 dB, |S21| %3 dB").arg(p.frequency).arg(p.level).arg(s21)));
+            }
+        }
+
+        // "Through" takes a new reference, on the grid and output of now.
+        _fixture->sweep()->setPath(FakeKhmSweep::Path::Through);
+        captureThrough();
+        if (QTest::currentTestFailed())
+            return;
+        verifyAgreement(true);
+        QCOMPARE(_ui->l_khm_gen_through_note->text(), QString());
+    }
+
+    // Without a reference "Through" has the theme's button colour, also
+    // after one was removed in the dark theme.
+    void throughButtonFollowsTheTheme_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void throughButtonFollowsTheTheme()
+    {
+        QFETCH(int, theme);
+        Controller::Shared::PCShSettings* settings = settingsPage();
+        QVERIFY(settings);
+        auto restore_light = qScopeGuard([settings] { settings->slotSelectedTheme(0); });
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        settings->slotSelectedTheme(theme);
+        captureThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
+        QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
+        QVERIFY(finished.wait(WAIT_MS));
+        QPushButton* through = _ui->b_khm_gen_do_through;
+        through->ensurePolished();
+        const QPalette theme_palette = QApplication::palette();
+        QCOMPARE(buttonColor(through), theme_palette.color(QPalette::Button));
+        QCOMPARE(through->palette().color(QPalette::ButtonText), theme_palette.color(QPalette::ButtonText));
+        // Dark text on a light button, or light text on a dark one.
+        const int contrast = std::abs(buttonColor(through).lightness()
+                                      - through->palette().color(QPalette::ButtonText).lightness());
+        QVERIFY2(contrast > 128, qPrintable(QString::number(contrast)));
     }
 };
 

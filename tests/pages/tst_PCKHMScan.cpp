@@ -220,7 +220,7 @@ private slots:
     // A bandwidth still waiting when the family unloads (an instrument of
     // another class came) goes with the range it was chosen for: it never
     // lands on the range that the family's next load builds, and the combo
-    // takes choices again.
+    // is left for the link alone to hold.
     void pendingBandwidthGoesWithTheFamily()
     {
         QVERIFY(plugAndOpen());
@@ -231,11 +231,12 @@ private slots:
         QVERIFY(!band->isEnabled());
         _fixture->unplug();
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
-        QVERIFY(band->isEnabled());
+        QVERIFY(TestSupport::pageAllows(band));
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
         emit KhmPagesFixture::ds()->signalFinishedIteration();
         QCOMPARE(int(KhmPagesFixture::ds()->getRangeSliced(range_no)->getBWIndex()), 0);
-        QVERIFY(band->isEnabled());
+        QVERIFY(!band->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(band));
     }
 };
 

@@ -1,9 +1,12 @@
 #include "KhmPagesFixture.h"
+#include "TracesPageFiles.h"
 
 #include "ui_MainWindow.h"
 
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "support/ColorDialogAnswer.h"
 #include "support/DialogSpy.h"
@@ -17,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,7 +72,8 @@ private slots:
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
         _fixture.window()->openNavPage(_page->pageIndex());
-        QVERIFY(_fixture.selectedView());
+        // The views are restored, and one selected, once the sweep's series are.
+        QTRY_VERIFY_WITH_TIMEOUT(_fixture.selectedView(), TestSupport::KhmPagesFixture::WAIT_MS);
         QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(_fixture.selectedView()->getTargetScanRange()));
     }
 
@@ -273,6 +278,62 @@ private slots:
         QCOMPARE(service->getHolderPaletteCustomColor(), picked ? chosen : before);
         QCOMPARE(service->getHolderPalette(), quint8(picked ? SKHMTraces::PALETTE_CUSTOM : 0));
         QCOMPARE(_ui->btn_khm_trace_holder_color->styleSheet().contains(chosen.name()), picked);
+    }
+
+    // A save the selected range's bandwidth index cannot stamp writes
+    // nothing and says why, in one box.
+    void refusedSaveTellsWhy()
+    {
+        TestSupport::DialogSpy dialogs;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        ZData::KHM::DS::KHMRangeSliced* range =
+            ZData::KHM::SKHMDataScan::instance()->getRangeSliced(_fixture.selectedView()->getTargetScanRange());
+        QVERIFY(range);
+        const quint8 index = range->getBWIndex();
+        range->setBWIndex(200);
+        QTest::mouseClick(_ui->b_khm_trace_save_file, Qt::LeftButton);
+        QFileDialog* dialog = _page->saveDialog();
+        const bool shown = dialog->isVisible();
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("refused.s1p"));
+        if (shown)
+            TestSupport::chooseFile(dialog, path);
+        range->setBWIndex(index);
+        QVERIFY(shown);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("trace is not saved: bandwidth 201 is not among the ")),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Of a profile listing 40 files the first six entries are read, as the
+    // WBQ traces do: a relative path is passed over, the files the reader
+    // refuses are told in one box, and the page shows the two that loaded.
+    void restoreReadsSixAndTellsTheRefusedOnce()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString good = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
+        QVERIFY(SKHMTraces::instance()->saveTraceFile(good, _fixture.selectedView()->getTargetScanRange()));
+        QStringList refused;
+        QVERIFY(TestSupport::writeLoadedTracePaths(TestSupport::fortyTraceEntries(good, folder.path(), refused)));
+
+        TestSupport::DialogSpy dialogs;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        SKHMTraces::instance()->restoreSettings();
+        QDir::setCurrent(cwd);
+
+        QCOMPARE(store()->getTracesCount(), 2);
+        QCOMPARE(_page->traceEntries().size(), 2);
+        QCOMPARE(SKHMTraces::instance()->getFailedTraceIndices(), (QVector<qint16>{1, 2, 4, 5}));
+        QCOMPARE(dialogs.count(), 1);
+        const QString text = dialogs.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("some trace files listed in the profile were not loaded:")),
+                 qPrintable(text));
+        for (const QString& path : qAsConst(refused))
+            QVERIFY2(text.contains(path), qPrintable(path));
     }
 };
 

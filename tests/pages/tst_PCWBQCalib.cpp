@@ -3,6 +3,8 @@
 #include "ui_MainWindow.h"
 
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/dp/DPParsePR.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
 #include "core/services/WBQ/cal/WBQCalibStore.h"
 #include "core/services/WBQ/cal/WBQCalibTransfer.h"
@@ -11,6 +13,8 @@
 #include "support/FakeWbqCalibSlots.h"
 #include "support/FakeWbqSweep.h"
 #include "support/TestRegistry.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "ui/components/WBQ/WBQProcessIndicator.h"
 #include "ui/controllers/WBQ/PCWBQCalib.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
 
@@ -19,6 +23,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -303,7 +309,8 @@ private slots:
     }
 
     // OPEN pressed while sweeping, then the port closed at once: the step
-    // goes with the link and the page takes presses again. With the
+    // goes with the link and the page takes presses again once a link is
+    // back. With the
     // instrument back, another point count (a change that ends an
     // iteration too) measures nothing as OPEN.
     void stepPendingAtALinkLossIsDropped()
@@ -314,11 +321,14 @@ private slots:
         QTest::mouseClick(open, Qt::LeftButton);
         QVERIFY(!open->isEnabled()); // waits for the slice in flight
         _device->unplug();
-        QVERIFY(open->isEnabled());
+        QVERIFY(!open->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(open));
         QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
-        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+        QVERIFY(TestSupport::pageAllows(_ui->b_wbq_calib_download));
 
         QVERIFY(_device->plug());
+        QVERIFY(open->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
         auto* scan_page = wbqPage<Controller::WBQ::PCWBQScan>();
         QVERIFY(scan_page);
         QTest::mouseClick(scan_page->menuButton(), Qt::LeftButton);
@@ -333,6 +343,148 @@ private slots:
         QVERIFY(!calib()->getCalibData()->hasCalibrationType(ZData::WBQ::EWBQCalibrationType::OPEN));
         QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(buttonColor(open) != QColor(Qt::yellow));
+    }
+
+    // LOAD measured again over open, short and load on 50-150 MHz, and
+    // after its second slice the start moves to 120 MHz, the point count
+    // or the bandwidth changes: the measurement ends there without LOAD,
+    // the page takes presses again and says so, and no standard is on
+    // another grid. Back on the grid, LOAD measured again corrects the
+    // sweep to the circuit.
+    void standardMeasuredAcrossAGridChangeIsNotStored_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("start") << QStringLiteral("start");
+        QTest::newRow("points") << QStringLiteral("points");
+        QTest::newRow("bandwidth") << QStringLiteral("bandwidth");
+    }
+    void standardMeasuredAcrossAGridChangeIsNotStored()
+    {
+        QFETCH(QString, change);
+        using ZCore::TFrequency;
+        using ZData::WBQ::EWBQCalibrationType;
+        QVERIFY(_device->plug());
+        openPage();
+        sweep()->setErrorBox(visibleErrorBox());
+        ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        const auto onGrid = [range] {
+            range->setStart(TFrequency(50, TFrequency::MHz), true);
+            range->setStop(TFrequency(150, TFrequency::MHz), true);
+            range->setPoints(1000, true);
+            calib()->setBandwidthIdx(0);
+        };
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        onGrid();
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        measure(_ui->b_wbq_calib_do_short, standard(0.0, INF));
+        measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
+        _dialogs->clear();
+
+        int slices = 0;
+        const QMetaObject::Connection move = connect(
+            ds(), &SWBQDataScan::signalParsedScanChannelData, this, [this, &slices, change, range] {
+                if (++slices != 2)
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [change, range] {
+                        if (change == QLatin1String("start"))
+                            range->setStart(TFrequency(120, TFrequency::MHz), true);
+                        else if (change == QLatin1String("points"))
+                            range->setPoints(500, true);
+                        else
+                            calib()->setBandwidthIdx(1);
+                    },
+                    Qt::QueuedConnection);
+            });
+        QSignalSpy finished(calib(), &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QSignalSpy measured(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QTest::mouseClick(_ui->b_wbq_calib_do_load, Qt::LeftButton);
+        QVERIFY(finished.wait(WAIT_MS));
+        disconnect(move);
+        QVERIFY(slices >= 2);
+        QCOMPARE(measured.count(), 0);
+        const ZData::WBQ::CAL::WBQCalibData* data = calib()->getCalibData();
+        QVERIFY(!data->hasCalibrationType(EWBQCalibrationType::LOAD));
+        QVERIFY(data->hasCalibrationType(EWBQCalibrationType::OPEN));
+        QCOMPARE(data->getRange(0)->getStart(), quint64(50000000));
+        QCOMPARE(data->getRange(0)->getStop(), quint64(150000000));
+        QCOMPARE(data->getRange(0)->getPoints(), quint16(1000));
+        QVERIFY(buttonColor(_ui->b_wbq_calib_do_load) != QColor(Qt::green));
+        QVERIFY(buttonColor(_ui->b_wbq_calib_do_load) != QColor(Qt::yellow));
+        QVERIFY(_ui->b_wbq_calib_do_load->isEnabled());
+        QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(_ui->b_wbq_calib_do_load->text()), qPrintable(_dialogs->last().text));
+
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        onGrid();
+        measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        const double worst = worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); });
+        QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+    }
+
+    // The instrument stops answering during a slot read or a standard's
+    // measurement: once the link is given up the step ends, the page takes
+    // presses again and says what was abandoned, and the status says the
+    // connection was lost.
+    void stepCutByAHungInstrument_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read") << true << QStringLiteral("slot #2");
+        QTest::newRow("measure") << false << QStringLiteral("Open");
+    }
+    void stepCutByAHungInstrument()
+    {
+        QFETCH(bool, read);
+        QFETCH(QString, message);
+        QVERIFY(_device->plug());
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        openPage();
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        _ui->comb_wbq_calib_slot->setCurrentIndex(1);
+        _dialogs->clear();
+        QMetaObject::Connection hang;
+        if (read)
+            hang = connect(calibSlots(), &FakeWbqCalibSlots::signalRequestServed, this,
+                           [this](const FakeWbqCalibSlots::Request& request) {
+                               if (request.command == TestSupport::FakeCommands::F_READ_CALIB_DATA)
+                                   _device->hang();
+                           });
+        else
+            hang = connect(sweep(), &FakeWbqSweep::signalRequestServed, this, [this] { _device->hang(); });
+        auto restore_timing = qScopeGuard([] { ZData::TLinkTiming::divisor = 2; });
+        ZData::TLinkTiming::divisor = 40;
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        sweep()->setCircuit(standard(0.0, 0.0));
+        QPushButton* pressed = read ? _ui->b_wbq_calib_download : _ui->b_wbq_calib_do_open;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(closed.wait(WAIT_MS));
+        disconnect(hang);
+        restore_timing.dismiss();
+        ZData::TLinkTiming::divisor = 2;
+
+        auto* process = _ui->sb_main->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
+        QVERIFY(process);
+        QCOMPARE(process->statusLabel()->text(), QStringLiteral("Lost connection"));
+        QVERIFY(!calib()->getCalibTransfer()->isReading());
+        for (QPushButton* button : {_ui->b_wbq_calib_download, _ui->b_wbq_calib_do_open})
+            QVERIFY(buttonColor(button) != QColor(Qt::yellow));
+        // What needs no instrument is usable at once.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 _ui->b_wbq_calib_save_file, _ui->b_wbq_calib_create_standards, _ui->b_wbq_calib_open_standards_dir,
+                 _ui->comb_wbq_calib_standards})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
+
+        QVERIFY(_device->reconnect());
+        for (QWidget* control : std::initializer_list<QWidget*>{_ui->b_wbq_calib_do_open, _ui->b_wbq_calib_download,
+                                                                 _ui->comb_wbq_calib_slot})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
     }
 
     // An instrument without calibration slots: nothing to choose, nothing
@@ -360,6 +512,50 @@ private slots:
         QCOMPARE(started.count(), 0);
         QVERIFY(QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS));
         QVERIFY(!anyRequestForSlot(0xFFFF));
+    }
+
+    // The presets count as the instrument reports it: what the 16-bit slot
+    // number cannot carry is refused, a large count is cut to the parser's
+    // bound, and the window goes on answering. entries -1: refused.
+    void presetsCountFromTheInstrument_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("PR=0") << "PR=0" << 0;
+        QTest::newRow("4") << "PR=4" << 4;
+        QTest::newRow("65535") << "PR=65535" << int(ZData::DP::DPParsePR::MAX_PRESETS);
+        QTest::newRow("65536") << "PR=65536" << -1;
+        QTest::newRow("4294967295") << "PR=4294967295" << -1;
+        QTest::newRow("garbage") << "PR=4 slots" << -1;
+    }
+    void presetsCountFromTheInstrument()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, entries);
+        TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::wbq();
+        QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
+        model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QVERIFY(_device->plug(model));
+        openPage();
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        const std::optional<quint32>& count = ZData::WBQ::SWBQDeviceParams::instance()->getPresetsCount();
+        if (entries < 0) {
+            QVERIFY(!count.has_value());
+            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            return;
+        }
+        QVERIFY(count.has_value());
+        if (entries == 0) {
+            QCOMPARE(slot_combo->count(), 1);
+            QCOMPARE(slot_combo->itemData(0).toInt(), -1);
+            QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+            return;
+        }
+        QCOMPARE(slot_combo->count(), entries);
+        QCOMPARE(slot_combo->itemData(0).toUInt(), 1u);
+        QCOMPARE(slot_combo->itemData(entries - 1).toUInt(), uint(entries));
+        QCOMPARE(slot_combo->currentIndex(), 0);
+        QVERIFY(_ui->b_wbq_calib_download->isEnabled());
     }
 };
 

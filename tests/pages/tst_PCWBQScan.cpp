@@ -183,7 +183,7 @@ private slots:
 
     // 900 points chosen while sweeping, then the port closed at once: the
     // change goes with the link. The combo shows the count in use and takes
-    // choices again, and a bandwidth change with the instrument back brings
+    // choices again once a link is back, and a bandwidth change with the instrument back brings
     // no 900 points with it.
     void pointsPendingAtALinkLossAreDropped()
     {
@@ -196,10 +196,12 @@ private slots:
         points->setCurrentIndex(points->findText(QStringLiteral("900")));
         QVERIFY(!points->isEnabled()); // waits for the slice in flight
         _device->unplug();
-        QVERIFY(points->isEnabled());
+        QVERIFY(!points->isEnabled()); // no link
+        QVERIFY(TestSupport::pageAllows(points));
         QCOMPARE(points->currentText(), QString::number(before));
 
         QVERIFY(_device->plug());
+        QVERIFY(points->isEnabled());
         QComboBox* band = _ui->comb_wbq_scan_band;
         const int chosen_band = band->currentIndex() + (band->currentIndex() < band->count() - 1 ? 1 : -1);
         QSignalSpy finished(ds(), &SWBQDataScan::signalFinishedIteration);
@@ -212,20 +214,19 @@ private slots:
         QVERIFY(band->isEnabled());
     }
 
-    // Before the instrument reports its range the CW field keeps what was
-    // typed; the range, when it comes, pulls the value into it.
+    // Before the instrument reports its range the CW value keeps what the
+    // profile gave (the field itself waits for a link); the range, when it
+    // comes, pulls the value into it.
     void cwValueWaitsForTheDeviceRange()
     {
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
         openPage();
         QLineEdit* cw = _ui->le_wbq_scan_cw_mode_value;
         cw->setEnabled(true);
-        TestSupport::typeInto(cw, QStringLiteral("9500"));
-        QTest::keyClick(cw, Qt::Key_Return);
-        QCOMPARE(cw->text(), QStringLiteral("9500.000"));
+        QVERIFY(!cw->isEnabled()); // no link
+        ds()->setCWModeValue(9500e6);
         QCOMPARE(ds()->getCWModeValue()->hz(), 9500e6);
 
-        QTest::mouseClick(_ui->le_wbq_scan_stop, Qt::LeftButton);
         QVERIFY(_device->plug());
         QCOMPARE(ds()->getCWModeValue()->hz(), 8800e6);
         QCOMPARE(cw->text(), QStringLiteral("8800.000"));

@@ -1,9 +1,11 @@
 #include "WbqPagesFixture.h"
+#include "TracesPageFiles.h"
 
 #include "ui_MainWindow.h"
 
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
+#include "core/services/WBQ/SWBQCalibration.h"
 #include "support/DialogSpy.h"
 #include "support/FileDialogInput.h"
 #include "support/TestRegistry.h"
@@ -157,6 +159,60 @@ private slots:
         QVERIFY(_ui->b_wbq_trace_load_file->isEnabled());
         QVERIFY(_ui->b_wbq_trace_save_memory->isEnabled());
         QVERIFY(!_ui->b_wbq_remove_traces->isEnabled());
+    }
+
+    // A save the device's bandwidths cannot stamp writes nothing and says
+    // why, in one box.
+    void refusedSaveTellsWhy()
+    {
+        TestSupport::DialogSpy dialogs;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        SWBQDataScan::instance()->setActiveScanChannel(EWBQScanChannels::S11);
+        ZData::WBQ::SWBQCalibration* calib = ZData::WBQ::SWBQCalibration::instance();
+        const quint8 index = calib->getBandwidthIdx();
+        calib->setBandwidthIdx(200);
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("refused.s1p"));
+        const bool closed = saveThroughDialog(path);
+        calib->setBandwidthIdx(index);
+        QVERIFY(closed);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QVERIFY2(dialogs.last().text.startsWith(QStringLiteral("trace is not saved: bandwidth 201 is not among the ")),
+                 qPrintable(dialogs.last().text));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Of a profile listing 40 files the first six entries are read: a
+    // relative path is passed over, the files a reader refuses are told in
+    // one box, and the page shows the two that loaded.
+    void restoreReadsSixAndTellsTheRefusedOnce()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString good = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
+        SWBQDataScan::instance()->setActiveScanChannel(EWBQScanChannels::S11);
+        // A channel change starts the sweep's data afresh.
+        QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());
+        QVERIFY(SWBQTraces::instance()->saveTraceFile(good));
+        QStringList refused;
+        QVERIFY(TestSupport::writeLoadedTracePaths(TestSupport::fortyTraceEntries(good, folder.path(), refused)));
+
+        TestSupport::DialogSpy dialogs;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        SWBQTraces::instance()->restoreSettings();
+        QDir::setCurrent(cwd);
+
+        QCOMPARE(store()->getTracesCount(), 2);
+        QCOMPARE(_page->traceEntries().size(), 2);
+        QCOMPARE(SWBQTraces::instance()->getIgnoredIndices(), (QVector<qint16>{1, 2, 4, 5}));
+        QCOMPARE(dialogs.count(), 1);
+        const QString text = dialogs.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("some trace files listed in the profile were not loaded:")),
+                 qPrintable(text));
+        for (const QString& path : qAsConst(refused))
+            QVERIFY2(text.contains(path), qPrintable(path));
     }
 };
 

@@ -87,4 +87,16 @@ bool JnxChartViewsFixture::sweepOnce()
     return idle && ds()->isRangeDataReady() && waitForRedraws();
 }
 
+bool JnxChartViewsFixture::sweepFirstSlice()
+{
+    ds()->slotRewind();
+    ds()->slotClearBufferData();
+    const QMetaObject::Connection stop
+        = connect(ds(), &SJNXDataScan::signalProcessedScanChannelData, this, [] { ds()->setIsPaused(true, true); });
+    ds()->setIsPaused(false, true);
+    const bool idle = QTest::qWaitFor(isIdle, WAIT_MS);
+    disconnect(stop);
+    return idle && waitForRedraws();
+}
+
 } // namespace TestSupport

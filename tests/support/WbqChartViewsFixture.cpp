@@ -86,4 +86,16 @@ bool WbqChartViewsFixture::sweepOnce()
     return idle && ds()->isRangeDataReady() && waitForRedraws();
 }
 
+bool WbqChartViewsFixture::sweepFirstSlice()
+{
+    ds()->slotRewind();
+    ds()->slotClearBuffersData();
+    const QMetaObject::Connection stop
+        = connect(ds(), &SWBQDataScan::signalProcessedScanChannelData, this, [] { ds()->setIsPaused(true, true); });
+    ds()->setIsPaused(false, true);
+    const bool idle = QTest::qWaitFor(isIdle, WAIT_MS);
+    disconnect(stop);
+    return idle && waitForRedraws();
+}
+
 } // namespace TestSupport

@@ -33,6 +33,10 @@ public:
     // One whole sweep from the first slice; returns once the scan is paused
     // again and every view has drawn its last slice.
     bool sweepOnce();
+    // A sweep started again from the first slice and paused after it, as a
+    // sweep cut by a lost link leaves the buffer; returns once every view
+    // has drawn that slice.
+    bool sweepFirstSlice();
 };
 
 } // namespace TestSupport

@@ -410,6 +410,41 @@ private slots:
         QCOMPARE(later->getLiveSeries()->at(1023).x(), 499.5 / 1024 * 1023);
     }
 
+    void dtfWindowNeverOpened_data()
+    {
+        QTest::addColumn<bool>("switched_off");
+        QTest::newRow("switched on by an arrangement") << true;
+        QTest::newRow("range signalled again") << false;
+    }
+    // A view loaded while the sweep had no span has no DTF window, and a
+    // profile without one restores none: the range in use then opens it,
+    // whether the view is switched on later or hears the range unchanged.
+    void dtfWindowNeverOpened()
+    {
+        QFETCH(bool, switched_off);
+        ZData::WBQ::DS::WBQRangeSliced* range = ZData::WBQ::SWBQDataScan::instance()->getRangeSliced();
+        range->setSpan(ZCore::TFrequency(0.0), true);
+        ZWBQChartView* view = _fixture->addView(3, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        if (switched_off)
+            view->setSwitched(false);
+        range->setStart(ZCore::TFrequency(1e9), false);
+        range->setStop(ZCore::TFrequency(3e9), true);
+        view->restoreSettings();
+        if (switched_off)
+            view->setSwitched(true);
+        else
+            range->setStop(range->getStop(), true);
+        view->setChartType(EWBQChartType::DTF);
+        const ZChart::WBQ::Config::WBQConfigDTF* dtf = view->getChartConfig()->getDTFConfig();
+        QVERIFY(dtf->getMaxRange() > 0.0);
+        QCOMPARE(dtf->getStart(), 0.0);
+        QCOMPARE(dtf->getStop(), dtf->getMaxRange());
+        QCOMPARE(view->getXAxis()->max(), dtf->getMaxRange());
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(view->getLiveSeries()->count() > 0);
+        QVERIFY(view->getLiveSeries()->pointsVector().last().x() > dtf->getMaxRange() / 2.0);
+    }
+
     void circularGeometry_data()
     {
         QTest::addColumn<EWBQChartType>("type");

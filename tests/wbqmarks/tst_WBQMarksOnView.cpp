@@ -116,6 +116,33 @@ private slots:
         _fixture->sweep()->setCircuit(FakeWbqSweep::Circuit());
     }
 
+    // A sweep started again (a link that came back) holds fewer points than
+    // a mark at the end of the range: the mark keeps its frequency and its
+    // point through the redraws, the range signalled again and the next
+    // whole sweep.
+    void markKeepsItsFrequencyThroughAPartialSweep()
+    {
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        const int last = int(range()->getPoints()) - 1;
+        ZWBQMark* mark = view->getMarksStore()->createMark(range()->getStop().mhz(), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        const double freq_hz = mark->state()->getFrequency().hz();
+        QVERIFY(_fixture->sweepFirstSlice());
+        const quint16 channel = quint16(EWBQScanChannels::S11);
+        QVERIFY(ZData::WBQ::SWBQDataScan::instance()->getPointsCount(channel) > 0);
+        QVERIFY(!ZData::WBQ::SWBQDataScan::instance()->hasScanPoint(channel, quint32(last)));
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        range()->setStop(range()->getStop(), true);
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(mark->moveStrategy()->getIndex(), last);
+        QCOMPARE(mark->state()->getFrequency().hz(), freq_hz);
+        QCOMPARE(mark->getPos(), view->chartPointAt(0, last));
+    }
+
     // Removing M3 of five relabels the later ones and selects M2; delta
     // marks are numbered in list order.
     void removalRenumbers()

@@ -243,15 +243,21 @@ private slots:
         QTest::addColumn<int>("bw_idx");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("log");
+        // The box names the file where it stands for "%1".
         QTest::newRow("unsupported suffix") << "old.txt" << QStringList{"1"} << 0
-                                            << "cannot save trace data using unsupported file format: " << QString();
-        QTest::newRow("no bandwidths") << "old.s1p" << QStringList() << 0 << QString()
+                                            << "cannot save trace data using unsupported file format: %1" << QString();
+        QTest::newRow("no bandwidths") << "old.s1p" << QStringList() << 0
+                                       << "trace is not saved: the device has reported no bandwidths."
                                        << "WBQTracesFormatter >> failed to get BW values";
         QTest::newRow("bandwidth index beyond the list")
-            << "old.s2p" << QStringList{"1", "10"} << 2 << QString()
+            << "old.s2p" << QStringList{"1", "10"} << 2
+            << "trace is not saved: bandwidth 3 is not among the 2 bandwidths the device reported.\n"
+               "Please, choose a bandwidth and save again."
             << "WBQTracesFormatter >> bandwidth index 2 is beyond the 2 known BW values";
-        QTest::newRow("bandwidth too large for hertz") << "old.s21p" << QStringList{"1e7"} << 0 << QString()
-                                                       << "WBQTracesFormatter >> invalid BW value: ";
+        QTest::newRow("bandwidth too large for hertz")
+            << "old.s21p" << QStringList{"1e7"} << 0
+            << "trace is not saved: the device's bandwidth 1e+10 Hz cannot be written to a trace file."
+            << "WBQTracesFormatter >> invalid BW value: ";
     }
     void refusedSaveKeepsFile()
     {
@@ -280,14 +286,12 @@ private slots:
         QCOMPARE(trace.getChannelData(1).size(), 2);
         QCOMPARE(trace.getChannelData(2).size(), 2);
         QVERIFY(!trace.isLoadedFromFile());
-        if (box.isEmpty()) {
-            QCOMPARE(dialogs.count(), 0);
+        // Every refusal tells the user why.
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.last().text, box.contains("%1") ? box.arg(path) : box);
+        if (!log.isEmpty())
             QVERIFY2(capture.contains(QtWarningMsg, log), qPrintable(capture.texts().join('\n')));
-        } else {
-            QCOMPARE(dialogs.count(), 1);
-            QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
-            QCOMPARE(dialogs.last().text, box + path);
-        }
         // Nothing but the file itself is left in the folder.
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{name});
     }

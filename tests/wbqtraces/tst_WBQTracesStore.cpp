@@ -411,9 +411,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("bandwidths");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("scan, no bandwidths") << false << "old.s1p" << false << 0;
+        QTest::newRow("scan, no bandwidths") << false << "old.s1p" << false << 1;
         QTest::newRow("scan, unsupported suffix") << false << "old.txt" << true << 1;
-        QTest::newRow("trace, no bandwidths") << true << "old.s2p" << false << 0;
+        QTest::newRow("trace, no bandwidths") << true << "old.s2p" << false << 1;
         QTest::newRow("trace, unsupported suffix") << true << "old.S1P" << true << 1;
     }
     void refusedSaveKeepsFile()

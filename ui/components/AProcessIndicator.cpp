@@ -3,6 +3,7 @@
 #include "core/common/ZAssert.h"
 #include "core/common/modules/UI.h"
 #include "core/managers/MConnection.h"
+#include "core/managers/MDevice.h"
 #include "core/managers/MLocalization.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
@@ -123,6 +124,9 @@ void AProcessIndicator::initConnections(ZData::Abstract::ASCalibration* calibrat
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
     connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &AProcessIndicator::slotSerialPortDisconnected);
     connect(tcp, &ZData::DM::TcpLink::signalLost, this, &AProcessIndicator::slotLinkLost);
+    // A hung instrument is given up on with a plain close.
+    connect(ZData::MDevice::instance(), &ZData::MDevice::signalDeviceStoppedAnswering, this,
+            &AProcessIndicator::slotLinkLost);
 }
 
 void AProcessIndicator::setState(qint16 state)

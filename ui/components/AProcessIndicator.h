@@ -15,7 +15,8 @@ namespace Ui::Components {
 
 // Status-bar widget of what a network analyzer does (idle, scanning,
 // calibrating, reading or writing a calibration, CW generator) with the
-// progress of the current sweep, or that the HTTP bridge was lost. Driven
+// progress of the current sweep, or that the HTTP bridge was lost or the
+// instrument stopped answering. Driven
 // only by the services' and the link's signals: this base hears the
 // calibration start and end, the pause and the link; a family connects its
 // data scan's progress and CW mode and its calibration transfer.

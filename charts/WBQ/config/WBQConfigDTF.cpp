@@ -254,8 +254,14 @@ void WBQConfigDTF::restoreSettings(ZCore::ZSettings& settings)
         _velocity_factor = restoredVelocityFactor(
             settings.value<double>(QStringLiteral("velocity_factor"), RESTORED_VELOCITY_FACTOR));
         updateFromScanRange();
-        setStart(finiteOr(settings.value<double>(QStringLiteral("start"), 0.0), 0.0));
-        setStop(finiteOr(settings.value<double>(QStringLiteral("stop"), 1000.0), 1000.0));
+        const double start = finiteOr(settings.value<double>(QStringLiteral("start"), 0.0), 0.0);
+        const double stop = finiteOr(settings.value<double>(QStringLiteral("stop"), 1000.0), 1000.0);
+        // A view saved before it ever had a window stores an empty one:
+        // that is no window to keep.
+        if (stop > start) {
+            setStart(start);
+            setStop(stop);
+        }
     }
     settings.endGroup();
 }

@@ -61,6 +61,9 @@ public:
     void updateFromRange(quint32 points, double span_hz);
     // updateFromScanRange, then the window opens to [0, T].
     void resetToScanRange();
+    // Whether the window was ever opened over a sweep: a window never fitted
+    // to a range nor restored onto one is empty.
+    bool hasWindow() const { return _time_range > 0.0 && _stop > _start; }
 
     // One-way time range of a sweep, (points - 1) / (2 span), in seconds
     // rounded down to 0.01 ns; 0 for a span that is not above 0 or fewer

@@ -32,6 +32,14 @@ TestHook currentHook()
     return hookSlot();
 }
 
+// Texts of the warning boxes held back by the open batches of this thread,
+// the innermost last.
+QList<QStringList>& warningBatches()
+{
+    thread_local QList<QStringList> batches;
+    return batches;
+}
+
 QString logLine(const QString& title, const QString& text)
 {
     return Constants::FMT_DIALOG_LOG.arg(title, text);
@@ -87,6 +95,10 @@ QMessageBox::StandardButton modalBox(QMessageBox::Icon icon, const QString& text
     case QMessageBox::Critical:
     case QMessageBox::NoIcon:
         break;
+    }
+    if (icon == QMessageBox::Warning && !warningBatches().isEmpty()) {
+        warningBatches().last().append(stripLogMarkers(text));
+        return QMessageBox::Ok;
     }
     BoxRequest request;
     request.icon = icon;
@@ -172,6 +184,16 @@ QString stripLogMarkers(const QString& text)
     if (marker >= 0)
         return text.mid(marker + 2).trimmed();
     return text.trimmed();
+}
+
+void beginWarningBatch()
+{
+    warningBatches().append(QStringList());
+}
+
+QStringList endWarningBatch()
+{
+    return warningBatches().isEmpty() ? QStringList() : warningBatches().takeLast();
 }
 
 QMessageBox::StandardButton criticalWithTitle(const QString& text, const QString& title, QWidget* parent)

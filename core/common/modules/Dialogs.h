@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -48,6 +49,13 @@ QMessageBox::StandardButton question(const QString& text, const QString& title,
 QMessageBox::StandardButton warningWithTitle(const QString& text, const QString& title,
                                              QWidget* parent = nullptr);
 QMessageBox::StandardButton warning(const QString& text, QWidget* parent = nullptr);
+
+// Between beginWarningBatch and endWarningBatch on one thread, the modal
+// warning boxes are logged but not shown: endWarningBatch returns their
+// texts (markers stripped) in order, for the caller to show as one box.
+// Batches nest; each end returns what came since its own begin.
+void beginWarningBatch();
+QStringList endWarningBatch();
 
 // Non-modal boxes: shown, deleted when closed; the call returns at once.
 void informationNonModal(const QString& text, const QString& title, QWidget* parent = nullptr);

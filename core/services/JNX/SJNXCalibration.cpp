@@ -40,7 +40,7 @@ bool isSingleStandard(quint8 standard)
 
 quint64 wholeHz(double hz)
 {
-    return hz > 0.0 ? quint64(hz) : 0;
+    return ZCore::TFrequency::toWholeHz(hz);
 }
 
 } // namespace
@@ -144,6 +144,29 @@ void SJNXCalibration::cancelPendingWork()
     disconnect(_last_slice_connection);
     disconnect(_file_connection);
     _measured_standard = 0;
+    _measured_grid.clear();
+}
+
+bool SJNXCalibration::abandonOffGrid()
+{
+    const quint8 standard = _measured_standard;
+    if (standard == 0 || !_measured_grid.isLeftBy(_jnx_ds ? _jnx_ds->getScanRange() : nullptr, _bandwidth_idx))
+        return false;
+    const QString reason = qtTrId("ql_calib_abandoned_grid");
+    qWarning().noquote() << tag() << ">> abandoned the measurement of " + typeText(standard) + ": " + reason;
+    disconnect(_measure_connection);
+    disconnect(_last_slice_connection);
+    _measured_standard = 0;
+    _measured_grid.clear();
+    // Slices of two grids make no standard: it goes back to the factory
+    // data, and the sweep goes on as after any calibration action.
+    if (_calib_data && _factory_calib_data) {
+        _calib_data->copyFrom(*_factory_calib_data, standard, _break_freqs);
+        _calib_data->removeCalibrationType(standard);
+    }
+    emit signalAbandonedCalibType(standard, reason);
+    finishCalibration();
+    return true;
 }
 
 // ---- settings ----
@@ -174,6 +197,7 @@ void SJNXCalibration::setBandwidthIdx(quint8 index)
     if (_calib_data)
         _calib_data->setBandwidthIdx(index);
     emit signalChangedBandwidthIdx(index);
+    abandonOffGrid();
 }
 
 // ---- correction ----
@@ -235,6 +259,7 @@ void SJNXCalibration::startCalibration()
     _calib_data->setRangeResampled(wholeHz(scan_range->getStart().hz()), wholeHz(scan_range->getStop().hz()),
                                    quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _break_freqs);
     _calib_data->addCalibrationType(_measured_standard);
+    _measured_grid.take(*scan_range, _bandwidth_idx);
     disconnect(_measure_connection);
     disconnect(_last_slice_connection);
     _measure_connection = connect(_jnx_ds, &SJNXDataScan::signalParsedScanChannelData, this,
@@ -249,6 +274,9 @@ void SJNXCalibration::startCalibration()
 void SJNXCalibration::slotParsedScanChannelData(uint start_idx, ushort length)
 {
     if (_measured_standard == 0 || _calib_data == nullptr || _jnx_ds == nullptr)
+        return;
+    // A range edit that did not announce itself still leaves the grid.
+    if (abandonOffGrid())
         return;
     _jnx_ds->copyRawScanPoints(start_idx, length, _slice_points);
     _calib_data->setStandardPoints(_measured_standard, _slice_points, start_idx,
@@ -265,6 +293,7 @@ void SJNXCalibration::slotProcessedLastSlice()
     autosave();
     emit signalFinishedCalibType(standard);
     _measured_standard = 0;
+    _measured_grid.clear();
     finishCalibration();
 }
 
@@ -326,6 +355,23 @@ QString SJNXCalibration::deviceId()
     return ZData::MDevice::instance()->deviceInfo().id;
 }
 
+void SJNXCalibration::showReconnectCalibration()
+{
+    // The next connection restores the device's last used file, or starts
+    // from the factory calibration (shown for the reset one); until then
+    // that is what is shown.
+    const QString path =
+        _calib_store && !_device_id.isEmpty() ? _calib_store->lastUsedCalibFile(_device_id) : QString();
+    CAL::JNXCalibData* next = path.isEmpty() || !_calib_formatter ? nullptr : _calib_formatter->load(path, false);
+    if (next) {
+        delete _calib_data;
+        _calib_data = next;
+        ++_correction_generation;
+    }
+    if (_jnx_ds && _jnx_ds->getScanRange())
+        slotRangeUpdated();
+}
+
 bool SJNXCalibration::readCalibrationFile(const QString& path)
 {
     _load_pending = true;
@@ -380,6 +426,7 @@ void SJNXCalibration::slotPostDeviceStartup()
         _calib_store->loadTable();
     _restore_attempted = false;
     _load_pending = false;
+    _device_id = deviceId();
     _break_freqs = {BAND_BREAK_HZ};
     // The end of the factory slot read runs the restore of the last used
     // file.
@@ -432,6 +479,7 @@ void SJNXCalibration::slotScanProcessedScanRange()
 void SJNXCalibration::slotSerialPortClosed()
 {
     ++_correction_generation;
+    const quint8 abandoned = _measured_standard;
     if (_calib_transfer)
         _calib_transfer->setPreset(0);
     if (_calib_data)
@@ -441,6 +489,16 @@ void SJNXCalibration::slotSerialPortClosed()
     // A measurement or file of this connection must not run into the next
     // one: its sweeps would land in the restored calibration.
     cancelPendingWork();
+    showReconnectCalibration();
+    // The page gets its step back, with what the next connection uses, and
+    // says what went with the link.
+    if (abandoned != 0) {
+        const QString reason = qtTrId("ql_calib_abandoned_link");
+        qWarning().noquote() << tag() << ">> abandoned the measurement of " + typeText(abandoned) + ": " + reason;
+        emit signalAbandonedCalibType(abandoned, reason);
+    }
+    if (_calib_transfer)
+        _calib_transfer->cutByLostLink();
 }
 
 void SJNXCalibration::slotChangingAppPreset()
@@ -461,6 +519,9 @@ void SJNXCalibration::slotRangeUpdated()
 {
     const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
     if (!Z_ASSERT_PTR(scan_range))
+        return;
+    // The abandon's finish comes back here with the match.
+    if (abandonOffGrid())
         return;
     if (_calib_data)
         _calib_data->updateRangeMatch(scan_range);

@@ -7,6 +7,7 @@
 #include "core/services/JNX/cal/IJNXCalibTransferHost.h"
 #include "core/services/WBQ/cal/WBQCalibTerms.h"
 #include "core/services/abstract/ASCalibration.h"
+#include "core/services/abstract/cal/MeasuredGrid.h"
 
 #include <QMetaObject>
 #include <QVector>
@@ -111,6 +112,13 @@ private:
     // Drops the running measurement and a file read waiting for its
     // iteration's end.
     void cancelPendingWork();
+    // True when the sweep left the grid the standard is measured on: the
+    // measurement then ends without storing the standard, which goes back
+    // to the factory data and is no longer measured.
+    bool abandonOffGrid();
+    // After the link closed: the calibration the next connection starts
+    // with.
+    void showReconnectCalibration();
     void autosave();
     void updateLastUsedCalibFile(const QString& path);
     static QString deviceId();
@@ -125,6 +133,9 @@ private:
     quint8 _bandwidth_idx = 0;
     quint8 _measured_standard = 0;
     QVector<quint64> _break_freqs;
+    ZData::Abstract::CAL::MeasuredGrid _measured_grid;
+    // The connected device's id, kept for the end of its connection.
+    QString _device_id;
     quint64 _correction_generation = 0;
     // The error terms by scan point, worked out once for the calibration,
     // kit and scan range in use.

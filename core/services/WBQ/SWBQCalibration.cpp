@@ -34,6 +34,20 @@
 namespace ZData {
 namespace WBQ {
 
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString typeText(quint8 type)
+{
+    return ZCore::EnumPrinter<EWBQCalibrationType>::toString(EWBQCalibrationType(type));
+}
+
+} // namespace
+
 SWBQCalibration::SWBQCalibration()
     : _measurement(new CAL::WBQCalibMeasurement(this))
 {
@@ -173,6 +187,7 @@ void SWBQCalibration::setBandwidthIdx(quint8 index)
     if (_calib_data)
         _calib_data->setBandwidthIdx(index);
     emit signalChangedBandwidthIdx(index);
+    abandonOffGrid();
 }
 
 // ---- owned objects and the state word ----
@@ -347,6 +362,9 @@ void SWBQCalibration::finishCalibration()
 
 void SWBQCalibration::slotRangeUpdated()
 {
+    // The abandon's finish comes back here with the match.
+    if (abandonOffGrid())
+        return;
     const DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
     if (Z_ASSERT_PTR(scan_range) && _calib_data)
         _calib_data->updateMatchStates(scan_range);
@@ -355,6 +373,7 @@ void SWBQCalibration::slotRangeUpdated()
 
 void SWBQCalibration::slotSerialPortClosed()
 {
+    const quint8 abandoned = _measurement->standard();
     if (_calib_transfer)
         _calib_transfer->setPreset(0);
     if (_calib_data)
@@ -369,13 +388,23 @@ void SWBQCalibration::slotSerialPortClosed()
     if (_wbq_ds)
         _wbq_ds->setIsCalibrationScanActive(false);
     showReconnectCalibration();
+    // The page gets its step back, with what the next connection uses, and
+    // says what went with the link.
+    if (abandoned != 0) {
+        const QString reason = qtTrId("ql_calib_abandoned_link");
+        qWarning().noquote() << tag() << ">> abandoned the measurement of " + typeText(abandoned) + ": " + reason;
+        emit signalAbandonedCalibType(abandoned, reason);
+    }
+    if (_calib_transfer)
+        _calib_transfer->cutByLostLink();
 }
 
 void SWBQCalibration::showReconnectCalibration()
 {
     // The next connection restores the device's last used file, or starts
     // from the factory's standards; until then that is what is shown.
-    const QString path = _calib_store ? _calib_store->lastUsedCalibFile(deviceId()) : QString();
+    const QString path =
+        _calib_store && !_device_id.isEmpty() ? _calib_store->lastUsedCalibFile(_device_id) : QString();
     CAL::WBQCalibData* next = path.isEmpty() || !_calib_formatter ? nullptr : _calib_formatter->load(path, false);
     if (next) {
         delete _calib_data;
@@ -386,20 +415,6 @@ void SWBQCalibration::showReconnectCalibration()
 }
 
 // ---- calibration sources and measured standards ----
-
-namespace {
-
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-QString typeText(quint8 type)
-{
-    return ZCore::EnumPrinter<EWBQCalibrationType>::toString(EWBQCalibrationType(type));
-}
-
-} // namespace
 
 CAL::WBQCalibStore* SWBQCalibration::getCalibStore() const
 {
@@ -460,7 +475,25 @@ void SWBQCalibration::setupCalibration(quint8 standard)
 void SWBQCalibration::slotParsedScanChannelData(EWBQScanChannels target_channel_, quint32 start_idx,
                                                 quint16 length)
 {
+    // A range edit that did not announce itself still leaves the grid.
+    if (abandonOffGrid())
+        return;
     _measurement->storeSlice(target_channel_, start_idx, length);
+}
+
+bool SWBQCalibration::abandonOffGrid()
+{
+    if (!_measurement->isOffGrid(_bandwidth_idx))
+        return false;
+    const quint8 standard = _measurement->standard();
+    const QString reason = qtTrId("ql_calib_abandoned_grid");
+    qWarning().noquote() << tag() << ">> the sweep left the grid of " + typeText(standard) + ": " + reason;
+    // Slices of two grids make no standard: it goes back to the factory
+    // values and the sweep to the user.
+    _measurement->abandon(true);
+    emit signalAbandonedCalibType(standard, reason);
+    finishCalibration();
+    return true;
 }
 
 void SWBQCalibration::slotProcessedLastSlice()
@@ -642,6 +675,7 @@ void SWBQCalibration::slotPostDeviceStartup()
     _discared_last_used_calib_file = false;
     _restore_attempt = 0;
     _restore_timer.stop();
+    _device_id = deviceId();
     const quint16 device_type = ZData::MDevice::instance()->deviceInfo().type;
     _band_edges = bandEdgesForDeviceType(device_type);
     if (!_band_edges.isEmpty())

@@ -139,6 +139,9 @@ private:
     void useFactoryStandards();
     // After the link closed: the calibration the next connection starts with.
     void showReconnectCalibration();
+    // True, after abandoning the measurement, when the sweep left the grid
+    // the standard is measured on.
+    bool abandonOffGrid();
     static QString deviceId();
 
     SWBQDataScan* _wbq_ds = nullptr;
@@ -156,6 +159,8 @@ private:
     quint64 _terms_source_revision = 0;
     quint8 _bandwidth_idx = 0;
     QVector<quint64> _band_edges;
+    // The connected device's id, kept for the end of its connection.
+    QString _device_id;
     bool _last_used_restore_done = false;
     bool _discared_last_used_calib_file = false;
     qint32 _calib_state = STATE_IDLE;

@@ -142,26 +142,9 @@ void SWBQTraces::restoreSettings()
     // The profile is outside input: the store never holds more than six
     // traces, so no more entries than that are read.
     steps.max_entries = WBQTracesStore::MAX_TRACES;
-    steps.load_entry = [this](const QString& path) { return isRestorablePath(path) && readTraceFile(path); };
+    steps.is_trace_file = [this](const QString& path) { return _traces_formatter->findFormatStrategy(path) != nullptr; };
+    steps.load_entry = [this](const QString& path) { return readTraceFile(path); };
     restoreTraces(steps);
-}
-
-// A path from the profile is loaded only when it is absolute and names a
-// trace file kind: a relative one would depend on the working directory, and
-// anything else is no trace (and would only bring up a box at start-up).
-bool SWBQTraces::isRestorablePath(const QString& path) const
-{
-    if (path.isEmpty())
-        return true; // readTraceFile logs it
-    if (QFileInfo(path).isRelative()) {
-        qWarning().noquote() << tag() << ">> trace file path in settings is not absolute: " + path;
-        return false;
-    }
-    if (!_traces_formatter->findFormatStrategy(path)) {
-        qWarning().noquote() << tag() << ">> trace file path in settings has no trace file suffix: " + path;
-        return false;
-    }
-    return true;
 }
 
 } // namespace WBQ

@@ -70,8 +70,6 @@ signals:
 private:
     SWBQTraces();
 
-    bool isRestorablePath(const QString& path) const;
-
     SWBQCalibration* _wbq_calib = nullptr;
     SWBQDataScan* _wbq_ds = nullptr;
     SWBQDeviceParams* _wbq_dp = nullptr;

@@ -72,7 +72,7 @@ void ARangeSliced::getFrequencies(QVector<quint64>& frequencies) const
     frequencies.resize(static_cast<int>(_points));
     for (int i = 0; i < frequencies.size(); ++i) {
         const double hz = std::min(_stop.hz(), _start.hz() + i * _step.hz());
-        frequencies[i] = static_cast<quint64>(hz);
+        frequencies[i] = TFrequency::toWholeHz(hz);
     }
 }
 
@@ -276,7 +276,7 @@ QVector<quint64> ARangeSliced::nextSlice()
     const double step = _step.hz();
     const double first = _start.hz() + _last_slice_start * step;
     for (int k = 0; k < _last_slice.size(); ++k)
-        _last_slice[k] = static_cast<quint64>(std::min(_stop.hz(), first + k * step));
+        _last_slice[k] = TFrequency::toWholeHz(std::min(_stop.hz(), first + k * step));
     return _last_slice;
 }
 

@@ -3,6 +3,7 @@
 #include "core/services/abstract/AService.h"
 
 #include <QObject>
+#include <QString>
 
 namespace ZData {
 namespace Abstract {
@@ -16,6 +17,9 @@ public:
 signals:
     void signalStartedCalibration();
     void signalFinishedCalibration();
+    // A standard's measurement ended without being stored (the sweep left
+    // its grid, the link was lost); reason is for the user.
+    void signalAbandonedCalibType(int calib_type, const QString& reason);
 
 protected:
     explicit ASCalibration(QObject* parent = nullptr);

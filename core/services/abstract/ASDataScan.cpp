@@ -68,6 +68,11 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
     connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this, on_closed);
     // The HTTP bridge ends a connection just as the serial port does.
     connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this, on_closed);
+    // A new connection starts as a closed one left the sweep: what was asked
+    // while no link was open (a resume, CW mode) sent nothing, and the
+    // start-up resumes the sweep.
+    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalOpened, this, on_closed);
+    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalOpened, this, on_closed);
     connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
                            [this] { _slice_request.clearQueued(); });
 }

@@ -65,7 +65,8 @@ protected:
     // handed to on_reply at a later turn of the event loop with its element
     // watched (a closing link clears the queue, which deletes the element
     // before then); the end of a connection on the serial port or the HTTP
-    // bridge, to on_closed; an emptied queue, which holds no scan command.
+    // bridge, and the start of a new one, to on_closed; an emptied queue,
+    // which holds no scan command.
     void connectLink(QVector<QMetaObject::Connection>& connections, const ReplyHandler& on_reply,
                      const std::function<void()>& on_closed);
     // With no slice out, or paused, runs rewind and ends the iteration

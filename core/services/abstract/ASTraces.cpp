@@ -2,10 +2,12 @@
 
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
+#include "core/common/modules/Dialogs.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/abstract/trm/TTracesStore.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace ZData {
 namespace Abstract {
@@ -79,18 +81,44 @@ void ASTraces::restoreTraces(const TRestoreSteps& steps)
                              << QStringLiteral(">> settings list %1 trace files, only the first %2 are loaded")
                                     .arg(count)
                                     .arg(readable);
+    // A profile may list many files that no longer read: their reasons go
+    // out in one box rather than one box each.
+    ZCore::UtilityModules::Dialogs::beginWarningBatch();
     for (int i = 0; i < readable; ++i) {
         settings.setArrayIndex(static_cast<unsigned int>(i));
         const QString path = settings.value(TrM::TRACES_KEY_PATH, "");
-        if (steps.load_entry(path))
+        if (isRestorablePath(path, steps) && steps.load_entry(path))
             continue;
         qWarning().noquote() << tag()
                              << ">> failed to load trace file at: " + path
                                     + ". Given index will be ignored: " + QString::number(i);
         _failed_indices.append(static_cast<qint16>(i));
     }
+    const QStringList refused = ZCore::UtilityModules::Dialogs::endWarningBatch();
     settings.endArray();
     settings.endGroup();
+    if (!refused.isEmpty())
+        ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_trace_restore_failed")
+                                                + QStringLiteral("\n\n") + refused.join(QStringLiteral("\n\n")));
+}
+
+// A relative path would depend on the working directory, and a file of
+// another kind is no trace: both are only logged, as they would only bring
+// up a box at start-up. An empty path is left to the family's reader, which
+// logs it.
+bool ASTraces::isRestorablePath(const QString& path, const TRestoreSteps& steps) const
+{
+    if (path.isEmpty())
+        return true;
+    if (QFileInfo(path).isRelative()) {
+        qWarning().noquote() << tag() << ">> trace file path in settings is not absolute: " + path;
+        return false;
+    }
+    if (steps.is_trace_file && !steps.is_trace_file(path)) {
+        qWarning().noquote() << tag() << ">> trace file path in settings has no trace file suffix: " + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace Abstract

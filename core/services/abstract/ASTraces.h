@@ -54,18 +54,23 @@ protected:
     // What a restore leaves to the family. ready: the store and formatter
     // exist. restore_group: the store and the family's own keys, inside the
     // group. max_entries: how many entries of "loaded" are read at most (a
-    // negative value: all). load_entry: loads one listed file into the
-    // store; false when it was not kept.
+    // negative value: all). is_trace_file: whether a file name is one of the
+    // family's trace files (by its suffix). load_entry: loads one listed
+    // file into the store; false when it was not kept.
     struct TRestoreSteps {
         std::function<bool()> ready;
         std::function<void(ZCore::ZSettings&)> restore_group;
         int max_entries = -1;
+        std::function<bool(const QString& path)> is_trace_file;
         std::function<bool(const QString& path)> load_entry;
     };
     // Restores from a copy of the current document: announces the restore,
     // lets the family restore the group, then loads the listed files in
-    // their order. Positions that did not load go to _failed_indices.
+    // their order. A listed path is read only when it is absolute and names
+    // a trace file. Positions that did not load go to _failed_indices; the
+    // files refused with a reason for the user are told in one box.
     void restoreTraces(const TRestoreSteps& steps);
+    bool isRestorablePath(const QString& path, const TRestoreSteps& steps) const;
 
     // False, with a warning, when the store holds all the traces it can:
     // a file listed for it is then not read at all.

@@ -11,6 +11,7 @@
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/cal/KHMCalibData.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
 
 #include <QDebug>
 
@@ -50,15 +51,20 @@ bool SKHMCalibration::loadConnections()
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::loadConnections..";
     // A second load must not double every handler.
     unloadConnections();
+    qRegisterMetaType<EKHMThroughDrop>();
     _connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this,
                             &SKHMCalibration::slotSerialPortClosed);
     // The HTTP bridge ends a connection just as the serial port does.
     _connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this,
                             &SKHMCalibration::slotSerialPortClosed);
-    // The reference is taken by point index: on another grid it is wrong.
-    if (_khm_ds)
+    // The reference is taken by point index at one output level: on
+    // another grid or output it is wrong.
+    if (_khm_ds) {
         _connections << connect(_khm_ds, &SKHMDataScan::signalFirstRangeLayoutChanged, this,
-                                &SKHMCalibration::dropReference);
+                                &SKHMCalibration::slotFirstRangeLayoutChanged);
+        _connections << connect(_khm_ds, &SKHMDataScan::signalGeneratorOutputChanged, this,
+                                &SKHMCalibration::slotGeneratorOutputChanged);
+    }
     _connections << connect(ZCore::MSettings::instance(), &ZCore::MSettings::signalRestoreCurrentSettings, this,
                             &SKHMCalibration::restoreSettings);
     return true;
@@ -104,6 +110,8 @@ void SKHMCalibration::startCalibration()
         _calib_data->clear();
     if (!Z_ASSERT_PTR(_khm_ds))
         return;
+    readFirstGrid(_reference_grid);
+    _reference_rfo_index = rfoIndex();
     _capture_parsed = connect(_khm_ds, &SKHMDataScan::signalParsedScanRangeData, this,
                               &SKHMCalibration::slotParsedScanRangeData);
     _capture_end = connect(_khm_ds, &SKHMDataScan::signalProcessedLastRangeSlice, this,
@@ -128,9 +136,18 @@ void SKHMCalibration::removeCalibration()
 
 bool SKHMCalibration::isCalibrated() const
 {
-    if (!Z_ASSERT_PTR(_calib_data))
+    if (!Z_ASSERT_PTR(_calib_data) || !_calib_data->isValid())
         return false;
-    return _calib_data->isValid();
+    Grid now;
+    if (!readFirstGrid(now))
+        return true;
+    return now.start_hz == _reference_grid.start_hz && now.stop_hz == _reference_grid.stop_hz
+        && now.points == _reference_grid.points;
+}
+
+bool SKHMCalibration::hasReference() const
+{
+    return _calib_data && _calib_data->isValid();
 }
 
 void SKHMCalibration::applyCalibration(QVector<DS::KHMScanPoint>& points, quint16 start_idx, quint16 count) const
@@ -155,7 +172,28 @@ void SKHMCalibration::restoreSettings()
 
 void SKHMCalibration::slotSerialPortClosed()
 {
-    dropReference();
+    dropReference(EKHMThroughDrop::LINK_CLOSED);
+}
+
+void SKHMCalibration::slotFirstRangeLayoutChanged()
+{
+    Grid now;
+    if (!readFirstGrid(now))
+        return;
+    const bool moved = now.start_hz != _reference_grid.start_hz || now.stop_hz != _reference_grid.stop_hz;
+    // A capture needs the very pass it started on; a kept reference only
+    // its frequencies, the point count coming back with its layout.
+    if (isCapturing())
+        dropReference(moved ? EKHMThroughDrop::RANGE_CHANGED : EKHMThroughDrop::MODE_CHANGED);
+    else if (moved)
+        dropReference(EKHMThroughDrop::RANGE_CHANGED);
+}
+
+void SKHMCalibration::slotGeneratorOutputChanged()
+{
+    // The same output chosen again changes no level.
+    if (rfoIndex() != _reference_rfo_index)
+        dropReference(EKHMThroughDrop::OUTPUT_CHANGED);
 }
 
 void SKHMCalibration::slotParsedScanRangeData(ZData::KHM::EKHMRangeNo range_no, quint16 start_idx,
@@ -191,13 +229,36 @@ void SKHMCalibration::slotProcessedLastRangeSlice(ZData::KHM::EKHMRangeNo range_
     finishCalibration();
 }
 
-void SKHMCalibration::dropReference()
+void SKHMCalibration::dropReference(EKHMThroughDrop reason)
 {
-    if (isCapturing())
-        qWarning().noquote() << tag() << ">> capture abandoned";
+    const bool abandoned = isCapturing();
+    if (!abandoned && !hasReference())
+        return;
+    qWarning().noquote() << tag()
+                         << (abandoned ? QStringLiteral(">> capture abandoned: ")
+                                       : QStringLiteral(">> reference dropped: "))
+                                + ZCore::EnumPrinter<EKHMThroughDrop>::toString(reason);
     stopCapture();
     if (_calib_data)
         _calib_data->clear();
+    emit signalDroppedCalibration(reason, abandoned);
+}
+
+bool SKHMCalibration::readFirstGrid(Grid& grid) const
+{
+    const DS::KHMRangeSliced* first = _khm_ds ? _khm_ds->getRangeSliced(EKHMRangeNo::FIRST) : nullptr;
+    if (!first)
+        return false;
+    grid.start_hz = first->getStart().hz();
+    grid.stop_hz = first->getStop().hz();
+    grid.points = first->getPointsCount();
+    return true;
+}
+
+quint8 SKHMCalibration::rfoIndex() const
+{
+    const DS::KHMScanGenerator* scan_generator = _khm_ds ? _khm_ds->getScanGenerator() : nullptr;
+    return scan_generator ? scan_generator->getRFOIndex() : quint8(0xFF);
 }
 
 void SKHMCalibration::stopCapture()

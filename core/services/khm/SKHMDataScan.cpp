@@ -182,6 +182,8 @@ bool SKHMDataScan::loadConnections()
                                 &SKHMDataScan::slotStartedCalibration);
         _connections << connect(_khm_calib, &SKHMCalibration::signalFinishedCalibration, this,
                                 &SKHMDataScan::slotFinishedCalibration);
+        _connections << connect(_khm_calib, &SKHMCalibration::signalDroppedCalibration, this,
+                                &SKHMDataScan::slotDroppedCalibration);
     }
     _connections << connect(device, &MDevice::signalFinishedParsingDeviceParams, this,
                             &SKHMDataScan::slotFinishedParsingDeviceParams);
@@ -641,6 +643,14 @@ void SKHMDataScan::slotFinishedCalibration()
     }
 }
 
+void SKHMDataScan::slotDroppedCalibration()
+{
+    // The next slice runs FIRST through a pipeline without the reference.
+    if (_data_scan_processor && _data_scan_processor->getPipeline())
+        _data_scan_processor->getPipeline()->setBypass(false);
+    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+}
+
 // ---- generator ----
 
 void SKHMDataScan::sendGeneratorSetup()
@@ -697,6 +707,7 @@ void SKHMDataScan::postChartArrangement(int arrangement_idx)
 void SKHMDataScan::slotScanGeneratorRFOIndexChanged()
 {
     sendGeneratorSetup();
+    emit signalGeneratorOutputChanged();
 }
 
 void SKHMDataScan::slotScanGeneratorTargetFreqChanged()

@@ -52,7 +52,11 @@ class KHMScanGenerator;
 //   SKHMCalibration::REFERENCE_POINTS.
 // - invalidation: signalFirstRangeLayoutChanged when FIRST's start, stop or
 //   point count changed (a page edit, the device limits, a restore, the S21
-//   layout): a reference taken by point index no longer fits.
+//   layout): a reference taken by point index no longer fits;
+//   signalGeneratorOutputChanged when the generator's RF output was set: a
+//   reference holds for the output level it was taken at.
+// - a dropped reference or an abandoned capture ends the subtraction and
+//   the capture's bypass (SKHMCalibration::signalDroppedCalibration).
 // - a capture or removal is started at the end of an iteration through
 //   requestRewind (FIRST) and resumes the loop with setIsPaused.
 class SKHMDataScan : public ZData::Abstract::ASDataScan,
@@ -130,6 +134,8 @@ signals:
     // FIRST's start, stop or point count changed: a through reference
     // taken on the old points no longer applies.
     void signalFirstRangeLayoutChanged();
+    // The generator's RF output was set (also to the one it had).
+    void signalGeneratorOutputChanged();
 
 public slots:
     void slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply);
@@ -139,6 +145,7 @@ public slots:
     void slotScanGeneratorTargetFreqChanged();
     void slotStartedCalibration();
     void slotFinishedCalibration();
+    void slotDroppedCalibration();
     void slotProcessScanRange();
     void slotScanRangeReachedEnd();
     void slotFinishedParsingDeviceParams();

@@ -82,6 +82,9 @@ bool PCJNXCalib::loadConnections()
                 &PCJNXCalib::slotInitRequestCalibData);
         connect(_calib_transfer, &JNXCalibTransfer::signalFinishedRequestCalibData, this,
                 &PCJNXCalib::slotFinishedRequestCalibData);
+        connect(_calib_transfer, &JNXCalibTransfer::signalCutTransfer, this, &PCJNXCalib::slotCutTransfer);
+        connect(_calib_transfer, &JNXCalibTransfer::signalFailedRequestCalibData, this,
+                &PCJNXCalib::slotFailedRequestCalibData);
         connect(_calib_transfer, &JNXCalibTransfer::signalInitSendCalibData, this,
                 &PCJNXCalib::slotInitSendCalibData);
         connect(_calib_transfer, &JNXCalibTransfer::signalFinishedSendCalibData, this,
@@ -95,6 +98,8 @@ bool PCJNXCalib::loadConnections()
                 &PCJNXCalib::slotFinishedCalibType);
         connect(_jnx_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                 &PCJNXCalib::slotFinishedCalibration);
+        connect(_jnx_calib, &ZData::Abstract::ASCalibration::signalAbandonedCalibType, this,
+                &PCJNXCalib::slotAbandonedCalibType);
     }
     if (_jnx_ds) {
         connect(_jnx_ds, &ZData::JNX::SJNXDataScan::signalChangedUseCWMode, this, &PCJNXCalib::slotChangedUseCWMode);
@@ -120,6 +125,8 @@ bool PCJNXCalib::unloadConnections()
                    &PCJNXCalib::slotFinishedCalibType);
         disconnect(_jnx_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                    &PCJNXCalib::slotFinishedCalibration);
+        disconnect(_jnx_calib, &ZData::Abstract::ASCalibration::signalAbandonedCalibType, this,
+                   &PCJNXCalib::slotAbandonedCalibType);
     }
     if (_jnx_ds) {
         disconnect(_jnx_ds, &ZData::JNX::SJNXDataScan::signalChangedUseCWMode, this,

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -70,9 +71,11 @@ void PCKHMGenerator::initPage()
     APgController::initPage();
     if (!_ui)
         return;
-    _button_color = _ui->b_khm_gen_do_through->palette().color(QPalette::Button);
     _ui->le_khm_gen_target_freq->init();
     _ui->le_khm_gen_target_freq->setStep(FREQ_STEP);
+    // Each sets the instrument's generator or sweeps for the reference.
+    gateOnLink({_ui->comb_khm_gen_mode, _ui->le_khm_gen_target_freq, _ui->comb_khm_gen_rfo,
+                _ui->b_khm_gen_do_through, _ui->b_khm_gen_remove_through});
 }
 
 void PCKHMGenerator::loadResources()
@@ -132,9 +135,12 @@ bool PCKHMGenerator::loadConnections()
     if (_khm_ds)
         connect(_khm_ds, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, this,
                 &PCKHMGenerator::slotChangedMode);
-    if (_khm_calib)
+    if (_khm_calib) {
         connect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                 &PCKHMGenerator::slotFinishedCalibration);
+        connect(_khm_calib, &ZData::KHM::SKHMCalibration::signalDroppedCalibration, this,
+                &PCKHMGenerator::slotDroppedCalibration);
+    }
     return APgController::loadConnections();
 }
 
@@ -147,9 +153,12 @@ bool PCKHMGenerator::unloadConnections()
     if (_khm_ds)
         disconnect(_khm_ds, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, this,
                    &PCKHMGenerator::slotChangedMode);
-    if (_khm_calib)
+    if (_khm_calib) {
         disconnect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                    &PCKHMGenerator::slotFinishedCalibration);
+        disconnect(_khm_calib, &ZData::KHM::SKHMCalibration::signalDroppedCalibration, this,
+                   &PCKHMGenerator::slotDroppedCalibration);
+    }
     return APgController::unloadConnections();
 }
 
@@ -192,6 +201,7 @@ void PCKHMGenerator::refreshPage()
 void PCKHMGenerator::slotRetranslate()
 {
     APgController::slotRetranslate();
+    showDropNote();
     if (!Z_ASSERT_PTR(_khm_dp) || !_ui)
         return;
     for (int i = 0; i < _khm_dp->getRFOutputs().size() && i < _ui->comb_khm_gen_rfo->count(); ++i)
@@ -277,6 +287,10 @@ void PCKHMGenerator::slotChangedMode()
     _ui->comb_khm_gen_rfo->setEnabled(enabled);
     const bool s21 = scan_generator->getMode() == quint8(EKHMGeneratorMode::S21);
     _ui->sw_khm_gen_options->setCurrentIndex(s21 ? THROUGH_CALIB_PAGE : TARGET_FREQ_PAGE);
+    // A reference kept over another mode applies again on its own grid.
+    // The calibration service may be gone already when the family unloads.
+    if (_khm_calib)
+        showThroughState(_khm_calib->hasReference() && _khm_calib->isCalibrated(), _khm_calib->isCapturing());
 }
 
 void PCKHMGenerator::slotUiRFOIndexChanged(int new_index)
@@ -339,17 +353,28 @@ void PCKHMGenerator::slotDoThroughCalib()
 {
     if (!Z_ASSERT_PTR(_khm_ds) || !Z_ASSERT_PTR(_khm_calib) || !_ui)
         return;
-    _ui->b_khm_gen_do_through->setEnabled(false);
-    _ui->b_khm_gen_remove_through->setEnabled(false);
+    _through_pending = true;
+    updateThroughCalibIndicator();
     qWarning().noquote() << tag() << ">> pressed do through calib";
     // The page is the context: both actions only touch the page and the
     // services, which outlive a pending call.
     DeferredIterationCall::rewindKhmScan(
         _khm_ds, ZData::KHM::EKHMRangeNo::FIRST, this,
         [this] {
-            ZCore::UtilityModules::UI::setButtonColor(_ui->b_khm_gen_do_through, Qt::yellow);
+            _through_pending = false;
+            const KHMScanGenerator* scan_generator = generator();
+            // A mode change applied at the same iteration end took S21
+            // away: nothing to capture, the sweep goes on.
+            if (!scan_generator || scan_generator->getMode() != quint8(EKHMGeneratorMode::S21)) {
+                if (_khm_ds)
+                    _khm_ds->setIsPaused(false, true);
+                updateThroughCalibIndicator();
+                return;
+            }
+            clearDropNote();
             if (_khm_calib)
                 _khm_calib->setupCalibration();
+            updateThroughCalibIndicator();
         },
         [this] { showThroughGone(); });
 }
@@ -358,25 +383,35 @@ void PCKHMGenerator::slotRemoveThroughCalib()
 {
     if (!Z_ASSERT_PTR(_khm_ds) || !Z_ASSERT_PTR(_khm_calib) || !_ui)
         return;
-    _ui->b_khm_gen_do_through->setEnabled(false);
-    _ui->b_khm_gen_remove_through->setEnabled(false);
+    _through_pending = true;
+    updateThroughCalibIndicator();
     qWarning().noquote() << tag() << ">> pressed remove through calib";
     DeferredIterationCall::rewindKhmScan(
         _khm_ds, ZData::KHM::EKHMRangeNo::FIRST, this,
         [this] {
+            _through_pending = false;
+            clearDropNote();
             if (_khm_calib)
                 _khm_calib->removeCalibration();
             // The rewind paused the sweep; it goes on without the reference.
             if (_khm_ds)
                 _khm_ds->setIsPaused(false, true);
+            updateThroughCalibIndicator();
         },
         [this] { showThroughGone(); });
 }
 
 void PCKHMGenerator::slotFinishedCalibration()
 {
-    if (_ui)
-        _ui->b_khm_gen_do_through->setEnabled(true);
+    updateThroughCalibIndicator();
+}
+
+void PCKHMGenerator::slotDroppedCalibration(ZData::KHM::EKHMThroughDrop reason, bool capture_abandoned)
+{
+    _has_drop_note = true;
+    _drop_reason = reason;
+    _drop_abandoned_capture = capture_abandoned;
+    showDropNote();
     updateThroughCalibIndicator();
 }
 
@@ -385,24 +420,68 @@ void PCKHMGenerator::slotLinkClosed()
     showThroughGone();
 }
 
+QColor PCKHMGenerator::normalButtonColor() const
+{
+    // The button takes its page's palette, which follows the theme.
+    return _ui ? _ui->p_khm_gen_calib->palette().color(QPalette::Button) : QColor();
+}
+
 void PCKHMGenerator::updateThroughCalibIndicator()
 {
-    if (!Z_ASSERT_PTR(_khm_calib) || !_ui)
+    if (!Z_ASSERT_PTR(_khm_calib))
         return;
-    const bool calibrated = _khm_calib->isCalibrated();
-    ZCore::UtilityModules::UI::setButtonColor(_ui->b_khm_gen_do_through, calibrated ? QColor(Qt::green) : _button_color);
-    _ui->b_khm_gen_remove_through->setEnabled(calibrated);
+    showThroughState(_khm_calib->isCalibrated(), _khm_calib->isCapturing());
 }
 
 void PCKHMGenerator::showThroughGone()
 {
     // Asked after a closed link the service might not have heard of it
     // yet: the answer is known, so it is not asked.
+    _through_pending = false;
+    showThroughState(false, false);
+}
+
+void PCKHMGenerator::showThroughState(bool calibrated, bool capturing)
+{
     if (!_ui)
         return;
-    ZCore::UtilityModules::UI::setButtonColor(_ui->b_khm_gen_do_through, _button_color);
-    _ui->b_khm_gen_do_through->setEnabled(true);
-    _ui->b_khm_gen_remove_through->setEnabled(false);
+    QPushButton* through = _ui->b_khm_gen_do_through;
+    if (capturing)
+        ZCore::UtilityModules::UI::setButtonColor(through, Qt::yellow);
+    else if (calibrated)
+        ZCore::UtilityModules::UI::setButtonColor(through, Qt::green);
+    else
+        // No colour of its own: a colour taken once would stay the light
+        // theme's on the dark one.
+        through->setPalette(QPalette());
+    const bool busy = _through_pending || capturing;
+    through->setEnabled(!busy);
+    _ui->b_khm_gen_remove_through->setEnabled(!busy && calibrated);
+}
+
+void PCKHMGenerator::showDropNote()
+{
+    if (!_ui)
+        return;
+    if (!_has_drop_note) {
+        _ui->l_khm_gen_through_note->clear();
+        return;
+    }
+    QString why;
+    switch (_drop_reason) {
+    case ZData::KHM::EKHMThroughDrop::RANGE_CHANGED: why = qtTrId("ql_pgen_through_why_range"); break;
+    case ZData::KHM::EKHMThroughDrop::MODE_CHANGED: why = qtTrId("ql_pgen_through_why_mode"); break;
+    case ZData::KHM::EKHMThroughDrop::OUTPUT_CHANGED: why = qtTrId("ql_pgen_through_why_output"); break;
+    case ZData::KHM::EKHMThroughDrop::LINK_CLOSED: why = qtTrId("ql_pgen_through_why_link"); break;
+    }
+    _ui->l_khm_gen_through_note->setText(
+        (_drop_abandoned_capture ? qtTrId("ql_pgen_through_abandoned") : qtTrId("ql_pgen_through_dropped")).arg(why));
+}
+
+void PCKHMGenerator::clearDropNote()
+{
+    _has_drop_note = false;
+    showDropNote();
 }
 
 } // namespace KHM

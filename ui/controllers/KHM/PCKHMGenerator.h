@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/EDeviceOptions.h"
+#include "core/services/khm/EKHMThroughDrop.h"
 #include "ui/controllers/abstract/APgController.h"
 
 #include <QColor>
@@ -29,7 +30,8 @@ namespace KHM {
 // the generator, and in S21 the through reference (measure, remove). The
 // page keeps no values: it shows what the generator and the calibration
 // service hold. A device without RF outputs hides the page and the
-// generator is switched off.
+// generator is switched off. A dropped reference or an abandoned capture
+// gives the buttons back, and a note under them says why.
 class PCKHMGenerator : public Controller::Abstract::APgController {
     Q_OBJECT
 public:
@@ -46,8 +48,8 @@ public:
     void unloadResources() override;
     void refreshPage() override;
 
-    // The colour of "Through" without a reference.
-    QColor normalButtonColor() const { return _button_color; }
+    // The colour of "Through" without a reference: the theme's.
+    QColor normalButtonColor() const;
 
 public slots:
     void slotRetranslate() override;
@@ -62,6 +64,7 @@ public slots:
     void slotDoThroughCalib();
     void slotRemoveThroughCalib();
     void slotFinishedCalibration();
+    void slotDroppedCalibration(ZData::KHM::EKHMThroughDrop reason, bool capture_abandoned);
     void slotUiTargetFreqChanged();
     void slotChangedTargetFreq();
     void slotChangedFreqMinMax();
@@ -75,12 +78,23 @@ private:
     void updateThroughCalibIndicator();
     // No reference, whatever the calibration service has seen so far.
     void showThroughGone();
+    // Colour and enabled state of both buttons; a press waiting for the
+    // end of an iteration or a capture under way holds both.
+    void showThroughState(bool calibrated, bool capturing);
+    // The note on the last drop, in the current language; empty when none.
+    void showDropNote();
+    void clearDropNote();
 
     ZData::KHM::SKHMCalibration* _khm_calib = nullptr;
     ZData::KHM::SKHMDataScan* _khm_ds = nullptr;
     ZData::KHM::SKHMDeviceParams* _khm_dp = nullptr;
     Ui::Components::ZDoubleValidator* _target_freq_validator = nullptr;
-    QColor _button_color;
+    // A press of either button waits for the end of the iteration.
+    bool _through_pending = false;
+    // The last drop the note tells of.
+    bool _has_drop_note = false;
+    ZData::KHM::EKHMThroughDrop _drop_reason = ZData::KHM::EKHMThroughDrop::RANGE_CHANGED;
+    bool _drop_abandoned_capture = false;
 };
 
 } // namespace KHM

@@ -75,6 +75,9 @@ void PCKHMScan::initPage()
         rangeEdit(option)->init();
         rangeEdit(option)->setStep(FREQ_STEP);
     }
+    // Each restarts the sweep.
+    gateOnLink({_ui->le_khm_scan_start, _ui->le_khm_scan_stop, _ui->le_khm_scan_center, _ui->le_khm_scan_span,
+                _ui->comb_khm_scan_band, _ui->comb_khm_scan_rfi, _ui->comb_khm_scan_mode});
 }
 
 void PCKHMScan::loadResources()

@@ -93,6 +93,7 @@ bool PCWBQCalib::loadConnections()
                 &PCWBQCalib::slotFailedRequestCalibData);
         connect(_calib_transfer, &WBQCalibTransfer::signalFinishedRequestCalibData, this,
                 &PCWBQCalib::slotFinishedRequestCalibData);
+        connect(_calib_transfer, &WBQCalibTransfer::signalCutTransfer, this, &PCWBQCalib::slotCutTransfer);
     }
     if (_wbq_calib_adjust)
         connect(_wbq_calib_adjust, &ZData::WBQ::CAL::WBQCalibAdjust::signalLoadedNewStandards, this,
@@ -102,6 +103,8 @@ bool PCWBQCalib::loadConnections()
                 &PCWBQCalib::slotFinishedCalibType);
         connect(_wbq_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                 &PCWBQCalib::slotFinishedCalibration);
+        connect(_wbq_calib, &ZData::Abstract::ASCalibration::signalAbandonedCalibType, this,
+                &PCWBQCalib::slotAbandonedCalibType);
     }
     if (_wbq_ds) {
         connect(_wbq_ds, &ZData::WBQ::SWBQDataScan::signalChangedActiveScanChannel, this,
@@ -129,6 +132,8 @@ bool PCWBQCalib::unloadConnections()
                    &PCWBQCalib::slotFinishedCalibType);
         disconnect(_wbq_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                    &PCWBQCalib::slotFinishedCalibration);
+        disconnect(_wbq_calib, &ZData::Abstract::ASCalibration::signalAbandonedCalibType, this,
+                   &PCWBQCalib::slotAbandonedCalibType);
     }
     if (_wbq_ds) {
         disconnect(_wbq_ds, &ZData::WBQ::SWBQDataScan::signalChangedActiveScanChannel, this,

@@ -64,6 +64,8 @@ void PCWBQCharts::initPage()
     _ui->comb_wbq_plots_scan_channel->addItem(QIcon(), Printer::toString(EWBQScanChannels::S11), 1);
     _ui->comb_wbq_plots_scan_channel->addItem(QIcon(), Printer::toString(EWBQScanChannels::S21), 2);
     _ui->comb_wbq_plots_scan_channel->setCurrentIndex(-1);
+    // A channel change restarts the sweep.
+    gateOnLink({_ui->comb_wbq_plots_scan_channel});
 }
 
 Abstract::APgVnaCharts::PageWidgets PCWBQCharts::pageWidgets() const

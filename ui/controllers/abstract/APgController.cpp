@@ -6,6 +6,7 @@
 #include "core/common/modules/UI.h"
 #include "core/managers/MLocalization.h"
 #include "ui/configurator/UIConfigurator.h"
+#include "ui/controllers/LinkGate.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -192,6 +193,13 @@ void APgController::setPageAvailable(bool available)
 {
     _page_available = available;
     applyPageAvailability();
+}
+
+void APgController::gateOnLink(std::initializer_list<QWidget*> widgets)
+{
+    if (!_link_gate)
+        _link_gate = new LinkGate(this);
+    _link_gate->add(widgets);
 }
 
 void APgController::slotOpenTargetPage()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <initializer_list>
 
 class MainWindow;
 class Ui_MainWindow;
@@ -14,6 +15,7 @@ class QStackedWidget;
 class QWidget;
 
 namespace Controller {
+class LinkGate;
 namespace Abstract {
 
 // One page of the main window's navigation stack: its menu button, its
@@ -58,6 +60,9 @@ public slots:
 
 protected:
     void setTag(const QString& tag) { _tag = tag; }
+    // Controls that send commands: disabled while no link is open, on top
+    // of the page's own rules for them.
+    void gateOnLink(std::initializer_list<QWidget*> widgets);
 
     bool _connections_loaded = false;
     bool _ui_connections_loaded = false;
@@ -74,6 +79,7 @@ protected:
     QString _page_header_tr_id;
     int _page_idx = -1;
     QWidget* _target_page = nullptr;
+    LinkGate* _link_gate = nullptr;
 };
 
 } // namespace Abstract

@@ -8,6 +8,7 @@
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/Path.h"
 #include "core/common/modules/UI.h"
+#include "core/managers/dm/dp/DPParsePR.h"
 #include "core/services/abstract/ASDataScan.h"
 #include "ui/forms/MainWindow.h"
 
@@ -74,7 +75,10 @@ void APgVnaCalib::initPage()
     for (const StepButtons& step : qAsConst(_w.steps)) {
         _measure_group->addButton(step.measure, step.id);
         _remove_group->addButton(step.remove, step.id);
+        gateOnLink({step.measure, step.remove});
     }
+    // Each sweeps, resumes the sweep or talks to the device's slots.
+    gateOnLink({_w.remove_all, _w.open_file, _w.slot, _w.download, _w.upload});
     for (int i = 0; _w.slot_row && i < _w.slot_row->count(); ++i) {
         if (QSpacerItem* spacer = _w.slot_row->itemAt(i)->spacerItem()) {
             _slot_spacer = spacer;
@@ -365,6 +369,18 @@ void APgVnaCalib::slotFinishedCalibType(int calib_type)
     ZCore::UtilityModules::UI::setButtonColor(button, Qt::green);
 }
 
+void APgVnaCalib::slotAbandonedCalibType(int calib_type, const QString& reason)
+{
+    QAbstractButton* button = _measure_group ? _measure_group->button(calib_type) : nullptr;
+    qWarning().noquote() << tag() << ">> abandoned calib type: " + typeText(calib_type) + ": " + reason;
+    enableControlsAfterWait();
+    repaintStepButtons();
+    showLoadedSource();
+    const QString standard = button ? button->text() : typeText(calib_type);
+    ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_pgcalib_step_abandoned").arg(standard, reason),
+                                                    _parent);
+}
+
 void APgVnaCalib::slotRemoveCalib(int calib_type)
 {
     QAbstractButton* button = _remove_group ? _remove_group->button(calib_type) : nullptr;
@@ -507,6 +523,27 @@ void APgVnaCalib::slotFinishedSendCalibData()
         ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
 }
 
+void APgVnaCalib::slotCutTransfer(quint16 slot, bool write)
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> calibration slot %1 %2 cut by the lost link")
+                                .arg(slot)
+                                .arg(write ? QStringLiteral("write") : QStringLiteral("read"));
+    _slot_read_running = false;
+    _slot_write_running = false;
+    enableControlsAfterWait();
+    if (_ui) {
+        ZCore::UtilityModules::UI::setButtonColor(_w.download, _default_button_color);
+        ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
+    }
+    repaintStepButtons();
+    showLoadedSource();
+    // The factory read of a start-up is no step of the user's.
+    if (slot > 0)
+        ZCore::UtilityModules::Dialogs::warningNonModal(
+            qtTrId(write ? "ql_pgcalib_slot_write_cut" : "ql_pgcalib_slot_read_cut").arg(slot), _parent);
+}
+
 void APgVnaCalib::showLoadedSource()
 {
     if (!_ui)
@@ -542,8 +579,11 @@ void APgVnaCalib::fillDeviceCalibSlots()
         setSlotControlsEnabled(false);
         return;
     }
-    for (quint32 i = 1; i <= *count; ++i)
-        slot_combo->addItem(QIcon(), QString::number(i), i);
+    // The count comes from the instrument: listed up to the parser's bound,
+    // with a counter that cannot wrap.
+    const quint32 listed = qMin(*count, ZData::DP::DPParsePR::MAX_PRESETS);
+    for (quint32 i = 0; i < listed; ++i)
+        slot_combo->addItem(QIcon(), QString::number(i + 1), i + 1);
     slot_combo->setCurrentIndex(0);
     setSlotControlsEnabled(true);
 }

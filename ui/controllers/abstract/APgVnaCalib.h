@@ -62,6 +62,8 @@ public slots:
     void slotGotDeviceParams(ZData::EDeviceOptions option);
     void slotDoCalib(int calib_type);
     void slotFinishedCalibType(int calib_type);
+    // The service ended the standard's measurement without storing it.
+    void slotAbandonedCalibType(int calib_type, const QString& reason);
     void slotRemoveCalib(int calib_type);
     void slotFinishedCalibration();
     void slotClearCalibData();
@@ -72,6 +74,8 @@ public slots:
     void slotFinishedRequestCalibData();
     void slotInitSendCalibData();
     void slotFinishedSendCalibData();
+    // A lost link cut the slot read or write; no finished signal comes.
+    void slotCutTransfer(quint16 slot, bool write);
     void slotCalibSaveFile();
     void slotProcessCalibSaveFile(int dialog_result);
     void slotCalibLoadFile();

@@ -62,6 +62,9 @@ void APgVnaScan::initPage()
         edit->init();
     for (Ui::Components::ClampedLineEdit* edit : Edits{_w.start, _w.stop, _w.center, _w.span, _w.cw_value})
         edit->setStep(FREQ_STEP);
+    // Each restarts the sweep or sets the generator; the processing options
+    // work on what was measured.
+    gateOnLink({_w.start, _w.stop, _w.center, _w.span, _w.points, _w.band, _w.cw_value, _w.cw_enabled});
     const QSignalBlocker blocker(_w.points);
     _w.points->clear();
     for (int n = 100; n <= 1000; n += 100)

@@ -97,6 +97,8 @@ void PCShDevice::initPage()
     _default_button_color = _ui->b_sh_do_update->palette().color(QPalette::Button);
     _check_button_color = _default_button_color;
     _update_button_color = _default_button_color;
+    // The update starts by commanding the instrument.
+    gateOnLink({_ui->b_sh_do_update});
 }
 
 bool PCShDevice::loadUIConnections()

@@ -1,5 +1,7 @@
 #include "DPParsePR.h"
 
+#include <QDebug>
+
 namespace ZData {
 namespace DP {
 
@@ -20,7 +22,16 @@ DPResult DPParsePR::parse(const QVector<QStringRef>& values, std::optional<quint
     const quint32 value = values.first().toUInt(&ok, 10);
     if (!ok)
         return {};
-    count = value;
+    if (value > MAX_ADDRESSABLE_PRESETS) {
+        qWarning().noquote() << DPParsePR().tag()
+                             << QStringLiteral(">> presets count %1 is beyond 16-bit slot numbers: refused").arg(value);
+        return {};
+    }
+    if (value > MAX_PRESETS) {
+        qWarning().noquote() << DPParsePR().tag()
+                             << QStringLiteral(">> presets count %1 cut to %2").arg(value).arg(MAX_PRESETS);
+    }
+    count = qMin(value, MAX_PRESETS);
     return {EDeviceOptions::PRESETS_COUNT, true};
 }
 

@@ -1,5 +1,7 @@
 #include "DPParseSR.h"
 
+#include <QDebug>
+
 namespace ZData {
 namespace DP {
 
@@ -28,6 +30,12 @@ DPResult DPParseSR::parse(const QVector<QStringRef>& values, std::optional<quint
     // into the limits.
     if (!min_ok || !max_ok || minimum > maximum)
         return {};
+    if (maximum > MAX_FREQUENCY_HZ) {
+        qWarning().noquote() << DPParseSR().tag()
+                             << QStringLiteral(">> scan range up to %1 Hz is beyond what a frequency holds: refused")
+                                    .arg(maximum);
+        return {};
+    }
     minimum_hz = minimum;
     maximum_hz = maximum;
     return {EDeviceOptions::SCAN_RANGE, true};

@@ -10,6 +10,7 @@
 #include "core/managers/MDevice.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/CommandQueueElem.h"
+#include "core/services/abstract/cal/OnePortStandardsCheck.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -120,7 +121,9 @@ void JNXCalibTransfer::push(quint16 command, std::function<QByteArray()> build)
                 finishHeadLater();
                 return;
             }
-            MDevice::instance()->sendRequest(EDeviceCommands(header.command()), build(), header.argument());
+            // Without a link the transfer ends now: no reply will move it on.
+            if (!MDevice::instance()->sendRequest(EDeviceCommands(header.command()), build(), header.argument()))
+                self->fail(QStringLiteral("no link is open"));
         },
         _slot, false);
 }
@@ -397,6 +400,14 @@ void JNXCalibTransfer::requestCalibDataPart()
     JNXCalibData* t = target();
     const auto& range = t->getRange();
     if (range.getReceived() >= range.getPoints()) {
+        if (!ZData::Abstract::CAL::OnePortStandardsCheck::usable(t->getOpen(), t->getShort(), t->getLoad(),
+                                                                 range.getPoints())) {
+            if (_slot > 0)
+                ZCore::UtilityModules::Dialogs::warningNonModal(
+                    tag() + QStringLiteral(" >> ") + qtTrId("ql_err_device_unusable_calib_slot").arg(_slot));
+            fail(QStringLiteral("the slot's standards cannot correct a sweep (non-finite, or open equal to short)"));
+            return;
+        }
         initSendCalibActiveVCO();
         return;
     }
@@ -501,10 +512,26 @@ void JNXCalibTransfer::fail(const QString& reason)
             t->resetAll();
     ++_transfer_id;
     end();
-    if (op == EOp::WRITE)
+    if (op == EOp::WRITE) {
         emit signalFinishedSendCalibData();
-    else
-        emit signalFinishedRequestCalibData();
+        return;
+    }
+    if (op == EOp::READ && _slot > 0)
+        emit signalFailedRequestCalibData(_slot, reason);
+    emit signalFinishedRequestCalibData();
+}
+
+void JNXCalibTransfer::cutByLostLink()
+{
+    const EOp op = _op;
+    if (op == EOp::NONE)
+        return;
+    qWarning().noquote() << tag() << QStringLiteral(">> transfer of calib slot %1 cut by the lost link").arg(_slot);
+    ++_transfer_id;
+    end();
+    // The active VCO after a file load has no page waiting for it.
+    if (op != EOp::ACTIVE_VCO)
+        emit signalCutTransfer(_slot, op == EOp::WRITE);
 }
 
 } // namespace CAL

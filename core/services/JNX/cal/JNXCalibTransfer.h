@@ -36,8 +36,12 @@ class JNXCalibData;
 // stored. A refused reply (short, another part, a range of 1 or more than
 // 1000 points) logs a warning, resets what the read had taken, drops the
 // transfer's queued commands and ends the transfer with its finished
-// signal, so nobody is left waiting. Starting a transfer while one runs
-// drops the running one.
+// signal, so nobody is left waiting. A read of a slot whose standards
+// cannot correct a sweep (one cut while it was written keeps its range and
+// VCO tables with zero points) is refused the same way, with a warning box.
+// A refused read of a user slot emits signalFailedRequestCalibData first.
+// Starting a transfer while one runs drops the running one; a lost link
+// ends it with signalCutTransfer instead of its finished signal.
 class JNXCalibTransfer : public QObject, public ZCore::ITaggable {
     Q_OBJECT
 
@@ -63,12 +67,22 @@ public:
     // Sends the target's VCO tables as the active VCO; ends with
     // signalFinishedRequestCalibData.
     void initSendCalibActiveVCO();
+    // The link is gone: a running transfer ends here, its commands dropped,
+    // with signalCutTransfer. What a read had taken goes with the
+    // calibrations the service resets at the close.
+    void cutByLostLink();
 
 signals:
     void signalInitRequestCalibData();
     void signalFinishedRequestCalibData();
     void signalInitSendCalibData();
     void signalFinishedSendCalibData();
+    // A read of a user slot was refused; signalFinishedRequestCalibData
+    // follows.
+    void signalFailedRequestCalibData(quint16 slot, const QString& reason);
+    // A read (write false) or write of the slot was cut by a lost link; no
+    // finished signal follows. A cut write leaves the slot half written.
+    void signalCutTransfer(quint16 slot, bool write);
 
 public slots:
     // Handles the replies of the seven slot commands and finishes their

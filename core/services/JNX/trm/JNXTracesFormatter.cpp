@@ -34,8 +34,13 @@ QString JNXTracesFormatter::tag() const
 
 JNXTraceData* JNXTracesFormatter::createTrace()
 {
-    if (!Z_ASSERT_PTR(_source) || !Z_ASSERT(_source->hasScanRange()))
+    if (!Z_ASSERT_PTR(_source))
         return nullptr;
+    if (!_source->hasScanRange()) {
+        qWarning().noquote() << tag() << ">> no scan range to take a trace from";
+        ZData::TrM::TraceFileAccess::reportNoScanRange(*this);
+        return nullptr;
+    }
     qInfo().noquote() << tag() << ">> creating new trace data..";
     const int points = qMax(_source->scanPoints(), 0);
     auto* trace = new JNXTraceData(_source->scanStartHz(), _source->scanStopHz(), points);
@@ -69,15 +74,10 @@ bool JNXTracesFormatter::saveTrace(JNXTraceData* trace, const QString& path)
     // save leaves an existing file as it was.
     if (!Z_ASSERT_PTR(trace) || !Z_ASSERT_PTR(_jnx_dp) || !Z_ASSERT_PTR(_source))
         return false;
-    const QVector<float>& bandwidths = _jnx_dp->getBandwidths();
-    const int bw_idx = _source->bandwidthIdx();
-    // An index the list does not hold is refused like an empty list.
-    if (bw_idx >= bandwidths.size()) {
-        qWarning().noquote() << tag() << ">> failed to get BW values";
-        return false;
-    }
+    // An empty list, or an index it does not hold (a profile of another
+    // model), refuses the save with its reason.
     quint32 hz = 0;
-    if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, bandwidths, bw_idx, hz))
+    if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, _jnx_dp->getBandwidths(), _source->bandwidthIdx(), hz))
         return false;
     const float ref_impedance = _source->refImpedance();
     const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? quint16(ref_impedance) : 0;

@@ -84,6 +84,12 @@ void WBQCalibMeasurement::setStandard(quint8 standard, bool keep_channel)
 void WBQCalibMeasurement::clearStandard()
 {
     _standard = 0;
+    _grid.clear();
+}
+
+bool WBQCalibMeasurement::isOffGrid(quint8 bandwidth_idx) const
+{
+    return _standard != 0 && _grid.isLeftBy(_wbq_ds ? _wbq_ds->getRangeSliced() : nullptr, bandwidth_idx);
 }
 
 void WBQCalibMeasurement::cancel()
@@ -92,6 +98,7 @@ void WBQCalibMeasurement::cancel()
     disconnect(_last_slice_connection);
     disconnect(_restart_connection);
     _standard = 0;
+    _grid.clear();
 }
 
 void WBQCalibMeasurement::start()
@@ -111,10 +118,12 @@ void WBQCalibMeasurement::start()
     // The arrays hold maxScanPoints; the slicer keeps its count within.
     // Standards not measured on this grid (the factory's, or measured over
     // another range) move onto it at their own frequencies.
-    if (Z_ASSERT_PTR(scan_range))
+    if (Z_ASSERT_PTR(scan_range)) {
         calib_data->setRangeResampled(rangeForStandard(_standard), quint64(scan_range->getStart().hz()),
                                       quint64(scan_range->getStop().hz()),
                                       quint16(qMin<quint32>(scan_range->getPoints(), 0xFFFF)), _calib->getBandEdges());
+        _grid.take(*scan_range, _calib->getBandwidthIdx());
+    }
     calib_data->addCalibrationType(EWBQCalibrationType(_standard));
     // The standard takes one whole sweep: a sweep under way is stopped after
     // its slice in flight and the measurement starts at the first slice.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/WBQ/EWBQScanChannels.h"
+#include "core/services/abstract/cal/MeasuredGrid.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -49,6 +50,8 @@ public:
     bool abandon(bool hand_back_scan);
     // Drops the handlers still waiting; the calibration is not touched.
     void cancel();
+    // True while a standard is measured and the sweep has left its grid.
+    bool isOffGrid(quint8 bandwidth_idx) const;
 
 private:
     QString tag() const;
@@ -57,6 +60,7 @@ private:
     SWBQDataScan* _wbq_ds = nullptr;
     quint8 _standard = 0;
     quint16 _channel_before_calib = 1;
+    ZData::Abstract::CAL::MeasuredGrid _grid;
     QMetaObject::Connection _parsed_connection;
     QMetaObject::Connection _last_slice_connection;
     QMetaObject::Connection _restart_connection;

@@ -152,7 +152,8 @@ void WBQCalibTransfer::initRequestCalibData()
                 return;
             }
             self->expect(header.command(), 0, 0, -1);
-            MDevice::instance()->sendCommand(header);
+            if (!MDevice::instance()->sendCommand(header))
+                self->failRead(QStringLiteral("no link is open"));
         },
         _slot, false);
 
@@ -468,7 +469,8 @@ void WBQCalibTransfer::requestCalibVCOPart(const TCommandHeader& header)
     littleEndian(stream);
     stream << qint16(from) << qint16(count);
     expect(header.command(), from, count, -1);
-    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, header.argument());
+    if (!MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, header.argument()))
+        failRead(QStringLiteral("no link is open"));
     qDebug().noquote() << tag() << QStringLiteral(">> [TRACE] requestCalibVCOPart finished at %1").arg(nowMs());
 }
 
@@ -524,7 +526,8 @@ void WBQCalibTransfer::sendCalibDataPart(const TCommandHeader& header, qint16 st
     littleEndian(stream);
     stream << start << count << standard;
     expect(header.command(), start, count, standard);
-    MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, header.argument());
+    if (!MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, header.argument()))
+        failRead(QStringLiteral("no link is open"));
 }
 
 // ---------------------------------------------------------------- ending
@@ -558,6 +561,18 @@ void WBQCalibTransfer::failRead(const QString& reason)
     _batch_left = 0;
     emit signalFailedRequestCalibData(_slot, reason);
     emit signalFinishedRequestCalibData();
+}
+
+void WBQCalibTransfer::cutByLostLink()
+{
+    if (!_reading)
+        return;
+    qWarning().noquote() << tag() << QStringLiteral(">> reading of calib slot %1 cut by the lost link").arg(_slot);
+    ++_read_id;
+    _reading = false;
+    _awaited = TAwaited();
+    _batch_left = 0;
+    emit signalCutTransfer(_slot, false);
 }
 
 } // namespace CAL

@@ -64,6 +64,10 @@ public:
     void initRequestCalibData();
     // Selects slot 0 and starts reading it.
     void initRequestFactoryCalibData();
+    // The link is gone: a running read ends here, its commands dropped,
+    // with signalCutTransfer. What it had taken goes with the calibrations
+    // the service resets at the close.
+    void cutByLostLink();
 
 signals:
     // A read starts (the service resets its current calibration here).
@@ -74,6 +78,9 @@ signals:
     // The read was refused; signalFinishedRequestCalibData follows.
     void signalFailedRequestCalibData(quint16 slot, const QString& reason);
     void signalFinishedRequestCalibData();
+    // A read of the slot was cut by a lost link (write is always false
+    // here); no finished signal follows.
+    void signalCutTransfer(quint16 slot, bool write);
 
 public slots:
     // Every reply handed to the family services; finishes its queue element.

@@ -51,6 +51,7 @@ bool TraceFileAccess::bandwidthHz(const ZCore::ITaggable& owner, const QVector<f
 {
     if (bandwidths.isEmpty()) {
         qWarning().noquote() << owner.tag() << ">> failed to get BW values";
+        report(owner, qtTrId("ql_err_trace_save_no_bandwidths"));
         return false;
     }
     if (idx < 0 || idx >= bandwidths.size()) {
@@ -58,16 +59,25 @@ bool TraceFileAccess::bandwidthHz(const ZCore::ITaggable& owner, const QVector<f
                              << QStringLiteral(">> bandwidth index %1 is beyond the %2 known BW values")
                                     .arg(idx)
                                     .arg(bandwidths.size());
+        // Counted from 1, as the bandwidth list shows them.
+        report(owner, qtTrId("ql_err_trace_save_bandwidth_index").arg(idx + 1).arg(bandwidths.size()));
         return false;
     }
     const float bandwidth = bandwidths.at(idx);
     // Written as a signed 32-bit number by some readers.
     if (!(bandwidth >= 0.0f && bandwidth < 2147483648.0f)) {
-        qWarning().noquote() << owner.tag() << ">> invalid BW value: " + QString::number(static_cast<double>(bandwidth));
+        const QString value = QString::number(static_cast<double>(bandwidth));
+        qWarning().noquote() << owner.tag() << ">> invalid BW value: " + value;
+        report(owner, qtTrId("ql_err_trace_save_bandwidth_invalid").arg(value));
         return false;
     }
     hz = static_cast<quint32>(bandwidth);
     return true;
+}
+
+void TraceFileAccess::reportNoScanRange(const ZCore::ITaggable& owner)
+{
+    report(owner, qtTrId("ql_err_trace_save_no_scan_range"));
 }
 
 bool TraceFileAccess::write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,

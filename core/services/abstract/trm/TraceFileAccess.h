@@ -27,8 +27,8 @@ public:
     static bool openForReading(const ZCore::ITaggable& owner, const QString& path, qint64 max_bytes, QFile& file);
 
     // The entry idx of the device's bandwidth list, in whole hertz. False,
-    // with a warning, for an empty list, an index past its end or a value
-    // that is no bandwidth.
+    // with a warning box that says why, for an empty list, an index past its
+    // end or a value that is no bandwidth: the trace is then not saved.
     static bool bandwidthHz(const ZCore::ITaggable& owner, const QVector<float>& bandwidths, int idx, quint32& hz);
 
     // Replaces the file at path with what write puts on the device (opened
@@ -39,6 +39,10 @@ public:
     // the target stays as it was. Failures show the cant-create warning box.
     static bool write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,
                       const std::function<void(QIODevice*)>& write, const std::function<void()>& undo);
+
+    // A save refused for want of a scan range to take the trace from: told
+    // to the user with its warning box.
+    static void reportNoScanRange(const ZCore::ITaggable& owner);
 };
 
 } // namespace TrM

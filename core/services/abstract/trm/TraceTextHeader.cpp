@@ -6,13 +6,13 @@
 namespace ZData {
 namespace TrM {
 
-void TraceTextHeader::write(QTextStream& stream, double start_hz, double stop_hz, int points, int bandwidth_hz,
+void TraceTextHeader::write(QTextStream& stream, double start_hz, double stop_hz, int points, qint64 bandwidth_hz,
                             quint16 ref_impedance)
 {
     stream << "!Start (Hz):      " << start_hz << '\n';
     stream << "!Stop (Hz):       " << stop_hz << '\n';
     stream << "!Points:          " << static_cast<quint32>(qMax(points, 0)) << '\n';
-    stream << "!Bandwidth (Hz):  " << static_cast<quint32>(qMax(bandwidth_hz, 0)) << '\n';
+    stream << "!Bandwidth (Hz):  " << static_cast<quint32>(qBound<qint64>(0, bandwidth_hz, 0xFFFFFFFF)) << '\n';
     stream << "!Data:\n# Hz S RI R " << ref_impedance << '\n';
 }
 

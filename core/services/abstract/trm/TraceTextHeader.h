@@ -14,8 +14,9 @@ class TraceTextHeader {
 public:
     // Labels padded with blanks to 18 characters; the stream's number
     // settings apply to start and stop. A negative points count or
-    // bandwidth is written as 0.
-    static void write(QTextStream& stream, double start_hz, double stop_hz, int points, int bandwidth_hz,
+    // bandwidth is written as 0; the bandwidth is an unsigned 32-bit count
+    // (larger values are written as its largest).
+    static void write(QTextStream& stream, double start_hz, double stop_hz, int points, qint64 bandwidth_hz,
                       quint16 ref_impedance);
     // The text after the last ":" of a header line, trimmed; empty for a
     // line without text.

@@ -72,14 +72,14 @@ void KHMRangeSliced::nextSlice(quint64& start_hz, quint64& stop_hz, quint16& cou
     count = quint16(advanceSlice());
     const double step = getStep().hz();
     const double first = getStart().hz() + ARangeSliced::getLastSliceStart() * step;
-    start_hz = quint64(first);
-    stop_hz = quint64(std::min(getStop().hz(), first + count * step));
+    start_hz = TFrequency::toWholeHz(first);
+    stop_hz = TFrequency::toWholeHz(std::min(getStop().hz(), first + count * step));
 }
 
 void KHMRangeSliced::saveSettings(ZCore::ZSettings& settings)
 {
-    settings.setValue(kStartHz, quint64(getStart().hz()));
-    settings.setValue(kStopHz, quint64(getStop().hz()));
+    settings.setValue(kStartHz, getStart().wholeHz());
+    settings.setValue(kStopHz, getStop().wholeHz());
     settings.setValue(kBWIndex, quint16(_bw_index));
     settings.setValue(kScanMode, quint16(_scan_mode));
     settings.setValue(kRFIIndex, quint16(_rfi_index));

@@ -134,7 +134,7 @@ QByteArray KHMScanGenerator::setupPayload() const
 {
     QByteArray payload(PAYLOAD_SIZE, Qt::Uninitialized);
     char* out = payload.data();
-    qToLittleEndian<quint64>(quint64(_target_freq.hz()), out);
+    qToLittleEndian<quint64>(_target_freq.wholeHz(), out);
     out[8] = char(_rfo_index);
     out[9] = char(_mode);
     return payload;
@@ -153,7 +153,7 @@ void KHMScanGenerator::saveSettings(ZCore::ZSettings& settings)
 {
     settings.beginGroup(kGroup);
     settings.setValue(kMode, quint16(_mode));
-    settings.setValue(kTargetFreq, quint64(_target_freq.hz()));
+    settings.setValue(kTargetFreq, _target_freq.wholeHz());
     settings.setValue(kRFOIndex, quint16(_rfo_index));
     settings.endGroup();
 }

@@ -91,7 +91,11 @@ bool KHMTracesFormatter::saveTrace(KHMTraceData* trace, const QString& path, EKH
 bool KHMTracesFormatter::saveRangeTrace(const QString& path, EKHMRangeNo range)
 {
     KHMTraceData* trace = createTrace(range);
-    const bool saved = trace && saveTrace(trace, path, range);
+    if (!trace) {
+        ZData::TrM::TraceFileAccess::reportNoScanRange(*this);
+        return false;
+    }
+    const bool saved = saveTrace(trace, path, range);
     delete trace;
     return saved;
 }
@@ -107,14 +111,15 @@ bool KHMTracesFormatter::saveWith(const ZCore::ITaggable& owner, const SKHMDevic
         return false;
     const QVector<float>& bandwidths = khm_dp->getBandwidths();
     if (bandwidths.isEmpty()) {
-        qWarning().noquote() << owner.tag() << ">> failed to get BW values";
-        return false;
+        quint32 none = 0;
+        return ZData::TrM::TraceFileAccess::bandwidthHz(owner, bandwidths, 0, none);
     }
     TKHMRangeParams params;
     if (!khm_source->rangeParams(range, params)) {
         qWarning().noquote() << owner.tag()
                              << ">> no scan range " + ZCore::EnumPrinter<EKHMRangeNo>::toString(range)
                                     + " to take the bandwidth from";
+        ZData::TrM::TraceFileAccess::reportNoScanRange(owner);
         return false;
     }
     quint32 bandwidth = 0;

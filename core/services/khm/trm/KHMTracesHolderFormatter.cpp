@@ -6,6 +6,7 @@
 #include "core/services/khm/trm/KHMTracesFormatter.h"
 #include "core/services/khm/trm/fill/KHMTracesFillStratS11.h"
 #include "core/services/khm/trm/formats/KHMTracesHolderFormatStratS11Text.h"
+#include "core/services/abstract/trm/TraceFileAccess.h"
 
 #include <QDebug>
 
@@ -63,7 +64,11 @@ bool KHMTracesHolderFormatter::saveTraceHolder(KHMTraceHolderData* holder, const
 bool KHMTracesHolderFormatter::saveHolderSnapshot(const QString& path)
 {
     KHMTraceHolderData* holder = createTraceHolder();
-    const bool saved = holder && saveTraceHolder(holder, path);
+    if (!holder) {
+        ZData::TrM::TraceFileAccess::reportNoScanRange(*this);
+        return false;
+    }
+    const bool saved = saveTraceHolder(holder, path);
     delete holder;
     return saved;
 }

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <climits>
 #include <cmath>
 
 namespace ZData {
@@ -72,7 +71,7 @@ void JNXTracesFormatStratS11Text::write(JNXTraceData* trace, QIODevice* device)
     const QVector<ZData::TScanPoint>& points = trace->getPoints();
     const int n = qMin(qMax(trace->getPointsCount(), 0), points.size());
     TraceTextHeader::write(stream, trace->getStartHz().hz(), trace->getStopHz().hz(), n,
-                           int(qMin<quint32>(trace->getBandwidthHz(), quint32(INT_MAX))), trace->getRefImpedance());
+                           trace->getBandwidthHz(), trace->getRefImpedance());
     for (int i = 0; i < n; ++i) {
         stream << points.at(i).frequency << '\t';
         writePoint(stream, points.at(i));
