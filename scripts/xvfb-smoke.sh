@@ -6,10 +6,11 @@
 # closes its window. Fails unless it exits with 0, logs no CRITICAL line and
 # leaves a non-empty PNG of the window's size.
 # Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
-# XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR and
-# TESSALY_DRIVER_THEME (1: dark), TESSALY_DRIVER_LANG (index in the language list) and TESSALY_DRIVER_PAGE (a page widget's
-# name, shown in the screenshot) reach the application; TESSALY_SMOKE_FAMILY
-# picks the fake instrument's family (default: wbq).
+# XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR,
+# TESSALY_DRIVER_THEME (1: dark), TESSALY_DRIVER_LANG (index in the language
+# list) and TESSALY_DRIVER_PAGE (a page widget's name, shown in the
+# screenshot) reach the application; TESSALY_SMOKE_FAMILY picks the fake
+# instrument's family (default: wbq).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}}"
