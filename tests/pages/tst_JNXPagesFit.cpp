@@ -1,4 +1,5 @@
 #include "JnxPagesFixture.h"
+#include "PageFit.h"
 
 #include "ui_MainWindow.h"
 
@@ -37,13 +38,6 @@ APgController* page()
     return JnxPagesFixture::page<Page>();
 }
 
-// The page's scroll area in the menu panel.
-QScrollArea* scrollAreaOf(const QWidget* page)
-{
-    const QList<QScrollArea*> areas = page->findChildren<QScrollArea*>();
-    return areas.isEmpty() ? nullptr : areas.first();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(PageOf)
@@ -72,6 +66,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        _window->ui()->comb_jnx_plots_type->setCurrentIndex(0);
         ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm"));
         _fixture.unplug();
     }
@@ -80,6 +75,7 @@ private slots:
     {
         QTest::addColumn<PageOf>("pageOf");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("chartType");
         const QList<QPair<const char*, PageOf>> pages{
             {"scan", &page<Controller::JNX::PCJNXScan>},
             {"calibration", &page<Controller::JNX::PCJNXCalib>},
@@ -87,42 +83,38 @@ private slots:
             {"markers", &page<Controller::JNX::PCJNXMarkers>},
             {"traces", &page<Controller::JNX::PCJNXTraces>},
         };
-        for (const auto& [name, pageOf] : pages) {
-            QTest::addRow("%s, English", name) << pageOf << QStringLiteral(":/translation/quenlin_en.qm");
-            QTest::addRow("%s, Russian", name) << pageOf << QStringLiteral(":/translation/quenlin_ru.qm");
+        const QList<QPair<const char*, QString>> languages{
+            {"English", QStringLiteral(":/translation/quenlin_en.qm")},
+            {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
+        };
+        for (const auto& [language, file] : languages) {
+            for (const auto& [name, pageOf] : pages)
+                QTest::addRow("%s, %s", name, language) << pageOf << file << -1;
+            // The charts page shows the settings of the selected view's type.
+            const int types = _window->ui()->comb_jnx_plots_type->count();
+            for (int type = 0; type < types; ++type)
+                QTest::addRow("charts of type %d, %s", type, language)
+                    << &page<Controller::JNX::PCJNXCharts> << file << type;
         }
     }
     // On a 1024 x 600 screen each page fits its panel beside the vertical
-    // scroll bar in either language: nothing is cut and no horizontal bar
-    // shows. The calibration page's device buttons once needed 18 px more.
+    // scroll bar in either language, whatever the selected view's type:
+    // nothing is cut and no horizontal bar shows. The calibration page's
+    // device buttons once needed 18 px more.
     void pageFitsItsPanel()
     {
         QFETCH(PageOf, pageOf);
         QFETCH(QString, language);
+        QFETCH(int, chartType);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
         _window->resize(1024, 600);
-        APgController* controller = pageOf();
-        QVERIFY(TestSupport::openByMenu(_window, controller));
-        QWidget* shown = _window->ui()->nav_bar_menu->currentWidget();
-        QScrollArea* area = scrollAreaOf(shown);
+        QVERIFY(TestSupport::openByMenu(_window, pageOf()));
+        if (chartType >= 0)
+            _window->ui()->comb_jnx_plots_type->setCurrentIndex(chartType);
+        QScrollArea* area = TestSupport::shownPageArea(_window, WAIT_MS);
         QVERIFY(area);
-        QTRY_VERIFY_WITH_TIMEOUT(area->isVisible() && area->widget()->isVisible(), WAIT_MS);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-
-        const QWidget* contents = area->widget();
-        const int room = area->viewport()->width();
-        QString wide;
-        for (const QWidget* control : contents->findChildren<QWidget*>()) {
-            if (control->isVisible() && control->minimumSizeHint().width() > room / 2)
-                wide += QStringLiteral(" %1:%2").arg(control->objectName()).arg(control->minimumSizeHint().width());
-        }
-        const QString widths = QStringLiteral("contents minimum %1, viewport %2;%3")
-                                   .arg(contents->minimumSizeHint().width())
-                                   .arg(room)
-                                   .arg(wide);
-        QVERIFY2(contents->minimumSizeHint().width() <= room, qPrintable(widths));
-        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(widths));
+        const QString problem = TestSupport::pageFitProblem(area);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void processStateReadsInFull_data()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/controllers/abstract/APgController.h"
+#include "ui/forms/MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QString>
+#include <QTest>
+
+namespace TestSupport {
+
+// The page's scroll area in the menu panel.
+inline QScrollArea* scrollAreaOf(const QWidget* page)
+{
+    const QList<QScrollArea*> areas = page->findChildren<QScrollArea*>();
+    return areas.isEmpty() ? nullptr : areas.first();
+}
+
+// The shown page's scroll area, laid out; null when the page has none or it
+// does not show.
+inline QScrollArea* shownPageArea(MainWindow* window, int wait_ms)
+{
+    QWidget* shown = window->ui()->nav_bar_menu->currentWidget();
+    QScrollArea* area = scrollAreaOf(shown);
+    if (!area || !QTest::qWaitFor([area] { return area->isVisible() && area->widget()->isVisible(); }, wait_ms))
+        return nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    return area;
+}
+
+// Empty when the page's contents fit its panel beside the vertical scroll bar
+// (when the page shows one) with no horizontal bar; else the controls and
+// rows that take the room.
+inline QString pageFitProblem(const QScrollArea* area)
+{
+    const QWidget* contents = area->widget();
+    const int room = area->viewport()->width();
+    const bool fits = contents->minimumSizeHint().width() <= room && contents->width() <= room
+        && !area->horizontalScrollBar()->isVisible();
+    if (fits)
+        return QString();
+    QString wide;
+    for (const QWidget* control : contents->findChildren<QWidget*>()) {
+        if (control->isVisible() && control->minimumSizeHint().width() > room / 2)
+            wide += QStringLiteral(" %1:%2").arg(control->objectName()).arg(control->minimumSizeHint().width());
+    }
+    for (const QLayout* row : contents->findChildren<QLayout*>()) {
+        if (row->minimumSize().width() > room * 3 / 4)
+            wide += QStringLiteral(" %1:%2").arg(row->objectName()).arg(row->minimumSize().width());
+    }
+    return QStringLiteral("contents minimum %1 (laid out %2), viewport %3, vertical bar %4;%5")
+        .arg(contents->minimumSizeHint().width())
+        .arg(contents->width())
+        .arg(room)
+        .arg(area->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+        .arg(wide);
+}
+
+} // namespace TestSupport
