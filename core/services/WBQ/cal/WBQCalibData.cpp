@@ -23,10 +23,7 @@ quint8 bits(EWBQCalibrationType type)
 
 } // namespace
 
-WBQCalibData::WBQCalibData()
-    : _ranges(2)
-{
-}
+WBQCalibData::WBQCalibData() = default;
 
 WBQCalibData::~WBQCalibData() {}
 
@@ -61,14 +58,14 @@ void WBQCalibData::clear()
 
 WBQCalibRange* WBQCalibData::getRange(quint16 channel)
 {
-    if (!Z_ASSERT(channel < _ranges.length()))
+    if (!Z_ASSERT(channel < _ranges.size()))
         return nullptr;
     return &_ranges[channel];
 }
 
 const WBQCalibRange* WBQCalibData::getRange(quint16 channel) const
 {
-    if (!Z_ASSERT(channel < _ranges.length()))
+    if (!Z_ASSERT(channel < _ranges.size()))
         return nullptr;
     return &_ranges[channel];
 }

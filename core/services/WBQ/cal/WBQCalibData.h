@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVector>
+#include <array>
 #include <complex>
 
 class QDataStream;
@@ -132,7 +133,8 @@ private:
     void setPartLimitFromType();
 
     ZCore::TVersion _version{1, 0, 0};
-    QVector<WBQCalibRange> _ranges;
+    // S11 and S21, always both: a fixed array, never a shared copy to detach.
+    std::array<WBQCalibRange, 2> _ranges{};
     WBQCalibVCO _vco;
     quint8 _calib_type = 0;
     quint8 _bw_idx = 0;
