@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    cmake ninja-build g++ ccache pkg-config lld
+    cmake ninja-build g++ ccache pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5charts5-dev libqt5serialport5-dev
     libqt5svg5-dev qttools5-dev qttools5-dev-tools libgl-dev
     libyaml-cpp-dev libarchive-dev libbenchmark-dev

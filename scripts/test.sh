@@ -30,10 +30,7 @@ find "$BUILD" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-# Most tests spend their time waiting for the fake instrument's replies and
-# time-outs, not computing: twice as many run as there are cores, and no new
-# one starts while the load already fills them.
-(cd "$BUILD" && ctest --output-on-failure --parallel "$((2 * $(nproc)))" --test-load "$(nproc)" "$@")
+(cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 
 # Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
 "$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
