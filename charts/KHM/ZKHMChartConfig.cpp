@@ -70,38 +70,32 @@ void ZKHMChartConfig::restoreAxis(ZCore::ZSettings& settings, int first_key, dou
     const char* max_key = LIMIT_KEYS[first_key + 1].key;
     const double stored_min = settings.value(QLatin1String(min_key), default_min);
     const double stored_max = settings.value(QLatin1String(max_key), default_max);
-    const auto warn = [](const QString& text) { qWarning().noquote() << "ZKHMChartConfig >> " + text; };
+    // One warning names the stored pair and what is taken instead.
+    const auto take = [&](const char* why, double taken_min, double taken_max) {
+        qWarning().noquote() << QStringLiteral("ZKHMChartConfig >> %1 %2 .. %3 in the profile %4, %5 .. %6 taken")
+                                    .arg(QLatin1String(min_key).chopped(4))
+                                    .arg(stored_min)
+                                    .arg(stored_max)
+                                    .arg(QLatin1String(why))
+                                    .arg(taken_min)
+                                    .arg(taken_max);
+        min = taken_min;
+        max = taken_max;
+    };
     if (!std::isfinite(stored_min) || !std::isfinite(stored_max)) {
-        warn(QStringLiteral("%1 %2 .. %3 in the profile is not a number range, %4 .. %5 taken")
-                 .arg(QLatin1String(min_key).chopped(4))
-                 .arg(stored_min)
-                 .arg(stored_max)
-                 .arg(default_min)
-                 .arg(default_max));
-        min = default_min;
-        max = default_max;
+        take("is not a number range", default_min, default_max);
         return;
     }
     const double fitted_min = qBound(double(LOWEST_POWER_LIMIT), stored_min, double(HIGHEST_POWER_LIMIT));
     const double fitted_max = qBound(double(LOWEST_POWER_LIMIT), stored_max, double(HIGHEST_POWER_LIMIT));
     if (!(fitted_min < fitted_max)) {
-        warn(QStringLiteral("%1 %2 .. %3 in the profile leaves no axis, %4 .. %5 taken")
-                 .arg(QLatin1String(min_key).chopped(4))
-                 .arg(stored_min)
-                 .arg(stored_max)
-                 .arg(default_min)
-                 .arg(default_max));
-        min = default_min;
-        max = default_max;
+        take("leaves no axis", default_min, default_max);
         return;
     }
-    if (fitted_min != stored_min || fitted_max != stored_max)
-        warn(QStringLiteral("%1 %2 .. %3 in the profile is outside what the charts page offers, %4 .. %5 taken")
-                 .arg(QLatin1String(min_key).chopped(4))
-                 .arg(stored_min)
-                 .arg(stored_max)
-                 .arg(fitted_min)
-                 .arg(fitted_max));
+    if (fitted_min != stored_min || fitted_max != stored_max) {
+        take("is outside what the charts page offers", fitted_min, fitted_max);
+        return;
+    }
     min = fitted_min;
     max = fitted_max;
 }
