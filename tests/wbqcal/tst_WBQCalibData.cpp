@@ -119,7 +119,7 @@ private slots:
 
         TestSupport::LogCapture log;
         QVERIFY(calib.getRange(2) == nullptr);
-        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("failed expression: channel < _ranges.length()")));
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("failed expression: channel < _ranges.size()")));
     }
 
     void completeForSave_data()
