@@ -1,5 +1,6 @@
 #include "FQTChartAxesTransformer.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/FQT/ZFQTChartView.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/lm/TranslateRegistry.h"
@@ -41,8 +42,8 @@ void FQTChartAxesTransformer::applyAxes()
 {
     if (!_chart_view || !_chart_view->axisX() || !_chart_view->axisY())
         return;
-    _chart_view->axisX()->setLabelFormat(QStringLiteral("%.2f"));
-    _chart_view->axisY()->setLabelFormat(QStringLiteral("%.3f"));
+    Abstract::AxisTickFit::askLabelFormat(_chart_view->axisX(), QStringLiteral("%.2f"));
+    Abstract::AxisTickFit::askLabelFormat(_chart_view->axisY(), QStringLiteral("%.3f"));
     const ZData::FQT::DS::FQTRangeSliced* range = _fqt_ds ? _fqt_ds->getRangeSliced() : nullptr;
     if (range)
         _chart_view->axisX()->setRange(range->getStart().hz() / 1000000.0, range->getStop().hz() / 1000000.0);

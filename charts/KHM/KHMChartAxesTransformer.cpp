@@ -1,5 +1,6 @@
 #include "KHMChartAxesTransformer.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/KHM/ZKHMChartConfig.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "core/common/ZAssert.h"
@@ -109,8 +110,8 @@ void KHMChartAxesTransformer::setupAxesSpectrum()
     QtCharts::QValueAxis* axis_y = _chart_view->getAxisY();
     if (!axis_x || !axis_y)
         return;
-    axis_x->setLabelFormat(QStringLiteral("%.2f"));
-    axis_y->setLabelFormat(QStringLiteral("%.2f"));
+    Abstract::AxisTickFit::askLabelFormat(axis_x, QStringLiteral("%.2f"));
+    Abstract::AxisTickFit::askLabelFormat(axis_y, QStringLiteral("%.2f"));
     const ZData::KHM::DS::KHMRangeSliced* scan_range
         = _khm_ds ? _khm_ds->getRangeSliced(_chart_view->getTargetScanRange()) : nullptr;
     if (Z_ASSERT_PTR(scan_range)) {

@@ -1,5 +1,6 @@
 #include "ZKHMChartView.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/KHM/KHMChartAxesTransformer.h"
 #include "charts/KHM/KHMChartMarks.h"
 #include "charts/abstract/AMarksTable.h"
@@ -39,6 +40,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QValueAxis>
+#include <QtMath>
 #include <exception>
 #include <functional>
 
@@ -326,8 +328,8 @@ void ZKHMChartView::setupChart()
     _chart->addSeries(_holder_series);
 
     addValueAxes(_chart, _axis_x, _axis_y, 5, 10);
-    _axis_x->setLabelFormat(QStringLiteral("%.3f"));
-    _axis_y->setLabelFormat(QStringLiteral("%i"));
+    Abstract::AxisTickFit::askLabelFormat(_axis_x, QStringLiteral("%.3f"));
+    Abstract::AxisTickFit::askLabelFormat(_axis_y, QStringLiteral("%i"));
     for (QtCharts::QLineSeries* series : {_live_series, _holder_series}) {
         series->attachAxis(_axis_x);
         series->attachAxis(_axis_y);
@@ -982,9 +984,7 @@ void ZKHMChartView::resizeEvent(QResizeEvent* event)
     if (_range_swept)
         _marks->updateAutoMarks();
     ensureChart();
-    const int h = int(_chart->size().height());
-    _wf_height_with_waterfall = h / 2;
-    _wf_full_height = h;
+    _wf_full_height = int(_chart->size().height());
 }
 
 void ZKHMChartView::mousePressEvent(QMouseEvent* event)
@@ -1041,6 +1041,15 @@ KHMWaterfall::TColumns ZKHMChartView::waterfallColumns() const
     return columns;
 }
 
+int ZKHMChartView::chartHeightWithWaterfall() const
+{
+    // Half the view, but never less than the title, the frequency axis and
+    // the least plot.
+    const qreal around_plot = _chart->size().height() - _chart->plotArea().height();
+    const qreal least = around_plot + (_axis_y ? Abstract::AxisTickFit::minPlotHeight(_axis_y) : 0.0);
+    return qMin(_wf_full_height, qMax(_wf_full_height / 2, qCeil(least)));
+}
+
 void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int enabled)
 {
     if (points.isEmpty())
@@ -1056,8 +1065,24 @@ void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int en
         _chart->resize(w, _wf_full_height);
         return;
     }
-    _chart->resize(w, _wf_height_with_waterfall);
-    const int h = _wf_height_with_waterfall;
+    // The chart's fonts follow its height, and its plot its fonts: settle
+    // both now, so that this row's columns are where the plot stays.
+    for (int pass = 0; pass < 3; ++pass) {
+        const int wanted = chartHeightWithWaterfall();
+        if (wanted == int(_chart->size().height()))
+            break;
+        _chart->resize(w, wanted);
+        _chart->layout()->activate();
+        _chart->layout()->activate();
+    }
+    const int chart_height = int(_chart->size().height());
+    const int h = _wf_full_height - chart_height;
+    if (h <= 0) {
+        // No room below the chart's least plot: the chart comes first.
+        qDeleteAll(_wf_items);
+        _wf_items.clear();
+        return;
+    }
     if (_wf_image.width() != w || _wf_image.height() != h) {
         // The history is lost with the size.
         _wf_image = w > 0 && h > 0 ? QImage(w, h, QImage::Format_ARGB32) : QImage();
@@ -1091,7 +1116,7 @@ void ZKHMChartView::drawWaterfallRow(const QVector<KHMScanPoint>& points, int en
     qDeleteAll(_wf_items);
     _wf_items.clear();
     auto* item = new QGraphicsPixmapItem(pixmap);
-    item->setPos(0, h);
+    item->setPos(0, chart_height);
     if (_chart->scene())
         _chart->scene()->addItem(item);
     _wf_items << item;

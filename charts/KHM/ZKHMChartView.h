@@ -233,6 +233,8 @@ private:
     void ensureChart();
     // Where the chart draws frequencies, for the waterfall's columns.
     KHMWaterfall::TColumns waterfallColumns() const;
+    // The chart's height above the waterfall.
+    int chartHeightWithWaterfall() const;
 
     int _chart_arrange = 0;
     ZData::KHM::SKHMCalibration* _khm_calib = nullptr;
@@ -269,7 +271,6 @@ private:
     bool _average_shown = false;
     int _wf_enabled = 0;
     quint8 _wf_palette = 0;
-    int _wf_height_with_waterfall = 0;
     int _wf_full_height = 0;
     quint8 _wf_speed = 0;
     int _wf_scale = 20;

@@ -1,5 +1,6 @@
 #include "MYBChartAxesTransformer.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/MYB/ZMYBChartView.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/lm/TranslateRegistry.h"
@@ -108,9 +109,9 @@ void MYBChartAxesTransformer::create()
             if (!x || !y || !axesOf(chart_type, axes))
                 return;
             x->setRange(axes.x_min, axes.x_max);
-            x->setLabelFormat(QLatin1String(axes.x_format));
+            Abstract::AxisTickFit::askLabelFormat(x, QLatin1String(axes.x_format));
             y->setRange(axes.y_min, axes.y_max);
-            y->setLabelFormat(QLatin1String(axes.y_format));
+            Abstract::AxisTickFit::askLabelFormat(y, QLatin1String(axes.y_format));
         });
         _titles.insert(chart_type, [this, chart_type] {
             QString x_title, y_title;

@@ -1,5 +1,6 @@
 #include "ZMYBChartView.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/MYB/MYBChartAxesTransformer.h"
 #include "charts/MYB/ZMYBChartConfig.h"
 #include "charts/abstract/ChartViewGroup.h"
@@ -127,8 +128,8 @@ void ZMYBChartView::setupChart()
     prepareOwnChart(_chart);
 
     addValueAxes(_chart, _axis_x, _axis_y, 5, 7);
-    _axis_x->setLabelFormat(QStringLiteral("%.3f"));
-    _axis_y->setLabelFormat(QStringLiteral("%i"));
+    Abstract::AxisTickFit::askLabelFormat(_axis_x, QStringLiteral("%.3f"));
+    Abstract::AxisTickFit::askLabelFormat(_axis_y, QStringLiteral("%i"));
     for (int i = int(_series.size()) - 1; i >= 0; --i) {
         auto* series = new QtCharts::QLineSeries();
         _chart->addSeries(series);

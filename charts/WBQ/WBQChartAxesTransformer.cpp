@@ -1,5 +1,6 @@
 #include "WBQChartAxesTransformer.h"
 
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/abstract/AChartView.h"
 
 #include "charts/WBQ/EWBQDTFDomain.h"
@@ -185,8 +186,8 @@ void WBQChartAxesTransformer::createAxes(QtCharts::QChart* chart, QtCharts::QLin
                                          QtCharts::QValueAxis*& x_axis, QtCharts::QValueAxis*& y_axis)
 {
     Abstract::AChartView::addValueAxes(chart, x_axis, y_axis, 5, 7);
-    x_axis->setLabelFormat(QStringLiteral("%.3f"));
-    y_axis->setLabelFormat(QStringLiteral("%i"));
+    Abstract::AxisTickFit::askLabelFormat(x_axis, QStringLiteral("%.3f"));
+    Abstract::AxisTickFit::askLabelFormat(y_axis, QStringLiteral("%i"));
     series->attachAxis(x_axis);
     series->attachAxis(y_axis);
 }
@@ -209,13 +210,13 @@ namespace {
 
 void setY(QtCharts::QValueAxis* y_axis, double lo, double hi, const char* format)
 {
-    y_axis->setLabelFormat(QString::fromLatin1(format));
+    Abstract::AxisTickFit::askLabelFormat(y_axis, QString::fromLatin1(format));
     y_axis->setRange(lo, hi);
 }
 
 void setupFrequencyX(const WBQChartAxesTransformer::TAxesTarget& target)
 {
-    target.x_axis->setLabelFormat(QStringLiteral("%.3f"));
+    Abstract::AxisTickFit::askLabelFormat(target.x_axis, QStringLiteral("%.3f"));
     if (!target.range)
         return;
     double lo = 0.0;
@@ -289,7 +290,7 @@ bool WBQChartAxesTransformer::setupAxes(EWBQChartType chart_type, const TAxesTar
         return true;
     case T::DTF: {
         Config::WBQConfigDTF* dtf = config.getDTFConfig();
-        target.x_axis->setLabelFormat(QStringLiteral("%.3f"));
+        Abstract::AxisTickFit::askLabelFormat(target.x_axis, QStringLiteral("%.3f"));
         target.x_axis->setRange(dtf->getStart(), dtf->getStart() + dtf->getWidth());
         setY(target.y_axis, -95.0, 5.0, "%i");
         dtf->setRange(-95.0, 5.0);

@@ -1,5 +1,7 @@
 #include "AChartView.h"
 
+#include "charts/abstract/AxisTickFit.h"
+
 #include "core/common/EChartArrangeCorners.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ISettingsRestorable.h"
@@ -214,6 +216,7 @@ QtCharts::QChart* AChartView::installOwnChart()
 {
     QtCharts::QChart* initial = chart();
     auto* own = new QtCharts::QChart();
+    new AxisTickFit(own);
     setChart(own);
     delete initial;
     return own;
@@ -236,8 +239,8 @@ void AChartView::addValueAxes(QtCharts::QChart* chart, QtCharts::QValueAxis*& x_
     axis_font.setPixelSize(16);
     x_axis->setTitleFont(axis_font);
     y_axis->setTitleFont(axis_font);
-    x_axis->setTickCount(x_ticks);
-    y_axis->setTickCount(y_ticks);
+    AxisTickFit::askTickCount(x_axis, x_ticks);
+    AxisTickFit::askTickCount(y_axis, y_ticks);
     chart->addAxis(x_axis, Qt::AlignBottom);
     chart->addAxis(y_axis, Qt::AlignLeft);
 }

@@ -1,5 +1,7 @@
 #include "TChartViewKeys.h"
 
+#include "charts/abstract/AxisTickFit.h"
+
 #include "core/managers/stm/ZSettings.h"
 
 #include <QValueAxis>
@@ -61,7 +63,7 @@ void TChartViewKeys::writeChartType(ZCore::ZSettings& settings) const
 void TChartViewKeys::setTickCount(QtCharts::QValueAxis* axis, int count)
 {
     if (axis)
-        axis->setTickCount(count);
+        AxisTickFit::askTickCount(axis, count);
 }
 
 } // namespace Abstract

@@ -1,6 +1,7 @@
 #include "charts/JNX/JNXChartScanDataProcessor.h"
 #include "charts/JNX/ZJNXChartConfig.h"
 #include "charts/JNX/ZJNXChartView.h"
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/JNX/config/JNXConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigSWRLine.h"
 #include "core/managers/MSettings.h"
@@ -124,7 +125,9 @@ private slots:
         QVERIFY(std::fabs(view->getXAxis()->max() - (1001.0 + n * 1e-9)) < 1e-9);
         QCOMPARE(view->getYAxis()->min(), -100.0);
         QCOMPARE(view->getYAxis()->max(), 20.0);
-        QCOMPARE(view->getYAxis()->labelFormat(), QStringLiteral("%.2f"));
+        // Asked with two decimals; whole-decibel ticks show none.
+        QCOMPARE(ZChart::Abstract::AxisTickFit::askedLabelFormat(view->getYAxis()), QStringLiteral("%.2f"));
+        QCOMPARE(view->getYAxis()->labelFormat(), QStringLiteral("%.0f"));
         QCOMPARE(view->getXAxis()->titleText(), QStringLiteral("Frequency (MHz)"));
         QCOMPARE(view->getYAxis()->titleText(), QStringLiteral("Level (dB)"));
         const QVector<QPointF> points = view->getLiveSeries()->pointsVector();

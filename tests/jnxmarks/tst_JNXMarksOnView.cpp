@@ -272,8 +272,12 @@ private slots:
     // A profile with eleven marks restores the first ten.
     void elevenMarksRestoreTen()
     {
-        ZJNXChartView* view = viewWithMarks(0, EJNXChartType::LOG_MAG, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-        QVERIFY(view);
+        // Made at the points' frequencies: a click can name a neighbour
+        // where points lie closer than pixels.
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG);
+        QVERIFY(_fixture->sweepOnce());
+        for (int point = 1; point <= 10; ++point)
+            QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, point), false));
         view->saveSettings();
         ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
         QVERIFY(settings);

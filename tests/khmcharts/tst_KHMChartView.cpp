@@ -1,5 +1,6 @@
 #include "charts/KHM/ZKHMChartConfig.h"
 #include "charts/KHM/ZKHMChartView.h"
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/abstract/ChartSeriesMath.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(ul->getAxisY()->titleText(), QStringLiteral("Power (dBm)"));
         QCOMPARE(ul->getAxisY()->min(), -135.0);
         QCOMPARE(ul->getAxisY()->max(), 0.0);
-        QCOMPARE(ul->getAxisX()->labelFormat(), QStringLiteral("%.2f"));
+        QCOMPARE(ZChart::Abstract::AxisTickFit::askedLabelFormat(ul->getAxisX()), QStringLiteral("%.2f"));
         QCOMPARE(ul->getMinMaxIndices().value(0), ZChart::Abstract::ChartSeriesMath::findMinMaxIndices(points));
     }
 

@@ -53,8 +53,9 @@ private slots:
         _page = TestSupport::familyPage<PCKHMMarkers>(ZData::EDeviceClasses::KHM);
         QVERIFY(_page);
         _ui = _fixture.window()->ui();
+        // The window selects its first view once the preset's views are placed.
+        QTRY_VERIFY_WITH_TIMEOUT(_fixture.selectedView(), TestSupport::KhmPagesFixture::WAIT_MS);
         _home = _fixture.selectedView();
-        QVERIFY(_home);
         QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(_home->getTargetScanRange()));
     }
 

@@ -1,6 +1,7 @@
 #include "ChartDefinitions.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
+#include "charts/abstract/AxisTickFit.h"
 #include "charts/abstract/AChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
@@ -700,8 +701,10 @@ private slots:
         QVERIFY(view->isXAltTicksUsed() && view->isYAltTicksUsed());
         QCOMPARE(int(view->getChartConfig()->getXAltTickCount()), x);
         QCOMPARE(int(view->getChartConfig()->getYAltTickCount()), y);
-        QCOMPARE(view->getXAxis()->tickCount(), x);
-        QCOMPARE(view->getYAxis()->tickCount(), y);
+        // Asked of the axes; they show as many as their labels fit.
+        QCOMPARE(ZChart::Abstract::AxisTickFit::askedTickCount(view->getXAxis()), x);
+        QCOMPARE(ZChart::Abstract::AxisTickFit::askedTickCount(view->getYAxis()), y);
+        QVERIFY(view->getXAxis()->tickCount() <= x && view->getYAxis()->tickCount() <= y);
     }
 
     // A profile's chart type that the view's channel does not offer:
