@@ -7,7 +7,8 @@
 # leaves a non-empty PNG of the window's size.
 # Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
 # XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR,
-# TESSALY_DRIVER_THEME (1: dark), TESSALY_DRIVER_LANG (index in the language
+# TESSALY_DRIVER_THEME (1: dark), TESSALY_DRIVER_ARRANGE (an arrangement's index),
+# TESSALY_DRIVER_LANG (index in the language
 # list) and TESSALY_DRIVER_PAGE (a page widget's name, shown in the
 # screenshot) reach the application; TESSALY_SMOKE_FAMILY picks the fake
 # instrument's family (default: wbq).

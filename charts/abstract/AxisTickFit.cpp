@@ -108,7 +108,8 @@ QString AxisTickFit::askedLabelFormat(const QtCharts::QValueAxis* axis)
     return asked.isValid() ? asked.toString() : axis->labelFormat();
 }
 
-int AxisTickFit::fittedTicks(int asked, qreal length, const std::function<qreal(int)>& extent)
+int AxisTickFit::fittedTicks(int asked, qreal length, const std::function<qreal(int)>& extent,
+                             const std::function<int(int)>& decimals)
 {
     asked = qMax(2, asked);
     const auto fits = [&](int ticks) { return length / ticks - 2.0 * LABEL_PADDING >= extent(ticks); };
@@ -121,14 +122,22 @@ int AxisTickFit::fittedTicks(int asked, qreal length, const std::function<qreal(
     }
     if (most == asked)
         return asked;
-    // Every k-th of the asked ticks keeps the family's grid (its round
-    // values), when that leaves at least half the steps that would fit.
+    // Every k-th of the asked ticks keeps the family's grid, when that
+    // leaves at least half the steps that would fit.
     for (int ticks = most; ticks > 2; --ticks) {
         if ((asked - 1) % (ticks - 1) != 0)
             continue;
-        if (2 * (ticks - 1) >= most - 1 && fits(ticks))
+        if (2 * (ticks - 1) >= most - 1)
             return ticks;
         break;
+    }
+    // Else the most ticks whose labels are as round as the asked ones.
+    if (decimals) {
+        const int round = decimals(asked);
+        for (int ticks = most; ticks > 2; --ticks) {
+            if (decimals(ticks) <= round)
+                return ticks;
+        }
     }
     return most;
 }
@@ -265,7 +274,10 @@ void AxisTickFit::fitTicks(QtCharts::QValueAxis* axis, qreal length, bool horizo
             widest = qMax(widest, textBox(font, label).width());
         return widest;
     };
-    const int ticks = fittedTicks(asked_ticks, length, extent);
+    const auto decimals = [&](int ticks) {
+        return most_decimals < 0 ? 0 : decimalsFor(min, max, ticks, most_decimals);
+    };
+    const int ticks = fittedTicks(asked_ticks, length, extent, decimals);
     const QString format = format_for(ticks);
     if (axis->tickCount() != ticks)
         axis->setTickCount(ticks);

@@ -46,8 +46,11 @@ public:
     static QString askedLabelFormat(const QtCharts::QValueAxis* axis);
 
     // The most ticks, up to asked (at least 2), whose labels fit a side of
-    // length px when extent(ticks) is the largest label's size along it.
-    static int fittedTicks(int asked, qreal length, const std::function<qreal(int)>& extent);
+    // length px when extent(ticks) is the largest label's size along it:
+    // a subset of the asked ticks where that keeps half of them, else the
+    // most whose decimals(ticks) are no more than the asked ticks need.
+    static int fittedTicks(int asked, qreal length, const std::function<qreal(int)>& extent,
+                           const std::function<int(int)>& decimals = {});
     // The fewest decimals, at most most, that show every tick of [min, max]
     // within a hundredth of a step of its value.
     static int decimalsFor(double min, double max, int ticks, int most);

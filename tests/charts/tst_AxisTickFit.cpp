@@ -58,6 +58,14 @@ private slots:
         QTest::newRow("never below two") << 10 << 10.0 << 15.0 << 2;
         QTest::newRow("two asked") << 2 << 1000.0 << 15.0 << 2;
     }
+    // With no subset of the asked grid, the fewer ticks that keep its
+    // labels round win over more with decimals: 10 ticks of -135..0 dB are
+    // 15 dB apart; 8 would be 19.3 apart, 6 are 27.
+    void roundLabelsBeforeMoreTicks()
+    {
+        const auto decimals = [](int ticks) { return AxisTickFit::decimalsFor(-135.0, 0.0, ticks, 2); };
+        QCOMPARE(AxisTickFit::fittedTicks(10, 200.0, [](int) { return 15.0; }, decimals), 6);
+    }
     void ticksFitTheirRoom()
     {
         QFETCH(int, asked);

@@ -11,6 +11,7 @@
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
 // theme through the settings page just before the screenshot, and
 // TESSALY_DRIVER_LANG=<n> picks the n-th language of its list;
+// TESSALY_DRIVER_ARRANGE=<n> places the views by the n-th arrangement;
 // TESSALY_DRIVER_PAGE names the page widget to show in it (such as
 // "p_khm_scan"). TESSALY_DRIVER_CLICKS names buttons (separated by blanks)
 // clicked in turn once the sweeps are done, each as soon as it is enabled
@@ -90,6 +91,9 @@ void finish(MainWindow* window)
     const int theme = qEnvironmentVariableIntValue("TESSALY_DRIVER_THEME", &ok);
     if (ok)
         window->ui()->comb_sh_settings_theme->setCurrentIndex(theme);
+    const int arrangement = qEnvironmentVariableIntValue("TESSALY_DRIVER_ARRANGE", &ok);
+    if (ok)
+        window->applyChartArrangement(arrangement);
     const QString page_name = qEnvironmentVariable("TESSALY_DRIVER_PAGE");
     if (!page_name.isEmpty()) {
         QWidget* page = control<QWidget>(window, qPrintable(page_name));
