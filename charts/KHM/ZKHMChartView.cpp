@@ -259,8 +259,10 @@ bool ZKHMChartView::switchOn()
 {
     const bool was_on = isSwitched();
     ASwitchable::switchOn();
-    if (!was_on && _khm_ds)
-        _khm_ds->changeRangeUsers(true);
+    if (!was_on && _khm_ds) {
+        _counted_range = getTargetScanRange();
+        _khm_ds->changeRangeUsers(_counted_range, true);
+    }
     _marks->switchOn();
     slotRangeChanged();
     _marks->updateGeometry();
@@ -277,7 +279,7 @@ bool ZKHMChartView::switchOff()
     _redraw_throttle->cancel();
     _marks->switchOff();
     if (was_on && _khm_ds)
-        _khm_ds->changeRangeUsers(false);
+        _khm_ds->changeRangeUsers(_counted_range, false);
     return true;
 }
 

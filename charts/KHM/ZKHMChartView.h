@@ -272,6 +272,8 @@ private:
     int _wf_enabled = 0;
     quint8 _wf_palette = 0;
     int _wf_full_height = 0;
+    // The range this view was counted a user of when it was switched on.
+    ZData::KHM::EKHMRangeNo _counted_range = ZData::KHM::EKHMRangeNo::FIRST;
     quint8 _wf_speed = 0;
     int _wf_scale = 20;
     QString _mark_series_name;

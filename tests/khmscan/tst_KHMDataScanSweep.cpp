@@ -353,29 +353,35 @@ private slots:
             QCOMPARE(int(r.bw), 2);
     }
 
-    // Sweeps rotate over min(ranges, max(1, range users)) ranges.
+    // Sweeps rotate over the ranges that have views on (FIRST with none), as
+    // far as the device's ranges go. Views on FIRST, SECOND and FOURTH
+    // once swept THIRD in place of FOURTH, whose view stayed empty.
     void rotationOverRangeUsers_data()
     {
         QTest::addColumn<QString>("mscan");
-        QTest::addColumn<int>("users");
+        QTest::addColumn<QVector<int>>("views");
         QTest::addColumn<QVector<int>>("ranges");
-        QTest::newRow("multi-scan, two users") << "1" << 2 << QVector<int>{0, 1, 0, 1, 0, 1};
-        QTest::newRow("multi-scan, one user") << "1" << 1 << QVector<int>{0, 0, 0, 0};
-        QTest::newRow("multi-scan, no user") << "1" << 0 << QVector<int>{0, 0, 0};
-        QTest::newRow("multi-scan, three users") << "1" << 3 << QVector<int>{0, 1, 2, 0, 1, 2};
-        QTest::newRow("multi-scan, five users") << "1" << 5 << QVector<int>{0, 1, 2, 3, 0, 1};
-        QTest::newRow("no multi-scan, two users") << "0" << 2 << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("multi-scan, two views") << "1" << QVector<int>{0, 1} << QVector<int>{0, 1, 0, 1, 0, 1};
+        QTest::newRow("multi-scan, one view") << "1" << QVector<int>{0} << QVector<int>{0, 0, 0, 0};
+        QTest::newRow("multi-scan, no view") << "1" << QVector<int>{} << QVector<int>{0, 0, 0};
+        QTest::newRow("multi-scan, three views") << "1" << QVector<int>{0, 1, 2} << QVector<int>{0, 1, 2, 0, 1, 2};
+        QTest::newRow("multi-scan, four views") << "1" << QVector<int>{0, 1, 2, 3} << QVector<int>{0, 1, 2, 3, 0, 1};
+        QTest::newRow("multi-scan, views on FIRST, SECOND and FOURTH")
+            << "1" << QVector<int>{0, 1, 3} << QVector<int>{0, 1, 3, 0, 1, 3};
+        QTest::newRow("multi-scan, one view on THIRD") << "1" << QVector<int>{2} << QVector<int>{2, 2, 2};
+        QTest::newRow("multi-scan, two views on SECOND") << "1" << QVector<int>{1, 1} << QVector<int>{1, 1, 1};
+        QTest::newRow("no multi-scan, two views") << "0" << QVector<int>{0, 1} << QVector<int>{0, 0, 0, 0};
     }
     void rotationOverRangeUsers()
     {
         QFETCH(QString, mscan);
-        QFETCH(int, users);
+        QFETCH(QVector<int>, views);
         QFETCH(QVector<int>, ranges);
         QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=" + mscan));
         QVERIFY(pauseAndSettle());
         ds()->slotRewind(EKHMRangeNo::FIRST);
-        for (int i = 0; i < users; ++i)
-            ds()->changeRangeUsers(true);
+        for (int range : views)
+            ds()->changeRangeUsers(EKHMRangeNo(range), true);
         _instrument->clearReceivedFrames();
         QCOMPARE(sweepRanges(ranges.size()), ranges);
         // Each request asked for its own range, whole.
@@ -395,16 +401,16 @@ private slots:
         QVERIFY(pauseAndSettle());
         ds()->slotRewind(EKHMRangeNo::FIRST);
         TestSupport::LogCapture log;
-        ds()->changeRangeUsers(false);
+        ds()->changeRangeUsers(EKHMRangeNo::FIRST, false);
         QCOMPARE(int(ds()->getRangeUsers()), 0);
         QCOMPARE(log.count("SKHMDataScan >> range users already at zero, switch-off ignored"), 1);
         QCOMPARE(sweepRanges(4), (QVector<int>{0, 0, 0, 0}));
 
-        ds()->changeRangeUsers(true);
-        ds()->changeRangeUsers(true);
+        ds()->changeRangeUsers(EKHMRangeNo::FIRST, true);
+        ds()->changeRangeUsers(EKHMRangeNo::SECOND, true);
         QCOMPARE(sweepRanges(1), QVector<int>{0});
         QCOMPARE(ds()->getCurrentRange(), EKHMRangeNo::SECOND);
-        ds()->changeRangeUsers(false);
+        ds()->changeRangeUsers(EKHMRangeNo::SECOND, false);
         QCOMPARE(ds()->getCurrentRange(), EKHMRangeNo::FIRST);
         QCOMPARE(sweepRanges(3), (QVector<int>{0, 0, 0}));
     }
@@ -440,8 +446,8 @@ private slots:
         QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));
         QVERIFY(pauseAndSettle());
         ds()->slotRewind(EKHMRangeNo::FIRST);
-        ds()->changeRangeUsers(true);
-        ds()->changeRangeUsers(true);
+        ds()->changeRangeUsers(EKHMRangeNo::FIRST, true);
+        ds()->changeRangeUsers(EKHMRangeNo::SECOND, true);
         KHMScanGenerator* generator = ds()->getScanGenerator();
         ArrangeListener listener;
         const ZCore::NM::ZNotification key(ZCore::NM::ZNotification::ECategory::UI, 0);
@@ -601,8 +607,8 @@ private slots:
                 [&ranges](EKHMRangeNo range_no) { ranges << int(range_no); });
         QVERIFY(connectLink());
         // Two views on while FIRST's first pass is under way.
-        ds()->changeRangeUsers(true);
-        ds()->changeRangeUsers(true);
+        ds()->changeRangeUsers(EKHMRangeNo::FIRST, true);
+        ds()->changeRangeUsers(EKHMRangeNo::SECOND, true);
         QVERIFY(QTest::qWaitFor([&ranges] { return ranges.size() >= 12; }, WAIT_MS));
         QVERIFY(pauseAndSettle());
         ZCore::MNotify::instance()->removeListener(key, &listener);

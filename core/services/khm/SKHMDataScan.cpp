@@ -27,6 +27,8 @@
 #include "core/services/khm/ds/KHMScanSliceCodec.h"
 
 #include <QDebug>
+
+#include <numeric>
 #include <algorithm>
 #include <memory>
 
@@ -130,7 +132,7 @@ void SKHMDataScan::loadResources()
     }
     if (!_data_scan_processor)
         _data_scan_processor = new DS::KHMDataScanProcessor(_post_process);
-    _range_users = 0;
+    _range_users.fill(0);
     _current_range = EKHMRangeNo::FIRST;
     _next_range = EKHMRangeNo::FIRST;
     _applied_generator_mode = 0;
@@ -325,9 +327,28 @@ void SKHMDataScan::checkFirstRangeLayout()
 
 // ---- rotation over the ranges ----
 
-quint16 SKHMDataScan::rotationSize() const
+quint16 SKHMDataScan::getRangeUsers() const
 {
-    return std::min<quint16>(_ranges_count, std::max<quint16>(1, _range_users));
+    return std::accumulate(_range_users.cbegin(), _range_users.cend(), quint16(0));
+}
+
+bool SKHMDataScan::isSwept(EKHMRangeNo range_no) const
+{
+    const int index = int(range_no);
+    if (index >= _ranges_count)
+        return false;
+    // With no view on, FIRST alone keeps the instrument sweeping.
+    return getRangeUsers() == 0 ? range_no == EKHMRangeNo::FIRST : _range_users[index] > 0;
+}
+
+EKHMRangeNo SKHMDataScan::sweptAfter(EKHMRangeNo range_no) const
+{
+    for (int step = 1; step <= RANGES_COUNT; ++step) {
+        const auto next = EKHMRangeNo((int(range_no) + step) % RANGES_COUNT);
+        if (isSwept(next))
+            return next;
+    }
+    return EKHMRangeNo::FIRST;
 }
 
 void SKHMDataScan::updateRangesCount()
@@ -343,19 +364,21 @@ void SKHMDataScan::updateRangesCount()
     _ranges_count = _scan_generator->getMode() == S21_MODE ? 1 : RANGES_COUNT;
 }
 
-void SKHMDataScan::changeRangeUsers(bool on)
+void SKHMDataScan::changeRangeUsers(EKHMRangeNo range_no, bool on)
 {
+    quint16& users = _range_users[std::size_t(range_no) % RANGES_COUNT];
     if (on) {
-        ++_range_users;
-    } else if (_range_users == 0) {
+        ++users;
+    } else if (users == 0) {
         qWarning().noquote() << tag() << ">> range users already at zero, switch-off ignored";
         return;
     } else {
-        --_range_users;
+        --users;
     }
-    if (quint8(_current_range) >= quint8(_range_users))
-        _current_range = EKHMRangeNo::FIRST;
-    _next_range = EKHMRangeNo((quint8(_current_range) + 1) % rotationSize());
+    // A range whose last view went is left for the next one that has views.
+    if (!isSwept(_current_range))
+        _current_range = sweptAfter(_current_range);
+    _next_range = sweptAfter(_current_range);
 }
 
 // ---- the sweep loop ----
@@ -479,10 +502,9 @@ void SKHMDataScan::processScanReply(const TDeviceReply& reply)
     processRangeSlice(_current_range);
     if (_range_switch_pending) {
         _range_switch_pending = false;
-        // A range beyond the rotation (the count fell since) is not swept.
-        const quint16 size = rotationSize();
-        _current_range = quint8(_next_range) < size ? _next_range : EKHMRangeNo::FIRST;
-        _next_range = EKHMRangeNo((quint8(_current_range) + 1) % size);
+        // A range that lost its views (or the ranges count) since is passed over.
+        _current_range = isSwept(_next_range) ? _next_range : sweptAfter(_current_range);
+        _next_range = sweptAfter(_current_range);
     }
     continueScan();
 }

@@ -14,7 +14,9 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QVector>
+
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 namespace ZCore {
@@ -107,10 +109,12 @@ public:
     // when the command is sent.
     void sendGeneratorSetup();
 
-    // A chart view switched on (true) or off (false). Below zero nothing
-    // changes (logged).
-    void changeRangeUsers(bool on);
-    quint16 getRangeUsers() const { return _range_users; }
+    // A chart view of the range switched on (true) or off (false). The sweep
+    // turns over the ranges that have views (FIRST when none has). Below
+    // zero nothing changes (logged).
+    void changeRangeUsers(EKHMRangeNo range_no, bool on);
+    // The views on, over every range.
+    quint16 getRangeUsers() const;
     quint16 getRangesCount() const { return _ranges_count; }
     EKHMRangeNo getCurrentRange() const { return _current_range; }
     EKHMRangeNo getNextRange() const { return _next_range; }
@@ -179,12 +183,14 @@ private:
     quint8 bandwidthIdxToSend(const DS::KHMRangeSliced& range);
     void disconnectAll();
     DS::KHMDataScanAccumulator* accumulator(EKHMRangeNo range_no) const;
-    quint16 rotationSize() const;
+    // Whether the rotation sweeps the range, and the range it sweeps next.
+    bool isSwept(EKHMRangeNo range_no) const;
+    EKHMRangeNo sweptAfter(EKHMRangeNo range_no) const;
 
     SKHMCalibration* _khm_calib = nullptr;
     SKHMDeviceParams* _khm_dp = nullptr;
     quint16 _ranges_count = 1;
-    quint16 _range_users = 0;
+    std::array<quint16, RANGES_COUNT> _range_users{};
     EKHMRangeNo _current_range = EKHMRangeNo::FIRST;
     EKHMRangeNo _next_range = EKHMRangeNo::FIRST;
     QVector<DS::KHMDataScanAccumulator*> _accumulators;
