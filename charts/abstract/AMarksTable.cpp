@@ -85,11 +85,23 @@ void AMarksTable::fitToPlot(const QRectF& plot)
 {
     if (!_label)
         return;
-    _label->adjustSize();
     const QMargins& m = _content_margins;
-    const QSize text(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
+    const int room = int(plot.width()) - 2 * kPlotInset;
+    QSize text;
+    // A read-out wider than a narrow plot takes a smaller font before its
+    // values are cut; the profile keeps the size asked.
+    for (int points = _font_size;; --points) {
+        QFont font = _font;
+        font.setPointSize(points);
+        if (_label->font() != font)
+            _label->setFont(font);
+        _label->adjustSize();
+        text = QSize(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
                      _label->sizeHint().height() + m.top() + m.bottom());
-    const int line_height = QFontMetrics(_font).lineSpacing() + m.top() + m.bottom();
+        if (text.width() <= room || points <= MIN_FIT_FONT_SIZE)
+            break;
+    }
+    const int line_height = QFontMetrics(_label->font()).lineSpacing() + m.top() + m.bottom();
     const QRect place = placeInPlot(plot, text, line_height);
     setFixedSize(place.size());
     move(place.topLeft());

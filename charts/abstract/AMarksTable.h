@@ -18,13 +18,16 @@ namespace Abstract {
 // corner of its plot: a scroll area with one label in the fixed-width font,
 // black on the light theme and white otherwise, over a half-transparent
 // panel of the plot's colour, and the point size kept in the view's
-// settings (`marks_table_font_size`). It lies above the marks, so no
+// settings (`marks_table_font_size`; a plot too narrow for the read-outs
+// shows them smaller, down to MIN_FIT_FONT_SIZE). It lies above the marks, so no
 // triangle covers a read-out, and keeps to at most half the plot's height,
 // so the plot stays in sight; what does not fit scrolls.
 class AMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
     Q_OBJECT
 public:
     static constexpr quint16 DEFAULT_FONT_SIZE = 9;
+    // The least point size a narrow plot brings the read-outs down to.
+    static constexpr int MIN_FIT_FONT_SIZE = 6;
     // Above every mark (40, 42 selected).
     static constexpr qreal Z_VALUE = 50.0;
 

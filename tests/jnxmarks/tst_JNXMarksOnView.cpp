@@ -113,6 +113,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("a quarter of 1024x600") << QSize(297, 247);
         QTest::newRow("most of 1920x1080") << QSize(1500, 900);
+        QTest::newRow("one of three columns at 1024x600") << QSize(196, 498);
     }
     // Three marks' read-outs: the panel lies in the plot's top-right corner,
     // below the title, at most half the plot high unless one line needs
@@ -139,6 +140,13 @@ private slots:
         // The whole text shows where the plot leaves it room.
         if (size.width() > 1000)
             QCOMPARE(panel.height(), qreal(table->label()->sizeHint().height() + 6));
+        // Every line shows whole across, in a smaller font where the plot is
+        // narrow.
+        QVERIFY2(table->label()->width() >= table->label()->sizeHint().width()
+                     && panel.width() >= table->label()->sizeHint().width(),
+                 qPrintable(QStringLiteral("lines %1 px wide in a panel of %2")
+                                .arg(table->label()->sizeHint().width())
+                                .arg(panel.width())));
     }
 
     // A sweep started again (a link that came back) holds fewer points than
