@@ -145,14 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ds()->setIsPaused(true, true);
     CommandQueue::instance()->clear();
     setOptions(setup & 0x2);
-    while (ds()->getRangeUsers() > 0)
-        ds()->changeRangeUsers(false);
+    for (int k = 0; k < SKHMDataScan::RANGES_COUNT; ++k) {
+        while (ds()->getRangeUsers(EKHMRangeNo(k)) > 0)
+            ds()->changeRangeUsers(EKHMRangeNo(k), false);
+    }
     ds()->slotFinishedParsingDeviceParams();
     ds()->slotPostDeviceStartup();
     ds()->setIsPaused(true, true);
     ds()->getRangeSliced(EKHMRangeNo::FIRST)->applyScanLayout((setup & 0x1) ? 2 : 0);
     for (int k = 0; k < ((setup >> 2) & 0x3); ++k)
-        ds()->changeRangeUsers(true);
+        ds()->changeRangeUsers(EKHMRangeNo(k), true);
     ds()->slotRewind(EKHMRangeNo::FIRST);
     for (int k = 0; k < SKHMDataScan::RANGES_COUNT; ++k)
         ds()->slotClearBuffersData(EKHMRangeNo(k));
@@ -175,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ds()->setIsPaused(!ds()->isPaused(), true);
             QCoreApplication::processEvents();
         } else if (op < 0xE0) {
-            ds()->changeRangeUsers(op & 0x1);
+            ds()->changeRangeUsers(EKHMRangeNo((op >> 1) & 0x3), op & 0x1);
         } else if (op < 0xF0) {
             deliver(replyOf((op & 0x1) ? EDeviceCommands::DA_SET_GENERATOR : EDeviceCommands::D_GET_OPTIONS,
                             in.take(10)));

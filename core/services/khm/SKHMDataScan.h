@@ -113,8 +113,9 @@ public:
     // turns over the ranges that have views (FIRST when none has). Below
     // zero nothing changes (logged).
     void changeRangeUsers(EKHMRangeNo range_no, bool on);
-    // The views on, over every range.
+    // The views on, over every range, and of one range.
     quint16 getRangeUsers() const;
+    quint16 getRangeUsers(EKHMRangeNo range_no) const { return _range_users[std::size_t(range_no) % RANGES_COUNT]; }
     quint16 getRangesCount() const { return _ranges_count; }
     EKHMRangeNo getCurrentRange() const { return _current_range; }
     EKHMRangeNo getNextRange() const { return _next_range; }
