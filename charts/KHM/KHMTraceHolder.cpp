@@ -24,10 +24,12 @@ void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag
         _held.fill(QPointF(0.0, std::numeric_limits<double>::quiet_NaN()), n);
     QPointF* held = _held.data();
     for (int i = 0; i < n; ++i) {
+        // A point not measured yet still lies at its frequency.
+        held[i].setX(double(points[i].frequency));
         // A level that is not finite was not measured and never held.
         const double level = double(points[i].level);
         if (std::isfinite(level) && (std::isnan(held[i].y()) || better(level, held[i].y())))
-            held[i] = QPointF(double(points[i].frequency), level);
+            held[i].setY(level);
     }
     if (_range_changed) {
         reset();

@@ -34,7 +34,8 @@ class TestKHMNonFiniteLevels : public QObject {
 
 private slots:
     // One point over several scans; NaN in the expected level: nothing
-    // held, not drawn.
+    // held, not drawn. The point keeps its frequency either way, so a
+    // mark or a stored holder finds it where it was swept.
     void holdersLeaveOutLevelsNotMeasured_data()
     {
         QTest::addColumn<QString>("mode");
@@ -48,6 +49,7 @@ private slots:
         QTest::newRow("average, nothing measured") << "average" << QVector<float>{kNaN, -kInf} << double(kNaN);
         QTest::newRow("minimum, -inf") << "minimum" << QVector<float>{-50, -kInf, -60} << -60.0;
         QTest::newRow("minimum, nan first") << "minimum" << QVector<float>{kNaN, -50} << -50.0;
+        QTest::newRow("minimum, nothing measured") << "minimum" << QVector<float>{-kInf, kNaN} << double(kNaN);
         QTest::newRow("maximum, +inf") << "maximum" << QVector<float>{-50, kInf, -60} << -50.0;
         QTest::newRow("maximum, nan") << "maximum" << QVector<float>{-50, kNaN} << -50.0;
         QTest::newRow("maximum, nothing measured") << "maximum" << QVector<float>{kNaN} << double(kNaN);
@@ -68,6 +70,8 @@ private slots:
         }
         QCOMPARE(holder.heldPoints().size(), 1);
         QCOMPARE(holder.holderPoints().size(), 1);
+        QCOMPARE(holder.heldPoints().first().x(), 100.0);
+        QCOMPARE(holder.holderPoints().first().frequency, 100.0f);
         const double y = holder.heldPoints().first().y();
         if (std::isnan(held)) {
             QVERIFY2(std::isnan(y), qPrintable(QString::number(y)));
@@ -75,7 +79,6 @@ private slots:
             return;
         }
         QVERIFY2(std::fabs(y - held) < 1e-9, qPrintable(QString::number(y)));
-        QCOMPARE(holder.heldPoints().first().x(), 100.0);
     }
 
     // The floor is the lowest measured level: a -inf would make every

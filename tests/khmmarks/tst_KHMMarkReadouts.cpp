@@ -4,12 +4,16 @@
 #include "charts/KHM/ZKHMMark.h"
 #include "charts/KHM/ZKHMMarkState.h"
 #include "charts/KHM/ZKHMMarksStore.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
 #include "core/services/khm/SKHMTraces.h"
 #include "support/FakeKhmSweep.h"
 #include "support/KhmChartViewsFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QLineSeries>
+#include <QScopeGuard>
 #include <QTest>
 
 using ZChart::KHM::EKHMMarkType;
@@ -17,6 +21,15 @@ using ZChart::KHM::ZKHMChartView;
 using ZChart::KHM::ZKHMMark;
 using ZChart::KHM::ZKHMMarksStore;
 using ZData::KHM::EKHMRangeNo;
+using ZData::KHM::DS::KHMRangeSliced;
+using ZData::KHM::DS::KHMScanGenerator;
+
+namespace {
+
+constexpr int WAIT_MS = TestSupport::KhmChartViewsFixture::WAIT_MS;
+constexpr quint8 S21 = 2;
+
+} // namespace
 
 // Marks on the live scan of a KHM view swept by the fake analyzer over
 // 100..200 MHz with two tones (130 MHz at -40 dBm, 170 MHz at -45 dBm), with
@@ -88,6 +101,46 @@ private slots:
         QCOMPARE(mark->getReadout(), readout);
         QVERIFY(mark->isVisible());
         QVERIFY(qAbs(mark->getState()->getFreq().mhz() - 130.0) < 0.1);
+    }
+
+    // S21 sweeps FIRST in slices; started again (a link that came back) it
+    // holds fewer points than a mark at the end of the range: the mark keeps
+    // its frequency and its point through the redraws, the range signalled
+    // again and the next whole sweep.
+    void markKeepsItsFrequencyThroughAPartialSweep()
+    {
+        ZData::KHM::SKHMDataScan* ds = ZData::KHM::SKHMDataScan::instance();
+        KHMScanGenerator* generator = ds->getScanGenerator();
+        KHMRangeSliced* range = ds->getRangeSliced(EKHMRangeNo::FIRST);
+        QVERIFY(range);
+        auto normal_layout = qScopeGuard([&] {
+            generator->setMode(0);
+            QVERIFY(QTest::qWaitFor([&] { return generator->getMode() == 0; }, WAIT_MS));
+            QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        });
+        generator->setMode(S21);
+        QVERIFY(QTest::qWaitFor([&] { return generator->getMode() == S21; }, WAIT_MS));
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        QCOMPARE(range->getPointsCount(), KHMRangeSliced::S21_POINTS);
+        QVERIFY(range->getSliceLength() < range->getPointsCount());
+        const int last = int(range->getPointsCount()) - 1;
+        ZKHMMark* mark = store()->createMark(range->getStop().mhz());
+        QVERIFY(mark);
+        QCOMPARE(mark->getMove()->getIndex(), last);
+        const double freq_hz = mark->getState()->getFreq().hz();
+        QVERIFY(qAbs(freq_hz - 200e6) < 1e3);
+
+        QVERIFY(_fx.sweepFirstSlice(EKHMRangeNo::FIRST));
+        QVERIFY(ds->isRangePointIndexValid(EKHMRangeNo::FIRST, 0));
+        QVERIFY(!ds->isRangePointIndexValid(EKHMRangeNo::FIRST, last));
+        QCOMPARE(mark->getState()->getFreq().hz(), freq_hz);
+        range->setStop(range->getStop(), true);
+        QCOMPARE(mark->getMove()->getIndex(), last);
+        QCOMPARE(mark->getState()->getFreq().hz(), freq_hz);
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        QCOMPARE(mark->getMove()->getIndex(), last);
+        QCOMPARE(mark->getState()->getFreq().hz(), freq_hz);
+        QCOMPARE(mark->getState()->getPos(), _view->getSeriesPoint(0, last));
     }
 };
 

@@ -126,35 +126,46 @@ private slots:
 
     // With the outputs 5, 0, -14, -20 dBm the generator page offers the
     // positions 0 .. 3 (at 7 GHz only -14, the stored choice kept for the
-    // low band); one past them selects nothing and is not sent.
+    // low band); one past them selects nothing and is not sent. A device
+    // without outputs offers no choice: only the default goes out.
     void rfOutputIndex_data()
     {
+        QTest::addColumn<QString>("outputs");
         QTest::addColumn<double>("target_mhz");
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("warned");
-        QTest::newRow("offered") << 2000.0 << 3 << 3 << 0;
-        QTest::newRow("7") << 2000.0 << 7 << 2 << 1;
-        QTest::newRow("9") << 2000.0 << 9 << 2 << 1;
-        QTest::newRow("4") << 2000.0 << 4 << 2 << 1;
-        QTest::newRow("above 255") << 2000.0 << 258 << 2 << 1;
-        QTest::newRow("7 at 7 GHz") << 7000.0 << 7 << 2 << 1;
-        QTest::newRow("1 at 7 GHz") << 7000.0 << 1 << 1 << 0;
+        const QString four = QStringLiteral("5,0,-14,-20");
+        QTest::newRow("offered") << four << 2000.0 << 3 << 3 << 0;
+        QTest::newRow("7") << four << 2000.0 << 7 << 2 << 1;
+        QTest::newRow("9") << four << 2000.0 << 9 << 2 << 1;
+        QTest::newRow("4") << four << 2000.0 << 4 << 2 << 1;
+        QTest::newRow("above 255") << four << 2000.0 << 258 << 2 << 1;
+        QTest::newRow("7 at 7 GHz") << four << 7000.0 << 7 << 2 << 1;
+        QTest::newRow("1 at 7 GHz") << four << 7000.0 << 1 << 1 << 0;
+        QTest::newRow("no outputs, default") << QString() << 2000.0 << 2 << 2 << 0;
+        QTest::newRow("no outputs, 0") << QString() << 2000.0 << 0 << 2 << 1;
+        QTest::newRow("no outputs, 7") << QString() << 2000.0 << 7 << 2 << 1;
+        QTest::newRow("no outputs, 255") << QString() << 2000.0 << 255 << 2 << 1;
+        QTest::newRow("no outputs, above 255") << QString() << 7000.0 << 258 << 2 << 1;
     }
     void rfOutputIndex()
     {
+        QFETCH(QString, outputs);
         QFETCH(double, target_mhz);
         QFETCH(int, stored);
         QFETCH(int, index);
         QFETCH(int, warned);
         SKHMDeviceParams* dp = SKHMDeviceParams::instance();
         dp->clearData();
-        const QString key = QStringLiteral("RFO");
-        const QString values = QStringLiteral("5,0,-14,-20");
-        QVector<QStringRef> refs;
-        for (const QStringRef& ref : values.splitRef(QLatin1Char(',')))
-            refs << ref;
-        dp->parse(QStringRef(&key), refs);
+        if (!outputs.isEmpty()) {
+            const QString key = QStringLiteral("RFO");
+            QVector<QStringRef> refs;
+            for (const QStringRef& ref : outputs.splitRef(QLatin1Char(',')))
+                refs << ref;
+            dp->parse(QStringRef(&key), refs);
+        }
+        QCOMPARE(dp->getRFOutputs().size(), outputs.isEmpty() ? 0 : 4);
 
         std::unique_ptr<KHMScanGenerator> gen(new KHMScanGenerator(SKHMDataScan::instance(), dp));
         gen->updateAllowedRFOutputs();

@@ -2,6 +2,9 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/common/ESettingsGroups.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/EKHMScanPP.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
@@ -156,9 +159,14 @@ class TestPCKHMGenerator : public QObject {
 
     // One change of those that concern a through reference: FIRST's start
     // edited, the mode to Disabled (and back to S21 unless only_leave), the
-    // other RF output, the link lost.
+    // other RF output, a profile restored with the other or the same
+    // output, the link lost.
     void makeChange(const QString& change, bool only_leave = false)
     {
+        if (change.startsWith(QLatin1String("restore"))) {
+            restoreOutput(change == QLatin1String("restore output") ? 0 : generator()->getRFOIndex());
+            return;
+        }
         if (change == QLatin1String("range")) {
             KhmPagesFixture::ds()->getRangeSliced(EKHMRangeNo::FIRST)->setStart(ZCore::TFrequency(100e6), true);
         } else if (change == QLatin1String("round trip")) {
@@ -172,6 +180,28 @@ class TestPCKHMGenerator : public QObject {
         } else {
             _fixture->pty()->close();
         }
+    }
+
+    // The profile holds the sweep as it runs but for the generator's
+    // output; the data scan restores it.
+    void restoreOutput(int rfo_index)
+    {
+        ZData::KHM::SKHMDataScan* ds = KhmPagesFixture::ds();
+        ds->saveSettings();
+        ZCore::ZSettings* profile = ZCore::MSettings::instance()->settings();
+        QVERIFY(profile);
+        profile->beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan));
+        profile->beginGroup(QStringLiteral("generator"));
+        profile->setValue(QStringLiteral("rfo_index"), quint16(rfo_index));
+        profile->endGroup();
+        profile->endGroup();
+        QSignalSpy laid(generator(), &KHMScanGenerator::signalModeChanged);
+        ds->restoreSettings();
+        QCOMPARE(int(generator()->getRFOIndex()), rfo_index);
+        // The restored S21 is laid again at the end of the iteration, which
+        // resumes the loop: a later pause must come after it.
+        QVERIFY(laid.wait(WAIT_MS));
+        QCOMPARE(int(generator()->getMode()), S21);
     }
 
 private slots:
@@ -306,9 +336,10 @@ private slots:
         QVERIFY(arrangement->isEnabled());
     }
 
-    // A change after a capture, or during one: a mode round trip keeps the
-    // reference for the grid it comes back to; another start, another output
-    // or a lost link drops it, or abandons the capture, and says so. After
+    // A change after a capture, or during one: a mode round trip or a
+    // restored profile with the same output keeps the reference for the grid
+    // it comes back to; another start, another output, also from a restored
+    // profile, or a lost link drops it, or abandons the capture, and says so. After
     // each, the page, the service and the chart agree and "Through" can be
     // pressed again.
     void throughReferenceAcrossChanges_data()
@@ -327,6 +358,10 @@ private slots:
         QTest::newRow("mode round trip after") << "round trip" << false << true << -1 << QString();
         QTest::newRow("output change after") << "output" << false << false << output
                                              << "Through calibration removed: the output power changed.";
+        QTest::newRow("restore with another output after")
+            << "restore output" << false << false << output
+            << "Through calibration removed: the output power changed.";
+        QTest::newRow("restore with the same output after") << "restore same" << false << true << -1 << QString();
         QTest::newRow("link loss after") << "link" << false << false << link
                                          << "Through calibration removed: the connection was lost.";
         QTest::newRow("range edit during") << "range" << true << false << range

@@ -96,4 +96,19 @@ bool KhmChartViewsFixture::sweepRange(EKHMRangeNo range_no, int times)
     return finished && waitForRedraws();
 }
 
+bool KhmChartViewsFixture::sweepFirstSlice(EKHMRangeNo range_no)
+{
+    ds()->slotRewind(range_no);
+    ds()->slotClearBuffersData(range_no);
+    const QMetaObject::Connection stop = connect(ds(), &SKHMDataScan::signalProcessedScanRangeData, this,
+                                                 [range_no](EKHMRangeNo swept) {
+                                                     if (swept == range_no)
+                                                         ds()->setIsPaused(true, true);
+                                                 });
+    ds()->setIsPaused(false, true);
+    const bool idle = QTest::qWaitFor(isIdle, WAIT_MS);
+    disconnect(stop);
+    return idle && waitForRedraws();
+}
+
 } // namespace TestSupport

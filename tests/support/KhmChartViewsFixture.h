@@ -31,6 +31,9 @@ public:
     // Sweeps from the first slice until the range has been swept `times`
     // times; returns once the scan is paused again and every view has drawn.
     bool sweepRange(ZData::KHM::EKHMRangeNo range_no, int times = 1);
+    // Starts the range's sweep again and stops after its first slice, as a
+    // link that came back leaves it; returns once every view has drawn.
+    bool sweepFirstSlice(ZData::KHM::EKHMRangeNo range_no);
 };
 
 } // namespace TestSupport

@@ -39,8 +39,20 @@ void SKHMMarkMoveFreq::updateValueFromIndex()
     const AKHMMarkSource* source = _target_mark ? _target_mark->getSource() : nullptr;
     if (!source)
         return;
-    const float mhz = source->scanPointAt(getIndex()).frequency;
-    _target_mark->getState()->setFreq(ZCore::TFrequency(double(mhz), ZCore::TFrequency::MHz));
+    const int index = getIndex();
+    if (source->hasPoint(index)) {
+        const float mhz = source->scanPointAt(index).frequency;
+        _target_mark->getState()->setFreq(ZCore::TFrequency(double(mhz), ZCore::TFrequency::MHz));
+        return;
+    }
+    // A sweep started again holds fewer points than the mark's index: the
+    // mark keeps its frequency while that still names its point, and takes
+    // the grid's otherwise.
+    if (valueToIndex(getValue()) == index)
+        return;
+    const double mhz = MarkAxisMath::freqIndexToValue(index, source->startValue(), source->stopValue(),
+                                                      source->pointCount());
+    _target_mark->getState()->setFreq(ZCore::TFrequency(mhz, ZCore::TFrequency::MHz));
 }
 
 bool SKHMMarkMoveFreq::isInVisibleArea() const

@@ -820,6 +820,9 @@ void SKHMDataScan::restoreSettings()
     // The default ranges carry RF input 1, which not every device has.
     checkRFInputIndexes();
     sendGeneratorSetup();
+    // The restored output may be another one than a through reference was
+    // taken at; the quiet generator did not say so.
+    emit signalGeneratorOutputChanged();
     if (_request_held) {
         _request_held = false;
         requestSlice();

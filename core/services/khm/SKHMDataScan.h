@@ -139,7 +139,8 @@ signals:
     // FIRST's start, stop or point count changed: a through reference
     // taken on the old points no longer applies.
     void signalFirstRangeLayoutChanged();
-    // The generator's RF output was set (also to the one it had).
+    // The generator's RF output was set (also to the one it had), on the
+    // page or by a restore.
     void signalGeneratorOutputChanged();
 
 public slots:

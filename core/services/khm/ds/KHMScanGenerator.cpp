@@ -132,13 +132,17 @@ void KHMScanGenerator::updateAllowedRFOutputs()
 }
 
 // The restore runs once the device's outputs are known: an index past them
-// selects nothing the generator page offers and is not sent.
+// selects nothing the generator page offers and is not sent. Without
+// outputs the page offers nothing, so only the default goes out.
 quint8 KHMScanGenerator::offeredRFOIndex(quint16 stored) const
 {
     const int outputs = _khm_dp ? _khm_dp->getRFOutputs().size() : 0;
-    if (outputs == 0 || stored < outputs || (stored <= NO_RFO && _allowed_rfo_indexes.contains(quint8(stored))))
+    const bool offered = outputs == 0
+        ? stored == DEFAULT_RFO_INDEX
+        : stored < outputs || (stored <= NO_RFO && _allowed_rfo_indexes.contains(quint8(stored)));
+    if (offered)
         return quint8(stored);
-    const quint8 index = DEFAULT_RFO_INDEX < outputs ? DEFAULT_RFO_INDEX
+    const quint8 index = outputs == 0 || DEFAULT_RFO_INDEX < outputs ? DEFAULT_RFO_INDEX
         : _allowed_rfo_indexes.isEmpty()             ? quint8(0)
                                                      : _allowed_rfo_indexes.first();
     qWarning().noquote() << tag()
