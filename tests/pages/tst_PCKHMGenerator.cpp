@@ -198,6 +198,8 @@ class TestPCKHMGenerator : public QObject {
         QSignalSpy laid(generator(), &KHMScanGenerator::signalModeChanged);
         ds->restoreSettings();
         QCOMPARE(int(generator()->getRFOIndex()), rfo_index);
+        // The page shows the output the restore set.
+        QCOMPARE(_ui->comb_khm_gen_rfo->currentIndex(), rfo_index);
         // The restored S21 is laid again at the end of the iteration, which
         // resumes the loop: a later pause must come after it.
         QVERIFY(laid.wait(WAIT_MS));

@@ -132,9 +132,13 @@ bool PCKHMGenerator::loadConnections()
     }
     // A mode change still waiting when the scan drops its pending calls
     // never comes back: the combo shows the mode in use again.
-    if (_khm_ds)
+    if (_khm_ds) {
         connect(_khm_ds, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, this,
                 &PCKHMGenerator::slotChangedMode);
+        // A profile restore sets the generator with its signals blocked.
+        connect(_khm_ds, &ZData::KHM::SKHMDataScan::signalGeneratorOutputChanged, this,
+                &PCKHMGenerator::slotGeneratorOutputSet);
+    }
     if (_khm_calib) {
         connect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                 &PCKHMGenerator::slotFinishedCalibration);
@@ -150,9 +154,12 @@ bool PCKHMGenerator::unloadConnections()
     disconnect(ZData::MDevice::instance(), nullptr, this, nullptr);
     disconnect(ZData::DM::SerialPort::instance(), nullptr, this, nullptr);
     disconnect(ZData::DM::TcpLink::instance(), nullptr, this, nullptr);
-    if (_khm_ds)
+    if (_khm_ds) {
         disconnect(_khm_ds, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, this,
                    &PCKHMGenerator::slotChangedMode);
+        disconnect(_khm_ds, &ZData::KHM::SKHMDataScan::signalGeneratorOutputChanged, this,
+                   &PCKHMGenerator::slotGeneratorOutputSet);
+    }
     if (_khm_calib) {
         disconnect(_khm_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, this,
                    &PCKHMGenerator::slotFinishedCalibration);
@@ -298,6 +305,12 @@ void PCKHMGenerator::slotUiRFOIndexChanged(int new_index)
     KHMScanGenerator* scan_generator = generator();
     if (Z_ASSERT_PTR(_khm_ds) && Z_ASSERT_PTR(scan_generator))
         scan_generator->setRFOIndex(new_index);
+}
+
+void PCKHMGenerator::slotGeneratorOutputSet()
+{
+    slotChangedRFOIndex();
+    slotChangedTargetFreq();
 }
 
 void PCKHMGenerator::slotChangedRFOIndex()

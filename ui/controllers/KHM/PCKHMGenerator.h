@@ -61,6 +61,8 @@ public slots:
     void slotChangedMode();
     void slotUiRFOIndexChanged(int new_index);
     void slotChangedRFOIndex();
+    // The output and target as the generator holds them after it was set.
+    void slotGeneratorOutputSet();
     void slotDoThroughCalib();
     void slotRemoveThroughCalib();
     void slotFinishedCalibration();
