@@ -261,6 +261,7 @@ void MDevice::slotLinkOpened()
     ++_linkSession;
     _deviceInfo.reset();
     _firmwareVersionAnswered = false;
+    _resendsRanOut = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
         device_params->clearData();
     // Whatever was pushed while the link settled belongs to no start-up.
@@ -341,7 +342,8 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
         }
         return;
     case C::DISCONNECT:
-        processDisconnect(); // the element is gone with the queue
+        // The element is gone with the queue.
+        processDisconnect(_resendsRanOut ? EDisconnectCause::STOPPED_ANSWERING : EDisconnectCause::REQUESTED);
         return;
     default:
         emit signalExternalPrepareProcessData(current_process);
@@ -349,8 +351,9 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
     }
 }
 
-void MDevice::processDisconnect()
+void MDevice::processDisconnect(EDisconnectCause cause)
 {
+    _resendsRanOut = false;
     queue()->clear();
     if (tcpLink()->isOpen())
         tcpLink()->close();
@@ -359,7 +362,9 @@ void MDevice::processDisconnect()
     serialPort()->close(true);
     if (tcpLink()->isOpen())
         tcpLink()->close();
-    emit signalDeviceStoppedAnswering();
+    // An instrument refused or let go did answer.
+    if (cause == EDisconnectCause::STOPPED_ANSWERING)
+        emit signalDeviceStoppedAnswering();
 }
 
 void MDevice::slotProcessDeviceReply()
@@ -403,6 +408,7 @@ void MDevice::slotProcessDeviceReply()
         finish(element);
         return;
     case C::DISCONNECT:
+        _resendsRanOut = true;
         queue()->pushCommand(C::DISCONNECT, DM::CommandQueueElem::Prepare(), 1, false);
         finish(element);
         return;

@@ -144,7 +144,10 @@ private:
     void processFirmwareVersion(const TDeviceReply& reply);
     void processOptions(const TDeviceReply& reply);
     void processStartupFinished(DM::CommandQueueElem* element);
-    void processDisconnect();
+    // Why the link is closed: asked for (a refused start-up, the user, the
+    // end of a firmware update), or the resends of a request ran out.
+    enum class EDisconnectCause { REQUESTED, STOPPED_ANSWERING };
+    void processDisconnect(EDisconnectCause cause);
 
     QHash<quint16, TDeviceTypeEntry> _deviceTypes;
     TDeviceInfo _deviceInfo;
@@ -157,6 +160,10 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
+    // Whether the resends of a request ran out on this link: the DISCONNECT
+    // queued for it may be overtaken by one asked for (a start-up that
+    // refuses the silent instrument), which then closes for the same cause.
+    bool _resendsRanOut = false;
     quint64 _linkSession = 0;
     // The update sequence drives this object's update signals. A member,
     // not a child: the singleton outlives the application at exit.

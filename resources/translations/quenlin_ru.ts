@@ -550,12 +550,12 @@ Please, try to browse following path manually: </source>
         <translation>Критическая ошибка</translation>
     </message>
     <message id="ql_err_device_empty_calib_slot">
-        <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration..</source>
-        <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка..</translation>
+        <source>tried to request nonexistent calibration from slot: %1. Falling back to factory calibration.</source>
+        <translation>попытка запросить несуществующую калибровку из ячейки: %1. Используется заводская калибровка.</translation>
     </message>
     <message id="ql_err_device_unusable_calib_slot">
-        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration..</source>
-        <translation>ячейка калибровки %1 не содержит пригодных мер (возможно, её запись была прервана). Используется заводская калибровка..</translation>
+        <source>calibration slot %1 holds no usable standards (its writing may have been cut). Falling back to factory calibration.</source>
+        <translation>ячейка калибровки %1 не содержит пригодных мер (возможно, её запись была прервана). Используется заводская калибровка.</translation>
     </message>
     <message id="ql_err_enter_bad_freq">
         <source>entered mark's target value in wrong format</source>

@@ -527,6 +527,39 @@ private slots:
         QVERIFY(!sentCommands().contains(code(EDeviceCommands::D_GET_OPTIONS)));
     }
 
+    void stoppedAnsweringOnlyWhenTheResendsRanOut_data()
+    {
+        QTest::addColumn<QByteArray>("id_reply"); // empty: the model's own
+        QTest::addColumn<int>("bad_crcs");
+        QTest::addColumn<int>("stopped_answering");
+        QTest::newRow("refused start-up") << QByteArray(8, '\1') << 0 << 0;
+        QTest::newRow("third failure in a row") << QByteArray() << 3 << 1;
+    }
+    // Both close the link; only an instrument whose resends ran out is
+    // said to have stopped answering (a refused one did answer).
+    void stoppedAnsweringOnlyWhenTheResendsRanOut()
+    {
+        QFETCH(QByteArray, id_reply);
+        QFETCH(int, bad_crcs);
+        QFETCH(int, stopped_answering);
+        QVERIFY(plug(FakeDeviceModel::wbq()));
+        if (!id_reply.isEmpty())
+            _instrument->setCommandHandler(code(EDeviceCommands::D_GET_DEVICE_ID),
+                                           [=](FakeInstrument& instrument, const FakeFrame& request) {
+                                               return std::optional<FakeFrame>(instrument.makeReply(request, id_reply));
+                                           });
+        if (bad_crcs > 0)
+            _instrument->injectFault(Fault::BadCrc, bad_crcs);
+        QSignalSpy stopped(device(), &MDevice::signalDeviceStoppedAnswering);
+        TestSupport::LogCapture log;
+        QVERIFY(startUpUntilClosed());
+        // Whatever the start-up left in the queue has run by now.
+        QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
+        QVERIFY(!link()->isOpen());
+        QCOMPARE(stopped.count(), stopped_answering);
+        QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
+    }
+
     void requestsWithoutLinkAreDropped()
     {
         QVERIFY(plug(FakeDeviceModel::wbq()));

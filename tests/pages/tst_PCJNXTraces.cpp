@@ -270,34 +270,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
     }
 
-    // A profile listing 40 files: a relative path is passed over, the files
-    // a reader refuses are told in one box, and the store fills up with
-    // the good ones (entries that find it full count as failed, so that
-    // later entries keep their places).
-    void restoreTellsTheRefusedOnce()
+    // A profile listing 41 files of which the first six entries are read:
+    // a copy of a trace under another suffix and a relative path are passed
+    // over with a log line, the files a reader refuses are told in one box,
+    // and the page shows the two that loaded. An oversized file past the
+    // sixth entry is not read, so it is not told.
+    void restoreReadsSixAndTellsTheRefusedOnce()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString good = QDir(folder.path()).filePath(QStringLiteral("sweep.s1p"));
         QVERIFY(SJNXTraces::instance()->saveTraceFile(good));
         QStringList refused;
-        QVERIFY(TestSupport::writeLoadedTracePaths(TestSupport::fortyTraceEntries(good, folder.path(), refused)));
+        QStringList entries = TestSupport::fortyTraceEntries(good, folder.path(), refused);
+        const QString other_suffix = QDir(folder.path()).filePath(QStringLiteral("other.s2p"));
+        QVERIFY(QFile::copy(good, other_suffix));
+        entries.insert(1, other_suffix);
+        const QString unread = refused.takeLast();
+        QVERIFY(TestSupport::writeLoadedTracePaths(entries));
 
         TestSupport::DialogSpy dialogs;
+        TestSupport::LogCapture log;
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(folder.path());
         SJNXTraces::instance()->restoreSettings();
         QDir::setCurrent(cwd);
 
-        QCOMPARE(store()->getTracesCount(), 6);
-        QCOMPARE(_page->traceEntries().size(), 6);
+        QCOMPARE(store()->getTracesCount(), 2);
+        QCOMPARE(_page->traceEntries().size(), 2);
+        QCOMPARE(store()->getTrace(0)->getName(), QStringLiteral("good0"));
         QCOMPARE(store()->getTrace(1)->getName(), QStringLiteral("good3"));
+        QCOMPARE(SJNXTraces::instance()->getFailedIndexes(), (QVector<qint16>{1, 2, 3, 5}));
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("trace file path in settings has no trace file suffix: ")
+                                               + other_suffix));
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("settings list 41 trace files, only the first 6 are loaded")));
         QCOMPARE(dialogs.count(), 1);
         const QString text = dialogs.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("some trace files listed in the profile were not loaded:")),
                  qPrintable(text));
         for (const QString& path : qAsConst(refused))
             QVERIFY2(text.contains(path), qPrintable(path));
+        QVERIFY2(!text.contains(unread), qPrintable(text));
+        QVERIFY2(!text.contains(other_suffix), qPrintable(text));
     }
 };
 

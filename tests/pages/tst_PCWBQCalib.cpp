@@ -277,13 +277,30 @@ private slots:
         QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
     }
 
-    // A read the instrument answers wrongly: the service falls back to the
-    // factory standards, and the page says the slot was not read.
+    void failedSlotReadIsShownOnThePage_data()
+    {
+        QTest::addColumn<bool>("short_vco_reply");
+        QTest::addColumn<double>("reflection_tracking");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("short VCO reply") << true << 1.0 << QString();
+        // Open, short and load all read as the directivity: no error terms.
+        QTest::newRow("standards that correct nothing") << false << 0.0 << QStringLiteral("no usable standards");
+    }
+    // A read the instrument answers wrongly, or whose standards cannot
+    // correct a sweep: the service falls back to the factory standards, and
+    // the page says the slot was not read.
     void failedSlotReadIsShownOnThePage()
     {
+        QFETCH(bool, short_vco_reply);
+        QFETCH(double, reflection_tracking);
+        QFETCH(QString, box);
         QVERIFY(_device->plug());
-        calibSlots()->setSlot(3, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
-        calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_VCO, FakeWbqCalibSlots::Fault::ShortByOne);
+        FakeWbqCalibSlots::Slot slot = FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000);
+        slot.errorBox.reflectionTracking = {reflection_tracking, 0.0};
+        calibSlots()->setSlot(3, slot);
+        if (short_vco_reply)
+            calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_VCO,
+                                      FakeWbqCalibSlots::Fault::ShortByOne);
         openPage();
         QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
         slot_combo->setFocus(Qt::TabFocusReason);
@@ -300,6 +317,9 @@ private slots:
         QCOMPARE(source->text(), QStringLiteral("slot #3 unreadable, factory calibration in use"));
         QVERIFY(source->styleSheet().contains(QStringLiteral("255, 0, 0")));
         QVERIFY(_ui->b_wbq_calib_download->isEnabled());
+        QCOMPARE(_dialogs->count(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QVERIFY2(_dialogs->last().text.contains(box), qPrintable(_dialogs->last().text));
 
         // The next change of the calibration replaces the notice.
         QVERIFY(WbqInstrumentFixture::pauseSweep());

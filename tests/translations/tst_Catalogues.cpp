@@ -316,6 +316,47 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // An error text is a sentence: it ends in one full stop, not in two
+    // (three, an ellipsis, is a progress text's).
+    void errorTextsEndInOneStop_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("en") << "resources/translations/quenlin_en.ts";
+        QTest::newRow("ru") << "resources/translations/quenlin_ru.ts";
+    }
+    void errorTextsEndInOneStop()
+    {
+        QFETCH(QString, file);
+        QFile ts(QStringLiteral(TESSALY_SOURCE_DIR) + file);
+        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
+
+        QStringList faults;
+        int errors = 0;
+        QString id;
+        QXmlStreamReader reader(&ts);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (!reader.isStartElement())
+                continue;
+            if (reader.name() == QLatin1String("message")) {
+                id = reader.attributes().value(QLatin1String("id")).toString();
+                if (id.startsWith(QLatin1String("ql_err_")))
+                    ++errors;
+                continue;
+            }
+            const QString element = reader.name().toString();
+            if (!id.startsWith(QLatin1String("ql_err_"))
+                || (element != QLatin1String("source") && element != QLatin1String("translation")))
+                continue;
+            const QString text = reader.readElementText().trimmed();
+            if (text.endsWith(QLatin1String("..")) && !text.endsWith(QLatin1String("...")))
+                faults << QStringLiteral("%1 (%2): %3").arg(id, element, text);
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QVERIFY(errors > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void languageNames_data()
     {
         QTest::addColumn<QString>("catalogue");

@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(_dialogs->count(), 1);
         QCOMPARE(_dialogs->last().text,
                  QStringLiteral("tried to request nonexistent calibration from slot: 5. Falling back to factory "
-                                "calibration.."));
+                                "calibration."));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(failed.count(), 0);
         const WBQCalibData* data = service()->getCalibData();

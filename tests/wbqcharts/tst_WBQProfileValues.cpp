@@ -1,6 +1,7 @@
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
 #include "charts/WBQ/config/WBQConfigPhase.h"
+#include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/WBQ/config/WBQConfigSWRLine.h"
 #include "core/managers/stm/ZSettings.h"
 #include "support/LogCapture.h"
@@ -30,14 +31,19 @@ double valueOf(const ZWBQChartConfig& config, const QString& quantity)
         return config.getPhaseConfig()->getRefLevel();
     if (quantity == QLatin1String("swr step"))
         return config.getSWRLineConfig()->getGridStep();
+    if (quantity == QLatin1String("swr limit"))
+        return config.getSWRLineConfig()->getLimitLineValue();
+    if (quantity == QLatin1String("smith limit"))
+        return config.getSWRCircularConfig(ZChart::WBQ::EWBQChartType::SMITH)->getLimitLineValue();
     return config.getSWRLineConfig()->getRefLevel();
 }
 
 } // namespace
 
-// Grid steps and reference levels written into a profile by hand: each is
-// taken into what the chart-settings page offers, with one warning, so no
-// axis collapses or turns over.
+// Grid steps, reference levels and SWR limits written into a profile by
+// hand: each is taken into what the chart-settings page offers, with one
+// warning, so no axis collapses or turns over and no limit is drawn that the
+// page cannot show.
 class TestWBQProfileValues : public QObject {
     Q_OBJECT
 
@@ -86,6 +92,24 @@ private slots:
             << QStringLiteral("SWR: {limit_line_val: 2, is_limit_line_enabled: 0, grid_step: 2, ref_level: 1.0e+300}") << "swr level" << 50.0 << 1;
         QTest::newRow("swr usable")
             << QStringLiteral("SWR: {limit_line_val: 2, is_limit_line_enabled: 0, grid_step: 2.5, ref_level: 10}") << "swr step" << 2.5 << 0;
+        // The SWR limit: no number keeps the one in use (a fresh view's).
+        const double fresh_limit = ZChart::WBQ::ZWBQChartConfig().getSWRLineConfig()->getLimitLineValue();
+        QTest::newRow("swr limit not a number")
+            << QStringLiteral("SWR: {limit_line_val: .nan, is_limit_line_enabled: 1, grid_step: 2, ref_level: 6}") << "swr limit" << fresh_limit << 1;
+        QTest::newRow("swr limit 0")
+            << QStringLiteral("SWR: {limit_line_val: 0, is_limit_line_enabled: 1, grid_step: 2, ref_level: 6}") << "swr limit" << 1.0 << 1;
+        QTest::newRow("swr limit below 1")
+            << QStringLiteral("SWR: {limit_line_val: 0.5, is_limit_line_enabled: 1, grid_step: 2, ref_level: 6}") << "swr limit" << 1.0 << 1;
+        QTest::newRow("swr limit huge")
+            << QStringLiteral("SWR: {limit_line_val: 1.0e+300, is_limit_line_enabled: 1, grid_step: 2, ref_level: 6}") << "swr limit" << 100.0 << 1;
+        QTest::newRow("swr limit usable")
+            << QStringLiteral("SWR: {limit_line_val: 40, is_limit_line_enabled: 1, grid_step: 2, ref_level: 6}") << "swr limit" << 40.0 << 0;
+        QTest::newRow("smith limit above the page")
+            << QStringLiteral("SMITH: {limit_line_val: 40, is_limit_line_enabled: 1, zoom_factor: 1}") << "smith limit" << 9.0 << 1;
+        QTest::newRow("smith limit 0")
+            << QStringLiteral("SMITH: {limit_line_val: 0, is_limit_line_enabled: 1, zoom_factor: 1}") << "smith limit" << 1.0 << 1;
+        QTest::newRow("smith limit usable")
+            << QStringLiteral("SMITH: {limit_line_val: 2.5, is_limit_line_enabled: 1, zoom_factor: 1}") << "smith limit" << 2.5 << 0;
     }
     void gridValuesTakenIntoThePage()
     {

@@ -1,11 +1,15 @@
 #include "WBQConfigSWR.h"
 
+#include <QDebug>
+#include <cmath>
+
 namespace ZChart {
 namespace WBQ {
 namespace Config {
 
-WBQConfigSWR::WBQConfigSWR(const QString& name)
+WBQConfigSWR::WBQConfigSWR(const QString& name, double max_limit)
     : WBQConfigBase(name)
+    , _max_limit(max_limit)
 {
 }
 
@@ -26,7 +30,15 @@ void WBQConfigSWR::restoreSettings(ZCore::ZSettings& settings)
             return;
         const double value = readKey<double>(settings, "limit_line_val");
         const auto enabled = readKey<uint16_t>(settings, "is_limit_line_enabled");
-        _limit_line_value = value;
+        // A limit that is no number keeps the one in use; any other is
+        // taken into what the page offers, so the page shows the limit the
+        // chart draws.
+        if (std::isnan(value))
+            qWarning().noquote() << QStringLiteral("%1 >> limit_line_val in the profile is not a number, %2 kept")
+                                        .arg(getName())
+                                        .arg(_limit_line_value);
+        else
+            _limit_line_value = fittedToPage("limit_line_val", value, MIN_LIMIT, _max_limit);
         _limit_line_enabled = enabled != 0;
     });
 }

@@ -10,7 +10,11 @@ namespace Config {
 // The SWR limit shown as a line (SWR chart) or a circle (Smith, polar).
 class WBQConfigSWR : public WBQConfigBase, public ZCore::IComponentSettings {
 public:
-    explicit WBQConfigSWR(const QString& name);
+    // The lowest limit the chart-settings pages offer; the highest is the
+    // chart type's (max_limit). A restored limit is taken into them.
+    static constexpr double MIN_LIMIT = 1.0;
+
+    WBQConfigSWR(const QString& name, double max_limit);
     ~WBQConfigSWR() override;
 
     double getLimitLineValue() const { return _limit_line_value; }
@@ -22,7 +26,9 @@ public:
     void restoreSettings(ZCore::ZSettings& settings) override;
 
 private:
-    double _limit_line_value = 0.0;
+    double _max_limit;
+    // Within the page's range, so that a saved fresh view restores as it is.
+    double _limit_line_value = MIN_LIMIT;
     bool _limit_line_enabled = false;
 };
 

@@ -8,7 +8,7 @@ namespace WBQ {
 namespace Config {
 
 WBQConfigSWRCircular::WBQConfigSWRCircular(const QString& name)
-    : WBQConfigSWR(name)
+    : WBQConfigSWR(name, MAX_LIMIT)
 {
 }
 

@@ -16,6 +16,8 @@ public:
     // is clamped into them.
     static constexpr double MIN_ZOOM_FACTOR = 0.5;
     static constexpr double MAX_ZOOM_FACTOR = 10.0;
+    // The highest SWR limit the chart-settings page offers.
+    static constexpr double MAX_LIMIT = 9.0;
 
     double getZoomFactor() const { return _zoom_factor; }
     void setZoomFactor(double factor) { _zoom_factor = factor; }

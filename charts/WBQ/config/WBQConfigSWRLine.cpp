@@ -5,7 +5,7 @@ namespace WBQ {
 namespace Config {
 
 WBQConfigSWRLine::WBQConfigSWRLine(const QString& name)
-    : WBQConfigSWR(name)
+    : WBQConfigSWR(name, MAX_LIMIT)
 {
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr double MAX_GRID_STEP = 10.0;
     static constexpr double MIN_REF_LEVEL = 1.0;
     static constexpr double MAX_REF_LEVEL = 50.0;
+    static constexpr double MAX_LIMIT = 100.0;
 
     double getGridStep() const { return _grid_step; }
     void setGridStep(double step) { _grid_step = step; }

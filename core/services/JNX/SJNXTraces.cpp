@@ -1,6 +1,7 @@
 #include "SJNXTraces.h"
 
 #include "core/common/ZAssert.h"
+#include "core/common/ZConstants.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/JNXServices.h"
 #include "core/services/JNX/SJNXCalibration.h"
@@ -12,6 +13,7 @@
 #include "core/services/JNX/trm/JNXTracesStore.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace ZData {
 namespace JNX {
@@ -140,6 +142,12 @@ void SJNXTraces::restoreSettings()
     TRestoreSteps steps;
     steps.ready = [this] { return Z_ASSERT_PTR(_traces_store) && Z_ASSERT_PTR(_traces_formatter); };
     steps.restore_group = [this](ZCore::ZSettings& settings) { _traces_store->restoreSettings(settings); };
+    // The profile is outside input: no more entries are read than the
+    // store holds traces, and only the one-port files its saves write.
+    steps.max_entries = JNXTracesStore::MAX_TRACES;
+    steps.is_trace_file = [](const QString& path) {
+        return QFileInfo(path).suffix() == ZCore::Constants::EXT_TRACE_S1P;
+    };
     // An entry the store has no room for counts as failed, so that the
     // entries after it keep their place for what restores per-trace
     // settings.

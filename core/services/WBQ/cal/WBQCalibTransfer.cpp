@@ -11,6 +11,7 @@
 #include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/cal/EWBQCalibrationType.h"
 #include "core/services/WBQ/cal/WBQCalibData.h"
+#include "core/services/abstract/cal/OnePortStandardsCheck.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -489,8 +490,23 @@ void WBQCalibTransfer::requestMissingCalibData()
         else
             requestCalibDataPart(channel);
     }
-    if (complete == 2)
+    if (complete == 2 && userSlotStandardsUsable(*t))
         finishRead();
+}
+
+// A user slot whose writing was cut, or whose S11 standards read as one
+// value, would correct every sweep into nothing: the read fails, and the
+// factory calibration stays in use.
+bool WBQCalibTransfer::userSlotStandardsUsable(const WBQCalibData& t)
+{
+    const quint16 points = t.getRange(WBQCalibData::RANGE_S11)->getPoints();
+    if (_slot == 0 || points == 0
+        || ZData::Abstract::CAL::OnePortStandardsCheck::usable(t.getOpen(), t.getShort(), t.getLoad(), points))
+        return true;
+    ZCore::UtilityModules::Dialogs::warningNonModal(
+        tag() + QStringLiteral(" >> ") + qtTrId("ql_err_device_unusable_calib_slot").arg(_slot));
+    failRead(QStringLiteral("the slot's standards cannot correct a sweep (non-finite, or open equal to short)"));
+    return false;
 }
 
 void WBQCalibTransfer::requestCalibDataPart(quint16 channel)

@@ -34,7 +34,8 @@ class WBQCalibData;
 //
 // Every read ends with exactly one signalFinishedRequestCalibData: complete,
 // empty slot (after a warning box), or refused reply. A refused reply (short
-// payload, a part other than the one asked for, an unexpected reply) logs
+// payload, a part other than the one asked for, an unexpected reply; a user
+// slot whose S11 standards cannot correct a sweep, after a box) logs
 // one warning, resets the target so that it is never taken for a good
 // calibration, drops the read's commands still queued and emits
 // signalFailedRequestCalibData right before the finish.
@@ -124,6 +125,9 @@ private:
     bool rangeRecordsUsable(const std::array<TRangeRecord, 2>& records);
     // Sets the target's grid of the channel (0: S11, 1: S21) from its record.
     void takeRangeRecord(WBQCalibData& t, quint16 channel, const TRangeRecord& record);
+    // True for the factory slot, no S11 grid, or open, short and load that
+    // can correct a sweep; otherwise the read fails here, after a box.
+    bool userSlotStandardsUsable(const WBQCalibData& t);
     void finishRead();
     void failRead(const QString& reason);
 

@@ -23,7 +23,7 @@ protected:
     {
         using Limits = ZChart::WBQ::Config::WBQConfigSWRLine;
         SWRBase::initUi();
-        this->_sb_limit->setRange(1.0, 100.0);
+        this->_sb_limit->setRange(Limits::MIN_LIMIT, Limits::MAX_LIMIT);
         const Qt::Alignment field_align = Qt::AlignLeft | Qt::AlignVCenter;
         _l_title = SWRBase::createLabel(QString(), Qt::AlignCenter, 16);
         this->_grid->addWidget(_l_title, 2, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/WBQ/config/WBQConfigSWR.h"
+#include "charts/WBQ/config/WBQConfigSWRCircular.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -30,7 +31,9 @@ protected:
         _grid->addWidget(_l_title, 0, 0);
         _l_value = Base::createLabel(QString(), Qt::AlignLeft | Qt::AlignVCenter, 14);
         _sb_limit = Base::createSpinBox(this, QStringLiteral("sb_swr_limit"));
-        _sb_limit->setRange(1.0, 9.0);
+        // Smith's and polar's; the SWR chart's page widens it.
+        _sb_limit->setRange(ZChart::WBQ::Config::WBQConfigSWR::MIN_LIMIT,
+                            ZChart::WBQ::Config::WBQConfigSWRCircular::MAX_LIMIT);
         _sb_limit->setDecimals(3);
         _sb_limit->setSingleStep(0.5);
         _cb_enabled = new QCheckBox(this);
