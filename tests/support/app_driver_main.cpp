@@ -91,9 +91,6 @@ void finish(MainWindow* window)
     const int theme = qEnvironmentVariableIntValue("TESSALY_DRIVER_THEME", &ok);
     if (ok)
         window->ui()->comb_sh_settings_theme->setCurrentIndex(theme);
-    const int arrangement = qEnvironmentVariableIntValue("TESSALY_DRIVER_ARRANGE", &ok);
-    if (ok)
-        window->applyChartArrangement(arrangement);
     const QString page_name = qEnvironmentVariable("TESSALY_DRIVER_PAGE");
     if (!page_name.isEmpty()) {
         QWidget* page = control<QWidget>(window, qPrintable(page_name));
@@ -193,6 +190,13 @@ void connectToBridge(MainWindow* window)
     connect_button->click();
 
     bool ok = false;
+    // The views are placed once the instrument's class is loaded, so that
+    // each of them sweeps before the screenshot.
+    const int arrangement = qEnvironmentVariableIntValue("TESSALY_DRIVER_ARRANGE", &ok);
+    if (ok) {
+        QObject::connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, window,
+                         [window, arrangement] { window->applyChartArrangement(arrangement); });
+    }
     const int wanted = qEnvironmentVariableIntValue("TESSALY_DRIVER_SWEEPS", &ok);
     const auto sweeps = std::make_shared<int>(0);
     const int target = ok && wanted >= 0 ? wanted : 3;
