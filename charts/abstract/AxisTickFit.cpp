@@ -33,7 +33,6 @@ constexpr int MIN_MARGIN = 4;
 // tell what it shows, the title only repeats it.
 constexpr qreal TITLED_CHART_HEIGHT = 130.0;
 constexpr char ASKED_TITLE[] = "tessalyAskedTitle";
-constexpr char SHOWN_TITLE[] = "tessalyShownTitle";
 
 int pixelsOf(const QFont& font)
 {
@@ -53,22 +52,31 @@ int scaled(int asked, qreal scale, int least)
     return qBound(qMin(least, asked), qRound(asked * scale), asked);
 }
 
-// What was asked of a size: the current one, unless it is the one the fit
-// showed last.
-int askedOf(QObject* holder, const char* key, int current)
+// What was asked of a font size, a margin or a title: the current one,
+// unless it is the one the fit showed last. The fit marks what it shows.
+QVariant askedOf(QObject* holder, const char* key, const QVariant& current)
 {
     const QByteArray shown_key = QByteArray(key) + "Shown";
     const QVariant asked = holder->property(key);
-    const QVariant shown = holder->property(shown_key.constData());
-    if (asked.isValid() && shown.isValid() && shown.toInt() == current)
-        return asked.toInt();
+    if (asked.isValid() && holder->property(shown_key.constData()) == current)
+        return asked;
     holder->setProperty(key, current);
     return current;
 }
 
-void markShown(QObject* holder, const char* key, int shown)
+void markShown(QObject* holder, const char* key, const QVariant& shown)
 {
     holder->setProperty((QByteArray(key) + "Shown").constData(), shown);
+}
+
+// From pixels down to the least title size, the first at which the text is
+// no wider than room.
+int shrunkToFit(const QFont& font, const QString& text, int pixels, qreal room)
+{
+    while (pixels > AxisTickFit::MIN_TITLE_PIXELS
+           && AxisTickFit::textBox(withPixels(font, pixels), text).width() > room)
+        --pixels;
+    return pixels;
 }
 
 } // namespace
@@ -172,13 +180,13 @@ QStringList AxisTickFit::tickLabels(double min, double max, int ticks, const QSt
 {
     // As Qt Charts makes them: integer conversions take the value as an
     // integer, any other one the double.
-    const QByteArray spec = format.toLatin1();
+    const QByteArray printf_format = format.toLatin1();
     const bool integer = format.endsWith(QLatin1Char('i')) || format.endsWith(QLatin1Char('d'));
     QStringList labels;
     for (int i = 0; i < ticks; ++i) {
         const double value = ticks > 1 ? min + i * (max - min) / (ticks - 1) : min;
-        labels << (integer ? QString::asprintf(spec.constData(), int(qint64(value)))
-                           : QString::asprintf(spec.constData(), value));
+        labels << (integer ? QString::asprintf(printf_format.constData(), int(qint64(value)))
+                           : QString::asprintf(printf_format.constData(), value));
     }
     return labels;
 }
@@ -260,10 +268,11 @@ void AxisTickFit::fitTicks(QtCharts::QValueAxis* axis, qreal length, bool horizo
     const double min = axis->min();
     const double max = axis->max();
     const QFont font = axis->labelsFont();
+    const auto decimals = [&](int ticks) {
+        return most_decimals < 0 ? 0 : decimalsFor(min, max, ticks, most_decimals);
+    };
     const auto format_for = [&](int ticks) {
-        if (most_decimals < 0)
-            return asked_format;
-        return QStringLiteral("%.%1f").arg(decimalsFor(min, max, ticks, most_decimals));
+        return most_decimals < 0 ? asked_format : QStringLiteral("%.%1f").arg(decimals(ticks));
     };
     const qreal label_height = textBox(font, QStringLiteral("0")).height();
     const auto extent = [&](int ticks) {
@@ -273,9 +282,6 @@ void AxisTickFit::fitTicks(QtCharts::QValueAxis* axis, qreal length, bool horizo
         for (const QString& label : tickLabels(min, max, ticks, format_for(ticks)))
             widest = qMax(widest, textBox(font, label).width());
         return widest;
-    };
-    const auto decimals = [&](int ticks) {
-        return most_decimals < 0 ? 0 : decimalsFor(min, max, ticks, most_decimals);
     };
     const int ticks = fittedTicks(asked_ticks, length, extent, decimals);
     const QString format = format_for(ticks);
@@ -291,28 +297,24 @@ void AxisTickFit::fitFonts(const QRectF& plot)
     const qreal scale = qMin(qreal(1.0), qMin(size.height() / FULL_FONT_HEIGHT, size.width() / FULL_FONT_WIDTH));
 
     const QMargins margins = _chart->margins();
-    const int asked_margin = askedOf(_chart, ASKED_MARGIN, margins.top());
+    const int asked_margin = askedOf(_chart, ASKED_MARGIN, margins.top()).toInt();
     // Margins give way faster than text: on a small view the plot needs the room.
     const int margin = scaled(asked_margin, scale * scale, MIN_MARGIN);
     markShown(_chart, ASKED_MARGIN, margin);
     if (margins != QMargins(margin, margin, margin, margin))
         _chart->setMargins(QMargins(margin, margin, margin, margin));
 
-    // The chart's own title, as the family set it last.
-    if (!_chart->property(SHOWN_TITLE).isValid() || _chart->property(SHOWN_TITLE).toString() != _chart->title())
-        _chart->setProperty(ASKED_TITLE, _chart->title());
-    const QString title = size.height() < TITLED_CHART_HEIGHT ? QString() : _chart->property(ASKED_TITLE).toString();
-    _chart->setProperty(SHOWN_TITLE, title);
+    const QString asked_title = askedOf(_chart, ASKED_TITLE, _chart->title()).toString();
+    const QString title = size.height() < TITLED_CHART_HEIGHT ? QString() : asked_title;
+    markShown(_chart, ASKED_TITLE, title);
     if (_chart->title() != title)
         _chart->setTitle(title);
 
     // The chart's title shrinks until it fits the chart's width.
-    const int asked_title = askedOf(_chart, ASKED_TITLE_PIXELS, pixelsOf(_chart->titleFont()));
-    int title_pixels = scaled(asked_title, scale, MIN_CHART_TITLE_PIXELS);
-    while (title_pixels > MIN_TITLE_PIXELS
-           && textBox(withPixels(_chart->titleFont(), title_pixels), _chart->title()).width()
-               > size.width() - 2 * margin)
-        --title_pixels;
+    const int asked_title_pixels = askedOf(_chart, ASKED_TITLE_PIXELS, pixelsOf(_chart->titleFont())).toInt();
+    const int title_pixels = shrunkToFit(_chart->titleFont(), title,
+                                         scaled(asked_title_pixels, scale, MIN_CHART_TITLE_PIXELS),
+                                         size.width() - 2 * margin);
     markShown(_chart, ASKED_TITLE_PIXELS, title_pixels);
     if (pixelsOf(_chart->titleFont()) != title_pixels)
         _chart->setTitleFont(withPixels(_chart->titleFont(), title_pixels));
@@ -321,19 +323,18 @@ void AxisTickFit::fitFonts(const QRectF& plot)
         auto* value_axis = qobject_cast<QtCharts::QValueAxis*>(axis);
         if (!value_axis || !value_axis->isVisible())
             continue;
-        const int asked_labels = askedOf(value_axis, ASKED_LABEL_PIXELS, pixelsOf(value_axis->labelsFont()));
+        const int asked_labels = askedOf(value_axis, ASKED_LABEL_PIXELS, pixelsOf(value_axis->labelsFont())).toInt();
         const int label_pixels = scaled(asked_labels, scale, MIN_LABEL_PIXELS);
         markShown(value_axis, ASKED_LABEL_PIXELS, label_pixels);
         if (pixelsOf(value_axis->labelsFont()) != label_pixels)
             value_axis->setLabelsFont(withPixels(value_axis->labelsFont(), label_pixels));
 
         // A title longer than its plot side is cut: it shrinks first.
-        const int asked_axis_title = askedOf(value_axis, ASKED_TITLE_PIXELS, pixelsOf(value_axis->titleFont()));
+        const int asked_axis_title
+            = askedOf(value_axis, ASKED_TITLE_PIXELS, pixelsOf(value_axis->titleFont())).toInt();
         const qreal side = value_axis->orientation() == Qt::Horizontal ? plot.width() : plot.height();
-        int pixels = scaled(asked_axis_title, scale, MIN_TITLE_PIXELS);
-        while (pixels > MIN_TITLE_PIXELS
-               && textBox(withPixels(value_axis->titleFont(), pixels), value_axis->titleText()).width() > side)
-            --pixels;
+        const int pixels = shrunkToFit(value_axis->titleFont(), value_axis->titleText(),
+                                       scaled(asked_axis_title, scale, MIN_TITLE_PIXELS), side);
         markShown(value_axis, ASKED_TITLE_PIXELS, pixels);
         if (pixelsOf(value_axis->titleFont()) != pixels)
             value_axis->setTitleFont(withPixels(value_axis->titleFont(), pixels));

@@ -274,8 +274,10 @@ private slots:
     }
 
     // lrelease compiles an unfinished or empty translation as the English
-    // source text, which the checks above cannot tell from a real one; and
-    // an id added twice (say by two merged changes) keeps only one text.
+    // source text, which the checks above cannot tell from a real one; an
+    // id added twice (say by two merged changes) keeps only one text; and an
+    // error text is a sentence: it ends in one full stop, not in two (three,
+    // an ellipsis, is a progress text's).
     void catalogueSourcesAreComplete_data()
     {
         QTest::addColumn<QString>("file");
@@ -291,6 +293,7 @@ private slots:
         QStringList faults;
         QSet<QString> seen;
         QString id;
+        int errors = 0;
         QXmlStreamReader reader(&ts);
         while (!reader.atEnd()) {
             reader.readNext();
@@ -303,54 +306,21 @@ private slots:
                 else if (seen.contains(id))
                     faults << QStringLiteral("%1: added twice").arg(id);
                 seen.insert(id);
-            } else if (reader.name() == QLatin1String("translation")) {
+                errors += id.startsWith(QLatin1String("ql_err_")) ? 1 : 0;
+            } else if (reader.name() == QLatin1String("translation") || reader.name() == QLatin1String("source")) {
+                const QString element = reader.name().toString();
                 const QString type = reader.attributes().value(QLatin1String("type")).toString();
                 const QString text = reader.readElementText();
-                if (!type.isEmpty())
+                if (element == QLatin1String("translation") && !type.isEmpty())
                     faults << QStringLiteral("%1: translation is %2").arg(id, type);
-                else if (text.isEmpty())
+                else if (element == QLatin1String("translation") && text.isEmpty())
                     faults << QStringLiteral("%1: empty translation").arg(id);
+                if (id.startsWith(QLatin1String("ql_err_"))) {
+                    const QString sentence = text.trimmed();
+                    if (sentence.endsWith(QLatin1String("..")) && !sentence.endsWith(QLatin1String("...")))
+                        faults << QStringLiteral("%1 (%2) ends in two stops: %3").arg(id, element, sentence);
+                }
             }
-        }
-        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    }
-
-    // An error text is a sentence: it ends in one full stop, not in two
-    // (three, an ellipsis, is a progress text's).
-    void errorTextsEndInOneStop_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::newRow("en") << "resources/translations/quenlin_en.ts";
-        QTest::newRow("ru") << "resources/translations/quenlin_ru.ts";
-    }
-    void errorTextsEndInOneStop()
-    {
-        QFETCH(QString, file);
-        QFile ts(QStringLiteral(TESSALY_SOURCE_DIR) + file);
-        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
-
-        QStringList faults;
-        int errors = 0;
-        QString id;
-        QXmlStreamReader reader(&ts);
-        while (!reader.atEnd()) {
-            reader.readNext();
-            if (!reader.isStartElement())
-                continue;
-            if (reader.name() == QLatin1String("message")) {
-                id = reader.attributes().value(QLatin1String("id")).toString();
-                if (id.startsWith(QLatin1String("ql_err_")))
-                    ++errors;
-                continue;
-            }
-            const QString element = reader.name().toString();
-            if (!id.startsWith(QLatin1String("ql_err_"))
-                || (element != QLatin1String("source") && element != QLatin1String("translation")))
-                continue;
-            const QString text = reader.readElementText().trimmed();
-            if (text.endsWith(QLatin1String("..")) && !text.endsWith(QLatin1String("...")))
-                faults << QStringLiteral("%1 (%2): %3").arg(id, element, text);
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         QVERIFY(errors > 0);

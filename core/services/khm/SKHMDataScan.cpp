@@ -27,10 +27,9 @@
 #include "core/services/khm/ds/KHMScanSliceCodec.h"
 
 #include <QDebug>
-
-#include <numeric>
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace ZData {
 namespace KHM {

@@ -14,7 +14,6 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QVector>
-
 #include <QtGlobal>
 #include <array>
 #include <vector>
