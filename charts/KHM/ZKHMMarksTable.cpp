@@ -46,7 +46,7 @@ void ZKHMMarksTable::updateText()
         if (const AKHMMarkProcess* process = _marks_store->getMark(i)->getProcess())
             text += process->tableLine();
     }
-    label()->setText(text.trimmed());
+    setReadouts(text.trimmed());
     updateGeometry();
 }
 

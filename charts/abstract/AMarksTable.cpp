@@ -29,6 +29,21 @@ QColor panelColor(int theme_index)
     return theme_index == 0 ? QColor(255, 255, 255, 200) : QColor(32, 32, 32, 200);
 }
 
+// Each line that is wider than the room loses its padding first; what still
+// does not fit ends in a visible mark, so no value reads as a shorter one.
+QString fittedLines(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (metrics.horizontalAdvance(line) <= room)
+            continue;
+        line = line.simplified();
+        if (metrics.horizontalAdvance(line) > room)
+            line = metrics.elidedText(line, Qt::ElideRight, qMax(0, room));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 AMarksTable::AMarksTable(const QString& qualified_name)
@@ -81,27 +96,52 @@ QRect AMarksTable::placeInPlot(const QRectF& plot, const QSize& text, int line_h
     return QRect(right - width, int(plot.top()) + kPlotInset, width, height);
 }
 
+int AMarksTable::textWidth(int points)
+{
+    ++_fit_layouts;
+    QFont font = _font;
+    font.setPointSize(points);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : _readouts.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+int AMarksTable::fittingPointSize(int room)
+{
+    int points = qMax(int(_font_size), MIN_FIT_FONT_SIZE);
+    const int width = textWidth(points);
+    if (width <= room || points == MIN_FIT_FONT_SIZE)
+        return points;
+    // Fixed-pitch text widens with its size: one layout gives the size that
+    // fits, give or take the rounding of the glyphs, which a few more check.
+    points = qBound(MIN_FIT_FONT_SIZE, int(qint64(points) * qMax(room, 0) / width), points - 1);
+    while (textWidth(points) > room && points > MIN_FIT_FONT_SIZE && _fit_layouts < MAX_FIT_LAYOUTS)
+        --points;
+    return points;
+}
+
 void AMarksTable::fitToPlot(const QRectF& plot)
 {
     if (!_label)
         return;
     const QMargins& m = _content_margins;
-    const int room = int(plot.width()) - 2 * kPlotInset;
-    QSize text;
+    const int room = int(plot.width()) - 2 * kPlotInset - (m.left() + m.right() + kScrollBarWidth + 2);
     // A read-out wider than a narrow plot takes a smaller font before its
     // values are cut; the profile keeps the size asked.
-    for (int points = _font_size;; --points) {
-        QFont font = _font;
-        font.setPointSize(points);
-        if (_label->font() != font)
-            _label->setFont(font);
-        _label->adjustSize();
-        text = QSize(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
+    _fit_layouts = 0;
+    QFont font = _font;
+    font.setPointSize(fittingPointSize(room));
+    if (_label->font() != font)
+        _label->setFont(font);
+    const QString shown = fittedLines(_readouts, QFontMetrics(font), room);
+    if (_label->text() != shown)
+        _label->setText(shown);
+    _label->adjustSize();
+    const QSize text(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
                      _label->sizeHint().height() + m.top() + m.bottom());
-        if (text.width() <= room || points <= MIN_FIT_FONT_SIZE)
-            break;
-    }
-    const int line_height = QFontMetrics(_label->font()).lineSpacing() + m.top() + m.bottom();
+    const int line_height = QFontMetrics(font).lineSpacing() + m.top() + m.bottom();
     const QRect place = placeInPlot(plot, text, line_height);
     setFixedSize(place.size());
     move(place.topLeft());
@@ -148,7 +188,15 @@ void AMarksTable::saveSettings(ZCore::ZSettings& settings)
 void AMarksTable::restoreSettings(ZCore::ZSettings& settings)
 {
     qInfo().noquote() << tag() << ">> " + _qualified_name + "::restoreSettings..";
-    _font_size = settings.value<quint16>(QStringLiteral("marks_table_font_size"), DEFAULT_FONT_SIZE);
+    const quint16 stored = settings.value<quint16>(QStringLiteral("marks_table_font_size"), DEFAULT_FONT_SIZE);
+    _font_size = qBound(MIN_FONT_SIZE, stored, MAX_FONT_SIZE);
+    if (_font_size != stored)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> marks_table_font_size %1 in the profile is outside %2 .. %3, %4 taken")
+                                    .arg(stored)
+                                    .arg(MIN_FONT_SIZE)
+                                    .arg(MAX_FONT_SIZE)
+                                    .arg(_font_size);
     applyFontSize();
 }
 

@@ -19,15 +19,23 @@ namespace Abstract {
 // black on the light theme and white otherwise, over a half-transparent
 // panel of the plot's colour, and the point size kept in the view's
 // settings (`marks_table_font_size`; a plot too narrow for the read-outs
-// shows them smaller, down to MIN_FIT_FONT_SIZE). It lies above the marks, so no
-// triangle covers a read-out, and keeps to at most half the plot's height,
-// so the plot stays in sight; what does not fit scrolls.
+// shows them smaller, down to MIN_FIT_FONT_SIZE, and a line still too wide
+// there ends in "…" instead of losing digits unseen). It lies above the
+// marks, so no triangle covers a read-out, and keeps to at most half the
+// plot's height, so the plot stays in sight; what does not fit scrolls.
 class AMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
     Q_OBJECT
 public:
     static constexpr quint16 DEFAULT_FONT_SIZE = 9;
     // The least point size a narrow plot brings the read-outs down to.
     static constexpr int MIN_FIT_FONT_SIZE = 6;
+    // The point sizes a profile may keep; a size outside is taken to the
+    // nearer end.
+    static constexpr quint16 MIN_FONT_SIZE = MIN_FIT_FONT_SIZE;
+    static constexpr quint16 MAX_FONT_SIZE = 24;
+    // The most layouts of the text one fit to the plot does, whatever the
+    // size asked.
+    static constexpr int MAX_FIT_LAYOUTS = 4;
     // Above every mark (40, 42 selected).
     static constexpr qreal Z_VALUE = 50.0;
 
@@ -45,6 +53,10 @@ public:
     int getThemeIndex() const { return _theme_index; }
 
     QLabel* label() const { return _label; }
+    // The read-outs in full; the label shows them fitted to the plot.
+    const QString& readouts() const { return _readouts; }
+    // Layouts of the text the last fit did.
+    int lastFitLayouts() const { return _fit_layouts; }
     quint16 getFontSize() const { return _font_size; }
     const QFont& getFont() const { return _font; }
 
@@ -55,6 +67,8 @@ public:
 protected:
     // The scroll area with its label; content_margins around the label.
     void buildLayout(const QMargins& content_margins);
+    // Keeps the read-outs; the next fitToPlot shows them.
+    void setReadouts(const QString& text) { _readouts = text; }
     // Sizes and moves the panel to its place in the plot area (view
     // pixels) for its current text.
     void fitToPlot(const QRectF& plot);
@@ -66,7 +80,15 @@ protected:
     int _vertical_margin = 10;
 
 private:
+    // The widest line of the read-outs at a point size; one layout.
+    int textWidth(int points);
+    // The largest size up to the one asked at which the read-outs fit the
+    // room, or the least size; at most MAX_FIT_LAYOUTS layouts.
+    int fittingPointSize(int room);
+
     QString _qualified_name;
+    QString _readouts;
+    int _fit_layouts = 0;
     QLabel* _label = nullptr;
     QMargins _content_margins;
     quint16 _font_size = DEFAULT_FONT_SIZE;

@@ -147,7 +147,7 @@ void TMarksTable<Table, View, Store, Mark>::updateText()
         if (const auto* process = _marks_store->mark(i)->processStrategy())
             text += process->tableLine();
     }
-    label()->setText(text.trimmed());
+    setReadouts(text.trimmed());
     fitToPlot(plotRect());
 }
 

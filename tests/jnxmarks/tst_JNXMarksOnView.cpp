@@ -1,4 +1,5 @@
 #include "charts/JNX/AJNXMarkMove.h"
+#include "charts/JNX/AJNXMarkProcess.h"
 #include "charts/JNX/EJNXChartType.h"
 #include "charts/JNX/ZJNXChartView.h"
 #include "charts/JNX/ZJNXMark.h"
@@ -19,6 +20,7 @@
 #include "support/FakeJnxSweep.h"
 #include "support/JnxChartViewsFixture.h"
 #include "support/LogCapture.h"
+#include "support/ReadoutsShown.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -111,23 +113,37 @@ private slots:
     void readoutsKeepToThePlot_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("a quarter of 1024x600") << QSize(297, 247);
-        QTest::newRow("most of 1920x1080") << QSize(1500, 900);
-        QTest::newRow("one of three columns at 1024x600") << QSize(196, 498);
+        QTest::addColumn<int>("font_size");
+        QTest::newRow("a quarter of 1024x600") << QSize(297, 247) << 9;
+        QTest::newRow("most of 1920x1080") << QSize(1500, 900) << 9;
+        QTest::newRow("one of three columns at 1024x600") << QSize(196, 498) << 9;
+        QTest::newRow("one of four columns at 1024x600") << QSize(146, 498) << 9;
+        QTest::newRow("one of four columns, largest font") << QSize(146, 498) << 65535;
+        QTest::newRow("one of four rows at 1024x600, largest font") << QSize(900, 120) << 24;
     }
     // Three marks' read-outs: the panel lies in the plot's top-right corner,
     // below the title, at most half the plot high unless one line needs
-    // more, and above every mark, so no triangle covers a line.
+    // more, and above every mark, so no triangle covers a line. Each line
+    // shows whole or ends in a visible elision mark, whatever the size kept
+    // in the profile, which costs the same few layouts for any size.
     void readoutsKeepToThePlot()
     {
         QFETCH(QSize, size);
+        QFETCH(int, font_size);
         ZJNXChartView* view = _fixture->addView(0, EJNXChartType::LOG_MAG, size);
         QVERIFY(_fixture->sweepOnce());
+        ZChart::JNX::ZJNXMarksTable* table = view->getMarksTable();
+        {
+            ZCore::ZSettings settings;
+            settings.setValue(QStringLiteral("marks_table_font_size"), QString::number(font_size));
+            table->restoreSettings(settings);
+        }
         for (int point : {100, 500, 990})
             QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, point), false));
         QVERIFY(_fixture->sweepOnce());
-        const ZChart::JNX::ZJNXMarksTable* table = view->getMarksTable();
         QVERIFY(!table->isHidden());
+        QVERIFY2(table->lastFitLayouts() >= 1 && table->lastFitLayouts() <= table->MAX_FIT_LAYOUTS,
+                 qPrintable(QString::number(table->lastFitLayouts())));
         const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
         const QRectF panel = table->graphicsProxyWidget()->sceneBoundingRect();
         QVERIFY2(plot.contains(panel), qPrintable(QStringLiteral("panel %1,%2 %3x%4 outside the plot")
@@ -147,6 +163,12 @@ private slots:
                  qPrintable(QStringLiteral("lines %1 px wide in a panel of %2")
                                 .arg(table->label()->sizeHint().width())
                                 .arg(panel.width())));
+        QString full;
+        for (int i = 0; i < view->getMarksStore()->count(); ++i)
+            full += view->getMarksStore()->mark(i)->processStrategy()->tableLine();
+        QCOMPARE(table->readouts(), full.trimmed());
+        const QString misshown = TestSupport::misshownReadouts(table, full.trimmed());
+        QVERIFY2(misshown.isEmpty(), qPrintable(misshown));
     }
 
     // A sweep started again (a link that came back) holds fewer points than

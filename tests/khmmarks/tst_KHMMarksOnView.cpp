@@ -1,4 +1,5 @@
 #include "charts/KHM/AKHMMarkMove.h"
+#include "charts/KHM/AKHMMarkProcess.h"
 #include "charts/KHM/AKHMMarkSource.h"
 #include "charts/KHM/ZKHMChartView.h"
 #include "charts/KHM/ZKHMMark.h"
@@ -22,6 +23,7 @@
 #include "core/services/khm/trm/KHMTraceHolderData.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
 #include "support/LogCapture.h"
+#include "support/ReadoutsShown.h"
 #include "support/TestRegistry.h"
 
 #include <QChart>
@@ -484,6 +486,55 @@ private slots:
         QVERIFY(_view->getMarksTable()->isVisible());
         store()->clearMarks();
         QVERIFY(!_view->getMarksTable()->isVisible());
+    }
+
+    // Views of a 1024x600 window down to four columns with the waterfall on
+    // (the same at scale 2): three marks' read-outs show each line whole or
+    // end it in a visible elision mark, never cut to a shorter number, and
+    // the fit to the plot costs the same few layouts for any size kept in
+    // the profile.
+    void readoutsShowWholeOrMarked_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("waterfall");
+        QTest::addColumn<int>("font_size");
+        QTest::newRow("a quarter") << QSize(297, 247) << false << 9;
+        QTest::newRow("one of three columns") << QSize(196, 498) << false << 9;
+        QTest::newRow("one of four columns") << QSize(146, 498) << false << 9;
+        QTest::newRow("one of four columns, waterfall") << QSize(146, 498) << true << 9;
+        QTest::newRow("one of four columns, waterfall, largest font") << QSize(146, 498) << true << 65535;
+        QTest::newRow("single view, largest font") << QSize(900, 520) << false << 65535;
+    }
+    void readoutsShowWholeOrMarked()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, waterfall);
+        QFETCH(int, font_size);
+        _view->resize(size);
+        const QVector<KHMScanPoint> scan = spectrum(100.0, 200.0, 1000, -30.0f);
+        _view->drawLiveSeries(scan);
+        if (waterfall) {
+            _view->setWaterfallEnabled(1);
+            _view->drawWaterfallRow(scan, 1);
+        }
+        ZChart::KHM::ZKHMMarksTable* table = _view->getMarksTable();
+        {
+            ZCore::ZSettings settings;
+            settings.setValue(QStringLiteral("marks_table_font_size"), QString::number(font_size));
+            table->restoreSettings(settings);
+        }
+        for (double mhz : {100.2, 134.33, 187.5})
+            QVERIFY(markOn(0, mhz));
+        table->updateAutoMarks();
+        QVERIFY(!table->isHidden());
+        QVERIFY2(table->lastFitLayouts() >= 1 && table->lastFitLayouts() <= table->MAX_FIT_LAYOUTS,
+                 qPrintable(QString::number(table->lastFitLayouts())));
+        QString full;
+        for (const ZKHMMark* mark : store()->getMarks())
+            full += mark->getProcess()->tableLine();
+        QCOMPARE(table->readouts(), full.trimmed());
+        const QString misshown = TestSupport::misshownReadouts(table, full.trimmed());
+        QVERIFY2(misshown.isEmpty(), qPrintable(misshown));
     }
 
     // The markers page's frequency fields have two decimals: a stored

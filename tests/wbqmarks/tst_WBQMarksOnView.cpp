@@ -1,5 +1,6 @@
 #include "MarkPointer.h"
 #include "charts/WBQ/AWBQMarkMove.h"
+#include "charts/WBQ/AWBQMarkProcess.h"
 #include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/abstract/ChartViewGroup.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
@@ -24,6 +25,7 @@
 #include "core/services/WBQ/trm/WBQTracesStore.h"
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
+#include "support/ReadoutsShown.h"
 #include "support/TestRegistry.h"
 #include "support/WbqChartViewsFixture.h"
 
@@ -249,6 +251,50 @@ private slots:
         for (const QString& line : text.split(QLatin1Char('\n')))
             QCOMPARE(line.size(), 20);
         QVERIFY(view->getMarksTable()->isVisible());
+    }
+
+    // Views of a 1024x600 window down to four columns (the same at scale
+    // 2): three marks' read-outs show each line whole or end it in a
+    // visible elision mark, never cut to a shorter number, and the fit to
+    // the plot costs the same few layouts for any size kept in the profile.
+    void readoutsShowWholeOrMarked_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("font_size");
+        QTest::newRow("log mag, a quarter") << EWBQChartType::LOG_MAG << QSize(297, 247) << 9;
+        QTest::newRow("log mag, one of three columns") << EWBQChartType::LOG_MAG << QSize(196, 498) << 9;
+        QTest::newRow("log mag, one of four columns") << EWBQChartType::LOG_MAG << QSize(146, 498) << 9;
+        QTest::newRow("Smith, one of four columns") << EWBQChartType::SMITH << QSize(146, 498) << 9;
+        QTest::newRow("polar, one of four columns, largest font") << EWBQChartType::POLAR << QSize(146, 498)
+                                                                  << 65535;
+        QTest::newRow("Smith, single view, largest font") << EWBQChartType::SMITH << QSize(900, 520) << 65535;
+    }
+    void readoutsShowWholeOrMarked()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(QSize, size);
+        QFETCH(int, font_size);
+        ZWBQChartView* view = _fixture->addView(0, EWBQScanChannels::S11, type, size);
+        QVERIFY(_fixture->sweepOnce());
+        ZChart::WBQ::ZWBQMarksTable* table = view->getMarksTable();
+        {
+            ZCore::ZSettings settings;
+            settings.setValue(QStringLiteral("marks_table_font_size"), QString::number(font_size));
+            table->restoreSettings(settings);
+        }
+        for (int point : {100, 500, 990})
+            QVERIFY(view->getMarksStore()->createMark(view->pointFrequencyMHz(0, point), false));
+        QVERIFY(_fixture->sweepOnce());
+        QVERIFY(!table->isHidden());
+        QVERIFY2(table->lastFitLayouts() >= 1 && table->lastFitLayouts() <= table->MAX_FIT_LAYOUTS,
+                 qPrintable(QString::number(table->lastFitLayouts())));
+        QString full;
+        for (int i = 0; i < view->getMarksStore()->count(); ++i)
+            full += view->getMarksStore()->mark(i)->processStrategy()->tableLine();
+        QCOMPARE(table->readouts(), full.trimmed());
+        const QString misshown = TestSupport::misshownReadouts(table, full.trimmed());
+        QVERIFY2(misshown.isEmpty(), qPrintable(misshown));
     }
 
     // A double click creates the mark at the nearest point; a press on a

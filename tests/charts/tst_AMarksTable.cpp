@@ -1,0 +1,123 @@
+#include "charts/abstract/AMarksTable.h"
+#include "core/managers/stm/ZSettings.h"
+#include "support/LogCapture.h"
+#include "support/TestRegistry.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
+
+using ZChart::Abstract::AMarksTable;
+
+namespace {
+
+// The shared panel as the families build it, fitted to a plot by the test.
+class Table : public AMarksTable {
+public:
+    Table()
+        : AMarksTable(QStringLiteral("Table"))
+    {
+        buildLayout(QMargins(3, 3, 0, 3));
+    }
+    QString tag() const override { return QStringLiteral("Table"); }
+    void showIn(const QString& readouts, const QRectF& plot)
+    {
+        setReadouts(readouts);
+        fitToPlot(plot);
+    }
+};
+
+// Three marks as a spectrum analyzer's table lists them.
+QString threeMarks()
+{
+    return QStringLiteral("M1        100.20 MHz\n     -30.00 dBm\n\n"
+                          "M2        434.33 MHz\n     -52.71 dBm\n\n"
+                          "M3       2400.00 MHz\n     -81.06 dBm");
+}
+
+int widestLine(const QFont& font, int points)
+{
+    QFont sized = font;
+    sized.setPointSize(points);
+    int widest = 0;
+    for (const QString& line : threeMarks().split(QLatin1Char('\n')))
+        widest = qMax(widest, QFontMetrics(sized).horizontalAdvance(line));
+    return widest;
+}
+
+} // namespace
+
+class TestAMarksTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    // No page offers the size: a profile's size outside what the table
+    // keeps is taken to the nearer end with one warning (a value that is no
+    // size at all gives the default, with the profile's own warning), and
+    // the fit to any plot takes the same few layouts whatever was stored:
+    // 65535 points once froze the window for minutes, a layout a point.
+    void storedFontSizeIsBounded_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("0") << QStringLiteral("0") << 6 << 1;
+        QTest::newRow("5") << QStringLiteral("5") << 6 << 1;
+        QTest::newRow("6") << QStringLiteral("6") << 6 << 0;
+        QTest::newRow("9") << QStringLiteral("9") << 9 << 0;
+        QTest::newRow("12") << QStringLiteral("12") << 12 << 0;
+        QTest::newRow("24") << QStringLiteral("24") << 24 << 0;
+        QTest::newRow("25") << QStringLiteral("25") << 24 << 1;
+        QTest::newRow("500") << QStringLiteral("500") << 24 << 1;
+        QTest::newRow("65535") << QStringLiteral("65535") << 24 << 1;
+        QTest::newRow("-1") << QStringLiteral("-1") << 9 << 1;
+        QTest::newRow("1e300") << QStringLiteral("1e300") << 9 << 1;
+        QTest::newRow("nan") << QStringLiteral(".nan") << 9 << 1;
+    }
+    void storedFontSizeIsBounded()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, size);
+        QFETCH(int, warned);
+        Table table;
+        ZCore::ZSettings settings;
+        settings.setValue(QStringLiteral("marks_table_font_size"), stored);
+        {
+            TestSupport::LogCapture log;
+            table.restoreSettings(settings);
+            QCOMPARE(log.texts(QtWarningMsg).size(), warned);
+            if (warned)
+                QVERIFY(log.contains(QtWarningMsg, QStringLiteral("marks_table_font_size")));
+        }
+        QCOMPARE(int(table.getFontSize()), size);
+        QCOMPARE(table.getFont().pointSize(), size);
+        // Plots from a single view of 1920x1080 down to less than the least
+        // font needs.
+        for (const int width : {1500, 297, 196, 146, 60}) {
+            TestSupport::LogCapture log;
+            table.showIn(threeMarks(), QRectF(40.0, 30.0, width, 400.0));
+            const QString row = QStringLiteral("plot %1 px wide").arg(width);
+            QVERIFY2(table.lastFitLayouts() >= 1 && table.lastFitLayouts() <= AMarksTable::MAX_FIT_LAYOUTS,
+                     qPrintable(row + QStringLiteral(": %1 layouts").arg(table.lastFitLayouts())));
+            QVERIFY2(log.texts(QtWarningMsg).isEmpty(), qPrintable(log.texts(QtWarningMsg).join(QLatin1Char('\n'))));
+            // The size shown is the largest that fits, but for the rounding
+            // of the glyphs, or the least.
+            const int shown = table.label()->font().pointSize();
+            const int room = width - 4 - (3 + 0 + 4 + 2);
+            int largest = AMarksTable::MIN_FIT_FONT_SIZE;
+            for (int points = size; points > AMarksTable::MIN_FIT_FONT_SIZE; --points) {
+                if (widestLine(table.getFont(), points) <= room) {
+                    largest = points;
+                    break;
+                }
+            }
+            QVERIFY2(shown <= size && shown >= largest - 1 && shown >= AMarksTable::MIN_FIT_FONT_SIZE,
+                     qPrintable(row + QStringLiteral(": %1 points shown, %2 fit").arg(shown).arg(largest)));
+            QVERIFY2(shown == AMarksTable::MIN_FIT_FONT_SIZE || widestLine(table.getFont(), shown) <= room,
+                     qPrintable(row + QStringLiteral(": %1 points do not fit").arg(shown)));
+        }
+    }
+};
+
+TESSALY_TEST_CLASS(TestAMarksTable)
+#include "tst_AMarksTable.moc"
