@@ -70,6 +70,9 @@ void AMarksTable::buildLayout(const QMargins& content_margins)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 4px }"));
+    // The panel takes the size the fit gives it, also below what a scroll
+    // area asks (a large font on a low plot), so its scene item keeps to it.
+    scroll->setMinimumSize(1, 1);
     grid->addWidget(scroll, 0, 0);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);

@@ -523,8 +523,9 @@ private slots:
             settings.setValue(QStringLiteral("marks_table_font_size"), QString::number(font_size));
             table->restoreSettings(settings);
         }
+        storeTrace(100.0, 200.0, 101, -30.0f);
         for (double mhz : {100.2, 134.33, 187.5})
-            QVERIFY(markOn(0, mhz));
+            QVERIFY(markOn(1, mhz));
         table->updateAutoMarks();
         QVERIFY(!table->isHidden());
         QVERIFY2(table->lastFitLayouts() >= 1 && table->lastFitLayouts() <= table->MAX_FIT_LAYOUTS,
