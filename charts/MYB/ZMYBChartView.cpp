@@ -232,15 +232,8 @@ void ZMYBChartView::restoreSettings()
     try {
         const Abstract::ChartViewGroup group(settings, cornerText());
         const quint32 stored = settings.value<quint32>(kChartType, quint32(EMYBChartType::END));
-        EMYBChartType type = defaultChartType(_chart_arrange);
-        if (stored < quint32(EMYBChartType::END))
-            type = EMYBChartType(quint16(stored));
-        else if (settings.contains(kChartType))
-            qWarning().noquote() << tag()
-                                 << QStringLiteral(">> chart type %1 in the profile is not offered, %2 taken")
-                                        .arg(stored)
-                                        .arg(ZCore::EnumPrinter<EMYBChartType>::toString(type));
-        setChartType(type);
+        setChartType(stored == quint32(EMYBChartType::END) ? defaultChartType(_chart_arrange)
+                                                            : EMYBChartType(quint16(stored)));
         if (_chart_config)
             _chart_config->restoreSettings(settings);
     } catch (const std::exception& error) {

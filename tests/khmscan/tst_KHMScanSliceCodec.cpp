@@ -105,10 +105,11 @@ private slots:
         QTest::addColumn<bool>("measured");
         QTest::newRow("-3.4e38") << -3.4e38f << false;
         QTest::newRow("3.4e38") << 3.4e38f << false;
-        QTest::newRow("-1e4") << -1.0e4f << false;
-        QTest::newRow("1000.5") << 1000.5f << false;
+        QTest::newRow("-1e5") << -1.0e5f << false;
+        QTest::newRow("10000.5") << 10000.5f << false;
         QTest::newRow("-inf") << -std::numeric_limits<float>::infinity() << false;
-        QTest::newRow("-1000") << -1000.0f << true;
+        QTest::newRow("-10000") << -10000.0f << true;
+        QTest::newRow("-1089") << -1089.0f << true;
         QTest::newRow("-150") << -150.0f << true;
         QTest::newRow("20") << 20.0f << true;
     }
