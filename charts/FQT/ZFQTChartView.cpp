@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace ZChart {
 namespace FQT {
@@ -402,8 +403,9 @@ void ZFQTChartView::restoreFrom(ZCore::ZSettings& settings)
     const Abstract::ChartViewGroup group(settings, cornerText());
     // A missing channel reads as the transmitted one; a stored number that
     // is no channel is told.
-    const quint32 stored = settings.value<quint32>(kScanChannel, 65535u);
-    if (stored > 2 && settings.contains(kScanChannel))
+    const quint32 missing = std::numeric_limits<quint32>::max();
+    const quint32 stored = settings.value<quint32>(kScanChannel, missing);
+    if (stored > 2 && stored != missing)
         qWarning().noquote() << tag()
                              << QStringLiteral(">> scan_channel %1 in the profile is not offered, 2 taken").arg(stored);
     const EFQTScanChannels channel = EFQTScanChannels(std::min<quint32>(stored, 2));

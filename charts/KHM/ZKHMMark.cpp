@@ -282,7 +282,8 @@ void ZKHMMark::restoreSettings(ZCore::ZSettings& settings)
     updateCursor();
     emit signalUpdated(this);
     // Written as 0, 1 or 65535; -1 reads as none too.
-    _state->setModType(quint16(settings.value<int>(QStringLiteral("mod_type"), -1)));
+    const int mod_type = settings.value<int>(QStringLiteral("mod_type"), -1);
+    _state->setModType(mod_type == -1 ? MOD_NONE : restoredModType(tag(), mod_type));
     updateLabel();
     emit signalUpdated(this);
     _move->updatePos();

@@ -484,7 +484,7 @@ void TChartMark<Mark, Family>::restoreSettings(ZCore::ZSettings& settings)
     rebuildStrategies();
     updateCursor();
     emit self().signalUpdated(&self());
-    _state->setModType(scalarOr<quint16>(settings, QStringLiteral("mod_type"), MOD_NONE));
+    _state->setModType(restoredModType(tag(), scalarOr<quint16>(settings, QStringLiteral("mod_type"), MOD_NONE)));
     updateLabel();
     emit self().signalUpdated(&self());
     _move->updatePos();

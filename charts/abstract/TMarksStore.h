@@ -382,16 +382,6 @@ void TMarksStore<Store, Mark, View>::restoreMarks(ZCore::ZSettings& settings)
             continue;
         mark->blockSignals(true);
         mark->restoreSettings(settings);
-        // The markers page makes a mark a reference, a delta or neither.
-        const quint16 mod_type = mark->getModType();
-        if (mod_type != AChartMark::MOD_NONE && mod_type != AChartMark::MOD_REFERENCE
-            && mod_type != AChartMark::MOD_DELTA) {
-            qWarning().noquote() << tag()
-                                 << QStringLiteral(">> mod_type %1 of mark %2 in the profile is not offered, none taken")
-                                        .arg(mod_type)
-                                        .arg(i + 1);
-            mark->setModType(AChartMark::MOD_NONE);
-        }
         stateOf(mark)->setFreqDecimalPrecision(_freq_precision);
         self().markRestored(mark, settings);
     }
