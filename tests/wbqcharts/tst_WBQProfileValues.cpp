@@ -1,6 +1,7 @@
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
+#include "charts/WBQ/config/WBQConfigLoss.h"
 #include "charts/WBQ/config/WBQConfigPhase.h"
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/WBQ/config/WBQConfigSWRLine.h"

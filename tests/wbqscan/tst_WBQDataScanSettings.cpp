@@ -174,7 +174,13 @@ private slots:
         TestSupport::LogCapture log;
         ds()->restoreSettings();
         QCOMPARE(this->property(property), expected);
-        QVERIFY2(log.texts(QtWarningMsg).size() == warned, qPrintable(log.texts(QtWarningMsg).join('\n')));
+        // The restore's own lines of the channel are not about the profile.
+        QStringList told;
+        for (const QString& text : log.texts(QtWarningMsg)) {
+            if (text.contains(QLatin1String("in the profile")) || text.contains(QLatin1String("ZSettings >> key")))
+                told << text;
+        }
+        QVERIFY2(told.size() == warned, qPrintable(told.join('\n')));
     }
 
     // The restore puts the scan on S11 and empties the buffers.
