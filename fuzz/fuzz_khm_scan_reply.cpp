@@ -17,7 +17,8 @@
 //   0xF0..0xFF  b   rewind range b & 3 and resume
 //
 // Properties, after every step:
-// - the parser reads payload length / 8 points, frequencies then levels;
+// - the parser reads payload length / 8 points, frequencies then levels,
+//   a level no instrument reports as NaN;
 // - FIRST's processed points are as many as its accumulated ones;
 // - a stored slice lies inside the range's stored points, starting inside
 //   its sweep; the current and next ranges are ranges that exist.
@@ -32,6 +33,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 using ZData::EDeviceCommands;
@@ -66,7 +68,12 @@ void checkParser(const QByteArray& payload)
     FUZZ_CHECK(n == payload.size() / 8 && points.size() == n);
     for (int k = 0; k < n; ++k) {
         FUZZ_CHECK(std::memcmp(&points[k].frequency, payload.constData() + 4 * k, 4) == 0);
-        FUZZ_CHECK(std::memcmp(&points[k].level, payload.constData() + 4 * (n + k), 4) == 0);
+        float sent = 0.0f;
+        std::memcpy(&sent, payload.constData() + 4 * (n + k), 4);
+        if (ZData::KHM::DS::isMeasuredLevel(sent))
+            FUZZ_CHECK(std::memcmp(&points[k].level, &sent, 4) == 0);
+        else
+            FUZZ_CHECK(std::isnan(points[k].level));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace ZChart {
 namespace FQT {
@@ -339,11 +340,21 @@ QVector<QPointF> ZFQTChartView::readCurve(ZCore::ZSettings& settings, const QStr
 {
     QVector<QPointF> points;
     const int n = settings.beginReadArray(key);
+    int refused = 0;
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(unsigned(i));
-        points.append(QPointF(double(settings.value<float>(kX, 0.0f)), double(settings.value<float>(kY, 0.0f))));
+        const QPointF point(double(settings.value<float>(kX, 0.0f)), double(settings.value<float>(kY, 0.0f)));
+        // A point that is no number has no place on the curve.
+        if (std::isfinite(point.x()) && std::isfinite(point.y()))
+            points.append(point);
+        else
+            ++refused;
     }
     settings.endArray();
+    if (refused > 0)
+        qWarning().noquote() << QStringLiteral("ZFQTChartView >> %1 points of %2 in the profile are no numbers, left out")
+                                    .arg(refused)
+                                    .arg(key);
     return points;
 }
 
@@ -390,15 +401,30 @@ void ZFQTChartView::restoreSettings()
 void ZFQTChartView::restoreFrom(ZCore::ZSettings& settings)
 {
     const Abstract::ChartViewGroup group(settings, cornerText());
-    const quint32 stored = settings.value<quint32>(kScanChannel, 65535u);
+    // A missing channel reads as the transmitted one; a stored number that
+    // is no channel is told.
+    const quint32 missing = std::numeric_limits<quint32>::max();
+    const quint32 stored = settings.value<quint32>(kScanChannel, missing);
+    if (stored > 2 && stored != missing)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> scan_channel %1 in the profile is not offered, 2 taken").arg(stored);
     const EFQTScanChannels channel = EFQTScanChannels(std::min<quint32>(stored, 2));
     if (channel != _scan_channel) {
         _scan_channel = channel;
         updateChartTitle();
         slotGotScanChannelData();
     }
-    const float y_min = settings.value<float>(kYMin, -1.0f);
-    const float y_max = settings.value<float>(kYMax, 0.0f);
+    float y_min = settings.value<float>(kYMin, -1.0f);
+    float y_max = settings.value<float>(kYMax, 0.0f);
+    // The axis needs two finite bounds, the lower one first.
+    if (!std::isfinite(y_min) || !std::isfinite(y_max) || !(y_min < y_max)) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> y_min %1 .. y_max %2 in the profile is no range, -1 .. 0 taken")
+                                    .arg(double(y_min))
+                                    .arg(double(y_max));
+        y_min = -1.0f;
+        y_max = 0.0f;
+    }
     if (_axis_y)
         _axis_y->setRange(double(y_min), double(y_max));
     setCurve(UPPER_CURVE, readCurve(settings, kUpperCurve));

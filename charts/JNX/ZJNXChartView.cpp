@@ -104,7 +104,15 @@ Abstract::TChartViewKeys ZJNXChartView::currentKeys() const
 void ZJNXChartView::restoreKeys(const Abstract::TChartViewKeys& keys)
 {
     const EJNXChartType type = EJNXChartType(keys.chart_type);
-    setChartType(ZJNXChartConfig::getChartTypes().contains(type) ? type : EJNXChartType::LOG_MAG);
+    if (ZJNXChartConfig::getChartTypes().contains(type)) {
+        setChartType(type);
+        return;
+    }
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> chart type %1 in the profile is not offered, %2 taken")
+                                .arg(keys.chart_type)
+                                .arg(ZCore::EnumPrinter<EJNXChartType>::toString(EJNXChartType::LOG_MAG));
+    setChartType(EJNXChartType::LOG_MAG);
 }
 
 bool ZJNXChartView::copyLivePoints(QVector<ZData::TScanPoint>& points) const

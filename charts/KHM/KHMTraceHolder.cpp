@@ -26,9 +26,9 @@ void KHMTraceHolder::hold(const QVector<KHMScanPoint>& points, bool refresh_flag
     for (int i = 0; i < n; ++i) {
         // A point not measured yet still lies at its frequency.
         held[i].setX(double(points[i].frequency));
-        // A level that is not finite was not measured and never held.
+        // A level that was not measured is never held.
         const double level = double(points[i].level);
-        if (std::isfinite(level) && (std::isnan(held[i].y()) || better(level, held[i].y())))
+        if (ZData::KHM::DS::isMeasuredLevel(level) && (std::isnan(held[i].y()) || better(level, held[i].y())))
             held[i].setY(level);
     }
     if (_range_changed) {
@@ -66,10 +66,11 @@ bool KHMTraceHolder::holdAverage(const QVector<KHMScanPoint>& points, int window
     _held.resize(n);
     for (int i = 0; i < n; ++i) {
         std::deque<double>& queue = _queues[i];
-        // A level that is not finite would spoil the sum for good: the
-        // average goes on over the measured ones.
+        // A level not measured (not finite, or beyond any instrument's)
+        // would spoil the sum for good: the average goes on over the
+        // measured ones.
         const double level = double(points[i].level);
-        if (std::isfinite(level)) {
+        if (ZData::KHM::DS::isMeasuredLevel(level)) {
             if (int(queue.size()) >= window) {
                 _sums[i] -= queue.front();
                 queue.pop_front();

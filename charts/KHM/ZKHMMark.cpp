@@ -39,6 +39,19 @@ QColor colorFrom(const ZCore::ZSettings& settings, const QString& key, const QCo
 
 } // namespace
 
+// The markers page offers trace, minimum and maximum; any other stored
+// type reads nothing for good, so the mark follows the trace instead.
+EKHMMarkType ZKHMMark::offeredType(quint16 stored) const
+{
+    if (stored <= quint16(EKHMMarkType::MAX_VALUE))
+        return EKHMMarkType(stored);
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> mark type %1 in the profile is not offered, %2 taken")
+                                .arg(stored)
+                                .arg(quint16(EKHMMarkType::TRACE));
+    return EKHMMarkType::TRACE;
+}
+
 ZKHMMark::ZKHMMark(ZKHMChartView* chart_view)
     : AChartMark(nullptr)
     , _chart_view(chart_view)
@@ -264,12 +277,13 @@ void ZKHMMark::restoreSettings(ZCore::ZSettings& settings)
     setSeriesIndex(quint16(settings.value<qint16>(QStringLiteral("series_index"), 0)), false);
     _state->setFreq(ZCore::TFrequency(double(settings.value<quint64>(QStringLiteral("freq"), 0))));
     MarkMove::SKHMMarkMoveFreq(this).syncToValue();
-    _state->setType(EKHMMarkType(settings.value<quint16>(QStringLiteral("type"), 0)));
+    _state->setType(offeredType(settings.value<quint16>(QStringLiteral("type"), 0)));
     rebuildStrategies();
     updateCursor();
     emit signalUpdated(this);
     // Written as 0, 1 or 65535; -1 reads as none too.
-    _state->setModType(quint16(settings.value<int>(QStringLiteral("mod_type"), -1)));
+    const int mod_type = settings.value<int>(QStringLiteral("mod_type"), -1);
+    _state->setModType(mod_type == -1 ? MOD_NONE : restoredModType(tag(), mod_type));
     updateLabel();
     emit signalUpdated(this);
     _move->updatePos();

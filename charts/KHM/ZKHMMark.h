@@ -85,6 +85,8 @@ protected:
 private:
     void updateCursor();
     void setSource(quint16 series_idx);
+    // A stored type, or the trace (with a warning) for one not offered.
+    EKHMMarkType offeredType(quint16 stored) const;
 
     ZKHMChartView* _chart_view = nullptr;
     std::unique_ptr<ZKHMMarkState> _state;

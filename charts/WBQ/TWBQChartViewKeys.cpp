@@ -2,6 +2,8 @@
 
 #include "core/managers/stm/ZSettings.h"
 
+#include <QDebug>
+
 namespace ZChart {
 namespace WBQ {
 
@@ -9,7 +11,13 @@ TWBQChartViewKeys TWBQChartViewKeys::read(const ZCore::ZSettings& settings)
 {
     TWBQChartViewKeys keys;
     keys.readTicks(settings);
-    keys.scan_channel = quint16(qBound(1, settings.value<int>(QStringLiteral("scan_channel"), 1), 2));
+    // The charts page offers S11 (1) and S21 (2).
+    const int channel = settings.value<int>(QStringLiteral("scan_channel"), 1);
+    keys.scan_channel = quint16(qBound(1, channel, 2));
+    if (keys.scan_channel != channel)
+        qWarning().noquote() << QStringLiteral("TWBQChartViewKeys >> scan_channel %1 in the profile is not offered, %2 taken")
+                                    .arg(channel)
+                                    .arg(keys.scan_channel);
     keys.readChartType(settings);
     return keys;
 }

@@ -1,5 +1,7 @@
 #include "AChartMark.h"
 
+#include <QDebug>
+
 #include "core/common/EnumPrinter.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -35,6 +37,14 @@ QString AChartMark::labelFor(quint16 mod_type, int index, int delta_number)
     case MOD_DELTA: return QStringLiteral("D%1").arg(delta_number + 1);
     default: return QString();
     }
+}
+
+quint16 AChartMark::restoredModType(const QString& tag, int stored)
+{
+    if (stored == MOD_NONE || stored == MOD_REFERENCE || stored == MOD_DELTA)
+        return quint16(stored);
+    qWarning().noquote() << tag << QStringLiteral(">> mod_type %1 in the profile is not offered, none taken").arg(stored);
+    return MOD_NONE;
 }
 
 QColor AChartMark::outlineColorFor(bool selected, const QColor& default_color, const QColor& selected_color,

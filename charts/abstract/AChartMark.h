@@ -33,6 +33,9 @@ public:
     // "M" and index + 1 without modifier, "R" for the reference, "D" and
     // delta number + 1 for a delta mark; empty for any other modifier.
     static QString labelFor(quint16 mod_type, int index, int delta_number);
+    // A stored modifier as the markers page sets one: none, reference or
+    // delta; any other is none, with one warning under tag.
+    static quint16 restoredModType(const QString& tag, int stored);
     // The colour a mark is drawn in: a valid custom colour wins over the
     // default one while custom colours are used.
     static QColor outlineColorFor(bool selected, const QColor& default_color, const QColor& selected_color,

@@ -18,6 +18,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineSeries>
 
+#include <cmath>
 #include <memory>
 
 namespace ZChart {
@@ -114,6 +115,9 @@ private:
     void rebuildStrategies();
     void updateCursor();
     void updateLabel();
+    // A stored type the view's chart offers, or its first (with a warning).
+    template <typename Type>
+    Type offeredType(quint16 stored) const;
     void processChainMove(std::unique_ptr<ZCore::TSome::Base>& payload);
     void processSyncPosRequest(std::unique_ptr<ZCore::TSome::Base>& payload);
 
@@ -442,6 +446,25 @@ void TChartMark<Mark, Family>::saveSettings(ZCore::ZSettings& settings)
     }
 }
 
+// A type the chart does not offer reads nothing: the mark takes the chart's
+// first type, as a change of the chart type does.
+template <typename Mark, typename Family>
+template <typename Type>
+Type TChartMark<Mark, Family>::offeredType(quint16 stored) const
+{
+    const QVector<Type> offered = _chart_view ? Family::markTypes(*_chart_view) : QVector<Type>();
+    if (offered.contains(Type(stored)))
+        return Type(stored);
+    const Type taken = offered.isEmpty() ? Type(0) : offered.first();
+    if (offered.isEmpty() && stored == quint16(taken))
+        return taken;
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> mark type %1 in the profile is not offered, %2 taken")
+                                .arg(stored)
+                                .arg(quint16(taken));
+    return taken;
+}
+
 // A mark keeps a frequency and a DTF position: each is read and put on its
 // axis, so switching between the DTF chart and the others finds both.
 template <typename Mark, typename Family>
@@ -451,14 +474,17 @@ void TChartMark<Mark, Family>::restoreSettings(ZCore::ZSettings& settings)
     setSeriesIndex(scalarOr<quint16>(settings, QStringLiteral("series_index"), 0), false);
     _state->setFrequency(ZCore::TFrequency(double(scalarOr<quint64>(settings, QStringLiteral("freq"), 0))));
     typename Family::MoveFreq(&self()).syncToValue();
-    _state->setDTFPosition(scalarOr<double>(settings, QStringLiteral("dtf"), 0.0));
+    const double dtf = scalarOr<double>(settings, QStringLiteral("dtf"), 0.0);
+    if (!std::isfinite(dtf))
+        qWarning().noquote() << tag() << QStringLiteral(">> dtf %1 in the profile is no position, 0 taken").arg(dtf);
+    _state->setDTFPosition(std::isfinite(dtf) ? dtf : 0.0);
     typename Family::MoveDTF(&self()).syncToValue();
     using Type = std::decay_t<decltype(_state->getType())>;
-    _state->setType(Type(scalarOr<quint16>(settings, QStringLiteral("type"), 0)));
+    _state->setType(offeredType<Type>(scalarOr<quint16>(settings, QStringLiteral("type"), 0)));
     rebuildStrategies();
     updateCursor();
     emit self().signalUpdated(&self());
-    _state->setModType(scalarOr<quint16>(settings, QStringLiteral("mod_type"), MOD_NONE));
+    _state->setModType(restoredModType(tag(), scalarOr<quint16>(settings, QStringLiteral("mod_type"), MOD_NONE)));
     updateLabel();
     emit self().signalUpdated(&self());
     _move->updatePos();

@@ -4,6 +4,7 @@
 
 #include "core/managers/stm/ZSettings.h"
 
+#include <QDebug>
 #include <QValueAxis>
 
 namespace ZChart {
@@ -11,9 +12,18 @@ namespace Abstract {
 
 namespace {
 
-quint16 altTicks(int stored)
+// A count the axis fit can lay out, with one warning when it had to move.
+quint16 altTicks(const char* key, int stored)
 {
-    return quint16(qBound(TChartViewKeys::MIN_ALT_TICKS, stored, TChartViewKeys::MAX_ALT_TICKS));
+    const int taken = qBound(TChartViewKeys::MIN_ALT_TICKS, stored, TChartViewKeys::MAX_ALT_TICKS);
+    if (taken != stored)
+        qWarning().noquote() << QStringLiteral("TChartViewKeys >> %1 %2 in the profile is outside %3 .. %4, %5 taken")
+                                    .arg(QLatin1String(key))
+                                    .arg(stored)
+                                    .arg(TChartViewKeys::MIN_ALT_TICKS)
+                                    .arg(TChartViewKeys::MAX_ALT_TICKS)
+                                    .arg(taken);
+    return quint16(taken);
 }
 
 } // namespace
@@ -34,9 +44,9 @@ void TChartViewKeys::write(ZCore::ZSettings& settings) const
 
 void TChartViewKeys::readTicks(const ZCore::ZSettings& settings)
 {
-    x_alt_ticks = altTicks(settings.value<int>(QStringLiteral("x_axis_alt_ticks"), x_alt_ticks));
+    x_alt_ticks = altTicks("x_axis_alt_ticks", settings.value<int>(QStringLiteral("x_axis_alt_ticks"), x_alt_ticks));
     x_use_alt_ticks = settings.value<bool>(QStringLiteral("x_axis_use_alt_ticks"), x_use_alt_ticks);
-    y_alt_ticks = altTicks(settings.value<int>(QStringLiteral("y_axis_alt_ticks"), y_alt_ticks));
+    y_alt_ticks = altTicks("y_axis_alt_ticks", settings.value<int>(QStringLiteral("y_axis_alt_ticks"), y_alt_ticks));
     y_use_alt_ticks = settings.value<bool>(QStringLiteral("y_axis_use_alt_ticks"), y_use_alt_ticks);
 }
 

@@ -225,12 +225,17 @@ private slots:
         QCOMPARE(points.last().level, float(FakeFqtLevels::reflected(double(points.last().frequency))));
     }
 
-    // A stored 0 would keep the sweep on its first point for ever.
+    // A stored 0 would keep the sweep on its first point for ever; the 1
+    // taken instead is told.
     void zeroPointsPerRequestSweepsByOne()
     {
         QVERIFY(plugAndLoad());
         setScanValue(QStringLiteral("points_per_request"), 0);
-        ds()->restoreSettings();
+        {
+            TestSupport::LogCapture log;
+            ds()->restoreSettings();
+            QCOMPARE(log.count(QStringLiteral("points_per_request 0 in the profile cannot be swept, 1 taken")), 1);
+        }
         pauseAfterSlices(3);
         QVERIFY(sweepUntilIdle());
         const QVector<FakeFqtLevels::Request>& requests = _levels->requests();

@@ -164,25 +164,32 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<double>("factor");
-        QTest::newRow("zero") << "0" << 0.1;
-        QTest::newRow("negative") << "-2" << 0.1;
-        QTest::newRow("below the page") << "0.05" << 0.1;
-        QTest::newRow("above one") << "1.5" << 1.0;
-        QTest::newRow("infinite") << ".inf" << 1.0;
-        QTest::newRow("in range") << "0.7" << 0.7;
-        QTest::newRow("not a number") << ".nan" << 0.66;
-        QTest::newRow("text") << "fast" << 0.66;
+        QTest::addColumn<int>("warned");
+        QTest::newRow("zero") << "0" << 0.1 << 1;
+        QTest::newRow("negative") << "-2" << 0.1 << 1;
+        QTest::newRow("below the page") << "0.05" << 0.1 << 1;
+        QTest::newRow("1e-300") << "1.0e-300" << 0.1 << 1;
+        QTest::newRow("above one") << "1.5" << 1.0 << 1;
+        QTest::newRow("1e300") << "1.0e+300" << 1.0 << 1;
+        QTest::newRow("infinite") << ".inf" << 1.0 << 1;
+        QTest::newRow("in range") << "0.7" << 0.7 << 0;
+        QTest::newRow("not a number") << ".nan" << 0.66 << 1;
+        // The profile tells of a text that is no number.
+        QTest::newRow("text") << "fast" << 0.66 << 1;
     }
     void storedVelocityFactorIsLimited()
     {
         QFETCH(QString, stored);
         QFETCH(double, factor);
+        QFETCH(int, warned);
         QVERIFY(TestSupport::setJnxSweep(1.0, 1001.0, 201));
         ZSettings settings;
         const QString yaml = QStringLiteral("DTF: {domain: 1, start: 0, stop: 50, velocity_factor: %1}").arg(stored);
         QVERIFY(loadYaml(settings, yaml));
         ZJNXChartConfig config;
+        TestSupport::LogCapture log;
         config.restoreSettings(settings);
+        QCOMPARE(log.texts(QtWarningMsg).size(), warned);
         JNXConfigDTF* dtf = config.getDTFConfig();
         QCOMPARE(dtf->getVelocityFactor(), factor);
         QCOMPARE(dtf->getDomain(), EJNXDTFDomain::DISTANCE);

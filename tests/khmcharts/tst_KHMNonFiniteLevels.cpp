@@ -26,9 +26,9 @@ QVector<KHMScanPoint> onePoint(float level)
 
 } // namespace
 
-// Levels the instrument sent as -inf or NaN, and a frequency that is not a
-// number, through the trace holder and the waterfall: they are never held,
-// averaged or painted at full scale.
+// Levels the instrument sent as -inf, NaN or beyond what any instrument
+// reports, and a frequency that is not a number, through the trace holder
+// and the waterfall: they are never held, averaged or painted at full scale.
 class TestKHMNonFiniteLevels : public QObject {
     Q_OBJECT
 
@@ -46,6 +46,13 @@ private slots:
         QTest::newRow("average, -inf first") << "average" << QVector<float>{-kInf, -40} << -40.0;
         QTest::newRow("average, -inf after a full window")
             << "average" << QVector<float>{-10, -10, -10, -10, -10, -kInf, -kInf, -20} << -12.0;
+        // A finite level beyond any instrument's: the running sum would
+        // lose the others while it is in the window, and keep the loss.
+        QTest::newRow("average, huge level, then a full window")
+            << "average" << QVector<float>{-50, -50, -3.4e38f, -50, -50, -50, -50, -50, -50} << -50.0;
+        QTest::newRow("average, huge level between") << "average" << QVector<float>{-50, 3.4e38f, -60} << -55.0;
+        QTest::newRow("minimum, huge level") << "minimum" << QVector<float>{-50, -3.4e38f, -60} << -60.0;
+        QTest::newRow("maximum, huge level") << "maximum" << QVector<float>{-50, 3.4e38f, -60} << -50.0;
         QTest::newRow("average, nothing measured") << "average" << QVector<float>{kNaN, -kInf} << double(kNaN);
         QTest::newRow("minimum, -inf") << "minimum" << QVector<float>{-50, -kInf, -60} << -60.0;
         QTest::newRow("minimum, nan first") << "minimum" << QVector<float>{kNaN, -50} << -50.0;

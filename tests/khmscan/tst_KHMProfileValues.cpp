@@ -181,6 +181,76 @@ private slots:
         QCOMPARE(int(quint8(gen->setupPayload().at(8))), index);
         QCOMPARE(log.count(QStringLiteral("RF output")), warned);
     }
+
+    // The generator page offers off, point and S21: another stored mode
+    // is refused (off), not taken as S21, and tells so once.
+    void generatorMode_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("off") << 0 << 0 << 0;
+        QTest::newRow("point") << 1 << 1 << 0;
+        QTest::newRow("3") << 3 << 0 << 1;
+        QTest::newRow("7") << 7 << 0 << 1;
+        QTest::newRow("255") << 255 << 0 << 1;
+        QTest::newRow("256") << 256 << 0 << 1;
+        QTest::newRow("65535") << 65535 << 0 << 1;
+        QTest::newRow("-1") << -1 << 0 << 1;
+    }
+    void generatorMode()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, mode);
+        QFETCH(int, warned);
+        std::unique_ptr<KHMScanGenerator> gen(
+            new KHMScanGenerator(SKHMDataScan::instance(), SKHMDeviceParams::instance()));
+        ZSettings settings;
+        settings.beginGroup(QStringLiteral("generator"));
+        settings.setValue(QStringLiteral("mode"), stored);
+        settings.endGroup();
+        SKHMDataScan::instance()->setIsPaused(true, false);
+        TestSupport::LogCapture log;
+        gen->restoreSettings(settings);
+        QCOMPARE(int(gen->getMode()), mode);
+        QCOMPARE(int(quint8(gen->setupPayload().at(9))), mode);
+        QCOMPARE(warnings(log), warned);
+    }
+
+    // The generator page's frequency field holds the target within the
+    // generator's limits: a stored one outside them is taken to the
+    // nearest limit, with one warning.
+    void generatorTargetFrequency_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<quint64>("target_hz");
+        QTest::addColumn<int>("warned");
+        const quint64 min_hz = quint64(KHMRangeSliced::MIN_FREQ_HZ);
+        const quint64 max_hz = quint64(KHMRangeSliced::MAX_FREQ_HZ);
+        QTest::newRow("default") << QStringLiteral("2000000000") << quint64(2000000000) << 0;
+        QTest::newRow("0") << QStringLiteral("0") << min_hz << 1;
+        QTest::newRow("at the top") << QString::number(max_hz) << max_hz << 0;
+        QTest::newRow("above") << QString::number(max_hz + 1) << max_hz << 1;
+        QTest::newRow("2^64 - 1") << QStringLiteral("18446744073709551615") << max_hz << 1;
+        // Not a whole number of hertz: the default, told by the profile.
+        QTest::newRow("1e300") << QStringLiteral("1e300") << quint64(2000000000) << 1;
+        QTest::newRow("-1") << QStringLiteral("-1") << quint64(2000000000) << 1;
+    }
+    void generatorTargetFrequency()
+    {
+        QFETCH(QString, stored);
+        QFETCH(quint64, target_hz);
+        QFETCH(int, warned);
+        std::unique_ptr<KHMScanGenerator> gen(
+            new KHMScanGenerator(SKHMDataScan::instance(), SKHMDeviceParams::instance()));
+        ZSettings settings;
+        QVERIFY(settings.loadFromRaw("generator: {mode: 0, target_freq: " + stored.toStdString() + "}"));
+        SKHMDataScan::instance()->setIsPaused(true, false);
+        TestSupport::LogCapture log;
+        gen->restoreSettings(settings);
+        QCOMPARE(gen->getTargetFreq().wholeHz(), target_hz);
+        QCOMPARE(warnings(log), warned);
+    }
 };
 
 TESSALY_TEST_CLASS(TestKHMProfileValues)

@@ -338,9 +338,11 @@ private slots:
         QCOMPARE(int(restored.getRFIIndex()), 2);
         QCOMPARE(bw.count() + mode.count() + rfi.count(), 3);
 
+        // 258 does not wrap into the listed index 2: it stays one no device
+        // lists, refused when a slice is asked.
         settings.setValue("bw_index", quint16(258));
         restored.restoreSettings(settings);
-        QCOMPARE(int(restored.getBWIndex()), 2);
+        QCOMPARE(int(restored.getBWIndex()), 255);
     }
 };
 

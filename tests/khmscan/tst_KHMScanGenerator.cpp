@@ -229,10 +229,11 @@ private slots:
         QSignalSpy target(gen.get(), &KHMScanGenerator::signalTargetFreqChanged);
         QSignalSpy allowed(gen.get(), &KHMScanGenerator::signalAllowedRFOIndexesChanged);
         gen->restoreSettings(settings);
-        // Quiet, the crossing included; 258 keeps its low byte, 2.
+        // Quiet, the crossing included; 258 is no mode the page offers: off,
+        // not its low byte (S21).
         QCOMPARE(mode.count() + target.count() + allowed.count(), 0);
         QVERIFY(!gen->signalsBlocked());
-        QCOMPARE(int(gen->getMode()), 2);
+        QCOMPARE(int(gen->getMode()), 0);
         QCOMPARE(gen->getTargetFreq().hz(), 7000 * MHZ);
         QCOMPARE(int(gen->getRFOIndex()), 1);
         QCOMPARE(gen->getAllowedRFOIndexes(), QVector<quint8>{2});
@@ -241,7 +242,7 @@ private slots:
         saved.beginGroup("Scan");
         gen->saveSettings(saved);
         saved.beginGroup("generator");
-        QCOMPARE(saved.value<QString>("mode", QString()), QString("2"));
+        QCOMPARE(saved.value<QString>("mode", QString()), QString("0"));
         QCOMPARE(saved.value<QString>("target_freq", QString()), QString("7000000000"));
         QCOMPARE(saved.value<QString>("rfo_index", QString()), QString("1"));
 

@@ -3,6 +3,8 @@
 
 #include <QDataStream>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 using ZData::KHM::DS::KHMScanPoint;
 using ZData::KHM::DS::KHMScanSliceCodec;
@@ -93,6 +95,41 @@ private slots:
             QCOMPARE(out.at(k).frequency, float(24.0 + k));
             QCOMPARE(out.at(k).level, float(-100.0 + 0.5 * k));
         }
+    }
+
+    // A level no instrument reports is read as not measured (NaN), so no
+    // average or hold downstream takes it; every other level is kept.
+    void replyLevelBeyondAnyInstrument_data()
+    {
+        QTest::addColumn<float>("sent");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("-3.4e38") << -3.4e38f << false;
+        QTest::newRow("3.4e38") << 3.4e38f << false;
+        QTest::newRow("-1e5") << -1.0e5f << false;
+        QTest::newRow("10000.5") << 10000.5f << false;
+        QTest::newRow("-inf") << -std::numeric_limits<float>::infinity() << false;
+        QTest::newRow("-10000") << -10000.0f << true;
+        QTest::newRow("-1089") << -1089.0f << true;
+        QTest::newRow("-150") << -150.0f << true;
+        QTest::newRow("20") << 20.0f << true;
+    }
+    void replyLevelBeyondAnyInstrument()
+    {
+        QFETCH(float, sent);
+        QFETCH(bool, measured);
+        QByteArray payload;
+        QDataStream stream(&payload, QIODevice::WriteOnly);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        stream << 100.0f << 101.0f << -50.0f << sent;
+        QVector<KHMScanPoint> out;
+        QCOMPARE(KHMScanSliceCodec::parseReply(payload, out), 2);
+        QCOMPARE(out.at(0).level, -50.0f);
+        QCOMPARE(out.at(1).frequency, 101.0f);
+        if (measured)
+            QCOMPARE(out.at(1).level, sent);
+        else
+            QVERIFY2(std::isnan(out.at(1).level), qPrintable(QString::number(double(out.at(1).level))));
     }
 };
 

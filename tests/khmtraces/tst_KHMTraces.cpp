@@ -399,7 +399,11 @@ private slots:
         QTest::newRow("colour not a scalar")
             << t + "  trace_holder_palette_custom_enabled: true\n  trace_holder_palette_custom_color: [1, 2]\n"
             << 0 << true << "#0abab5";
-        QTest::newRow("palette 260") << t + "  trace_holder_palette: 260\n" << 4 << false << "#aabbcc";
+        // Only the four colours and the custom one are offered: no number
+        // wraps into one of them.
+        QTest::newRow("palette 260") << t + "  trace_holder_palette: 260\n" << 0 << false << "#aabbcc";
+        QTest::newRow("palette 5") << t + "  trace_holder_palette: 5\n" << 0 << false << "#aabbcc";
+        QTest::newRow("palette -1") << t + "  trace_holder_palette: -1\n" << 0 << false << "#aabbcc";
         QTest::newRow("palette not a number") << t + "  trace_holder_palette: blue\n" << 0 << false << "#aabbcc";
         QTest::newRow("custom colour")
             << t + "  trace_holder_palette: 4\n  trace_holder_palette_custom_enabled: true\n"

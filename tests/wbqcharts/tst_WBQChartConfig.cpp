@@ -207,8 +207,9 @@ private slots:
         QTest::addColumn<QString>("yaml");
         QTest::addColumn<double>("factor");
         QTest::newRow("text values") << "DTF: {domain: x, velocity_factor: y, start: z, stop: w}" << 0.66;
-        QTest::newRow("zero factor") << "DTF: {domain: 0, velocity_factor: 0}" << 0.66;
-        QTest::newRow("negative factor") << "DTF: {velocity_factor: -1}" << 0.66;
+        // Taken into the DTF page's 0.1 .. 1, as the JNX window does.
+        QTest::newRow("zero factor") << "DTF: {domain: 0, velocity_factor: 0}" << 0.1;
+        QTest::newRow("negative factor") << "DTF: {velocity_factor: -1}" << 0.1;
         QTest::newRow("not a number") << "DTF: {velocity_factor: .nan, start: .nan}" << 0.66;
         QTest::newRow("usable factor") << "DTF: {velocity_factor: 0.7}" << 0.7;
     }

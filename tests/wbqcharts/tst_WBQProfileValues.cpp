@@ -1,5 +1,7 @@
 #include "charts/WBQ/ZWBQChartConfig.h"
+#include "charts/WBQ/config/WBQConfigDTF.h"
 #include "charts/WBQ/config/WBQConfigGridStep.h"
+#include "charts/WBQ/config/WBQConfigLoss.h"
 #include "charts/WBQ/config/WBQConfigPhase.h"
 #include "charts/WBQ/config/WBQConfigSWRCircular.h"
 #include "charts/WBQ/config/WBQConfigSWRLine.h"
@@ -33,6 +35,12 @@ double valueOf(const ZWBQChartConfig& config, const QString& quantity)
         return config.getSWRLineConfig()->getGridStep();
     if (quantity == QLatin1String("swr limit"))
         return config.getSWRLineConfig()->getLimitLineValue();
+    if (quantity == QLatin1String("cable length"))
+        return config.getLossConfig()->getCableLength();
+    if (quantity == QLatin1String("zoom"))
+        return config.getSWRCircularConfig(ZChart::WBQ::EWBQChartType::SMITH)->getZoomFactor();
+    if (quantity == QLatin1String("velocity factor"))
+        return config.getDTFConfig()->getVelocityFactor();
     if (quantity == QLatin1String("smith limit"))
         return config.getSWRCircularConfig(ZChart::WBQ::EWBQChartType::SMITH)->getLimitLineValue();
     return config.getSWRLineConfig()->getRefLevel();
@@ -40,8 +48,8 @@ double valueOf(const ZWBQChartConfig& config, const QString& quantity)
 
 } // namespace
 
-// Grid steps, reference levels and SWR limits written into a profile by
-// hand: each is taken into what the chart-settings page offers, with one
+// Grid steps, reference levels, SWR limits and the DTF velocity factor
+// written into a profile by hand: each is taken into what the chart-settings page offers, with one
 // warning, so no axis collapses or turns over and no limit is drawn that the
 // page cannot show.
 class TestWBQProfileValues : public QObject {
@@ -110,6 +118,42 @@ private slots:
             << QStringLiteral("SMITH: {limit_line_val: 0, is_limit_line_enabled: 1, zoom_factor: 1}") << "smith limit" << 1.0 << 1;
         QTest::newRow("smith limit usable")
             << QStringLiteral("SMITH: {limit_line_val: 2.5, is_limit_line_enabled: 1, zoom_factor: 1}") << "smith limit" << 2.5 << 0;
+        // The DTF page offers 0.1 .. 1; no number gives the restore's 0.66.
+        const auto dtf = [](const char* factor) {
+            return QStringLiteral("DTF: {domain: 1, start: 0, stop: 50, velocity_factor: %1}").arg(QLatin1String(factor));
+        };
+        QTest::newRow("velocity factor 2") << dtf("2") << "velocity factor" << 1.0 << 1;
+        QTest::newRow("velocity factor 50") << dtf("50") << "velocity factor" << 1.0 << 1;
+        QTest::newRow("velocity factor 1e300") << dtf("1.0e+300") << "velocity factor" << 1.0 << 1;
+        QTest::newRow("velocity factor inf") << dtf(".inf") << "velocity factor" << 1.0 << 1;
+        QTest::newRow("velocity factor 1e-300") << dtf("1.0e-300") << "velocity factor" << 0.1 << 1;
+        QTest::newRow("velocity factor 0") << dtf("0") << "velocity factor" << 0.1 << 1;
+        QTest::newRow("velocity factor -1") << dtf("-1") << "velocity factor" << 0.1 << 1;
+        QTest::newRow("velocity factor nan") << dtf(".nan") << "velocity factor" << 0.66 << 1;
+        QTest::newRow("velocity factor usable") << dtf("0.7") << "velocity factor" << 0.7 << 0;
+        QTest::newRow("velocity factor 1") << dtf("1") << "velocity factor" << 1.0 << 0;
+        // The loss page offers 1 .. 1000 m; the Smith page a zoom of 0.5 .. 10.
+        // No number, or an unknown loss kind, keeps the value in use.
+        QTest::newRow("cable length 0")
+            << QStringLiteral("LOSS: {domain: 1, cable_length: 0}") << "cable length" << 1.0 << 1;
+        QTest::newRow("cable length 0.5")
+            << QStringLiteral("LOSS: {domain: 1, cable_length: 0.5}") << "cable length" << 1.0 << 1;
+        QTest::newRow("cable length 1e300")
+            << QStringLiteral("LOSS: {domain: 1, cable_length: 1.0e+300}") << "cable length" << 1000.0 << 1;
+        QTest::newRow("cable length nan")
+            << QStringLiteral("LOSS: {domain: 1, cable_length: .nan}") << "cable length" << 1.0 << 1;
+        QTest::newRow("loss domain 7")
+            << QStringLiteral("LOSS: {domain: 7, cable_length: 20}") << "cable length" << 20.0 << 1;
+        QTest::newRow("cable length usable")
+            << QStringLiteral("LOSS: {domain: 1, cable_length: 20}") << "cable length" << 20.0 << 0;
+        QTest::newRow("zoom 0")
+            << QStringLiteral("SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 0}") << "zoom" << 0.5 << 1;
+        QTest::newRow("zoom 1e300")
+            << QStringLiteral("SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 1.0e+300}") << "zoom" << 10.0 << 1;
+        QTest::newRow("zoom nan")
+            << QStringLiteral("SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: .nan}") << "zoom" << 1.0 << 1;
+        QTest::newRow("zoom usable")
+            << QStringLiteral("SMITH: {limit_line_val: 2, is_limit_line_enabled: 0, zoom_factor: 2}") << "zoom" << 2.0 << 0;
     }
     void gridValuesTakenIntoThePage()
     {

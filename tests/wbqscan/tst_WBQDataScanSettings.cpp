@@ -134,29 +134,33 @@ private slots:
         QVERIFY(!settings->contains(scanGroup()));
     }
 
-    // Values from a profile are clamped at the door.
+    // Values from a profile are clamped at the door, each with one warning
+    // (the profile's own when the text is no such number).
     void restoreClampsValues_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("property");
         QTest::addColumn<double>("expected");
+        QTest::addColumn<int>("warned");
 
-        QTest::newRow("points above the sweep arrays") << "points_amount" << "50000" << "points" << 1000.0;
-        QTest::newRow("points past 32 bits") << "points_amount" << "4294967297" << "points" << 1000.0;
-        QTest::newRow("negative points") << "points_amount" << "-5" << "points" << 1000.0;
-        QTest::newRow("one point") << "points_amount" << "1" << "points" << 2.0;
-        QTest::newRow("points not a number") << "points_amount" << "abc" << "points" << 1000.0;
-        QTest::newRow("points 500") << "points_amount" << "500" << "points" << 500.0;
-        QTest::newRow("delay above") << "el_delay_value" << "12000" << "el_delay" << 9999.0;
-        QTest::newRow("delay below") << "el_delay_value" << "-20000" << "el_delay" << -9999.0;
-        QTest::newRow("resistance below") << "ref_resist_value" << "10" << "ref_resist" << 25.0;
-        QTest::newRow("resistance above") << "ref_resist_value" << "300" << "ref_resist" << 100.0;
-        QTest::newRow("window 0") << "time_avg_window_size" << "0" << "window" << 1.0;
-        QTest::newRow("window 250") << "time_avg_window_size" << "250" << "window" << 100.0;
-        QTest::newRow("start whole hertz") << "start_hz" << "1500000000" << "start" << 1.5e9;
-        QTest::newRow("start with a fraction") << "start_hz" << "1500000000.5" << "start" << 1e9;
-        QTest::newRow("cw value") << "cw_mode_value_hz" << "2400000000" << "cw" << 2.4e9;
+        QTest::newRow("points above the sweep arrays") << "points_amount" << "50000" << "points" << 1000.0 << 1;
+        QTest::newRow("points past 32 bits") << "points_amount" << "4294967297" << "points" << 1000.0 << 1;
+        QTest::newRow("negative points") << "points_amount" << "-5" << "points" << 1000.0 << 1;
+        QTest::newRow("one point") << "points_amount" << "1" << "points" << 2.0 << 1;
+        QTest::newRow("points not a number") << "points_amount" << "abc" << "points" << 1000.0 << 1;
+        QTest::newRow("points 500") << "points_amount" << "500" << "points" << 500.0 << 0;
+        QTest::newRow("delay above") << "el_delay_value" << "12000" << "el_delay" << 9999.0 << 1;
+        QTest::newRow("delay below") << "el_delay_value" << "-20000" << "el_delay" << -9999.0 << 1;
+        QTest::newRow("resistance below") << "ref_resist_value" << "10" << "ref_resist" << 25.0 << 1;
+        QTest::newRow("resistance above") << "ref_resist_value" << "300" << "ref_resist" << 100.0 << 1;
+        QTest::newRow("resistance 65535") << "ref_resist_value" << "65535" << "ref_resist" << 100.0 << 1;
+        QTest::newRow("window 0") << "time_avg_window_size" << "0" << "window" << 1.0 << 1;
+        QTest::newRow("window 250") << "time_avg_window_size" << "250" << "window" << 100.0 << 1;
+        QTest::newRow("window 65535") << "time_avg_window_size" << "65535" << "window" << 100.0 << 1;
+        QTest::newRow("start whole hertz") << "start_hz" << "1500000000" << "start" << 1.5e9 << 0;
+        QTest::newRow("start with a fraction") << "start_hz" << "1500000000.5" << "start" << 1e9 << 1;
+        QTest::newRow("cw value") << "cw_mode_value_hz" << "2400000000" << "cw" << 2.4e9 << 0;
     }
     void restoreClampsValues()
     {
@@ -164,10 +168,19 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, property);
         QFETCH(double, expected);
+        QFETCH(int, warned);
 
         writeScanKey(key, text);
+        TestSupport::LogCapture log;
         ds()->restoreSettings();
         QCOMPARE(this->property(property), expected);
+        // The restore's own lines of the channel are not about the profile.
+        QStringList told;
+        for (const QString& text : log.texts(QtWarningMsg)) {
+            if (text.contains(QLatin1String("in the profile")) || text.contains(QLatin1String("ZSettings >> key")))
+                told << text;
+        }
+        QVERIFY2(told.size() == warned, qPrintable(told.join('\n')));
     }
 
     // The restore puts the scan on S11 and empties the buffers.

@@ -540,15 +540,23 @@ void MainWindow::restoreSettings()
     int arrangement = settings.value(KEY_CHART_ARRANGEMENT, default_arrangement);
     // A hand-edited or older profile may name an arrangement or a view that
     // this class does not have: the defaults stand in for them.
-    if (arrangement < 0 || arrangement >= arrangement_count)
+    if (arrangement < 0 || arrangement >= arrangement_count) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> chart arrangement %1 in the profile is not offered, %2 taken")
+                                    .arg(arrangement)
+                                    .arg(default_arrangement);
         arrangement = default_arrangement;
+    }
     applyChartArrangement(arrangement);
     int selected = settings.value(KEY_SELECTED_CHARTVIEW, 0);
     settings.endGroup();
-    if (selected < 0 || selected >= _chart_views_group.size())
-        selected = 0;
     if (_chart_views_group.isEmpty())
         return;
+    if (selected < 0 || selected >= _chart_views_group.size()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> selected chart view %1 in the profile is not shown, 0 taken").arg(selected);
+        selected = 0;
+    }
     ZChart::Abstract::AChartView* view = _chart_views_group.at(selected);
     if (view)
         QTimer::singleShot(SELECT_RESTORED_VIEW_DELAY_MS, this, [view] { view->selectView(); });

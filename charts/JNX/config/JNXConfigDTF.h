@@ -14,19 +14,14 @@ namespace JNX {
 namespace Config {
 
 // The distance-to-fault window over the JNX data scan's sweep: the WBQ
-// window, with its time range (N - 1) / (2 span), and a stored velocity
-// factor limited to 0.1 .. 1.
+// window, with its time range (N - 1) / (2 span).
 class JNXConfigDTF : public WBQ::Config::WBQConfigDTF {
 public:
-    static constexpr double MIN_VELOCITY_FACTOR = 0.1;
-    static constexpr double MAX_VELOCITY_FACTOR = 1.0;
-
     explicit JNXConfigDTF(const QString& name);
     ~JNXConfigDTF() override;
 
 protected:
     const ZData::Abstract::ARangeSliced* scanRange() const override;
-    double restoredVelocityFactor(double stored) const override;
 
 private:
     ZData::JNX::SJNXDataScan* _jnx_ds = nullptr;

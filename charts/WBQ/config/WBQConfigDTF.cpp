@@ -5,6 +5,8 @@
 #include "core/services/WBQ/WBQServices.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,11 +20,6 @@ namespace {
 double clampTo(double x, double lo, double hi)
 {
     return std::max(std::min(x, hi), lo);
-}
-
-double finiteOr(double value, double fallback)
-{
-    return std::isfinite(value) ? value : fallback;
 }
 
 } // namespace
@@ -198,7 +195,13 @@ const ZData::Abstract::ARangeSliced* WBQConfigDTF::scanRange() const
 
 double WBQConfigDTF::restoredVelocityFactor(double stored) const
 {
-    return (stored > 0.0 && std::isfinite(stored)) ? stored : RESTORED_VELOCITY_FACTOR;
+    if (std::isnan(stored)) {
+        qWarning().noquote() << QStringLiteral("%1 >> velocity_factor in the profile is not a number, %2 taken")
+                                    .arg(getName())
+                                    .arg(RESTORED_VELOCITY_FACTOR);
+        return RESTORED_VELOCITY_FACTOR;
+    }
+    return fittedToPage("velocity_factor", stored, MIN_VELOCITY_FACTOR, MAX_VELOCITY_FACTOR);
 }
 
 void WBQConfigDTF::updateFromScanRange()
@@ -251,11 +254,25 @@ void WBQConfigDTF::restoreSettings(ZCore::ZSettings& settings)
     if (!settings.isEmpty()) {
         const auto domain = settings.value<uint16_t>(QStringLiteral("domain"), 0);
         _domain = domain == uint16_t(EWBQDTFDomain::DISTANCE) ? EWBQDTFDomain::DISTANCE : EWBQDTFDomain::TIME;
+        if (domain != uint16_t(_domain))
+            qWarning().noquote() << QStringLiteral("%1 >> domain %2 in the profile is not offered, %3 taken")
+                                        .arg(getName())
+                                        .arg(domain)
+                                        .arg(uint16_t(_domain));
         _velocity_factor = restoredVelocityFactor(
             settings.value<double>(QStringLiteral("velocity_factor"), RESTORED_VELOCITY_FACTOR));
         updateFromScanRange();
-        const double start = finiteOr(settings.value<double>(QStringLiteral("start"), 0.0), 0.0);
-        const double stop = finiteOr(settings.value<double>(QStringLiteral("stop"), 1000.0), 1000.0);
+        const auto finite_key = [&](const char* key, double fallback) {
+            const double value = settings.value<double>(QLatin1String(key), fallback);
+            if (std::isfinite(value))
+                return value;
+            qWarning().noquote() << QStringLiteral("%1 >> %2 in the profile is not a finite number, %3 taken")
+                                        .arg(getName(), QLatin1String(key))
+                                        .arg(fallback);
+            return fallback;
+        };
+        const double start = finite_key("start", 0.0);
+        const double stop = finite_key("stop", 1000.0);
         // A view saved before it ever had a window stores an empty one:
         // that is no window to keep.
         if (stop > start) {

@@ -25,6 +25,9 @@ class WBQConfigDTF : public WBQConfigBase, public ZCore::IComponentSettings {
 public:
     static constexpr double SPEED_OF_LIGHT = 299792458.0;
     static constexpr double RESTORED_VELOCITY_FACTOR = 0.66;
+    // What the DTF page offers; the distances are scaled by the factor.
+    static constexpr double MIN_VELOCITY_FACTOR = 0.1;
+    static constexpr double MAX_VELOCITY_FACTOR = 1.0;
 
     // The window over the WBQ data scan's sweep.
     explicit WBQConfigDTF(const QString& name);
@@ -88,12 +91,13 @@ protected:
 
     // The sweep the window follows; null when there is none.
     virtual const ZData::Abstract::ARangeSliced* scanRange() const;
-    // The velocity factor a profile's stored value gives.
-    virtual double restoredVelocityFactor(double stored) const;
 
 private:
     double timeRangeNs() const { return _time_range * 1e9; }
     double minWindowNs() const { return _min_window * 1e9; }
+    // The stored factor taken into what the page offers, with one warning;
+    // one that is no number gives the restore's default.
+    double restoredVelocityFactor(double stored) const;
     // A factor that is not a positive number converts as 1, so no
     // conversion divides by zero.
     double usableVelocityFactor() const;

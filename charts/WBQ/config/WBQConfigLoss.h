@@ -11,6 +11,10 @@ namespace Config {
 // Cable loss: in dB, or in dB per metre of the given cable length.
 class WBQConfigLoss : public WBQConfigBase, public ZCore::IComponentSettings {
 public:
+    // The cable lengths the loss page offers, in metres.
+    static constexpr double MIN_CABLE_LENGTH = 1.0;
+    static constexpr double MAX_CABLE_LENGTH = 1000.0;
+
     explicit WBQConfigLoss(const QString& name);
     ~WBQConfigLoss() override;
 

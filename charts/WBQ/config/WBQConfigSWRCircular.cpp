@@ -1,5 +1,7 @@
 #include "WBQConfigSWRCircular.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,8 +32,12 @@ void WBQConfigSWRCircular::restoreSettings(ZCore::ZSettings& settings)
         // not a number keeps the one in use, any other is taken into the
         // page's range.
         const double zoom = readKey<double>(settings, "zoom_factor");
-        if (!std::isnan(zoom))
-            _zoom_factor = std::max(MIN_ZOOM_FACTOR, std::min(zoom, MAX_ZOOM_FACTOR));
+        if (std::isnan(zoom))
+            qWarning().noquote() << QStringLiteral("%1 >> zoom_factor in the profile is not a number, %2 kept")
+                                        .arg(getName())
+                                        .arg(_zoom_factor);
+        else
+            _zoom_factor = fittedToPage("zoom_factor", zoom, MIN_ZOOM_FACTOR, MAX_ZOOM_FACTOR);
     });
 }
 

@@ -350,12 +350,20 @@ void SFQTDataScan::restoreSettings()
     const quint32 points = settings.value<quint32>(kPointsAmount, quint32(DEFAULT_POINTS));
     const quint16 per_request = settings.value<quint16>(kPointsPerRequest, FALLBACK_POINTS_PER_REQUEST);
     settings.endGroup();
+    // The counts are held to what the sweep can run; one held is told.
+    const auto told = [this](const QString& key, quint32 stored, quint32 taken) {
+        if (taken != stored)
+            qWarning().noquote() << tag()
+                                 << QStringLiteral(">> %1 %2 in the profile cannot be swept, %3 taken").arg(key).arg(stored).arg(taken);
+    };
     if (_range) {
         _range->setStart(ZCore::TFrequency(double(start_hz)), false);
         _range->setStop(ZCore::TFrequency(double(stop_hz)), false);
         _range->setPoints(points, true);
+        told(kPointsAmount, points, _range->getPoints());
     }
     FQTRangeSliced::setPointsPerRequest(per_request);
+    told(kPointsPerRequest, per_request, FQTRangeSliced::getPointsPerRequest());
 }
 
 } // namespace FQT

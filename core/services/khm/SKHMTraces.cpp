@@ -275,7 +275,13 @@ void SKHMTraces::restoreSettings()
 
 void SKHMTraces::restoreHolderPalette(ZCore::ZSettings& settings)
 {
-    _holder_palette = static_cast<quint8>(settings.value<qint64>(kPalette, 0) & 0xFF);
+    // The traces page offers the four colours and the custom one; another
+    // number would keep whatever colour the holder had.
+    const qint64 palette = settings.value<qint64>(kPalette, 0);
+    if (palette < 0 || palette > PALETTE_CUSTOM)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> trace_holder_palette %1 in the profile is not offered, 0 taken").arg(palette);
+    _holder_palette = palette < 0 || palette > PALETTE_CUSTOM ? quint8(0) : quint8(palette);
     _holder_custom_enabled = settings.value<bool>(kCustomEnabled, false);
     if (!_holder_custom_enabled)
         return;

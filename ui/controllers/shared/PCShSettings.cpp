@@ -391,7 +391,8 @@ void PCShSettings::applyStoredTheme(ZData::EDeviceClasses device_class)
         stored.beginGroup(group(ZCore::ESettingsGroups::General));
         theme_index = stored.value(KEY_THEME_INDEX, 0);
     }
-    applyTheme(theme_index);
+    // Told when the profile is restored.
+    applyTheme(theme_index == 1 ? 1 : 0);
 }
 
 void PCShSettings::generateDefaultSettings()
@@ -478,8 +479,14 @@ void PCShSettings::restoreSettings()
     _load_folder = load_path;
     if (_load_dialog)
         _load_dialog->setDirectory(load_path);
-    const int theme_index = settings.value(KEY_THEME_INDEX, 0);
+    int theme_index = settings.value(KEY_THEME_INDEX, 0);
     settings.endGroup();
+    // The page offers the light (0) and the dark (1) theme.
+    if (theme_index < 0 || theme_index > 1) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> theme_index %1 in the profile is not offered, 0 taken").arg(theme_index);
+        theme_index = 0;
+    }
     if (_ui) {
         QComboBox* theme = _ui->comb_sh_settings_theme;
         theme->blockSignals(true);

@@ -6,6 +6,10 @@
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/ds/WBQScanCWMode.h"
+#include "core/services/WBQ/ds/WBQScanPostProcess.h"
+#include "core/services/abstract/AScanAccumulator.h"
+
+#include <QDebug>
 
 namespace ZData {
 namespace WBQ {
@@ -29,6 +33,22 @@ const char* const kTimeAvgNoteText = "Amount of scan passes to calculate an aver
 QString scanGroup()
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
+}
+
+// A stored number taken into what the scan page offers, with one warning
+// when it had to move.
+template <typename T>
+T fittedToPage(const QString& key, T stored, T lo, T hi)
+{
+    const T taken = qBound(lo, stored, hi);
+    if (taken != stored)
+        qWarning().noquote() << QStringLiteral("WBQDataScanSettings >> %1 %2 in the profile is outside %3 .. %4, %5 taken")
+                                    .arg(key)
+                                    .arg(stored)
+                                    .arg(lo)
+                                    .arg(hi)
+                                    .arg(taken);
+    return taken;
 }
 
 } // namespace
@@ -78,13 +98,17 @@ WBQDataScanSettings::TValues WBQDataScanSettings::read(ZCore::ZSettings& setting
     // Frequencies and the CW value are stored as whole hertz.
     values.start_hz = double(settings.value<quint64>(kStartHz, quint64(values.start_hz)));
     values.stop_hz = double(settings.value<quint64>(kEndHz, quint64(values.stop_hz)));
-    values.points = qBound(quint32(2), settings.value<quint32>(kPointsAmount, values.points), max_points);
-    values.el_delay_ps = settings.value<qint32>(kElDelayValue, values.el_delay_ps);
+    values.points = fittedToPage(kPointsAmount, settings.value<quint32>(kPointsAmount, values.points), quint32(2),
+                                 max_points);
+    values.el_delay_ps = fittedToPage(kElDelayValue, settings.value<qint32>(kElDelayValue, values.el_delay_ps),
+                                      -WBQScanPostProcess::EL_DELAY_LIMIT_PS, WBQScanPostProcess::EL_DELAY_LIMIT_PS);
     values.el_delay_enabled = settings.value<bool>(kElDelayEnabled, values.el_delay_enabled);
     values.cw_hz = double(settings.value<quint64>(kCwModeValueHz, quint64(values.cw_hz)));
-    values.window_size = settings.value<quint16>(kTimeAvgWindowSize, values.window_size);
+    values.window_size = fittedToPage(kTimeAvgWindowSize, settings.value<quint16>(kTimeAvgWindowSize, values.window_size),
+                                      quint16(1), ZData::Abstract::AScanAccumulator::MAX_WINDOW_SIZE);
     values.time_avg_enabled = settings.value<bool>(kTimeAvgEnabled, values.time_avg_enabled);
-    values.ref_resist = settings.value<quint16>(kRefResistValue, values.ref_resist);
+    values.ref_resist = fittedToPage(kRefResistValue, settings.value<quint16>(kRefResistValue, values.ref_resist),
+                                     WBQScanPostProcess::REF_RESIST_MIN, WBQScanPostProcess::REF_RESIST_MAX);
     values.ref_resist_enabled = settings.value<bool>(kRefResistEnabled, values.ref_resist_enabled);
     settings.endGroup();
     return values;

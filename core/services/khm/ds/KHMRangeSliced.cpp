@@ -119,7 +119,10 @@ void KHMRangeSliced::restoreSettings(ZCore::ZSettings& settings)
     setStart(TFrequency(double(start)), false);
     setStop(TFrequency(double(stop)), false);
 
-    _bw_index = quint8(settings.value<quint16>(kBWIndex, 0));
+    // The indices are checked against the device's lists before they are
+    // sent: one too large for a byte must not wrap into a listed one.
+    const auto byteOf = [](quint16 stored) { return quint8(qMin<quint16>(stored, 255)); };
+    _bw_index = byteOf(settings.value<quint16>(kBWIndex, 0));
     emit signalChangedBWIndex();
     // The scan page offers speed and precision; the mode goes to the
     // instrument with every slice.
@@ -129,7 +132,7 @@ void KHMRangeSliced::restoreSettings(ZCore::ZSettings& settings)
                              << QStringLiteral(">> scan mode %1 in the profile is not offered, 0 taken").arg(scan_mode);
     _scan_mode = scan_mode < SCAN_MODES ? quint8(scan_mode) : quint8(0);
     emit signalChangedScanMode();
-    _rfi_index = quint8(settings.value<quint16>(kRFIIndex, 0));
+    _rfi_index = byteOf(settings.value<quint16>(kRFIIndex, 0));
     emit signalChangedRFIIndex();
 
     // The normal point count; the slicing starts over.

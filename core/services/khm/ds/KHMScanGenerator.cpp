@@ -150,6 +150,18 @@ quint8 KHMScanGenerator::offeredRFOIndex(quint16 stored) const
     return index;
 }
 
+// The generator page offers the three modes only; another stored value is
+// no mode, not S21.
+quint8 KHMScanGenerator::offeredMode(quint16 stored) const
+{
+    if (stored <= S21)
+        return quint8(stored);
+    const quint8 mode = quint8(EKHMGeneratorMode::DISABLED);
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> generator mode %1 in the profile is not offered, %2 taken").arg(stored).arg(mode);
+    return mode;
+}
+
 QByteArray KHMScanGenerator::setupPayload() const
 {
     QByteArray payload(PAYLOAD_SIZE, Qt::Uninitialized);
@@ -184,9 +196,17 @@ void KHMScanGenerator::restoreSettings(ZCore::ZSettings& settings)
     // mode its signal did not carry.
     const bool was_blocked = blockSignals(true);
     settings.beginGroup(kGroup);
-    setTargetFreq(TFrequency(double(settings.value<quint64>(kTargetFreq, quint64(DEFAULT_TARGET_HZ)))));
+    const quint64 stored_hz = settings.value<quint64>(kTargetFreq, quint64(DEFAULT_TARGET_HZ));
+    setTargetFreq(TFrequency(double(stored_hz)));
+    if (_target_freq.wholeHz() != stored_hz)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> target_freq %1 Hz in the profile is outside %2 .. %3 Hz, %4 Hz taken")
+                                    .arg(stored_hz)
+                                    .arg(_freq_min.wholeHz())
+                                    .arg(_freq_max.wholeHz())
+                                    .arg(_target_freq.wholeHz());
     setRFOIndex(offeredRFOIndex(settings.value<quint16>(kRFOIndex, DEFAULT_RFO_INDEX)));
-    setMode(quint8(settings.value<quint16>(kMode, 0)));
+    setMode(offeredMode(settings.value<quint16>(kMode, 0)));
     settings.endGroup();
     blockSignals(was_blocked);
 }

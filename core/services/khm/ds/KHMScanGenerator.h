@@ -75,6 +75,7 @@ signals:
 private:
     void assignMode(quint8 requested);
     quint8 offeredRFOIndex(quint16 stored) const;
+    quint8 offeredMode(quint16 stored) const;
 
     SKHMDataScan* _khm_ds = nullptr;
     SKHMDeviceParams* _khm_dp = nullptr;

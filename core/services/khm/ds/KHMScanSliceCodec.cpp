@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <limits>
 
 namespace ZData {
 namespace KHM {
@@ -47,7 +48,10 @@ int KHMScanSliceCodec::parseReply(const QByteArray& payload, QVector<KHMScanPoin
     KHMScanPoint* points = out.data();
     for (int k = 0; k < n; ++k) {
         points[k].frequency = floatAt(frequencies + 4 * k);
-        points[k].level = floatAt(levels + 4 * k);
+        // A level no instrument reports would spoil every average it
+        // joins: it is read as not measured.
+        const float level = floatAt(levels + 4 * k);
+        points[k].level = isMeasuredLevel(level) ? level : std::numeric_limits<float>::quiet_NaN();
     }
     return n;
 }

@@ -14,7 +14,8 @@ namespace DS {
 // and stop in hertz (64-bit), the point count (16-bit), then the bandwidth
 // index, scan mode and RF-input index (one byte each). The reply: n
 // frequencies in MHz, then n levels, single precision each, with n the
-// payload length / 8; bytes past 8 n are ignored.
+// payload length / 8; bytes past 8 n are ignored. A level that is not a
+// measured one (isMeasuredLevel) is read as NaN.
 class KHMScanSliceCodec {
 public:
     static constexpr int REQUEST_SIZE = 21;

@@ -27,8 +27,8 @@ public:
     using Base::Base;
 
     // The range the velocity factor is kept in: within (0, 1].
-    static constexpr double VF_MIN = 0.1;
-    static constexpr double VF_MAX = 1.0;
+    static constexpr double VF_MIN = ZChart::WBQ::Config::WBQConfigDTF::MIN_VELOCITY_FACTOR;
+    static constexpr double VF_MAX = ZChart::WBQ::Config::WBQConfigDTF::MAX_VELOCITY_FACTOR;
 
     // Each writes its value to the DTF object of the held view and notifies.
     void slotDomainChanged(int domain_val)

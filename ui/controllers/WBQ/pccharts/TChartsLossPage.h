@@ -39,7 +39,8 @@ protected:
         _cb_type->addItem(QString(), 1);
         _sb_length = Base::createSpinBox(this, QStringLiteral("sb_loss_length"));
         _sb_length->setDecimals(2);
-        _sb_length->setRange(1.0, 1000.0);
+        _sb_length->setRange(ZChart::WBQ::Config::WBQConfigLoss::MIN_CABLE_LENGTH,
+                             ZChart::WBQ::Config::WBQConfigLoss::MAX_CABLE_LENGTH);
         _sb_length->setSingleStep(5.0);
         grid->addLayout(Base::createFieldRow(_l_type, _cb_type), 0, 0);
         grid->addLayout(Base::createFieldRow(_l_length, _sb_length), 1, 0);
