@@ -1,0 +1,76 @@
+#include "KHMDataScanThrough.h"
+
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMDataScanAccumulator.h"
+#include "core/services/khm/ds/KHMDataScanProcessor.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanPipeline.h"
+
+namespace ZData {
+namespace KHM {
+namespace DS {
+
+KHMDataScanThrough::KHMDataScanThrough(SKHMDataScan& khm_ds)
+    : _khm_ds(khm_ds)
+{
+}
+
+void KHMDataScanThrough::takeFirstGrid()
+{
+    const KHMRangeSliced* first = _khm_ds.getRangeSliced(EKHMRangeNo::FIRST);
+    if (!first)
+        return;
+    _first_start_hz = first->getStart().hz();
+    _first_stop_hz = first->getStop().hz();
+    _first_points = first->getPointsCount();
+}
+
+void KHMDataScanThrough::checkFirstGrid()
+{
+    const KHMRangeSliced* first = _khm_ds.getRangeSliced(EKHMRangeNo::FIRST);
+    if (!first)
+        return;
+    const double start = first->getStart().hz();
+    const double stop = first->getStop().hz();
+    const quint16 points = first->getPointsCount();
+    if (start == _first_start_hz && stop == _first_stop_hz && points == _first_points)
+        return;
+    _first_start_hz = start;
+    _first_stop_hz = stop;
+    _first_points = points;
+    emit _khm_ds.signalFirstRangeLayoutChanged();
+}
+
+void KHMDataScanThrough::startedCalibration()
+{
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(true);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+}
+
+void KHMDataScanThrough::finishedCalibration()
+{
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(false);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
+    _khm_ds.clearDataScanProcessorData();
+    if (KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST)) {
+        acc->clear();
+        _khm_ds.setIsPaused(false, true);
+    }
+}
+
+void KHMDataScanThrough::droppedCalibration()
+{
+    // The next slice runs FIRST through a pipeline without the reference.
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(false);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+}
+
+} // namespace DS
+} // namespace KHM
+} // namespace ZData
