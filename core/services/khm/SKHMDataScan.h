@@ -59,7 +59,8 @@ class KHMScanGenerator;
 //   signalGeneratorOutputChanged when the generator's RF output was set: a
 //   reference holds for the output level it was taken at.
 // - a dropped reference or an abandoned capture ends the subtraction and
-//   the capture's bypass (SKHMCalibration::signalDroppedCalibration).
+//   the capture's bypass (SKHMCalibration::signalDroppedCalibration); the
+//   pass so far shows as received, and the pause state is announced.
 // - a capture or removal is started at the end of an iteration through
 //   requestRewind (FIRST) and resumes the loop with setIsPaused.
 // DS::KHMDataScanThrough does the scan's part of each step.

@@ -69,6 +69,18 @@ void KHMDataScanThrough::droppedCalibration()
     if (processor && processor->getPipeline())
         processor->getPipeline()->setBypass(false);
     _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    // The pass so far shows as received: under the dBm axis neither a point
+    // nor a marker may read a level the dropped reference corrected.
+    const KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST);
+    if (processor && acc && acc->hasData()) {
+        processor->process(acc->getData());
+        emit _khm_ds.signalProcessedScanRangeData(EKHMRangeNo::FIRST);
+    } else if (processor) {
+        processor->clearOutput();
+    }
+    // A capture resumes the sweep without a word, the pause button staying
+    // off while it runs: an abandoned one leaves the sweep as it goes on.
+    _khm_ds.setIsPaused(_khm_ds.isPaused(), true);
 }
 
 } // namespace DS
