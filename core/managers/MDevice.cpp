@@ -226,9 +226,9 @@ void MDevice::sendRequestNoReply(EDeviceCommands command, const QByteArray& payl
     }
 }
 
-void MDevice::sendDisconnect()
+void MDevice::sendDisconnect(EDisconnectCause cause)
 {
-    queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), 0, true);
+    queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), quint16(cause), true);
 }
 
 void MDevice::resendLast()
@@ -343,12 +343,28 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
         return;
     case C::DISCONNECT:
         // The element is gone with the queue.
-        processDisconnect(_resendsRanOut ? EDisconnectCause::STOPPED_ANSWERING : EDisconnectCause::REQUESTED);
+        processDisconnect(_resendsRanOut ? EDisconnectCause::STOPPED_ANSWERING
+                                         : EDisconnectCause(header.argument()));
         return;
     default:
         emit signalExternalPrepareProcessData(current_process);
         return;
     }
+}
+
+QString MDevice::disconnectText(EDisconnectCause cause)
+{
+    switch (cause) {
+    case EDisconnectCause::STOPPED_ANSWERING:
+        return QStringLiteral(">> limit of resends is exceeded. Disconnecting..");
+    case EDisconnectCause::REFUSED:
+        return QStringLiteral(">> device refused at start-up. Disconnecting..");
+    case EDisconnectCause::UPDATED:
+        return QStringLiteral(">> firmware sent, the device restarts. Disconnecting..");
+    case EDisconnectCause::USER:
+        break;
+    }
+    return QStringLiteral(">> disconnect asked for by the user. Disconnecting..");
 }
 
 void MDevice::processDisconnect(EDisconnectCause cause)
@@ -357,7 +373,7 @@ void MDevice::processDisconnect(EDisconnectCause cause)
     queue()->clear();
     if (tcpLink()->isOpen())
         tcpLink()->close();
-    qWarning().noquote() << tag() << ">> limit of resends is exceeded. Disconnecting..";
+    qWarning().noquote() << tag() << disconnectText(cause);
     _firmwareUpdate.clearImage();
     serialPort()->close(true);
     if (tcpLink()->isOpen())
@@ -409,7 +425,8 @@ void MDevice::slotProcessDeviceReply()
         return;
     case C::DISCONNECT:
         _resendsRanOut = true;
-        queue()->pushCommand(C::DISCONNECT, DM::CommandQueueElem::Prepare(), 1, false);
+        queue()->pushCommand(C::DISCONNECT, DM::CommandQueueElem::Prepare(),
+                             quint16(EDisconnectCause::STOPPED_ANSWERING), false);
         finish(element);
         return;
     default:
@@ -573,12 +590,12 @@ void MDevice::validateStartup()
 {
     if (_deviceInfo.id.isEmpty()) {
         showWarning("ql_device_startup_missing_id");
-        sendDisconnect();
+        sendDisconnect(EDisconnectCause::REFUSED);
         return;
     }
     if (_deviceInfo.fulltype == TDeviceInfo::UNKNOWN_FULLTYPE) {
         showWarning("ql_device_startup_missing_type_or_state");
-        sendDisconnect();
+        sendDisconnect(EDisconnectCause::REFUSED);
         return;
     }
     // The message promises a disconnection, and a device of unknown firmware
@@ -586,7 +603,7 @@ void MDevice::validateStartup()
     // fail it as 0.0.0 and be told to update).
     if (!_firmwareVersionAnswered || _deviceInfo.firmwareVersion.isFailed()) {
         showWarning("ql_device_startup_missing_firmware_version");
-        sendDisconnect();
+        sendDisconnect(EDisconnectCause::REFUSED);
         return;
     }
     const TDeviceTypeEntry& entry = _deviceInfo.typeEntry;

@@ -48,8 +48,10 @@ public:
     // Writes a frame that expects no answer (keep-alive); the receiver is
     // left as it is. Nothing happens when no link is open.
     void sendRequestNoReply(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    // Why the link is closed; DISCONNECT carries it as its argument.
+    enum class EDisconnectCause : quint16 { USER = 0, STOPPED_ANSWERING = 1, REFUSED = 2, UPDATED = 3 };
     // Pushes DISCONNECT urgently.
-    void sendDisconnect();
+    void sendDisconnect(EDisconnectCause cause = EDisconnectCause::USER);
     // Sends the last request again, with a new header.
     void resendLast();
 
@@ -144,10 +146,9 @@ private:
     void processFirmwareVersion(const TDeviceReply& reply);
     void processOptions(const TDeviceReply& reply);
     void processStartupFinished(DM::CommandQueueElem* element);
-    // Why the link is closed: asked for (a refused start-up, the user, the
-    // end of a firmware update), or the resends of a request ran out.
-    enum class EDisconnectCause { REQUESTED, STOPPED_ANSWERING };
     void processDisconnect(EDisconnectCause cause);
+    // The log line of a disconnection; an unknown cause reads as the user's.
+    static QString disconnectText(EDisconnectCause cause);
 
     QHash<quint16, TDeviceTypeEntry> _deviceTypes;
     TDeviceInfo _deviceInfo;

@@ -272,7 +272,8 @@ void MDeviceFirmwareUpdate::processUpdateReply(DM::CommandQueueElem* element, co
                                 false);
         }
         queue()->pushServerCommand(EDeviceCommands::S_CLEAR_UPDATE_CACHE, false);
-        queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), 0, false);
+        queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(),
+                             quint16(MDevice::EDisconnectCause::UPDATED), false);
         finish(element);
         return;
     }

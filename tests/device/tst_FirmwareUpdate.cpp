@@ -306,7 +306,7 @@ private slots:
         const QStringList lines = log.texts();
         const int last_chunk = lines.indexOf("MDevice >> sendUpdateChunk: idx=2, size=1");
         const int cleared = lines.indexOf("MServer >> cleared update cache");
-        const int disconnect = lines.indexOf("MDevice >> limit of resends is exceeded. Disconnecting..");
+        const int disconnect = lines.indexOf("MDevice >> firmware sent, the device restarts. Disconnecting..");
         QVERIFY(last_chunk >= 0 && last_chunk < cleared && cleared < disconnect);
         QVERIFY(MServer::instance()->updateFile().isEmpty());
         QVERIFY(log.contains(QtInfoMsg, "MDevice <== MServer >> got update"));

@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(dialogTexts(), QStringList{qtTrId(qPrintable(dialog_id))});
         if (!warning.isEmpty())
             QVERIFY(log.contains(QtWarningMsg, warning));
-        QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
+        QVERIFY(log.contains(QtWarningMsg, "MDevice >> device refused at start-up. Disconnecting.."));
         QVERIFY(!sentCommands().contains(code(EDeviceCommands::D_GET_OPTIONS)));
         QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::DEFAULT);
     }
@@ -531,17 +531,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("id_reply"); // empty: the model's own
         QTest::addColumn<int>("bad_crcs");
+        QTest::addColumn<bool>("user");
         QTest::addColumn<int>("stopped_answering");
-        QTest::newRow("refused start-up") << QByteArray(8, '\1') << 0 << 0;
-        QTest::newRow("third failure in a row") << QByteArray() << 3 << 1;
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("refused start-up") << QByteArray(8, '\1') << 0 << false << 0
+                                          << "MDevice >> device refused at start-up. Disconnecting..";
+        QTest::newRow("third failure in a row") << QByteArray() << 3 << false << 1
+                                                << "MDevice >> limit of resends is exceeded. Disconnecting..";
+        QTest::newRow("user's disconnect") << QByteArray() << 0 << true << 0
+                                           << "MDevice >> disconnect asked for by the user. Disconnecting..";
     }
-    // Both close the link; only an instrument whose resends ran out is
-    // said to have stopped answering (a refused one did answer).
+    // Each closes the link and logs its own cause; only an instrument whose
+    // resends ran out is said to have stopped answering (a refused one did
+    // answer).
     void stoppedAnsweringOnlyWhenTheResendsRanOut()
     {
         QFETCH(QByteArray, id_reply);
         QFETCH(int, bad_crcs);
+        QFETCH(bool, user);
         QFETCH(int, stopped_answering);
+        QFETCH(QString, logged);
         QVERIFY(plug(FakeDeviceModel::wbq()));
         if (!id_reply.isEmpty())
             _instrument->setCommandHandler(code(EDeviceCommands::D_GET_DEVICE_ID),
@@ -552,12 +561,19 @@ private slots:
             _instrument->injectFault(Fault::BadCrc, bad_crcs);
         QSignalSpy stopped(device(), &MDevice::signalDeviceStoppedAnswering);
         TestSupport::LogCapture log;
-        QVERIFY(startUpUntilClosed());
+        if (user) {
+            QVERIFY(startUp());
+            QSignalSpy closed(link(), &SerialPort::signalClosed);
+            device()->sendDisconnect();
+            QVERIFY(!closed.isEmpty() || closed.wait(WAIT_MS));
+        } else {
+            QVERIFY(startUpUntilClosed());
+        }
         // Whatever the start-up left in the queue has run by now.
         QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
         QVERIFY(!link()->isOpen());
         QCOMPARE(stopped.count(), stopped_answering);
-        QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
+        QVERIFY2(log.contains(QtWarningMsg, logged), qPrintable(log.texts().join(QLatin1Char('\n'))));
     }
 
     void requestsWithoutLinkAreDropped()

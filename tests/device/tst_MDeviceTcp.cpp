@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!tcp()->isOpen());
         QVERIFY(!closing.isEmpty());
         QVERIFY(CommandQueue::instance()->isEmpty());
-        QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
+        QVERIFY(log.contains(QtWarningMsg, "MDevice >> disconnect asked for by the user. Disconnecting.."));
 
         // Nothing is sent any more.
         log.clear();

@@ -408,19 +408,26 @@ private slots:
     // says the connection was lost, and the calibration indicator shows
     // what the next connection starts with. The slot cut while written
     // keeps its range and VCO tables; read back later it is refused, not
-    // shown as a calibration.
+    // shown as a calibration. "Loaded from" names the calibration then in
+    // use, also when a refused read had said the factory one was.
     void stepCutByAHungInstrument_data()
     {
         QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("refused_read_before");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("letters");
-        QTest::newRow("read") << QStringLiteral("read") << QStringLiteral("slot #1") << QStringLiteral("SOL");
-        QTest::newRow("write") << QStringLiteral("write") << QStringLiteral("slot #2") << QStringLiteral("SOL");
-        QTest::newRow("measure") << QStringLiteral("measure") << QStringLiteral("Open") << QStringLiteral("SOL");
+        QTest::newRow("read") << QStringLiteral("read") << false << QStringLiteral("slot #1") << QStringLiteral("SOL");
+        QTest::newRow("write") << QStringLiteral("write") << false << QStringLiteral("slot #2")
+                               << QStringLiteral("SOL");
+        QTest::newRow("measure") << QStringLiteral("measure") << false << QStringLiteral("Open")
+                                 << QStringLiteral("SOL");
+        QTest::newRow("measure after a refused read")
+            << QStringLiteral("measure") << true << QStringLiteral("Open") << QStringLiteral("SOL");
     }
     void stepCutByAHungInstrument()
     {
         QFETCH(QString, step);
+        QFETCH(bool, refused_read_before);
         QFETCH(QString, message);
         QFETCH(QString, letters);
         QVERIFY(_device->plug());
@@ -432,6 +439,17 @@ private slots:
         auto* indicator = _ui->sb_main->findChild<Ui::Components::JNX::JNXCalibIndicator*>();
         auto* process = _ui->sb_main->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
         QVERIFY(indicator && indicator->findChild<QTextEdit*>() && process);
+        QLabel* source = _ui->l_jnx_calib_loaded_source_name;
+        if (refused_read_before) {
+            _device->sweep()->injectFault(Cmd::F_READ_CALIB_VCO, FakeJnxSweep::Fault::WrongStart);
+            QSignalSpy read(calib()->getCalibTransfer(),
+                            &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedRequestCalibData);
+            _ui->comb_jnx_calib_slot->setCurrentIndex(0);
+            QTest::mouseClick(_ui->b_jnx_calib_download, Qt::LeftButton);
+            QVERIFY(read.wait(WAIT_MS));
+            QCOMPARE(source->text(), QStringLiteral("slot #1 unreadable, factory calibration in use"));
+            QVERIFY(JnxPagesFixture::pauseSweep());
+        }
         _dialogs->clear();
 
         // The instrument hangs at the first standard's points.
@@ -472,6 +490,8 @@ private slots:
         QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
         // The next connection restores the autosaved calibration.
         QCOMPARE(indicator->findChild<QTextEdit*>()->toPlainText(), letters);
+        QCOMPARE(source->text(), calib()->getCalibData()->getLoadedSlotText());
+        QVERIFY(!source->styleSheet().contains(QStringLiteral("255, 0, 0")));
 
         const FakeJnxSweep::Slot half = _device->sweep()->slot(2);
         QVERIFY(_device->reconnect());
@@ -720,7 +740,8 @@ private slots:
 
     // The presets count as the instrument reports it: what the 16-bit slot
     // number cannot carry is refused, a large count is cut to the parser's
-    // bound, and the window goes on answering. entries -1: refused.
+    // bound, and the window goes on answering. entries -1: refused, and the
+    // slots of the instrument before are gone with Get and Send.
     void presetsCountFromTheInstrument_data()
     {
         QTest::addColumn<QString>("option");
@@ -739,13 +760,21 @@ private slots:
         TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::jnx();
         QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
         model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QComboBox* slot_combo = _ui->comb_jnx_calib_slot;
+        if (entries < 0) {
+            // An instrument with slots came before.
+            QVERIFY(_device->plug());
+            QVERIFY(slot_combo->count() > 0);
+            _device->unplug();
+        }
         QVERIFY(_device->plug(model));
         openPage();
-        QComboBox* slot_combo = _ui->comb_jnx_calib_slot;
         const std::optional<quint32>& count = ZData::JNX::SJNXDeviceParams::instance()->getPresetsCount();
         if (entries < 0) {
             QVERIFY(!count.has_value());
-            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            QCOMPARE(slot_combo->count(), 0);
+            QVERIFY(!_ui->b_jnx_calib_download->isEnabled());
+            QVERIFY(!_ui->b_jnx_calib_upload->isEnabled());
             return;
         }
         QVERIFY(count.has_value());

@@ -130,9 +130,13 @@ class TestPCKHMGenerator : public QObject {
     }
 
     // Page, calibration service and the selected chart view tell the same
-    // about the through reference, and nothing is held.
+    // about the through reference, nothing is held, and the pause button
+    // matches the sweep.
     void verifyAgreement(bool calibrated)
     {
+        const bool paused = KhmPagesFixture::ds()->isPaused();
+        QCOMPARE(_ui->b_toggle_scan_pause->isEnabled(), !paused);
+        QCOMPARE(buttonColor(_ui->b_toggle_scan_pause), paused ? QColor(Qt::gray) : QColor(Qt::green));
         QCOMPARE(SKHMCalibration::instance()->isCalibrated(), calibrated);
         QVERIFY(!SKHMCalibration::instance()->isCapturing());
         QCOMPARE(KhmPagesFixture::ds()->isPostProcessApplied(ZData::KHM::EKHMScanPP::THROUGH_CALIBRATION)
@@ -390,6 +394,14 @@ private slots:
         SKHMCalibration* calib = SKHMCalibration::instance();
         QSignalSpy dropped(calib, &SKHMCalibration::signalDroppedCalibration);
         QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        // FIRST's points as shown and as received once the drop is heard.
+        QVector<KHMScanPoint> shown_at_drop;
+        QVector<KHMScanPoint> received_at_drop;
+        QObject drop_context;
+        connect(calib, &SKHMCalibration::signalDroppedCalibration, &drop_context, [&] {
+            KhmPagesFixture::ds()->copyRangeData(EKHMRangeNo::FIRST, shown_at_drop);
+            KhmPagesFixture::ds()->copyAccumulatorData(EKHMRangeNo::FIRST, received_at_drop);
+        });
 
         if (!during_capture) {
             captureThrough();
@@ -398,6 +410,9 @@ private slots:
             verifyAgreement(true);
             // The path the levels are read through from now on.
             _fixture->sweep()->setPath(FakeKhmSweep::Path::TwoPort);
+            // A few corrected slices into the pass.
+            QSignalSpy processed(KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalProcessedScanRangeData);
+            QVERIFY(QTest::qWaitFor([&] { return processed.size() >= 3; }, WAIT_MS));
             makeChange(change);
         } else {
             // Halfway through the capture's pass.
@@ -427,6 +442,14 @@ private slots:
             QCOMPARE(dropped.size(), 1);
             QCOMPARE(int(dropped.at(0).at(0).value<EKHMThroughDrop>()), reason);
             QCOMPARE(dropped.at(0).at(1).toBool(), during_capture);
+            // Under the dBm axis no point of the pass is left corrected.
+            QCOMPARE(shown_at_drop.size(), received_at_drop.size());
+            for (int i = 0; i < shown_at_drop.size(); ++i)
+                QVERIFY2(shown_at_drop.at(i).level == received_at_drop.at(i).level,
+                         qPrintable(QStringLiteral("point %1: %2 shown, %3 received")
+                                        .arg(i)
+                                        .arg(shown_at_drop.at(i).level)
+                                        .arg(received_at_drop.at(i).level)));
         }
         QCOMPARE(_ui->l_khm_gen_through_note->text(), note);
         if (change == QLatin1String("link"))

@@ -448,22 +448,38 @@ private slots:
 
     // The instrument stops answering during a slot read or a standard's
     // measurement: once the link is given up the step ends, the page takes
-    // presses again and says what was abandoned, and the status says the
-    // connection was lost.
+    // presses again and says what was abandoned, the status says the
+    // connection was lost, and "Loaded from" names the calibration now in
+    // use, also when a refused read had said the factory one was.
     void stepCutByAHungInstrument_data()
     {
         QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("refused_read_before");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read") << true << QStringLiteral("slot #2");
-        QTest::newRow("measure") << false << QStringLiteral("Open");
+        QTest::newRow("read") << true << false << QStringLiteral("slot #2");
+        QTest::newRow("measure") << false << false << QStringLiteral("Open");
+        QTest::newRow("measure after a refused read") << false << true << QStringLiteral("Open");
     }
     void stepCutByAHungInstrument()
     {
         QFETCH(bool, read);
+        QFETCH(bool, refused_read_before);
         QFETCH(QString, message);
         QVERIFY(_device->plug());
         calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
         openPage();
+        QLabel* source = _ui->l_wbq_calib_loaded_source_name;
+        if (refused_read_before) {
+            calibSlots()->setSlot(3, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+            calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_VCO,
+                                      FakeWbqCalibSlots::Fault::ShortByOne);
+            _ui->comb_wbq_calib_slot->setCurrentIndex(2);
+            QSignalSpy finished(calib()->getCalibTransfer(),
+                                &ZData::WBQ::CAL::WBQCalibTransfer::signalFinishedRequestCalibData);
+            QTest::mouseClick(_ui->b_wbq_calib_download, Qt::LeftButton);
+            QVERIFY(finished.wait(WAIT_MS));
+            QCOMPARE(source->text(), QStringLiteral("slot #3 unreadable, factory calibration in use"));
+        }
         QVERIFY(WbqInstrumentFixture::pauseSweep());
         _ui->comb_wbq_calib_slot->setCurrentIndex(1);
         _dialogs->clear();
@@ -500,6 +516,8 @@ private slots:
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         QCOMPARE(_dialogs->count(), 1);
         QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
+        QCOMPARE(source->text(), calib()->getCalibData()->getLoadedSlotText());
+        QVERIFY(!source->styleSheet().contains(QStringLiteral("255, 0, 0")));
 
         QVERIFY(_device->reconnect());
         for (QWidget* control : std::initializer_list<QWidget*>{_ui->b_wbq_calib_do_open, _ui->b_wbq_calib_download,
@@ -536,7 +554,8 @@ private slots:
 
     // The presets count as the instrument reports it: what the 16-bit slot
     // number cannot carry is refused, a large count is cut to the parser's
-    // bound, and the window goes on answering. entries -1: refused.
+    // bound, and the window goes on answering. entries -1: refused, and the
+    // slots of the instrument before are gone with Get and Send.
     void presetsCountFromTheInstrument_data()
     {
         QTest::addColumn<QString>("option");
@@ -555,13 +574,21 @@ private slots:
         TestSupport::FakeDeviceModel model = TestSupport::FakeDeviceModel::wbq();
         QVERIFY(model.options.contains(QRegularExpression(QStringLiteral("PR=\\d+"))));
         model.options.replace(QRegularExpression(QStringLiteral("PR=\\d+")), option);
+        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
+        if (entries < 0) {
+            // An instrument with slots came before.
+            QVERIFY(_device->plug());
+            QVERIFY(slot_combo->count() > 0);
+            _device->unplug();
+        }
         QVERIFY(_device->plug(model));
         openPage();
-        QComboBox* slot_combo = _ui->comb_wbq_calib_slot;
         const std::optional<quint32>& count = ZData::WBQ::SWBQDeviceParams::instance()->getPresetsCount();
         if (entries < 0) {
             QVERIFY(!count.has_value());
-            QVERIFY(slot_combo->count() <= int(ZData::DP::DPParsePR::MAX_PRESETS));
+            QCOMPARE(slot_combo->count(), 0);
+            QVERIFY(!_ui->b_wbq_calib_download->isEnabled());
+            QVERIFY(!_ui->b_wbq_calib_upload->isEnabled());
             return;
         }
         QVERIFY(count.has_value());

@@ -21,6 +21,7 @@
 #include "core/services/khm/ds/EKHMGeneratorMode.h"
 #include "core/services/khm/ds/KHMDataScanAccumulator.h"
 #include "core/services/khm/ds/KHMDataScanProcessor.h"
+#include "core/services/khm/ds/KHMDataScanThrough.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
 #include "core/services/khm/ds/KHMScanPipeline.h"
@@ -29,7 +30,6 @@
 #include <QDebug>
 #include <algorithm>
 #include <memory>
-#include <numeric>
 
 namespace ZData {
 namespace KHM {
@@ -87,6 +87,7 @@ void copyPoints(const QVector<DS::KHMScanPoint>& source, QVector<DS::KHMScanPoin
 } // namespace
 
 SKHMDataScan::SKHMDataScan()
+    : _through(std::make_unique<DS::KHMDataScanThrough>(*this))
 {
     _bandwidth.reserve(RANGES_COUNT);
     for (int i = 0; i < RANGES_COUNT; ++i)
@@ -131,14 +132,11 @@ void SKHMDataScan::loadResources()
     }
     if (!_data_scan_processor)
         _data_scan_processor = new DS::KHMDataScanProcessor(_post_process);
-    _range_users.fill(0);
+    _range_users.clear();
     _current_range = EKHMRangeNo::FIRST;
     _next_range = EKHMRangeNo::FIRST;
     _applied_generator_mode = 0;
-    const KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST);
-    _first_start_hz = first->getStart().hz();
-    _first_stop_hz = first->getStop().hz();
-    _first_points = first->getPointsCount();
+    _through->takeFirstGrid();
 }
 
 void SKHMDataScan::unloadResources()
@@ -206,7 +204,7 @@ bool SKHMDataScan::loadConnections()
                                 [this, range_no] { slotClearBuffersData(range_no); });
         if (range_no == EKHMRangeNo::FIRST)
             _connections << connect(range, &KHMRangeSliced::signalRangeChanged, this,
-                                    &SKHMDataScan::checkFirstRangeLayout);
+                                    [this] { _through->checkFirstGrid(); });
     }
     _connections << ZCore::connectSettingsRequests(this, this);
     return true;
@@ -308,47 +306,7 @@ void SKHMDataScan::slotClearBuffersData(ZData::KHM::EKHMRangeNo range_no)
     emit signalClearedBuffersData(range_no);
 }
 
-void SKHMDataScan::checkFirstRangeLayout()
-{
-    const KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST);
-    if (!first)
-        return;
-    const double start = first->getStart().hz();
-    const double stop = first->getStop().hz();
-    const quint16 points = first->getPointsCount();
-    if (start == _first_start_hz && stop == _first_stop_hz && points == _first_points)
-        return;
-    _first_start_hz = start;
-    _first_stop_hz = stop;
-    _first_points = points;
-    emit signalFirstRangeLayoutChanged();
-}
-
 // ---- rotation over the ranges ----
-
-quint16 SKHMDataScan::getRangeUsers() const
-{
-    return std::accumulate(_range_users.cbegin(), _range_users.cend(), quint16(0));
-}
-
-bool SKHMDataScan::isSwept(EKHMRangeNo range_no) const
-{
-    const int index = int(range_no);
-    if (index >= _ranges_count)
-        return false;
-    // With no view on, FIRST alone keeps the instrument sweeping.
-    return getRangeUsers() == 0 ? range_no == EKHMRangeNo::FIRST : _range_users[index] > 0;
-}
-
-EKHMRangeNo SKHMDataScan::sweptAfter(EKHMRangeNo range_no) const
-{
-    for (int step = 1; step <= RANGES_COUNT; ++step) {
-        const auto next = EKHMRangeNo((int(range_no) + step) % RANGES_COUNT);
-        if (isSwept(next))
-            return next;
-    }
-    return EKHMRangeNo::FIRST;
-}
 
 void SKHMDataScan::updateRangesCount()
 {
@@ -365,14 +323,9 @@ void SKHMDataScan::updateRangesCount()
 
 void SKHMDataScan::changeRangeUsers(EKHMRangeNo range_no, bool on)
 {
-    quint16& users = _range_users[std::size_t(range_no) % RANGES_COUNT];
-    if (on) {
-        ++users;
-    } else if (users == 0) {
+    if (!_range_users.change(range_no, on)) {
         qWarning().noquote() << tag() << ">> range users already at zero, switch-off ignored";
         return;
-    } else {
-        --users;
     }
     // A range whose last view went is left for the next one that has views.
     if (!isSwept(_current_range))
@@ -647,29 +600,17 @@ void SKHMDataScan::setPostProcess(EKHMScanPP bit, bool enabled)
 
 void SKHMDataScan::slotStartedCalibration()
 {
-    if (_data_scan_processor && _data_scan_processor->getPipeline())
-        _data_scan_processor->getPipeline()->setBypass(true);
-    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    _through->startedCalibration();
 }
 
 void SKHMDataScan::slotFinishedCalibration()
 {
-    if (_data_scan_processor && _data_scan_processor->getPipeline())
-        _data_scan_processor->getPipeline()->setBypass(false);
-    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
-    clearDataScanProcessorData();
-    if (DS::KHMDataScanAccumulator* acc = accumulator(EKHMRangeNo::FIRST)) {
-        acc->clear();
-        setIsPaused(false, true);
-    }
+    _through->finishedCalibration();
 }
 
 void SKHMDataScan::slotDroppedCalibration()
 {
-    // The next slice runs FIRST through a pipeline without the reference.
-    if (_data_scan_processor && _data_scan_processor->getPipeline())
-        _data_scan_processor->getPipeline()->setBypass(false);
-    setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    _through->droppedCalibration();
 }
 
 // ---- generator ----

@@ -9,13 +9,14 @@
 #include "core/services/abstract/ScanBandwidth.h"
 #include "core/services/khm/EKHMRangeNo.h"
 #include "core/services/khm/EKHMScanPP.h"
+#include "core/services/khm/ds/KHMRangeUsers.h"
 #include "core/services/khm/ds/KHMScanPoint.h"
 
 #include <QMetaObject>
 #include <QPointF>
 #include <QVector>
 #include <QtGlobal>
-#include <array>
+#include <memory>
 #include <vector>
 
 namespace ZCore {
@@ -33,6 +34,7 @@ class SKHMDeviceParams;
 namespace DS {
 class KHMDataScanAccumulator;
 class KHMDataScanProcessor;
+class KHMDataScanThrough;
 class KHMRangeSliced;
 class KHMScanGenerator;
 }
@@ -57,17 +59,21 @@ class KHMScanGenerator;
 //   signalGeneratorOutputChanged when the generator's RF output was set: a
 //   reference holds for the output level it was taken at.
 // - a dropped reference or an abandoned capture ends the subtraction and
-//   the capture's bypass (SKHMCalibration::signalDroppedCalibration).
+//   the capture's bypass (SKHMCalibration::signalDroppedCalibration); the
+//   pass so far shows as received, and the pause state is announced.
 // - a capture or removal is started at the end of an iteration through
 //   requestRewind (FIRST) and resumes the loop with setIsPaused.
+// DS::KHMDataScanThrough does the scan's part of each step.
 class SKHMDataScan : public ZData::Abstract::ASDataScan,
                      public ZCore::TSingleton<SKHMDataScan>,
                      public ZCore::ISettingsRestorable {
     Q_OBJECT
     friend class ZCore::TSingleton<SKHMDataScan>;
+    // Switches FIRST's pipeline and the subtraction for the reference.
+    friend class DS::KHMDataScanThrough;
 
 public:
-    static constexpr int RANGES_COUNT = 4;
+    static constexpr int RANGES_COUNT = DS::KHMRangeUsers::RANGES_COUNT;
 
     ~SKHMDataScan() override;
 
@@ -113,8 +119,8 @@ public:
     // zero nothing changes (logged).
     void changeRangeUsers(EKHMRangeNo range_no, bool on);
     // The views on, over every range, and of one range.
-    quint16 getRangeUsers() const;
-    quint16 getRangeUsers(EKHMRangeNo range_no) const { return _range_users[std::size_t(range_no) % RANGES_COUNT]; }
+    quint16 getRangeUsers() const { return _range_users.total(); }
+    quint16 getRangeUsers(EKHMRangeNo range_no) const { return _range_users.of(range_no); }
     quint16 getRangesCount() const { return _ranges_count; }
     EKHMRangeNo getCurrentRange() const { return _current_range; }
     EKHMRangeNo getNextRange() const { return _next_range; }
@@ -180,18 +186,17 @@ private:
     void postChartArrangement(int arrangement_idx);
     // RF-input indexes the device does not list become 0.
     void checkRFInputIndexes();
-    void checkFirstRangeLayout();
     quint8 bandwidthIdxToSend(const DS::KHMRangeSliced& range);
     void disconnectAll();
     DS::KHMDataScanAccumulator* accumulator(EKHMRangeNo range_no) const;
     // Whether the rotation sweeps the range, and the range it sweeps next.
-    bool isSwept(EKHMRangeNo range_no) const;
-    EKHMRangeNo sweptAfter(EKHMRangeNo range_no) const;
+    bool isSwept(EKHMRangeNo range_no) const { return _range_users.isSwept(range_no, _ranges_count); }
+    EKHMRangeNo sweptAfter(EKHMRangeNo range_no) const { return _range_users.sweptAfter(range_no, _ranges_count); }
 
     SKHMCalibration* _khm_calib = nullptr;
     SKHMDeviceParams* _khm_dp = nullptr;
     quint16 _ranges_count = 1;
-    std::array<quint16, RANGES_COUNT> _range_users{};
+    DS::KHMRangeUsers _range_users;
     EKHMRangeNo _current_range = EKHMRangeNo::FIRST;
     EKHMRangeNo _next_range = EKHMRangeNo::FIRST;
     QVector<DS::KHMDataScanAccumulator*> _accumulators;
@@ -209,10 +214,7 @@ private:
     QVector<DS::KHMScanPoint> _holder_points;
     // Reused for every slice.
     QVector<DS::KHMScanPoint> _slice_points;
-    // FIRST's grid when signalFirstRangeLayoutChanged was last due.
-    double _first_start_hz = 0.0;
-    double _first_stop_hz = 0.0;
-    quint16 _first_points = 0;
+    const std::unique_ptr<DS::KHMDataScanThrough> _through;
     // One per range: each says its own refused index once.
     std::vector<ZData::Abstract::ScanBandwidth> _bandwidth;
     QVector<QMetaObject::Connection> _connections;

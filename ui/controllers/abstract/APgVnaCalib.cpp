@@ -249,6 +249,10 @@ void APgVnaCalib::slotDeviceStartupFinished()
     // finished: nothing is being written now.
     _slot_write_running = false;
     ZCore::UtilityModules::UI::setButtonColor(_w.upload, _default_button_color);
+    // A refused count announces nothing: the last instrument's slots must
+    // not stay listed.
+    if (!presetsCount())
+        fillDeviceCalibSlots();
     listStandardsFiles();
 }
 
@@ -373,6 +377,10 @@ void APgVnaCalib::slotAbandonedCalibType(int calib_type, const QString& reason)
 {
     QAbstractButton* button = _measure_group ? _measure_group->button(calib_type) : nullptr;
     qWarning().noquote() << tag() << ">> abandoned calib type: " + typeText(calib_type) + ": " + reason;
+    // The service took back the factory data or what the next connection
+    // uses: a failed read no longer names the calibration in use.
+    if (!_slot_read_running)
+        _failed_slot = -1;
     enableControlsAfterWait();
     repaintStepButtons();
     showLoadedSource();

@@ -1,0 +1,88 @@
+#include "KHMDataScanThrough.h"
+
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMDataScanAccumulator.h"
+#include "core/services/khm/ds/KHMDataScanProcessor.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanPipeline.h"
+
+namespace ZData {
+namespace KHM {
+namespace DS {
+
+KHMDataScanThrough::KHMDataScanThrough(SKHMDataScan& khm_ds)
+    : _khm_ds(khm_ds)
+{
+}
+
+void KHMDataScanThrough::takeFirstGrid()
+{
+    const KHMRangeSliced* first = _khm_ds.getRangeSliced(EKHMRangeNo::FIRST);
+    if (!first)
+        return;
+    _first_start_hz = first->getStart().hz();
+    _first_stop_hz = first->getStop().hz();
+    _first_points = first->getPointsCount();
+}
+
+void KHMDataScanThrough::checkFirstGrid()
+{
+    const KHMRangeSliced* first = _khm_ds.getRangeSliced(EKHMRangeNo::FIRST);
+    if (!first)
+        return;
+    const double start = first->getStart().hz();
+    const double stop = first->getStop().hz();
+    const quint16 points = first->getPointsCount();
+    if (start == _first_start_hz && stop == _first_stop_hz && points == _first_points)
+        return;
+    _first_start_hz = start;
+    _first_stop_hz = stop;
+    _first_points = points;
+    emit _khm_ds.signalFirstRangeLayoutChanged();
+}
+
+void KHMDataScanThrough::startedCalibration()
+{
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(true);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+}
+
+void KHMDataScanThrough::finishedCalibration()
+{
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(false);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
+    _khm_ds.clearDataScanProcessorData();
+    if (KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST)) {
+        acc->clear();
+        _khm_ds.setIsPaused(false, true);
+    }
+}
+
+void KHMDataScanThrough::droppedCalibration()
+{
+    // The next slice runs FIRST through a pipeline without the reference.
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (processor && processor->getPipeline())
+        processor->getPipeline()->setBypass(false);
+    _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    // The pass so far shows as received: under the dBm axis neither a point
+    // nor a marker may read a level the dropped reference corrected.
+    const KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST);
+    if (processor && acc && acc->hasData()) {
+        processor->process(acc->getData());
+        emit _khm_ds.signalProcessedScanRangeData(EKHMRangeNo::FIRST);
+    } else if (processor) {
+        processor->clearOutput();
+    }
+    // A capture resumes the sweep without a word, the pause button staying
+    // off while it runs: an abandoned one leaves the sweep as it goes on.
+    _khm_ds.setIsPaused(_khm_ds.isPaused(), true);
+}
+
+} // namespace DS
+} // namespace KHM
+} // namespace ZData
