@@ -76,6 +76,7 @@ private slots:
         QTest::addColumn<PageOf>("pageOf");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("chartType");
+        QTest::addColumn<QSize>("size");
         const QList<QPair<const char*, PageOf>> pages{
             {"scan", &page<Controller::JNX::PCJNXScan>},
             {"calibration", &page<Controller::JNX::PCJNXCalib>},
@@ -87,27 +88,31 @@ private slots:
             {"English", QStringLiteral(":/translation/quenlin_en.qm")},
             {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
         };
-        for (const auto& [language, file] : languages) {
-            for (const auto& [name, pageOf] : pages)
-                QTest::addRow("%s, %s", name, language) << pageOf << file << -1;
-            // The charts page shows the settings of the selected view's type.
-            const int types = _window->ui()->comb_jnx_plots_type->count();
-            for (int type = 0; type < types; ++type)
-                QTest::addRow("charts of type %d, %s", type, language)
-                    << &page<Controller::JNX::PCJNXCharts> << file << type;
+        const int types = _window->ui()->comb_jnx_plots_type->count();
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages) {
+                for (const auto& [name, pageOf] : pages)
+                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << size;
+                // The charts page shows the settings of the selected view's type.
+                for (int type = 0; type < types; ++type)
+                    QTest::addRow("charts of type %d, %s, %s", type, language, screen)
+                        << &page<Controller::JNX::PCJNXCharts> << file << type << size;
+            }
         }
     }
-    // On a 1024 x 600 screen each page fits its panel beside the vertical
-    // scroll bar in either language, whatever the selected view's type:
-    // nothing is cut and no horizontal bar shows. The calibration page's
-    // device buttons once needed 18 px more.
+    // On a 1024 x 600 screen, under a title bar and at scale 2, each page
+    // fits its panel beside the vertical scroll bar in either language,
+    // whatever the selected view's type: nothing is cut and no horizontal
+    // bar shows. The calibration page's device buttons once needed 18 px
+    // more.
     void pageFitsItsPanel()
     {
         QFETCH(PageOf, pageOf);
         QFETCH(QString, language);
         QFETCH(int, chartType);
+        QFETCH(QSize, size);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
-        _window->resize(1024, 600);
+        _window->resize(size);
         QVERIFY(TestSupport::openByMenu(_window, pageOf()));
         if (chartType >= 0)
             _window->ui()->comb_jnx_plots_type->setCurrentIndex(chartType);
