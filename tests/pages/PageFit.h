@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QSize>
+#include <QStatusBar>
 #include <QString>
 #include <QTest>
 #include <QVector>
@@ -85,13 +86,20 @@ inline QString processStateProblem(const MainWindow* window, const Ui::Component
     const int needs = qMax(window->minimumSizeHint().width(), window->width());
     if (needs <= screen_width && label->width() >= label->sizeHint().width() && right <= screen_width)
         return QString();
-    return QStringLiteral("\"%1\": label %2 wide of %3, right edge %4; the window needs %5 of %6")
+    QString parts;
+    for (const QWidget* part : window->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible())
+            parts += QStringLiteral(" %1:%2").arg(QString::fromLatin1(part->metaObject()->className()))
+                         .arg(qMax(part->minimumWidth(), part->minimumSizeHint().width()));
+    }
+    return QStringLiteral("\"%1\": label %2 wide of %3, right edge %4; the window needs %5 of %6;%7")
         .arg(label->text())
         .arg(label->width())
         .arg(label->sizeHint().width())
         .arg(right)
         .arg(needs)
-        .arg(screen_width);
+        .arg(screen_width)
+        .arg(parts);
 }
 
 } // namespace TestSupport

@@ -6,6 +6,8 @@
 #include "charts/WBQ/ZWBQMarksStore.h"
 #include "core/services/WBQ/SWBQDataScan.h"
 #include "support/TestRegistry.h"
+#include "ui/components/WBQ/WBQProcessIndicator.h"
+#include "ui/components/WBQ/WBQScanParamsIndicator.h"
 #include "ui/controllers/WBQ/PCWBQCalib.h"
 #include "ui/controllers/WBQ/PCWBQCharts.h"
 #include "ui/controllers/WBQ/PCWBQMarkers.h"
@@ -13,6 +15,7 @@
 #include "ui/controllers/WBQ/PCWBQTraces.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 using Controller::Abstract::APgController;
@@ -143,6 +146,47 @@ private slots:
         types->setCurrentIndex(0);
         QVERIFY(chooseChannel(0));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    void processStateReadsInFull_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("delay");
+        QTest::addColumn<QSize>("size");
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages()) {
+                QTest::addRow("%s, %s", language, screen) << file << false << size;
+                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size;
+            }
+        }
+    }
+    // The status bar holds the calibration letters, the sweep parameters and
+    // the process indicator side by side: in a window as wide as the screen
+    // the process state at its right end reads in full ("Сканировани" was
+    // left at 1024 x 600, less with the delay mark shown).
+    void processStateReadsInFull()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, delay);
+        QFETCH(QSize, size);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        ZData::WBQ::SWBQDataScan* data_scan = ZData::WBQ::SWBQDataScan::instance();
+        data_scan->setElDelayValue(delay ? 120 : 0);
+        data_scan->setElDelayApplied(delay);
+        QVERIFY(WbqPagesFixture::sweepOnce());
+        _window->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+
+        const auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
+        const auto* parameters = _window->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
+        QVERIFY(indicator && parameters);
+        QCOMPARE(indicator->statusLabel()->text(), qtTrId("ql_pscan_process_indicator_scan"));
+        QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
+        const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
+        data_scan->setElDelayApplied(false);
+        _window->resize(1024, 600);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 
