@@ -79,6 +79,15 @@ int shrunkToFit(const QFont& font, const QString& text, int pixels, qreal room)
     return pixels;
 }
 
+// The unit of a "Name (unit)" title, which alone still tells what the axis
+// shows; empty for a title of another form.
+QString unitOf(const QString& title)
+{
+    static const QRegularExpression unit(QStringLiteral("\\(([^()]+)\\)\\s*$"));
+    const QRegularExpressionMatch match = unit.match(title);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 } // namespace
 
 AxisTickFit::AxisTickFit(QtCharts::QChart* chart)
@@ -329,12 +338,23 @@ void AxisTickFit::fitFonts(const QRectF& plot)
         if (pixelsOf(value_axis->labelsFont()) != label_pixels)
             value_axis->setLabelsFont(withPixels(value_axis->labelsFont(), label_pixels));
 
-        // A title longer than its plot side is cut: it shrinks first.
+        // A title longer than its plot side is cut: it shrinks first, and
+        // where even the least size is too wide its unit alone is shown.
         const int asked_axis_title
             = askedOf(value_axis, ASKED_TITLE_PIXELS, pixelsOf(value_axis->titleFont())).toInt();
+        const QString asked_text = askedOf(value_axis, ASKED_TITLE, value_axis->titleText()).toString();
         const qreal side = value_axis->orientation() == Qt::Horizontal ? plot.width() : plot.height();
-        const int pixels = shrunkToFit(value_axis->titleFont(), value_axis->titleText(),
-                                       scaled(asked_axis_title, scale, MIN_TITLE_PIXELS), side);
+        const int start = scaled(asked_axis_title, scale, MIN_TITLE_PIXELS);
+        QString text = asked_text;
+        int pixels = shrunkToFit(value_axis->titleFont(), text, start, side);
+        const QString unit = unitOf(asked_text);
+        if (!unit.isEmpty() && textBox(withPixels(value_axis->titleFont(), pixels), text).width() > side) {
+            text = unit;
+            pixels = shrunkToFit(value_axis->titleFont(), text, start, side);
+        }
+        markShown(value_axis, ASKED_TITLE, text);
+        if (value_axis->titleText() != text)
+            value_axis->setTitleText(text);
         markShown(value_axis, ASKED_TITLE_PIXELS, pixels);
         if (pixelsOf(value_axis->titleFont()) != pixels)
             value_axis->setTitleFont(withPixels(value_axis->titleFont(), pixels));

@@ -93,6 +93,37 @@ private slots:
         }
     }
 
+    // A window manager frames the window only after it is shown: a window
+    // that fitted as a client then reached below the screen by its title
+    // bar. Once the frame is known the window is fitted again, its button
+    // row inside the available geometry. (Shown full screen, the test
+    // platform draws no frame; back to normal it draws its frame.)
+    void fitsAgainOnceFramed()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        const QRect available = screen->availableGeometry();
+        LogWindow window;
+        window.setMinimumSize(200, 200);
+        // As a client it fits; framed it does not.
+        const QRect client(available.left() + 10, available.top() + 10, 600, available.height() - 10);
+        window.setGeometry(client);
+        window.winId();
+        window.setWindowState(Qt::WindowFullScreen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry(), window.geometry());
+        window.setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), TestSupport::EVENT_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), TestSupport::EVENT_WAIT_MS);
+        for (const char* name : {"cb_enable_record", "b_clear_history", "b_save_history"}) {
+            const auto* control = window.findChild<QWidget*>(QLatin1String(name));
+            QVERIFY(control);
+            const QRect on_screen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(available.contains(on_screen), name);
+        }
+    }
+
     void linesArriveAsTheyAreLogged()
     {
         LogWindow window;

@@ -1,18 +1,30 @@
 #pragma once
 
+#include "ui/components/AProcessIndicator.h"
 #include "ui/controllers/abstract/APgController.h"
 #include "ui/forms/MainWindow.h"
 
 #include "ui_MainWindow.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QSize>
+#include <QStatusBar>
 #include <QString>
 #include <QTest>
+#include <QVector>
 
 namespace TestSupport {
+
+// The client areas the window gets on the screens a user has: a 1024 x 600
+// screen in full, the same under a title bar, and 1920 x 1080 at scale 2.
+inline QVector<QPair<const char*, QSize>> fitSizes()
+{
+    return {{"1024x600", QSize(1024, 600)}, {"1024x560", QSize(1024, 560)}, {"960x540", QSize(960, 540)}};
+}
 
 // The page's scroll area in the menu panel.
 inline QScrollArea* scrollAreaOf(const QWidget* page)
@@ -60,6 +72,34 @@ inline QString pageFitProblem(const QScrollArea* area)
         .arg(room)
         .arg(area->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
         .arg(wide);
+}
+
+// Empty when the window fits a screen of the given width and the status
+// bar's process state reads in full inside it; else what cuts it.
+inline QString processStateProblem(const MainWindow* window, const Ui::Components::AProcessIndicator* indicator,
+                                   int screen_width)
+{
+    if (!indicator || !indicator->isVisible())
+        return QStringLiteral("no process indicator shown");
+    const QLabel* label = indicator->statusLabel();
+    const int right = label->mapTo(window, QPoint(label->width(), 0)).x();
+    const int needs = qMax(window->minimumSizeHint().width(), window->width());
+    if (needs <= screen_width && label->width() >= label->sizeHint().width() && right <= screen_width)
+        return QString();
+    QString parts;
+    for (const QWidget* part : window->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible())
+            parts += QStringLiteral(" %1:%2").arg(QString::fromLatin1(part->metaObject()->className()))
+                         .arg(qMax(part->minimumWidth(), part->minimumSizeHint().width()));
+    }
+    return QStringLiteral("\"%1\": label %2 wide of %3, right edge %4; the window needs %5 of %6;%7")
+        .arg(label->text())
+        .arg(label->width())
+        .arg(label->sizeHint().width())
+        .arg(right)
+        .arg(needs)
+        .arg(screen_width)
+        .arg(parts);
 }
 
 } // namespace TestSupport

@@ -99,6 +99,13 @@ public:
 
     MainWindow* window() const { return _window; }
 
+    // The page controller of that class among the WBQ pages.
+    template <typename Page>
+    static Page* page()
+    {
+        return familyPage<Page>(ZData::EDeviceClasses::VNA_WBQ);
+    }
+
 private:
     MainWindow* _window = nullptr;
     FakeInstrument* _instrument = nullptr;

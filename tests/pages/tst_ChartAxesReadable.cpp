@@ -1,4 +1,5 @@
 #include "KhmPagesFixture.h"
+#include "PageFit.h"
 #include "PagesSetup.h"
 
 #include "charts/KHM/ZKHMChartView.h"
@@ -131,6 +132,7 @@ private slots:
         QTest::addColumn<int>("arrangement");
         QTest::addColumn<bool>("waterfall");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
         const QList<QPair<const char*, EDeviceClasses>> families{
             {"KHM", EDeviceClasses::KHM},   {"JNX", EDeviceClasses::VNA_JNX}, {"WBQ", EDeviceClasses::VNA_WBQ},
             {"FQT", EDeviceClasses::VNA_FQ_TEST}, {"MYB", EDeviceClasses::MYB},
@@ -142,19 +144,23 @@ private slots:
         for (const auto& [name, family] : families) {
             const UI::UIPreset* preset = UI::UIConfigurator::instance()->preset(family);
             const int count = preset ? preset->arrangements().size() : 0;
-            for (const auto& [language, file] : languages) {
-                for (int arrangement = 0; arrangement < count; ++arrangement) {
-                    QTest::addRow("%s, arrangement %d, %s", name, arrangement, language)
-                        << family << arrangement << false << file;
-                    if (family == EDeviceClasses::KHM)
-                        QTest::addRow("%s, arrangement %d, waterfall, %s", name, arrangement, language)
-                            << family << arrangement << true << file;
+            for (const auto& [screen, size] : TestSupport::fitSizes()) {
+                for (const auto& [language, file] : languages) {
+                    for (int arrangement = 0; arrangement < count; ++arrangement) {
+                        QTest::addRow("%s, arrangement %d, %s, %s", name, arrangement, language, screen)
+                            << family << arrangement << false << file << size;
+                        if (family == EDeviceClasses::KHM)
+                            QTest::addRow("%s, arrangement %d, waterfall, %s, %s", name, arrangement, language,
+                                          screen)
+                                << family << arrangement << true << file << size;
+                    }
                 }
             }
         }
     }
-    // In a 1024 x 600 window every view of every arrangement shows its axis
-    // numbers and titles whole, above the least plot height: Qt
+    // In a window of a 1024 x 600 screen, of the same under a title bar and
+    // of 1920 x 1080 at scale 2, every view of every arrangement shows its
+    // axis numbers and titles whole, above the least plot height: Qt
     // Charts cuts a label to "..." when the plot gives it less room than
     // its text, which once left every KHM power number "..." in views of
     // 250 px and less.
@@ -164,9 +170,10 @@ private slots:
         QFETCH(int, arrangement);
         QFETCH(bool, waterfall);
         QFETCH(QString, language);
+        QFETCH(QSize, size);
         QVERIFY(activate(family));
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
-        _window->resize(1024, 600);
+        _window->resize(size);
         _window->applyChartArrangement(arrangement);
         // A waterfall from an earlier row goes, so that the row shows the
         // views as the arrangement alone leaves them.

@@ -6,7 +6,6 @@
 #include "charts/JNX/ZJNXMarksStore.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "support/TestRegistry.h"
-#include "ui/components/JNX/JNXCalibIndicator.h"
 #include "ui/components/JNX/JNXProcessIndicator.h"
 #include "ui/components/JNX/JNXScanParamsIndicator.h"
 #include "ui/controllers/JNX/PCJNXCalib.h"
@@ -76,6 +75,7 @@ private slots:
         QTest::addColumn<PageOf>("pageOf");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("chartType");
+        QTest::addColumn<QSize>("size");
         const QList<QPair<const char*, PageOf>> pages{
             {"scan", &page<Controller::JNX::PCJNXScan>},
             {"calibration", &page<Controller::JNX::PCJNXCalib>},
@@ -87,27 +87,31 @@ private slots:
             {"English", QStringLiteral(":/translation/quenlin_en.qm")},
             {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
         };
-        for (const auto& [language, file] : languages) {
-            for (const auto& [name, pageOf] : pages)
-                QTest::addRow("%s, %s", name, language) << pageOf << file << -1;
-            // The charts page shows the settings of the selected view's type.
-            const int types = _window->ui()->comb_jnx_plots_type->count();
-            for (int type = 0; type < types; ++type)
-                QTest::addRow("charts of type %d, %s", type, language)
-                    << &page<Controller::JNX::PCJNXCharts> << file << type;
+        const int types = _window->ui()->comb_jnx_plots_type->count();
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages) {
+                for (const auto& [name, pageOf] : pages)
+                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << size;
+                // The charts page shows the settings of the selected view's type.
+                for (int type = 0; type < types; ++type)
+                    QTest::addRow("charts of type %d, %s, %s", type, language, screen)
+                        << &page<Controller::JNX::PCJNXCharts> << file << type << size;
+            }
         }
     }
-    // On a 1024 x 600 screen each page fits its panel beside the vertical
-    // scroll bar in either language, whatever the selected view's type:
-    // nothing is cut and no horizontal bar shows. The calibration page's
-    // device buttons once needed 18 px more.
+    // On a 1024 x 600 screen, under a title bar and at scale 2, each page
+    // fits its panel beside the vertical scroll bar in either language,
+    // whatever the selected view's type: nothing is cut and no horizontal
+    // bar shows. The calibration page's device buttons once needed 18 px
+    // more.
     void pageFitsItsPanel()
     {
         QFETCH(PageOf, pageOf);
         QFETCH(QString, language);
         QFETCH(int, chartType);
+        QFETCH(QSize, size);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
-        _window->resize(1024, 600);
+        _window->resize(size);
         QVERIFY(TestSupport::openByMenu(_window, pageOf()));
         if (chartType >= 0)
             _window->ui()->comb_jnx_plots_type->setCurrentIndex(chartType);
@@ -121,57 +125,46 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("delay");
-        QTest::newRow("English") << QStringLiteral(":/translation/quenlin_en.qm") << false;
-        QTest::newRow("English, electrical delay") << QStringLiteral(":/translation/quenlin_en.qm") << true;
-        QTest::newRow("Russian") << QStringLiteral(":/translation/quenlin_ru.qm") << false;
-        QTest::newRow("Russian, electrical delay") << QStringLiteral(":/translation/quenlin_ru.qm") << true;
+        QTest::addColumn<QSize>("size");
+        const QList<QPair<const char*, QString>> languages{
+            {"English", QStringLiteral(":/translation/quenlin_en.qm")},
+            {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
+        };
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages) {
+                QTest::addRow("%s, %s", language, screen) << file << false << size;
+                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size;
+            }
+        }
     }
     // On a small screen the status bar holds the calibration letters, the
     // sweep parameters and the process indicator side by side: the process
     // state at its right end was cut at the window's edge ("Сканировани" at
-    // 1024 x 600, or "Sca" once the delay mark was shown). Given room for the
-    // other two and the indicator's bar and text, the text reads in full.
+    // 1024 x 600, or "Сканиро" once the delay mark was shown). In a window
+    // as wide as the screen the text reads in full.
     void processStateReadsInFull()
     {
         QFETCH(QString, language);
         QFETCH(bool, delay);
+        QFETCH(QSize, size);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
         ZData::JNX::SJNXDataScan* data_scan = ZData::JNX::SJNXDataScan::instance();
         data_scan->setElDelayValue(delay ? 120 : 0);
         data_scan->setElDelayApplied(delay);
         QVERIFY(JnxPagesFixture::sweepOnce());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-
-        const auto* indicator = _window->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
-        const auto* calibration = _window->findChild<Ui::Components::JNX::JNXCalibIndicator*>();
-        const auto* parameters = _window->findChild<Ui::Components::JNX::JNXScanParamsIndicator*>();
-        QVERIFY(indicator && calibration && parameters);
-        const QLabel* label = indicator->statusLabel();
-        QCOMPARE(label->text(), qtTrId("ql_pscan_process_indicator_scan"));
-        // The bar, its spacing and the text, as the indicator lays them out.
-        const int state_room = indicator->layout()->minimumSize().width();
-        const QStatusBar* bar = _window->statusBar();
-        const int needed = calibration->width() + parameters->sizeHint().width() + state_room + 24 +
-                           qMax(0, _window->width() - bar->contentsRect().width());
-        // A screen that wide: the window must not need more.
-        _window->resize(needed, 600);
+        _window->resize(size);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        QVERIFY2(_window->minimumSizeHint().width() <= needed && _window->width() <= needed,
-                 qPrintable(QStringLiteral("the window needs %1, the screen has %2")
-                                .arg(qMax(_window->minimumSizeHint().width(), _window->width()))
-                                .arg(needed)));
 
-        const int right = label->mapTo(_window, QPoint(label->width(), 0)).x();
-        const QString where = QStringLiteral("label %1 wide of %2, right edge %3 in a window %4 wide")
-                                  .arg(label->width())
-                                  .arg(label->sizeHint().width())
-                                  .arg(right)
-                                  .arg(_window->width());
-        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(where));
-        QVERIFY2(right <= _window->width(), qPrintable(where));
+        const auto* indicator = _window->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
+        const auto* parameters = _window->findChild<Ui::Components::JNX::JNXScanParamsIndicator*>();
+        QVERIFY(indicator && parameters);
+        QCOMPARE(indicator->statusLabel()->text(), qtTrId("ql_pscan_process_indicator_scan"));
+        QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
+        const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
         data_scan->setElDelayApplied(false);
         _window->resize(1024, 600);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
 

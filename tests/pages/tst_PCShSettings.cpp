@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
+
+#include <cmath>
 
 using Controller::Shared::PCShSettings;
 
@@ -100,6 +103,54 @@ QColor glyphColor(const QIcon& icon)
         }
     }
     return found;
+}
+
+// The contrast ratio of two colours as WCAG reckons it: 1 for alike, 21
+// for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (qMax(first, second) + 0.05) / (qMin(first, second) + 0.05);
+}
+
+// The strongest contrast of a pixel inside the image's border with the
+// image's commonest colour, its background: the text drawn on it.
+double drawnContrast(const QImage& picture, int border)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QMap<QRgb, int> counts;
+    for (int y = border; y < image.height() - border; ++y) {
+        for (int x = border; x < image.width() - border; ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    if (counts.isEmpty())
+        return 0.0;
+    QRgb background = counts.firstKey();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    double strongest = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strongest = qMax(strongest, contrast(QColor(it.key()), QColor(background)));
+    return strongest;
+}
+
+QWidget* shownTooltip()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 int languageIndex(const QComboBox* combo, const QString& code)
@@ -179,6 +230,60 @@ private slots:
                                         .arg(widgetKey(button), glyphColor(button->icon()).name(), text.name())));
             }
             QVERIFY(icons > 10);
+        }
+    }
+
+    void themeTextsReadOnTheirBackgrounds_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    // In either theme the tooltip of an icon-only button, all that explains
+    // it, is drawn readable on its box, and a disabled control's text is
+    // dimmed yet legible: the dark theme once drew tooltips white on white,
+    // and disabled controls as enabled ones.
+    void themeTextsReadOnTheirBackgrounds()
+    {
+        QFETCH(int, theme);
+        chooseWithKeys(_window->ui()->comb_sh_settings_theme, theme);
+        QAbstractButton* icon_only = nullptr;
+        QPushButton* disabled = nullptr;
+        const QList<QAbstractButton*> buttons = _window->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons) {
+            if (!icon_only && button->isVisible() && button->text().isEmpty() && !button->icon().isNull()
+                && !button->toolTip().isEmpty())
+                icon_only = button;
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (!disabled && push && !push->isEnabled() && !push->text().isEmpty())
+                disabled = push;
+        }
+        QVERIFY(icon_only && disabled);
+
+        QToolTip::showText(icon_only->mapToGlobal(QPoint(2, 2)), icon_only->toolTip(), icon_only);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tip = shownTooltip()) != nullptr, TestSupport::EVENT_WAIT_MS);
+        const double tip_contrast = drawnContrast(tip->grab().toImage(), 3);
+        QToolTip::hideText();
+        QVERIFY2(tip_contrast >= 4.5, qPrintable(QStringLiteral("tooltip text at %1:1").arg(tip_contrast)));
+
+        using Pair = QPair<QPalette::ColorRole, QPalette::ColorRole>;
+        const QPalette app = QApplication::palette();
+        const QList<QPair<QPalette, Pair>> pairs{
+            {app, {QPalette::WindowText, QPalette::Window}},
+            {app, {QPalette::Text, QPalette::Base}},
+            {disabled->palette(), {QPalette::ButtonText, QPalette::Button}},
+        };
+        for (const auto& [palette, roles] : pairs) {
+            const double enabled = contrast(palette.color(QPalette::Active, roles.first),
+                                            palette.color(QPalette::Active, roles.second));
+            const double dimmed = contrast(palette.color(QPalette::Disabled, roles.first),
+                                           palette.color(QPalette::Disabled, roles.second));
+            const QString where = QStringLiteral("role %1: enabled %2:1, disabled %3:1")
+                                      .arg(int(roles.first))
+                                      .arg(enabled)
+                                      .arg(dimmed);
+            QVERIFY2(dimmed >= 1.5 && dimmed <= enabled / 1.5, qPrintable(where));
         }
     }
 

@@ -9,7 +9,9 @@
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtMath>
 
 namespace Ui::Components {
 
@@ -66,7 +68,10 @@ void ACalibIndicator::buildWidgets()
     layout->addWidget(_text_field);
 
     const QFontMetrics metrics(_font);
-    setFixedWidth(metrics.horizontalAdvance(QString(WIDTH_IN_LETTERS, QLatin1Char('w'))));
+    _full_width = metrics.horizontalAdvance(QString(WIDTH_IN_LETTERS, QLatin1Char('w')));
+    // On a narrow screen the indicator gives up its empty end, never its
+    // text, before the process state at the status bar's other end is cut.
+    setMaximumWidth(_full_width);
     setFixedHeight(metrics.lineSpacing());
 }
 
@@ -90,10 +95,18 @@ QColor ACalibIndicator::colorForMatchState(int match_state) const
     }
 }
 
+QSize ACalibIndicator::sizeHint() const
+{
+    return QSize(_full_width, maximumHeight());
+}
+
 void ACalibIndicator::insertText(const QString& text, const QColor& color)
 {
     _text_field->setTextColor(color);
     _text_field->insertPlainText(text);
+    const QMargins margins = _text_field->contentsMargins();
+    const int text_width = qCeil(_text_field->document()->idealWidth()) + margins.left() + margins.right();
+    setMinimumWidth(qMin(_full_width, text_width));
 }
 
 bool ACalibIndicator::clearText()

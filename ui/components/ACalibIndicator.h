@@ -21,6 +21,8 @@ public:
 
     // Neutral, inside and outside colours, yellow for an unknown match state.
     QColor colorForMatchState(int match_state) const;
+    // 18 letters wide where the status bar has room.
+    QSize sizeHint() const override;
 
 public slots:
     void slotLangLoaded();
@@ -46,6 +48,7 @@ private:
     const QColor _neutral_color{Qt::white};
     QFont _font;
     QTextEdit* _text_field = nullptr;
+    int _full_width = 0;
 };
 
 } // namespace Ui::Components

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSpacerItem>
 #include <algorithm>
 
 namespace Ui::Components {
@@ -77,7 +76,11 @@ void AProcessIndicator::buildWidgets()
     _progress_bar->setMaximum(100);
     _progress_bar->setAlignment(Qt::AlignCenter);
     _progress_bar->setTextVisible(false);
-    _progress_bar->setFixedWidth(150);
+    // Full width where the status bar has room; on a small screen the bar
+    // gives way before the state text is cut.
+    _progress_bar->setMinimumWidth(MIN_BAR_WIDTH);
+    _progress_bar->setMaximumWidth(BAR_WIDTH);
+    _progress_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _progress_bar->setFixedHeight(QFontMetrics(_bar_font).height());
     _progress_bar->setStyleSheet(QStringLiteral(
         "QProgressBar {color: #ffffff; background-color: #ffffff; border-radius: 2px;} "
@@ -90,7 +93,6 @@ void AProcessIndicator::buildWidgets()
     ZCore::UtilityModules::UI::setTextColorStyle(_status_label, Qt::white);
     layout->addWidget(_status_label);
 
-    layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
     // 415 wide where the status bar has room; on a narrow window it gives
     // up its empty end before the state text is cut at the window's edge.
     setMaximumWidth(FULL_WIDTH);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTextStream>
-#include <QTimer>
 
 LogWindow::LogWindow(QWidget* parent) : QDialog(parent), _ui(new Ui::LogWindow)
 {
@@ -50,9 +49,33 @@ void LogWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // The form's size does not fit a small screen, where the button row
-    // would open below its edge; the frame is known once the window is up.
+    // would open below its edge.
+    fitIntoScreen();
+}
+
+bool LogWindow::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // A window manager frames the window after it is shown, and moves or
+    // resizes it as it does: fitted again once the frame is known.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()
+        && frameMargins() != _fitted_frame)
+        fitIntoScreen();
+    return handled;
+}
+
+QMargins LogWindow::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void LogWindow::fitIntoScreen()
+{
+    _fitted_frame = frameMargins();
     ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
-    QTimer::singleShot(0, this, [this] { ZCore::UtilityModules::UI::fitWindowIntoScreen(this); });
 }
 
 void LogWindow::slotRetranslate()

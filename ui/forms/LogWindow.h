@@ -3,6 +3,7 @@
 #include "core/common/ITaggable.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 
 class QFileDialog;
@@ -31,11 +32,17 @@ public slots:
     void slotToggleEnableRecord();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the window system puts around the window; none before it is framed.
+    QMargins frameMargins() const;
+    void fitIntoScreen();
     void writeHistory(const QString& path);
 
     Ui::LogWindow* _ui = nullptr;
     QFileDialog* _save_dialog = nullptr;
+    // The frame the window was last fitted with.
+    QMargins _fitted_frame;
 };

@@ -69,13 +69,18 @@ QPalette darkPalette()
     palette.setColor(QPalette::Base, dark);
     palette.setColor(QPalette::AlternateBase, dark);
     palette.setColor(QPalette::ToolTipBase, Qt::white);
-    palette.setColor(QPalette::ToolTipText, Qt::white);
+    // Dark text on the white box: the tooltip is all that explains an icon.
+    palette.setColor(QPalette::ToolTipText, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::Button, dark);
     palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::BrightText, Qt::red);
     palette.setColor(QPalette::Highlight, QColor(142, 45, 197));
     palette.setColor(QPalette::HighlightedText, Qt::black);
+    // A control that cannot be used must look so: its text dimmed.
+    const QColor dimmed(127, 127, 127);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dimmed);
     return palette;
 }
 

@@ -1,0 +1,194 @@
+#include "PageFit.h"
+#include "WbqPagesFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "charts/WBQ/ZWBQMarksStore.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "support/TestRegistry.h"
+#include "ui/components/WBQ/WBQProcessIndicator.h"
+#include "ui/components/WBQ/WBQScanParamsIndicator.h"
+#include "ui/controllers/WBQ/PCWBQCalib.h"
+#include "ui/controllers/WBQ/PCWBQCharts.h"
+#include "ui/controllers/WBQ/PCWBQMarkers.h"
+#include "ui/controllers/WBQ/PCWBQScan.h"
+#include "ui/controllers/WBQ/PCWBQTraces.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+using Controller::Abstract::APgController;
+using TestSupport::WbqPagesFixture;
+
+namespace {
+
+constexpr int WAIT_MS = WbqPagesFixture::WAIT_MS;
+
+using PageOf = APgController* (*)();
+
+template <class Page>
+APgController* page()
+{
+    return WbqPagesFixture::page<Page>();
+}
+
+const QList<QPair<const char*, QString>>& languages()
+{
+    static const QList<QPair<const char*, QString>> list{
+        {"English", QStringLiteral(":/translation/quenlin_en.qm")},
+        {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
+    };
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PageOf)
+
+class TestWBQPagesFit : public QObject {
+    Q_OBJECT
+
+    WbqPagesFixture _fixture;
+    MainWindow* _window = nullptr;
+
+    // Picks the channel of the selected view on the charts page and waits
+    // for the deferred change to land.
+    bool chooseChannel(int index)
+    {
+        QComboBox* combo = _window->ui()->comb_wbq_plots_scan_channel;
+        if (combo->currentIndex() != index)
+            combo->setCurrentIndex(index);
+        const bool landed = QTest::qWaitFor([combo] { return combo->isEnabled(); }, WAIT_MS);
+        ZData::WBQ::SWBQDataScan::instance()->setIsPaused(true, true);
+        return landed;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_fixture.plugAndStart());
+        _window = _fixture.window();
+        QVERIFY(WbqPagesFixture::sweepOnce());
+        // Every page with its rows filled: a stored trace and a mark.
+        QVERIFY(WbqPagesFixture::addTrace(true, true, QStringLiteral("stored")));
+        ZChart::WBQ::ZWBQChartView* view = _fixture.selectOtherView();
+        QVERIFY(view);
+        double start = 0.0;
+        double stop = 0.0;
+        view->getVisibleXRange(start, stop);
+        QVERIFY(view->getMarksStore()->createMark((start + stop) / 2.0, true));
+    }
+
+    void cleanupTestCase()
+    {
+        ZCore::MLocalization::instance()->loadLanguage(QStringLiteral(":/translation/quenlin_en.qm"));
+        _fixture.unplug();
+    }
+
+    void pageFitsItsPanel_data()
+    {
+        QTest::addColumn<PageOf>("pageOf");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QSize>("size");
+        const QList<QPair<const char*, PageOf>> pages{
+            {"scan", &page<Controller::WBQ::PCWBQScan>},
+            {"calibration", &page<Controller::WBQ::PCWBQCalib>},
+            {"charts", &page<Controller::WBQ::PCWBQCharts>},
+            {"markers", &page<Controller::WBQ::PCWBQMarkers>},
+            {"traces", &page<Controller::WBQ::PCWBQTraces>},
+        };
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages()) {
+                for (const auto& [name, pageOf] : pages)
+                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << size;
+                // The charts page shows the settings of the selected view's
+                // type, and each channel has types of its own.
+                for (int channel : {0, 1})
+                    QTest::addRow("charts of every type of channel %d, %s, %s", channel, language, screen)
+                        << &page<Controller::WBQ::PCWBQCharts> << file << channel << size;
+            }
+        }
+    }
+    // On a 1024 x 600 screen, under a title bar and at scale 2, each page
+    // fits its panel beside the vertical scroll bar in either language,
+    // whatever the selected view's channel and type: nothing is cut and no
+    // horizontal bar shows.
+    void pageFitsItsPanel()
+    {
+        QFETCH(PageOf, pageOf);
+        QFETCH(QString, language);
+        QFETCH(int, channel);
+        QFETCH(QSize, size);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        _window->resize(size);
+        QVERIFY(TestSupport::openByMenu(_window, pageOf()));
+        if (channel < 0) {
+            QScrollArea* area = TestSupport::shownPageArea(_window, WAIT_MS);
+            QVERIFY(area);
+            const QString problem = TestSupport::pageFitProblem(area);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            return;
+        }
+        QVERIFY(chooseChannel(channel));
+        QComboBox* types = _window->ui()->comb_wbq_plots_type;
+        QVERIFY(types->count() > 0);
+        QString problems;
+        for (int type = 0; type < types->count(); ++type) {
+            types->setCurrentIndex(type);
+            QScrollArea* area = TestSupport::shownPageArea(_window, WAIT_MS);
+            QVERIFY(area);
+            const QString problem = TestSupport::pageFitProblem(area);
+            if (!problem.isEmpty())
+                problems += QStringLiteral(" type %1: %2;").arg(type).arg(problem);
+        }
+        types->setCurrentIndex(0);
+        QVERIFY(chooseChannel(0));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
+    void processStateReadsInFull_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("delay");
+        QTest::addColumn<QSize>("size");
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+            for (const auto& [language, file] : languages()) {
+                QTest::addRow("%s, %s", language, screen) << file << false << size;
+                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size;
+            }
+        }
+    }
+    // The status bar holds the calibration letters, the sweep parameters and
+    // the process indicator side by side: in a window as wide as the screen
+    // the process state at its right end reads in full ("Сканировани" was
+    // left at 1024 x 600, less with the delay mark shown).
+    void processStateReadsInFull()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, delay);
+        QFETCH(QSize, size);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        ZData::WBQ::SWBQDataScan* data_scan = ZData::WBQ::SWBQDataScan::instance();
+        data_scan->setElDelayValue(delay ? 120 : 0);
+        data_scan->setElDelayApplied(delay);
+        QVERIFY(WbqPagesFixture::sweepOnce());
+        _window->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+
+        const auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
+        const auto* parameters = _window->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
+        QVERIFY(indicator && parameters);
+        QCOMPARE(indicator->statusLabel()->text(), qtTrId("ql_pscan_process_indicator_scan"));
+        QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
+        const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
+        data_scan->setElDelayApplied(false);
+        _window->resize(1024, 600);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+};
+
+TESSALY_TEST_CLASS(TestWBQPagesFit)
+#include "tst_WBQPagesFit.moc"
