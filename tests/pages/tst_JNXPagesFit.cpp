@@ -126,14 +126,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("delay");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("requesting");
         const QList<QPair<const char*, QString>> languages{
             {"English", QStringLiteral(":/translation/quenlin_en.qm")},
             {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
         };
         for (const auto& [screen, size] : TestSupport::fitSizes()) {
             for (const auto& [language, file] : languages) {
-                QTest::addRow("%s, %s", language, screen) << file << false << size;
-                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size;
+                QTest::addRow("%s, %s", language, screen) << file << false << size << false;
+                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size << false;
+                // The longest state, while a calibration is read from the instrument.
+                QTest::addRow("%s, electrical delay, requesting, %s", language, screen)
+                    << file << true << size << true;
             }
         }
     }
@@ -147,6 +151,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(bool, delay);
         QFETCH(QSize, size);
+        QFETCH(bool, requesting);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
         ZData::JNX::SJNXDataScan* data_scan = ZData::JNX::SJNXDataScan::instance();
         data_scan->setElDelayValue(delay ? 120 : 0);
@@ -159,9 +164,18 @@ private slots:
         const auto* indicator = _window->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
         const auto* parameters = _window->findChild<Ui::Components::JNX::JNXScanParamsIndicator*>();
         QVERIFY(indicator && parameters);
-        QCOMPARE(indicator->statusLabel()->text(), qtTrId("ql_pscan_process_indicator_scan"));
+        // The state as the calibration transfer sets it, and back.
+        if (requesting)
+            QVERIFY(QMetaObject::invokeMethod(const_cast<QWidget*>(static_cast<const QWidget*>(indicator)),
+                                              "slotInitRequestCalibData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(indicator->statusLabel()->text(),
+                 qtTrId(requesting ? "ql_pscan_process_indicator_request_calib" : "ql_pscan_process_indicator_scan"));
         QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
         const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
+        if (requesting)
+            QVERIFY(QMetaObject::invokeMethod(const_cast<QWidget*>(static_cast<const QWidget*>(indicator)),
+                                              "slotFinishedSendCalibData"));
         data_scan->setElDelayApplied(false);
         _window->resize(1024, 600);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));

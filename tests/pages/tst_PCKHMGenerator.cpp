@@ -480,6 +480,28 @@ private slots:
         QCOMPARE(_ui->l_khm_gen_through_note->text(), QString());
     }
 
+    // A reference dropped while the user has paused the sweep leaves the
+    // pause as the user set it: the button stays live to resume.
+    void droppedReferenceKeepsTheUsersPause()
+    {
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(S21));
+        captureThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy dropped(SKHMCalibration::instance(), &SKHMCalibration::signalDroppedCalibration);
+        QTest::mouseClick(_ui->b_toggle_scan_pause, Qt::LeftButton);
+        QVERIFY(KhmPagesFixture::ds()->isPaused());
+        makeChange(QStringLiteral("range"));
+        QCOMPARE(dropped.size(), 1);
+        QVERIFY(KhmPagesFixture::ds()->isPaused());
+        QVERIFY(_ui->b_toggle_scan_pause->isEnabled());
+        QCOMPARE(buttonColor(_ui->b_toggle_scan_pause), QColor(Qt::green));
+        QTest::mouseClick(_ui->b_toggle_scan_pause, Qt::LeftButton);
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
+    }
+
     // Without a reference "Through" has the theme's button colour, also
     // after one was removed in the dark theme.
     void throughButtonFollowsTheTheme_data()

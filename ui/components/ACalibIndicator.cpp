@@ -114,6 +114,7 @@ bool ACalibIndicator::clearText()
     if (!_text_field)
         return false;
     _text_field->clear();
+    setMinimumWidth(0);
     return true;
 }
 

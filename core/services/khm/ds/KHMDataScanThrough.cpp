@@ -72,15 +72,15 @@ void KHMDataScanThrough::droppedCalibration()
     // The pass so far shows as received: under the dBm axis neither a point
     // nor a marker may read a level the dropped reference corrected.
     const KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST);
-    if (processor && acc && acc->hasData()) {
-        processor->process(acc->getData());
-        emit _khm_ds.signalProcessedScanRangeData(EKHMRangeNo::FIRST);
-    } else if (processor) {
+    if (acc && acc->hasData())
+        _khm_ds.processRangeSlice(EKHMRangeNo::FIRST);
+    else if (processor)
         processor->clearOutput();
-    }
     // A capture resumes the sweep without a word, the pause button staying
-    // off while it runs: an abandoned one leaves the sweep as it goes on.
-    _khm_ds.setIsPaused(_khm_ds.isPaused(), true);
+    // off while it runs: an abandoned one announces the sweep going on. A
+    // pause of the user's stays as the user left it.
+    if (!_khm_ds.isPaused())
+        _khm_ds.setIsPaused(false, true);
 }
 
 } // namespace DS
