@@ -681,6 +681,10 @@ Please, check its path and try again.</source>
         <translation>cannot open given file to load trace data: %1.
 Please, check its path and try again.</translation>
     </message>
+    <message id="ql_err_trace_file_missing">
+        <source>trace file no longer exists: %1.</source>
+        <translation>trace file no longer exists: %1.</translation>
+    </message>
     <message id="ql_err_trace_file_too_large">
         <source>trace file is too large: %1.
 A trace file holds at most %2 bytes.</source>
@@ -714,6 +718,12 @@ Please, choose a bandwidth and save again.</translation>
     <message id="ql_err_trace_save_no_bandwidths">
         <source>trace is not saved: the device has reported no bandwidths.</source>
         <translation>trace is not saved: the device has reported no bandwidths.</translation>
+    </message>
+    <message id="ql_err_trace_save_no_channel_points">
+        <source>trace is not saved: it holds no %1 points, which a file of this kind needs: %2.
+Please, sweep %1 or save under the suffix of the channel that was swept.</source>
+        <translation>trace is not saved: it holds no %1 points, which a file of this kind needs: %2.
+Please, sweep %1 or save under the suffix of the channel that was swept.</translation>
     </message>
     <message id="ql_err_trace_save_no_scan_range">
         <source>trace is not saved: there is no scan range to take it from.</source>

@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <cmath>
 #include <memory>
 
@@ -168,6 +169,8 @@ class TestSJNXTraces : public QObject {
     FakeInstrument* _instrument = nullptr;
     FakeInstrumentPty* _pty = nullptr;
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    // Box texts are checked against the English catalogue.
+    std::unique_ptr<QTranslator> _english;
 
     QString path(const QString& name) const { return store()->getTracesDir() + "/" + name; }
 
@@ -214,7 +217,18 @@ class TestSJNXTraces : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(TestSupport::initLinkManagers()); }
+    void initTestCase()
+    {
+        _english = std::make_unique<QTranslator>();
+        QVERIFY(_english->load(QStringLiteral(":/translation/quenlin_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(_english.get()));
+        QVERIFY(TestSupport::initLinkManagers());
+    }
+    void cleanupTestCase()
+    {
+        QCoreApplication::removeTranslator(_english.get());
+        _english.reset();
+    }
 
     void init()
     {
@@ -431,6 +445,11 @@ private slots:
         QCOMPARE(store()->getTrace(1)->getName(), QString("c"));
         QCOMPARE(traces()->getFailedIndexes(), QVector<qint16>{1});
         QVERIFY(log.contains(QtWarningMsg, ">> failed to load trace file at: " + b + ". Given index will be ignored: 1"));
+        // The file that is gone is told, not only logged.
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text, "some trace files listed in the profile were not loaded:\n\n"
+                                        "trace file no longer exists: " + b + ".");
+        _dialogs->clear();
         traces()->saveSettings();
         QCOMPARE(loadedPaths(), (QStringList{a, c}));
 
@@ -439,6 +458,39 @@ private slots:
         traces()->restoreSettings();
         QCOMPARE(store()->getTracesCount(), 1);
         QVERIFY(traces()->getFailedIndexes().isEmpty());
+    }
+
+    // The load dialog offers every file and the reader takes one by its
+    // content, so a trace loaded under any name is listed and comes back at
+    // the next restore.
+    void restoreTakesWhatTheReaderTook_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("suffix in capitals") << "MEAS.S1P";
+        QTest::newRow("text file") << "meas.txt";
+        QTest::newRow("no suffix") << "meas";
+        QTest::newRow("two-port suffix") << "meas.s2p";
+    }
+    void restoreTakesWhatTheReaderTook()
+    {
+        QFETCH(QString, name);
+        const QString file = QFileInfo(path(name)).absoluteFilePath();
+        QVERIFY(writeAll(file, "!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n"
+                               "!Points:          2\n!Bandwidth (Hz):  10000\n!Data:\n# Hz S RI R 50\n"
+                               "1000000\t0.500000\t-0.250000\n2000000\t0.250000\t-0.125000\n"));
+        QVERIFY(traces()->readTraceFile(file));
+        traces()->saveSettings();
+        QCOMPARE(loadedPaths(), QStringList{file});
+
+        TestSupport::LogCapture log;
+        traces()->restoreSettings();
+        QCOMPARE(store()->getTracesCount(), 1);
+        QCOMPARE(store()->getTrace(0)->getFilePath(), file);
+        QCOMPARE(store()->getTrace(0)->getPointsCount(), 2);
+        QVERIFY(traces()->getFailedIndexes().isEmpty());
+        QVERIFY2(!log.contains(QtWarningMsg, file), qPrintable(log.texts(QtWarningMsg).join('\n')));
+        traces()->saveSettings();
+        QCOMPARE(loadedPaths(), QStringList{file});
     }
 
     // Saved between two slices of the first pass: the file holds the three

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 #include <yaml-cpp/yaml.h>
 
@@ -94,6 +95,8 @@ class TestKHMTraces : public QObject {
 
     FakeKHMTraceSource _source;
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    // Box texts are checked against the English catalogue.
+    std::unique_ptr<QTranslator> _english;
 
     SKHMTraces* traces() const { return SKHMTraces::instance(); }
     KHMTracesStore* store() const { return SKHMTraces::instance()->getTracesStore(); }
@@ -124,6 +127,9 @@ class TestKHMTraces : public QObject {
 private slots:
     void initTestCase()
     {
+        _english = std::make_unique<QTranslator>();
+        QVERIFY(_english->load(QStringLiteral(":/translation/quenlin_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(_english.get()));
         TestSupport::ensureServicesInitialized();
         TestSupport::TestEnvironment::instance().resetAppData();
         QVERIFY(MSettings::instance()->init());
@@ -133,6 +139,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        QCoreApplication::removeTranslator(_english.get());
+        _english.reset();
         ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
         QObject::disconnect(ZCore::AppConfigurator::instance(), nullptr, MSettings::instance(), nullptr);
         traces()->setTraceSource(nullptr);
@@ -432,20 +440,30 @@ private slots:
     }
 
     // The files of the profile are loaded again; one that does not load, or
-    // that a full store refuses, is counted failed by its index.
+    // that a full store refuses, is counted failed by its index. The reader
+    // takes a file whatever its name, and so does the restore; a file that
+    // is gone is told in the box of refused files.
     void restoreTraceFiles_data()
     {
-        QTest::addColumn<QStringList>("files"); // "-" is a file that is gone
+        QTest::addColumn<QStringList>("files"); // "-" is a file that is gone; a name without "." gets ".s1p"
         QTest::addColumn<int>("restored");
         QTest::addColumn<QVector<qint16>>("failed");
         QTest::addColumn<QString>("log");
+        QTest::addColumn<QStringList>("told"); // the files gone, as the box names them
         QTest::newRow("first gone") << QStringList{"-", "b"} << 1 << QVector<qint16>{0}
-                                    << "SKHMTraces >> failed to load trace file at: %1/-.s1p. Given index will be ignored: 0";
+                                    << "SKHMTraces >> failed to load trace file at: %1/-.s1p. Given index will be ignored: 0"
+                                    << QStringList{"-.s1p"};
         // No more entries are read than the store holds traces.
         QTest::newRow("seven files") << QStringList{"a", "b", "c", "d", "e", "f", "g"} << 6 << QVector<qint16>{}
-                                     << "SKHMTraces >> settings list 7 trace files, only the first 6 are loaded";
+                                     << "SKHMTraces >> settings list 7 trace files, only the first 6 are loaded"
+                                     << QStringList();
         QTest::newRow("empty path") << QStringList{"", "a"} << 1 << QVector<qint16>{0}
-                                    << "SKHMTraces >> given path is emtpy thus cannot read trace file";
+                                    << "SKHMTraces >> given path is emtpy thus cannot read trace file" << QStringList();
+        QTest::newRow("names the reader takes") << QStringList{"MEAS.S1P", "meas.txt", "Meas.S2p"} << 3
+                                                << QVector<qint16>{} << QString() << QStringList();
+        QTest::newRow("gone in capitals") << QStringList{"a", "-.S2P", "-.txt"} << 1 << QVector<qint16>{1, 2}
+                                          << "SKHMTraces >> failed to load trace file at: %1/-.txt. Given index"
+                                          << QStringList{"-.S2P", "-.txt"};
     }
     void restoreTraceFiles()
     {
@@ -453,10 +471,12 @@ private slots:
         QFETCH(int, restored);
         QFETCH(QVector<qint16>, failed);
         QFETCH(QString, log);
+        QFETCH(QStringList, told);
         QByteArray section = "Traces:\n  loaded:\n";
         for (int i = 0; i < files.size(); ++i) {
-            const QString path = files.at(i).isEmpty() ? QString() : tracesDir() + "/" + files.at(i) + ".s1p";
-            if (files.at(i) != "-" && !path.isEmpty())
+            const QString name = files.at(i).contains('.') ? files.at(i) : files.at(i) + ".s1p";
+            const QString path = files.at(i).isEmpty() ? QString() : tracesDir() + "/" + name;
+            if (!files.at(i).startsWith("-") && !path.isEmpty())
                 QVERIFY(writeAll(path, traceText(2, -float(i))));
             section += "    \"" + QByteArray::number(i) + "\":\n      path: \"" + path.toUtf8() + "\"\n";
         }
@@ -466,10 +486,20 @@ private slots:
         QCOMPARE(restoring.count(), 1);
         QCOMPARE(store()->getTracesCount(), restored);
         QCOMPARE(traces()->getFailedTraceIndices(), failed);
-        QVERIFY2(capture.contains(QtWarningMsg, log.contains("%1") ? log.arg(tracesDir()) : log),
-                 qPrintable(capture.texts(QtWarningMsg).join('\n')));
+        if (!log.isEmpty())
+            QVERIFY2(capture.contains(QtWarningMsg, log.contains("%1") ? log.arg(tracesDir()) : log),
+                     qPrintable(capture.texts(QtWarningMsg).join('\n')));
         for (int i = 0; i < restored; ++i)
             QVERIFY(store()->getTrace(i)->isLoadedFromFile());
+        if (told.isEmpty())
+            return;
+        QStringList lines;
+        for (const QString& name : qAsConst(told))
+            lines << "trace file no longer exists: " + tracesDir() + "/" + name + ".";
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text,
+                 "some trace files listed in the profile were not loaded:\n\n" + lines.join("\n\n"));
+        _dialogs->clear();
     }
 
     void noProfileToRestore()

@@ -271,9 +271,10 @@ private slots:
     }
 
     // A profile listing 41 files of which the first six entries are read:
-    // a copy of a trace under another suffix and a relative path are passed
-    // over with a log line, the files a reader refuses are told in one box,
-    // and the page shows the two that loaded. An oversized file past the
+    // a copy of a trace under another suffix loads, as the reader takes it
+    // by its content, a relative path is passed over with a log line, the
+    // files a reader refuses are told in one box, and the page shows the
+    // three that loaded. An oversized file past the
     // sixth entry is not read, so it is not told.
     void restoreReadsSixAndTellsTheRefusedOnce()
     {
@@ -296,13 +297,12 @@ private slots:
         SJNXTraces::instance()->restoreSettings();
         QDir::setCurrent(cwd);
 
-        QCOMPARE(store()->getTracesCount(), 2);
-        QCOMPARE(_page->traceEntries().size(), 2);
+        QCOMPARE(store()->getTracesCount(), 3);
+        QCOMPARE(_page->traceEntries().size(), 3);
         QCOMPARE(store()->getTrace(0)->getName(), QStringLiteral("good0"));
-        QCOMPARE(store()->getTrace(1)->getName(), QStringLiteral("good3"));
-        QCOMPARE(SJNXTraces::instance()->getFailedIndexes(), (QVector<qint16>{1, 2, 3, 5}));
-        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("trace file path in settings has no trace file suffix: ")
-                                               + other_suffix));
+        QCOMPARE(store()->getTrace(1)->getName(), QStringLiteral("other"));
+        QCOMPARE(store()->getTrace(2)->getName(), QStringLiteral("good3"));
+        QCOMPARE(SJNXTraces::instance()->getFailedIndexes(), (QVector<qint16>{2, 3, 5}));
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral("settings list 41 trace files, only the first 6 are loaded")));
         QCOMPARE(dialogs.count(), 1);
         const QString text = dialogs.last().text;

@@ -777,6 +777,74 @@ private slots:
             autosave_file.close();
         }
     }
+
+    // A trace loaded under any name the family's reader takes comes back
+    // at the next start, and one listed file that is gone since is told in
+    // the box of refused files: the profile lists both, the run waits for
+    // the box, ends the application through it and finds the loaded one
+    // listed again.
+    void loadedTraceNamesAtRestart_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("khm, suffix in capitals") << "khm" << "MEAS.S1P";
+        QTest::newRow("khm, text file") << "khm" << "meas.txt";
+        QTest::newRow("jnx, suffix in capitals") << "jnx" << "MEAS.S1P";
+        QTest::newRow("jnx, text file") << "jnx" << "meas.txt";
+        QTest::newRow("wbq, suffix in capitals") << "wbq" << "MEAS.S1P";
+    }
+    void loadedTraceNamesAtRestart()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, name);
+        const FakeGuard fake = startDrivenHome(family);
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        const ZData::EDeviceClasses device_class = family == "khm"   ? ZData::EDeviceClasses::KHM
+                                                   : family == "jnx" ? ZData::EDeviceClasses::VNA_JNX
+                                                                     : ZData::EDeviceClasses::VNA_WBQ;
+        const QByteArray text = family == "khm" ? QByteArray("!Start (Hz):      100000000.000000\n"
+                                                             "!Stop (Hz):       900000000.000000\n"
+                                                             "!Points:          3\n!Bandwidth (Hz):  10000\n"
+                                                             "!Data:\n# Hz S RI R 0\n100000000\t-87.250000\t\n"
+                                                             "500000000\t-60.000000\t\n900000000\t-90.500000\t\n")
+                                                : QByteArray("!Start (Hz):      1000000.000000\n"
+                                                             "!Stop (Hz):       2000000.000000\n"
+                                                             "!Points:          3\n!Bandwidth (Hz):  10000\n"
+                                                             "!Data:\n# Hz S RI R 50\n1000000\t0.512345\t-0.123456\n"
+                                                             "1500000\t-0.250000\t0.500000\n2000000\t0.000000\t-1.000000\n");
+        const QString kept = writeTrace(name, text);
+        QVERIFY(!kept.isEmpty());
+        const QString gone = _home->filePath(QStringLiteral("gone.s1p"));
+        YAML::Node profile;
+        profile["General"]["app_ver"] = "2.11.10";
+        profile["General"]["app_module"] = ZCore::EnumPrinter<ZData::EDeviceClasses>::toString(device_class).toStdString();
+        profile["Traces"]["loaded"]["0"]["path"] = kept.toStdString();
+        profile["Traces"]["loaded"]["1"]["path"] = gone.toStdString();
+        const QString profile_path = classProfilePath(device_class);
+        QVERIFY(QDir().mkpath(QFileInfo(profile_path).absolutePath()));
+        writeProfile(profile, profile_path);
+        if (QTest::currentTestFailed())
+            return;
+
+        TestSupport::AppProcess app;
+        _home->setUp(app);
+        app.setReadChannel(QProcess::StandardError);
+        app.start();
+        QVERIFY2(app.waitForStarted(30000), qPrintable(app.errorString()));
+        const QByteArray header = "some trace files listed in the profile were not loaded:";
+        QByteArray errors;
+        // Without the box the driven run ends by itself after its sweeps.
+        const bool told = app.readErrorsUntil(errors, header, 240000);
+        const bool ended = app.terminateClosingBoxes(errors, header, 180000);
+        if (!ended)
+            app.kill();
+        QVERIFY2(told, errors.right(4000).constData());
+        QVERIFY2(ended, errors.right(4000).constData());
+        QVERIFY2(errors.contains(header + "\n\ntrace file no longer exists: " + gone.toUtf8() + "."),
+                 errors.right(4000).constData());
+        QVERIFY2(!errors.contains("no longer exists: " + kept.toUtf8()), errors.right(4000).constData());
+        QCOMPARE(loadedTraces(load(profile_path)), QStringList{kept});
+    }
 };
 
 TESSALY_TEST_CLASS(TestRestart)

@@ -141,7 +141,9 @@ private slots:
         QVERIFY(WBQTracesFormatter::suffixForChannel(65535).isEmpty());
         QVERIFY(_formatter->findFormatStrategy("/a/b.c.s2p"));
         QVERIFY(_formatter->findFormatStrategy("x.s21p"));
-        QVERIFY(!_formatter->findFormatStrategy("x.S1P"));
+        // Names from other tools carry the suffix in capitals.
+        QVERIFY(_formatter->findFormatStrategy("x.S1P"));
+        QVERIFY(_formatter->findFormatStrategy("/a/MEAS.S2p"));
         QVERIFY(!_formatter->findFormatStrategy("x.txt"));
     }
 
@@ -357,29 +359,53 @@ private slots:
         QCOMPARE(trace.getBandwidthHz(), 0);
     }
 
-    // Saving the current scan: the trace holds the range but no point has
-    // been processed yet, so the files say 0 points.
-    void saveCurrentScan_data()
+    // A file whose lines need a channel the trace holds no point of would
+    // read back as no trace: the save is refused with a box naming what is
+    // missing, and an existing file and the trace stay as they were. The
+    // current scan before any sweep holds no point of either channel.
+    void saveWithoutNeededChannelIsRefused_data()
     {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("s1p") << "s1p";
-        QTest::newRow("s21p") << "s21p";
-        QTest::newRow("s2p") << "s2p";
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("held"); // 0: the current scan; 1: S11 only; 2: S21 only
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("S11 trace as s2p") << "x.s2p" << 1 << "S21";
+        QTest::newRow("S11 trace as S2P") << "X.S2P" << 1 << "S21";
+        QTest::newRow("S11 trace as s21p") << "x.s21p" << 1 << "S21";
+        QTest::newRow("S21 trace as s1p") << "x.s1p" << 2 << "S11";
+        QTest::newRow("S21 trace as s2p") << "x.s2p" << 2 << "S11";
+        QTest::newRow("scan as s1p") << "scan.s1p" << 0 << "S11";
+        QTest::newRow("scan as s21p") << "scan.s21p" << 0 << "S21";
+        QTest::newRow("scan as s2p") << "scan.s2p" << 0 << "S11, S21";
     }
-    void saveCurrentScan()
+    void saveWithoutNeededChannelIsRefused()
     {
-        QFETCH(QString, suffix);
-        ZData::WBQ::SWBQCalibration::instance()->setBandwidthIdx(2);
-        const QString path = _dir->filePath("scan." + suffix);
+        QFETCH(QString, name);
+        QFETCH(int, held);
+        QFETCH(QString, missing);
+        const QString path = _dir->filePath(name);
+        const QByteArray before = "!Start (Hz):      1.000000\nprecious content\n";
+        QVERIFY(writeAll(path, before));
         TestSupport::DialogSpy dialogs;
-        QVERIFY(_formatter->saveCurrentScan(path));
-        QCOMPARE(readAll(path), QByteArray("!Start (Hz):      1000000.000000\n"
-                                           "!Stop (Hz):       3000000.000000\n"
-                                           "!Points:          0\n"
-                                           "!Bandwidth (Hz):  100000\n"
-                                           "!Data:\n"
-                                           "# Hz S RI R 50\n"));
-        QCOMPARE(dialogs.count(), 0);
+        if (held == 0) {
+            QVERIFY(!_formatter->saveCurrentScan(path));
+        } else {
+            WBQTraceData trace(1e6, 2e6, 2);
+            trace.setChannels(quint16(held));
+            trace.getChannelData(quint16(held)) = {point(1000000, 0.5f, 0), point(2000000, 0.25f, 0)};
+            trace.setBandwidthHz(777);
+            QVERIFY(!_formatter->saveTrace(&trace, path));
+            QCOMPARE(trace.getBandwidthHz(), 777);
+            QCOMPARE(trace.getChannelData(quint16(held)).size(), 2);
+            QVERIFY(!trace.isLoadedFromFile());
+        }
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.last().text,
+                 QString("trace is not saved: it holds no %1 points, which a file of this kind needs: %2.\n"
+                         "Please, sweep %1 or save under the suffix of the channel that was swept.")
+                     .arg(missing, path));
     }
     void saveCurrentScanUnsupported()
     {

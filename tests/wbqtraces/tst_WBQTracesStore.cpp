@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 using ZCore::MSettings;
@@ -114,6 +115,8 @@ class TestWBQTracesStore : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    // Box texts are checked against the English catalogue.
+    std::unique_ptr<QTranslator> _english;
 
     SWBQTraces* traces() const { return SWBQTraces::instance(); }
     WBQTracesStore* store() const { return SWBQTraces::instance()->getTracesStore(); }
@@ -132,6 +135,9 @@ class TestWBQTracesStore : public QObject {
 private slots:
     void initTestCase()
     {
+        _english = std::make_unique<QTranslator>();
+        QVERIFY(_english->load(QStringLiteral(":/translation/quenlin_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(_english.get()));
         TestSupport::ensureServicesInitialized();
         TestSupport::TestEnvironment::instance().resetAppData();
         QVERIFY(MSettings::instance()->init());
@@ -140,6 +146,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        QCoreApplication::removeTranslator(_english.get());
+        _english.reset();
         ZCore::AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
         // Later test classes of this area switch presets without profiles.
         QObject::disconnect(ZCore::AppConfigurator::instance(), nullptr, MSettings::instance(), nullptr);
@@ -395,12 +403,16 @@ private slots:
         QCOMPARE(store()->getTracesCount(), 0);
     }
 
+    // Before any sweep the scan holds no point: nothing is written, stored
+    // or reported as saved.
     void saveCurrentScanStoresNothing()
     {
         const QString path = tracesDir() + "/scan.s2p";
-        QVERIFY(traces()->saveTraceFile(path));
-        QVERIFY(readAll(path).startsWith("!Start (Hz):      1000000.000000\n"));
+        QVERIFY(!traces()->saveTraceFile(path));
+        QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(store()->getTracesCount(), 0);
+        QCOMPARE(_dialogs->count(), 1);
+        _dialogs->clear();
     }
 
     // A save that is refused leaves an existing file as it was, and the
@@ -414,7 +426,11 @@ private slots:
         QTest::newRow("scan, no bandwidths") << false << "old.s1p" << false << 1;
         QTest::newRow("scan, unsupported suffix") << false << "old.txt" << true << 1;
         QTest::newRow("trace, no bandwidths") << true << "old.s2p" << false << 1;
-        QTest::newRow("trace, unsupported suffix") << true << "old.S1P" << true << 1;
+        QTest::newRow("trace, unsupported suffix") << true << "old.s3p" << true << 1;
+        // The stored trace holds S11 only, the scan nothing yet.
+        QTest::newRow("trace, two-port file") << true << "old.s2p" << true << 1;
+        QTest::newRow("trace, S21 file") << true << "old.s21p" << true << 1;
+        QTest::newRow("scan, two-port file") << false << "old.s2p" << true << 1;
     }
     void refusedSaveKeepsFile()
     {
@@ -539,39 +555,46 @@ private slots:
 
     // The profile is outside input: every entry that does not name a
     // loadable trace file is logged and its position ignored, the others
-    // still load, and nothing brings up a box.
+    // still load. Only a file that is gone since it was loaded is told in
+    // the box of refused files; a suffix in capitals loads as it did.
     void restoreFromProfile_data()
     {
         QTest::addColumn<QStringList>("entries"); // YAML of each entry; %1 is the traces folder
         QTest::addColumn<int>("restored");
         QTest::addColumn<QVector<qint16>>("ignored");
         QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("told"); // the missing file the box names; %1 is the traces folder
 
         const QString ok1 = "path: \"%1/one.s1p\"";
         const QString ok2 = "path: \"%1/two.s1p\"";
-        QTest::newRow("all load") << QStringList{ok1, ok2} << 2 << QVector<qint16>{} << QString();
+        QTest::newRow("all load") << QStringList{ok1, ok2} << 2 << QVector<qint16>{} << QString() << QString();
         QTest::newRow("second missing")
             << QStringList{ok1, "path: \"%1/gone.s1p\"", ok2} << 2 << QVector<qint16>{1}
-            << "SWBQTraces >> failed to load trace file at: %1/gone.s1p. Given index will be ignored: 1";
+            << "SWBQTraces >> failed to load trace file at: %1/gone.s1p. Given index will be ignored: 1"
+            << "%1/gone.s1p";
+        QTest::newRow("suffix in capitals") << QStringList{"path: \"%1/MEAS.S1P\"", ok2} << 2 << QVector<qint16>{}
+                                            << QString() << QString();
+        QTest::newRow("capitals, gone") << QStringList{"path: \"%1/GONE.S2P\"", ok2} << 1 << QVector<qint16>{0}
+                                        << QString() << "%1/GONE.S2P";
         QTest::newRow("empty path") << QStringList{"path: \"\"", ok1} << 1 << QVector<qint16>{0}
-                                    << "SWBQTraces >> given path is emtpy thus cannot read trace file";
+                                    << "SWBQTraces >> given path is emtpy thus cannot read trace file" << QString();
         QTest::newRow("no path key") << QStringList{"other: 1", ok1} << 1 << QVector<qint16>{0}
-                                     << "SWBQTraces >> failed to load trace file at: . Given index will be ignored: 0";
+                                     << "SWBQTraces >> failed to load trace file at: . Given index will be ignored: 0" << QString();
         QTest::newRow("relative path") << QStringList{ok1, "path: one.s1p"} << 1 << QVector<qint16>{1}
-                                       << "SWBQTraces >> trace file path in settings is not absolute: one.s1p";
+                                       << "SWBQTraces >> trace file path in settings is not absolute: one.s1p" << QString();
         QTest::newRow("not a trace file") << QStringList{"path: \"%1/notes.txt\"", ok2} << 1 << QVector<qint16>{0}
-                                          << "SWBQTraces >> trace file path in settings has no trace file suffix: ";
+                                          << "SWBQTraces >> trace file path in settings has no trace file suffix: " << QString();
         QTest::newRow("a folder") << QStringList{"path: \"%1/folder.s1p\"", ok1} << 1 << QVector<qint16>{0}
-                                  << "tried to open missing trace file: ";
+                                  << "tried to open missing trace file: " << QString();
         QTest::newRow("path is a map") << QStringList{"path: {a: 1}", ok1} << 1 << QVector<qint16>{0}
-                                       << "SWBQTraces >> failed to load trace file at: . Given index";
+                                       << "SWBQTraces >> failed to load trace file at: . Given index" << QString();
         QTest::newRow("entry is a scalar") << QStringList{"SCALAR", ok1} << 1 << QVector<qint16>{0}
-                                           << "SWBQTraces >> failed to load trace file at: . Given index";
+                                           << "SWBQTraces >> failed to load trace file at: . Given index" << QString();
         QStringList eight;
         for (int i = 0; i < 8; ++i)
             eight << ok1;
         QTest::newRow("more than six") << eight << 6 << QVector<qint16>{}
-                                       << "SWBQTraces >> settings list 8 trace files, only the first 6 are loaded";
+                                       << "SWBQTraces >> settings list 8 trace files, only the first 6 are loaded" << QString();
     }
     void restoreFromProfile()
     {
@@ -579,7 +602,9 @@ private slots:
         QFETCH(int, restored);
         QFETCH(QVector<qint16>, ignored);
         QFETCH(QString, log);
+        QFETCH(QString, told);
         QVERIFY(writeAll(tracesDir() + "/one.s1p", s1pText(2, 0.5f)));
+        QVERIFY(writeAll(tracesDir() + "/MEAS.S1P", s1pText(4, 0.5f)));
         QVERIFY(writeAll(tracesDir() + "/two.s1p", s1pText(3, 0.5f)));
         QVERIFY(writeAll(tracesDir() + "/notes.txt", s1pText(3, 0.5f)));
         QVERIFY(QDir().mkpath(tracesDir() + "/folder.s1p"));
@@ -603,6 +628,12 @@ private slots:
                      qPrintable(capture.texts(QtWarningMsg).join('\n')));
         for (int i = 0; i < store()->getTracesCount(); ++i)
             QVERIFY(store()->getTrace(i)->isLoadedFromFile());
+        if (told.isEmpty())
+            return;
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text, "some trace files listed in the profile were not loaded:\n\n"
+                                        "trace file no longer exists: " + told.arg(tracesDir()) + ".");
+        _dialogs->clear();
     }
 
     // A "loaded" that is no array, or an array with keys that are no

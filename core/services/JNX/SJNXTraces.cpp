@@ -1,7 +1,6 @@
 #include "SJNXTraces.h"
 
 #include "core/common/ZAssert.h"
-#include "core/common/ZConstants.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/JNXServices.h"
 #include "core/services/JNX/SJNXCalibration.h"
@@ -13,7 +12,6 @@
 #include "core/services/JNX/trm/JNXTracesStore.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 namespace ZData {
 namespace JNX {
@@ -143,11 +141,9 @@ void SJNXTraces::restoreSettings()
     steps.ready = [this] { return Z_ASSERT_PTR(_traces_store) && Z_ASSERT_PTR(_traces_formatter); };
     steps.restore_group = [this](ZCore::ZSettings& settings) { _traces_store->restoreSettings(settings); };
     // The profile is outside input: no more entries are read than the
-    // store holds traces, and only the one-port files its saves write.
+    // store holds traces. The reader takes a file by its content, whatever
+    // its name, so a file that loaded under any name comes back.
     steps.max_entries = JNXTracesStore::MAX_TRACES;
-    steps.is_trace_file = [](const QString& path) {
-        return QFileInfo(path).suffix() == ZCore::Constants::EXT_TRACE_S1P;
-    };
     // An entry the store has no room for counts as failed, so that the
     // entries after it keep their place for what restores per-trace
     // settings.

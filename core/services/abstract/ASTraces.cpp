@@ -104,18 +104,25 @@ void ASTraces::restoreTraces(const TRestoreSteps& steps)
 
 // A relative path would depend on the working directory, and a file of
 // another kind is no trace: both are only logged, as they would only bring
-// up a box at start-up. An empty path is left to the family's reader, which
-// logs it.
+// up a box at start-up. A file the user loaded that is gone since is told,
+// among the refused files, so that it is not lost without a word. An empty
+// path is left to the family's reader, which logs it.
 bool ASTraces::isRestorablePath(const QString& path, const TRestoreSteps& steps) const
 {
     if (path.isEmpty())
         return true;
-    if (QFileInfo(path).isRelative()) {
+    const QFileInfo file(path);
+    if (file.isRelative()) {
         qWarning().noquote() << tag() << ">> trace file path in settings is not absolute: " + path;
         return false;
     }
     if (steps.is_trace_file && !steps.is_trace_file(path)) {
         qWarning().noquote() << tag() << ">> trace file path in settings has no trace file suffix: " + path;
+        return false;
+    }
+    if (!file.exists()) {
+        ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ")
+                                                + qtTrId("ql_err_trace_file_missing").arg(path));
         return false;
     }
     return true;

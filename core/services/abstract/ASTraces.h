@@ -55,7 +55,8 @@ protected:
     // exist. restore_group: the store and the family's own keys, inside the
     // group. max_entries: how many entries of "loaded" are read at most (a
     // negative value: all). is_trace_file: whether a file name is one of the
-    // family's trace files (by its suffix). load_entry: loads one listed
+    // family's trace files (by its suffix; unset: whatever the reader
+    // takes). load_entry: loads one listed
     // file into the store; false when it was not kept.
     struct TRestoreSteps {
         std::function<bool()> ready;
@@ -66,8 +67,9 @@ protected:
     };
     // Restores from a copy of the current document: announces the restore,
     // lets the family restore the group, then loads the listed files in
-    // their order. A listed path is read only when it is absolute and names
-    // a trace file. Positions that did not load go to _failed_indices; the
+    // their order. A listed path is read only when it is absolute, names a
+    // trace file and exists; a missing one is told with the refused files.
+    // Positions that did not load go to _failed_indices; the
     // files refused with a reason for the user are told in one box.
     void restoreTraces(const TRestoreSteps& steps);
     bool isRestorablePath(const QString& path, const TRestoreSteps& steps) const;

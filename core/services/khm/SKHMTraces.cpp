@@ -1,7 +1,6 @@
 #include "SKHMTraces.h"
 
 #include "core/common/ZAssert.h"
-#include "core/common/ZConstants.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
@@ -15,7 +14,6 @@
 #include "core/services/khm/trm/KHMTracesStore.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 namespace ZData {
 namespace KHM {
@@ -32,14 +30,6 @@ const QString kPalette = QStringLiteral("trace_holder_palette");
 const QString kCustomEnabled = QStringLiteral("trace_holder_palette_custom_enabled");
 const QString kCustomColor = QStringLiteral("trace_holder_palette_custom_color");
 const QString kDefaultCustomColor = QStringLiteral("#0abab5");
-
-// The names the traces page saves under: its filters' suffixes.
-bool isTraceFileName(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix == ZCore::Constants::EXT_TRACE_S1P || suffix == ZCore::Constants::EXT_TRACE_S21P
-           || suffix == ZCore::Constants::EXT_TRACE_S2P;
-}
 
 } // namespace
 
@@ -266,9 +256,9 @@ void SKHMTraces::restoreSettings()
         restoreHolderPalette(settings);
     };
     // The profile is outside input: no more entries are read than the
-    // store holds traces.
+    // store holds traces. The reader takes a file by its content, whatever
+    // its name, so a file that loaded under any name comes back.
     steps.max_entries = KHMTracesStore::MAX_TRACES;
-    steps.is_trace_file = [](const QString& path) { return isTraceFileName(path); };
     steps.load_entry = [this](const QString& path) { return hasRoomFor(_traces_store) && loadTraceFile(path); };
     restoreTraces(steps);
 }

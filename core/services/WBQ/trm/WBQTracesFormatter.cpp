@@ -68,7 +68,7 @@ QString WBQTracesFormatter::suffixForChannel(quint16 channel)
 
 WBQTraceData* WBQTracesFormatter::createTrace(const QString& suffix)
 {
-    IWBQTracesFillStrat* fill_strat = _fill_strats.value(suffix, nullptr);
+    IWBQTracesFillStrat* fill_strat = _fill_strats.value(suffix.toLower(), nullptr);
     Z_ASSERT_PTR(fill_strat);
     DS::WBQRangeSliced* scan_range = _wbq_ds ? _wbq_ds->getRangeSliced() : nullptr;
     Z_ASSERT_PTR(scan_range);
@@ -132,6 +132,14 @@ bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
     if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, _wbq_dp->getBandwidths(), _wbq_calib->getBandwidthIdx(),
                                                  bandwidth))
         return false;
+    // A file without the points its lines need would read as no trace at
+    // all: refused, naming what the sweep did not measure.
+    const QString missing = missingChannels(*trace, *format_strat);
+    if (!missing.isEmpty()) {
+        qWarning().noquote() << tag() << ">> trace holds no " + missing + " points for: " + path;
+        report(qtTrId("ql_err_trace_save_no_channel_points").arg(missing, path));
+        return false;
+    }
     const float ref_impedance = _wbq_ds->getRefImpedance();
     const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? static_cast<quint16>(ref_impedance) : 0;
 
@@ -174,7 +182,18 @@ bool WBQTracesFormatter::saveCurrentScan(const QString& path)
 
 IWBQTracesFormatStrat* WBQTracesFormatter::findFormatStrategy(const QString& path) const
 {
-    return _format_strats.value(QFileInfo(path).suffix(), nullptr);
+    // Names written by other tools often carry the suffix in capitals.
+    return _format_strats.value(QFileInfo(path).suffix().toLower(), nullptr);
+}
+
+QString WBQTracesFormatter::missingChannels(const WBQTraceData& trace, const IWBQTracesFormatStrat& format_strat)
+{
+    QStringList missing;
+    for (const quint16 channel : format_strat.neededChannels()) {
+        if (trace.getPoints() <= 0 || trace.isChannelEmpty(channel))
+            missing << (channel == 2 ? QStringLiteral("S21") : QStringLiteral("S11"));
+    }
+    return missing.join(QStringLiteral(", "));
 }
 
 void WBQTracesFormatter::report(const QString& message) const

@@ -23,7 +23,7 @@ class WBQTraceData;
 
 // Turns the current scan into a trace, loads trace files and saves traces,
 // choosing the fill and format strategies by the file suffix ("s1p", "s2p",
-// "s21p"). Failures the user must see go to a warning box.
+// "s21p", in any case). Failures the user must see go to a warning box.
 class WBQTracesFormatter : public ZCore::ITaggable {
 public:
     // A larger file is refused before it is read.
@@ -47,7 +47,8 @@ public:
     // than a sweep can.
     WBQTraceData* loadTrace(const QString& path);
     // Stamps the current bandwidth and reference impedance on the trace and
-    // writes it. Everything is checked before the file is touched and the
+    // writes it; a trace without points in a channel the format needs is
+    // refused. Everything is checked before the file is touched and the
     // file is replaced only by a complete write: a refused or failed save
     // leaves both the file and the trace as they were.
     bool saveTrace(WBQTraceData* trace, const QString& path);
@@ -59,6 +60,9 @@ public:
 
 private:
     void report(const QString& message) const;
+    // The channels the format needs that the trace holds no point of, as
+    // "S11, S21"; empty when it can be written.
+    static QString missingChannels(const WBQTraceData& trace, const IWBQTracesFormatStrat& format_strat);
 
     SWBQCalibration* _wbq_calib;
     SWBQDataScan* _wbq_ds;

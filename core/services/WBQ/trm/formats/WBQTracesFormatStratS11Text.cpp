@@ -174,6 +174,11 @@ void WBQTracesFormatStratS11Text::write(WBQTraceData* trace, QIODevice* device)
     stream.flush();
 }
 
+QVector<quint16> WBQTracesFormatStratS11Text::neededChannels() const
+{
+    return {_channel};
+}
+
 WBQTraceData* WBQTracesFormatStratS11Text::read(QIODevice* device)
 {
     TraceTextLines lines(device);

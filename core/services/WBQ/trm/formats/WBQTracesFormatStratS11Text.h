@@ -23,6 +23,7 @@ public:
     // Writes at most as many points as the channel holds; "!Points:" tells
     // how many. A two-channel trace keeps only the written channel.
     void write(WBQTraceData* trace, QIODevice* device) override;
+    QVector<quint16> neededChannels() const override;
     WBQTraceData* read(QIODevice* device) override;
 
     // re, a tab, im and a line feed.

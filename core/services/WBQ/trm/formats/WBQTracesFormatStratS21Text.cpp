@@ -68,6 +68,11 @@ void WBQTracesFormatStratS21Text::write(WBQTraceData* trace, QIODevice* device)
     stream.flush();
 }
 
+QVector<quint16> WBQTracesFormatStratS21Text::neededChannels() const
+{
+    return {1, 2};
+}
+
 WBQTraceData* WBQTracesFormatStratS21Text::read(QIODevice* device)
 {
     int bandwidth = 1000;

@@ -17,6 +17,7 @@ public:
 
     // Writes as many points as both channels hold; "!Points:" tells how many.
     void write(WBQTraceData* trace, QIODevice* device) override;
+    QVector<quint16> neededChannels() const override;
     WBQTraceData* read(QIODevice* device) override;
 
     // re, a tab and im, no line end.
