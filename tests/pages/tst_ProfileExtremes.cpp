@@ -10,6 +10,7 @@
 #include "core/managers/stm/ZSettings.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
 #include <QChart>
 #include <QPixmap>
@@ -202,13 +203,23 @@ class TestProfileExtremes : public QObject {
         QCoreApplication::processEvents();
         // What the restore tells of the profile; the link's and the
         // platform's own lines are not counted.
-        QStringList warnings;
-        for (const QString& text : log.texts(QtWarningMsg)) {
-            if (text.contains(QLatin1String("in the profile")) || text.contains(QLatin1String("of the profile"))
-                || text.contains(QLatin1String("ZSettings >> key"))
-                || text.contains(QLatin1String("failed to set series idx")) || text.contains(QLatin1String("Z_ASSERT")))
-                warnings << text;
-        }
+        const auto profileWarnings = [&log] {
+            QStringList warnings;
+            for (const QString& text : log.texts(QtWarningMsg)) {
+                if (text.contains(QLatin1String("in the profile")) || text.contains(QLatin1String("of the profile"))
+                    || text.contains(QLatin1String("ZSettings >> key"))
+                    || text.contains(QLatin1String("failed to set series idx"))
+                    || text.contains(QLatin1String("Z_ASSERT")))
+                    warnings << text;
+            }
+            return warnings;
+        };
+        // The marks come back with the first redraw after the sweep; the
+        // count below tells a warning that never came.
+        const bool heard = QTest::qWaitFor([&] { return profileWarnings().size() >= warned; },
+                                           TestSupport::EVENT_WAIT_MS);
+        Q_UNUSED(heard)
+        const QStringList warnings = profileWarnings();
         QVERIFY2(warnings.size() == warned, qPrintable(warnings.join(QStringLiteral("\n"))));
         QString problems;
         for (AChartView* view : shownViews())

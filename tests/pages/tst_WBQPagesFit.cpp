@@ -179,25 +179,23 @@ private slots:
         data_scan->setElDelayValue(delay ? 120 : 0);
         data_scan->setElDelayApplied(delay);
         QVERIFY(WbqPagesFixture::sweepOnce());
+        auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
+        QVERIFY(indicator);
+        // The state as the calibration transfer sets it, and back.
+        if (requesting)
+            QVERIFY(QMetaObject::invokeMethod(indicator, "slotInitRequestCalibData"));
         _window->resize(size);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
 
-        const auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
         const auto* parameters = _window->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
         QVERIFY(indicator && parameters);
-        // The state as the calibration transfer sets it, and back.
-        if (requesting)
-            QVERIFY(QMetaObject::invokeMethod(const_cast<QWidget*>(static_cast<const QWidget*>(indicator)),
-                                              "slotInitRequestCalibData"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCOMPARE(indicator->statusLabel()->text(),
                  qtTrId(requesting ? "ql_pscan_process_indicator_request_calib" : "ql_pscan_process_indicator_scan"));
         QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
         const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
         if (requesting)
-            QVERIFY(QMetaObject::invokeMethod(const_cast<QWidget*>(static_cast<const QWidget*>(indicator)),
-                                              "slotFinishedSendCalibData"));
+            QVERIFY(QMetaObject::invokeMethod(indicator, "slotFinishedSendCalibData"));
         data_scan->setElDelayApplied(false);
         _window->resize(1024, 600);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -61,7 +61,7 @@ protected slots:
 private:
     static constexpr int FULL_WIDTH = 415;
     static constexpr int BAR_WIDTH = 150;
-    static constexpr int MIN_BAR_WIDTH = 30;
+    static constexpr int MIN_BAR_WIDTH = 8;
 
     void buildWidgets();
     void initConnections(ZData::Abstract::ASCalibration* calibration, ZData::Abstract::ASDataScan* data_scan);
