@@ -252,7 +252,9 @@ private slots:
         QCOMPARE(dialog->nameFilters(), filters);
         QCOMPARE(dialog->selectedNameFilter(), selected);
 
-        const QString path = homeFile(QStringLiteral("saved_%1.s2p").arg(int(channel)));
+        // A name with the offered suffix: the points the file needs were measured.
+        const QString suffix = selected.section(QLatin1String("*"), 1).chopped(1);
+        const QString path = homeFile(QStringLiteral("saved_%1%2").arg(int(channel)).arg(suffix));
         QFile::remove(path);
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();

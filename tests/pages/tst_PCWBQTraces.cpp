@@ -94,6 +94,8 @@ private slots:
         QFETCH(QStringList, filters);
         QFETCH(QString, suffix);
         SWBQDataScan::instance()->setActiveScanChannel(static_cast<EWBQScanChannels>(channel));
+        // A file is written only with the points its lines need.
+        QVERIFY(TestSupport::WbqPagesFixture::sweepOnce());
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
 

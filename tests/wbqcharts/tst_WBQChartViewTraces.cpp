@@ -245,7 +245,8 @@ private slots:
         QVERIFY(_fixture->sweepOnce());
         QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
         QVERIFY(SWBQTraces::instance()->saveScanToMemory(EWBQScanChannels::BOTH));
-        const QString path = QDir(TestSupport::TestEnvironment::instance().homePath()).filePath(QStringLiteral("trace.s2p"));
+        // The view sweeps S11 only: a file of that channel.
+        const QString path = QDir(TestSupport::TestEnvironment::instance().homePath()).filePath(QStringLiteral("trace.s1p"));
         QVERIFY(SWBQTraces::instance()->saveTraceToFile(store()->getTrace(1), path));
         QVERIFY(store()->getTrace(1)->isLoadedFromFile());
         view->traceSeriesStore(1)->setSeriesVisible(EWBQScanChannels::S11, false);
