@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/AProcessIndicator.h"
+#include "ui/components/AScanParamsIndicator.h"
 #include "ui/controllers/abstract/APgController.h"
 #include "ui/forms/MainWindow.h"
 
@@ -100,6 +101,50 @@ inline QString processStateProblem(const MainWindow* window, const Ui::Component
         .arg(needs)
         .arg(screen_width)
         .arg(parts);
+}
+
+// Rows of the process-state fit: every screen and language, with and
+// without the delay mark, and the longest state (a calibration read).
+inline void processStateRows(const QList<QPair<const char*, QString>>& languages)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("delay");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("requesting");
+    for (const auto& [screen, size] : fitSizes()) {
+        for (const auto& [language, file] : languages) {
+            QTest::addRow("%s, %s", language, screen) << file << false << size << false;
+            QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size << false;
+            QTest::addRow("%s, electrical delay, requesting, %s", language, screen) << file << true << size << true;
+        }
+    }
+}
+
+// The window laid out at a screen's size with the indicator in the row's
+// state, as the calibration transfer sets it, and back; empty when the
+// state reads in full, else what is wrong.
+inline QString processStateAt(MainWindow* window, Ui::Components::AProcessIndicator* indicator,
+                              const Ui::Components::AScanParamsIndicator* parameters, QSize size, bool delay,
+                              bool requesting)
+{
+    if (requesting)
+        QMetaObject::invokeMethod(indicator, "slotInitRequestCalibData");
+    window->resize(size);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QString state =
+        qtTrId(requesting ? "ql_pscan_process_indicator_request_calib" : "ql_pscan_process_indicator_scan");
+    QString problem;
+    if (indicator->statusLabel()->text() != state)
+        problem = QStringLiteral("the state reads \"%1\", not \"%2\"").arg(indicator->statusLabel()->text(), state);
+    else if (parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible() != delay)
+        problem = QStringLiteral("the delay mark is not as the row sets it");
+    else
+        problem = processStateProblem(window, indicator, size.width());
+    if (requesting)
+        QMetaObject::invokeMethod(indicator, "slotFinishedSendCalibData");
+    window->resize(1024, 600);
+    return problem;
 }
 
 } // namespace TestSupport

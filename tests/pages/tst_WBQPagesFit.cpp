@@ -150,19 +150,7 @@ private slots:
 
     void processStateReadsInFull_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("delay");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("requesting");
-        for (const auto& [screen, size] : TestSupport::fitSizes()) {
-            for (const auto& [language, file] : languages()) {
-                QTest::addRow("%s, %s", language, screen) << file << false << size << false;
-                QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size << false;
-                // The longest state, while a calibration is read from the instrument.
-                QTest::addRow("%s, electrical delay, requesting, %s", language, screen)
-                    << file << true << size << true;
-            }
-        }
+        TestSupport::processStateRows(languages());
     }
     // The status bar holds the calibration letters, the sweep parameters and
     // the process indicator side by side: in a window as wide as the screen
@@ -180,24 +168,10 @@ private slots:
         data_scan->setElDelayApplied(delay);
         QVERIFY(WbqPagesFixture::sweepOnce());
         auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
-        QVERIFY(indicator);
-        // The state as the calibration transfer sets it, and back.
-        if (requesting)
-            QVERIFY(QMetaObject::invokeMethod(indicator, "slotInitRequestCalibData"));
-        _window->resize(size);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-
         const auto* parameters = _window->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
         QVERIFY(indicator && parameters);
-        QCOMPARE(indicator->statusLabel()->text(),
-                 qtTrId(requesting ? "ql_pscan_process_indicator_request_calib" : "ql_pscan_process_indicator_scan"));
-        QCOMPARE(parameters->label(Ui::Components::AScanParamsIndicator::EL_DELAY_MARK)->isVisible(), delay);
-        const QString problem = TestSupport::processStateProblem(_window, indicator, size.width());
-        if (requesting)
-            QVERIFY(QMetaObject::invokeMethod(indicator, "slotFinishedSendCalibData"));
+        const QString problem = TestSupport::processStateAt(_window, indicator, parameters, size, delay, requesting);
         data_scan->setElDelayApplied(false);
-        _window->resize(1024, 600);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
