@@ -725,6 +725,12 @@ Please, sweep %1 or save under the suffix of the channel that was swept.</source
         <translation>trace is not saved: it holds no %1 points, which a file of this kind needs: %2.
 Please, sweep %1 or save under the suffix of the channel that was swept.</translation>
     </message>
+    <message id="ql_err_trace_save_no_points">
+        <source>trace is not saved: it holds no points yet: %1.
+Please, sweep first and try again.</source>
+        <translation>trace is not saved: it holds no points yet: %1.
+Please, sweep first and try again.</translation>
+    </message>
     <message id="ql_err_trace_save_no_scan_range">
         <source>trace is not saved: there is no scan range to take it from.</source>
         <translation>trace is not saved: there is no scan range to take it from.</translation>

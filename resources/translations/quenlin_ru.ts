@@ -725,6 +725,12 @@ Please, sweep %1 or save under the suffix of the channel that was swept.</source
         <translation>трасса не сохранена: в ней нет точек %1, без которых файл этого вида не записать: %2.
 Пожалуйста, измерьте %1 или сохраните с расширением измеренного канала.</translation>
     </message>
+    <message id="ql_err_trace_save_no_points">
+        <source>trace is not saved: it holds no points yet: %1.
+Please, sweep first and try again.</source>
+        <translation>трасса не сохранена: в ней ещё нет точек: %1.
+Пожалуйста, сначала выполните сканирование и попробуйте снова.</translation>
+    </message>
     <message id="ql_err_trace_save_no_scan_range">
         <source>trace is not saved: there is no scan range to take it from.</source>
         <translation>трасса не сохранена: нет диапазона сканирования, из которого её взять.</translation>

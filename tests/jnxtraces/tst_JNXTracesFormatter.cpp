@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +185,41 @@ private slots:
         QCOMPARE(readAll(path("kept.s1p")), QByteArray("old content"));
         QCOMPARE(trace.getBandwidthHz(), quint32(7));
         QVERIFY(!trace.isLoadedFromFile());
+    }
+
+    // A trace of no points would write a header that reads back as no trace:
+    // refused, with the file left as it was.
+    void saveOfNoPointsIsRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("scan before any sweep") << "scan";
+        QTest::newRow("trace of no points") << "empty";
+        QTest::newRow("trace counted but not filled") << "counted";
+    }
+    void saveOfNoPointsIsRefused()
+    {
+        QFETCH(QString, what);
+        QVERIFY(writeAll(path("kept.s1p"), "old content"));
+        _source.held = 0;
+        JNXTracesFormatter formatter(&_source, SJNXDeviceParams::instance());
+        TestSupport::LogCapture capture;
+        bool saved = true;
+        if (what == "scan") {
+            saved = formatter.saveScanToFile(path("kept.s1p"));
+        } else {
+            JNXTraceData trace(1e6, 2e6, what == "counted" ? 3 : 0);
+            trace.setBandwidthHz(7);
+            saved = formatter.saveTrace(&trace, path("kept.s1p"));
+            QCOMPARE(trace.getBandwidthHz(), quint32(7));
+            QVERIFY(!trace.isLoadedFromFile());
+        }
+        QVERIFY(!saved);
+        QVERIFY(capture.contains(QtWarningMsg, "JNXTracesFormatter >> trace holds no points for: " + path("kept.s1p")));
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text,
+                 "trace is not saved: it holds no points yet: " + path("kept.s1p") + ".\nPlease, sweep first and try again.");
+        QCOMPARE(readAll(path("kept.s1p")), QByteArray("old content"));
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"kept.s1p"});
     }
 
     void refusedFiles_data()

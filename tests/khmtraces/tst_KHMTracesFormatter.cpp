@@ -251,6 +251,54 @@ private slots:
         QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"old.s1p"});
     }
 
+    // Before any sweep a range or the holder has no points: a file of the
+    // header alone would read back as no trace, so the save is refused and
+    // an existing file kept.
+    void saveOfNoPointsIsRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("range before any sweep") << "range" << "KHMTracesFormatter";
+        QTest::newRow("trace of no points") << "trace" << "KHMTracesFormatter";
+        QTest::newRow("holder before any sweep") << "holder" << "KHMTracesHolderFormatter";
+    }
+    void saveOfNoPointsIsRefused()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, tag);
+        // A range the scan knows, with none of its 300 points received yet.
+        FakeKHMTraceSource::TRange unswept;
+        unswept.params.start = ZCore::TFrequency(24e6);
+        unswept.params.stop = ZCore::TFrequency(25e6);
+        unswept.params.points = 300;
+        _source.ranges.insert(EKHMRangeNo::FIRST, unswept);
+        const QString path = _dir->filePath("old.s1p");
+        QVERIFY(writeAll(path, kPrecious));
+
+        TestSupport::DialogSpy dialogs;
+        TestSupport::LogCapture capture;
+        bool saved = true;
+        if (what == "range") {
+            saved = _formatter->saveRangeTrace(path, EKHMRangeNo::FIRST);
+        } else if (what == "holder") {
+            saved = _holder_formatter->saveHolderSnapshot(path);
+        } else {
+            KHMTraceData trace(ZCore::TFrequency(24e6), ZCore::TFrequency(25e6), 300);
+            trace.setBandwidthHz(777);
+            saved = _formatter->saveTrace(&trace, path, EKHMRangeNo::FIRST);
+            QCOMPARE(trace.getBandwidthHz(), 777);
+            QVERIFY(!trace.isLoadedFromFile());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readAll(path), kPrecious);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().text,
+                 "trace is not saved: it holds no points yet: " + path + ".\nPlease, sweep first and try again.");
+        QVERIFY2(capture.contains(QtWarningMsg, tag + " >> trace holds no points for: " + path),
+                 qPrintable(capture.texts().join('\n')));
+        QCOMPARE(QDir(_dir->path()).entryList(QDir::Files), QStringList{"old.s1p"});
+    }
+
     // A device is no trace file: it is neither replaced nor written.
     void saveIntoDevFull()
     {
@@ -303,6 +351,7 @@ private slots:
     void saveToMissingFolderIsReported()
     {
         KHMTraceData trace(ZCore::TFrequency(1e6), ZCore::TFrequency(1e6), 1);
+        trace.getPoints() = {point(1.0f, -20.0f)};
         const QString path = _dir->filePath("no/such/folder/x.s1p");
         TestSupport::DialogSpy dialogs;
         QVERIFY(!_formatter->saveTrace(&trace, path, EKHMRangeNo::FIRST));

@@ -79,6 +79,10 @@ bool JNXTracesFormatter::saveTrace(JNXTraceData* trace, const QString& path)
     quint32 hz = 0;
     if (!ZData::TrM::TraceFileAccess::bandwidthHz(*this, _jnx_dp->getBandwidths(), _source->bandwidthIdx(), hz))
         return false;
+    // The writer writes no more points than the trace holds.
+    const int points = qMin(trace->getPointsCount(), trace->getPoints().size());
+    if (!ZData::TrM::TraceFileAccess::hasPoints(*this, points, path))
+        return false;
     const float ref_impedance = _source->refImpedance();
     const quint16 ohms = (ref_impedance >= 0.0f && ref_impedance < 65536.0f) ? quint16(ref_impedance) : 0;
 

@@ -80,6 +80,15 @@ void TraceFileAccess::reportNoScanRange(const ZCore::ITaggable& owner)
     report(owner, qtTrId("ql_err_trace_save_no_scan_range"));
 }
 
+bool TraceFileAccess::hasPoints(const ZCore::ITaggable& owner, int points, const QString& path)
+{
+    if (points > 0)
+        return true;
+    qWarning().noquote() << owner.tag() << ">> trace holds no points for: " + path;
+    report(owner, qtTrId("ql_err_trace_save_no_points").arg(path));
+    return false;
+}
+
 bool TraceFileAccess::write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,
                            const std::function<void(QIODevice*)>& write, const std::function<void()>& undo)
 {

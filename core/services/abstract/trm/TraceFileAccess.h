@@ -43,6 +43,10 @@ public:
     // A save refused for want of a scan range to take the trace from: told
     // to the user with its warning box.
     static void reportNoScanRange(const ZCore::ITaggable& owner);
+
+    // A trace of no points (a save before any sweep) would write a file that
+    // reads back as no trace at all: false, with its warning box.
+    static bool hasPoints(const ZCore::ITaggable& owner, int points, const QString& path);
 };
 
 } // namespace TrM

@@ -125,6 +125,8 @@ bool KHMTracesFormatter::saveWith(const ZCore::ITaggable& owner, const SKHMDevic
     quint32 bandwidth = 0;
     if (!ZData::TrM::TraceFileAccess::bandwidthHz(owner, bandwidths, params.bw_index, bandwidth))
         return false;
+    if (!ZData::TrM::TraceFileAccess::hasPoints(owner, trace->refreshPoints().size(), path))
+        return false;
 
     const int old_bandwidth = trace->getBandwidthHz();
     const bool saved = ZData::TrM::TraceFileAccess::write(
