@@ -43,7 +43,18 @@ class TestNetworkFileFetcher : public QObject {
     LoopbackHttpServer _server;
     QTemporaryDir _dir;
 
-    QString url() const { return QStringLiteral("http://%1/file.bin").arg(_server.address()); }
+    // Each test asks for a path of its own: a request that an earlier test's
+    // network stack sends late (it may resend after a server's close) is not
+    // counted as this test's.
+    static QByteArray ownPath() { return QByteArray("/") + QTest::currentTestFunction() + "/file.bin"; }
+    QString url() const { return QStringLiteral("http://%1").arg(_server.address()) + QString::fromLatin1(ownPath()); }
+    int ownRequests() const
+    {
+        int count = 0;
+        for (const LoopbackHttpServer::Request& request : _server.requests())
+            count += request.path == ownPath() ? 1 : 0;
+        return count;
+    }
     QString path() const { return _dir.filePath(QStringLiteral("file.bin")); }
 
 private slots:
@@ -262,7 +273,7 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "failed expression: false"));
         QVERIFY(finished.wait(WAIT_MS));
         QTest::qWait(50);
-        QCOMPARE(_server.requestCount(), 1);
+        QCOMPARE(ownRequests(), 1);
         QCOMPARE(first.data(), payload());
         QVERIFY(!second.isOpen());
     }
@@ -286,7 +297,7 @@ private slots:
         // Told, but only once the caller's set-up has returned.
         QCOMPARE(failed.count(), 0);
         QVERIFY(failed.wait(WAIT_MS));
-        QCOMPARE(_server.requestCount(), 0);
+        QCOMPARE(ownRequests(), 0);
     }
 };
 
