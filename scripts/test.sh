@@ -29,12 +29,6 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
 find "$BUILD" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD" --parallel "$(nproc)"
 
-export QT_QPA_PLATFORM=offscreen
-(cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
-
-# Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
-"$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
-
 # Short libFuzzer runs of every reader of outside input, from one clang
 # build of their own. Each target starts from a fresh copy of its seed corpus
 # (fuzz/corpus/<name>); the targets run side by side. A finding fails the
@@ -54,17 +48,48 @@ FUZZ_TARGETS=(
     fqt_scan_reply
 )
 CLANGXX="$(command -v clang++ || true)"
+
+# The fuzz build runs beside the tests at the lowest priority: it takes the
+# processor time the tests leave while they wait on events, not theirs.
+fuzz_build_pid=""
+if [[ -n "$CLANGXX" ]]; then
+    mkdir -p "$FUZZ_BUILD"
+    FUZZ_BUILD_LOG="$FUZZ_BUILD/build.log"
+    # A process group of its own, so that it can be ended as a whole.
+    set -m
+    (
+        nice -n 19 cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja \
+            -DCMAKE_CXX_COMPILER="$CLANGXX" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+            -DTESSALY_FUZZ=ON \
+            -DTESSALY_BUILD_TESTS=OFF &&
+            nice -n 19 cmake --build "$FUZZ_BUILD" --parallel "$(nproc)" --target fuzz_targets
+    ) >"$FUZZ_BUILD_LOG" 2>&1 &
+    fuzz_build_pid=$!
+    set +m
+    # A failed test ends the script: the build beside it ends with it.
+    trap '[[ -n "$fuzz_build_pid" ]] && kill -- "-$fuzz_build_pid" 2>/dev/null || true' EXIT
+fi
+
+export QT_QPA_PLATFORM=offscreen
+(cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+# Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
+"$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
+
 if [[ -z "$CLANGXX" ]]; then
     echo "clang++ not found: the fuzz run is skipped"
     exit 0
 fi
-cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja \
-    -DCMAKE_CXX_COMPILER="$CLANGXX" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    -DTESSALY_FUZZ=ON \
-    -DTESSALY_BUILD_TESTS=OFF
-cmake --build "$FUZZ_BUILD" --parallel "$(nproc)" --target fuzz_targets
+if ! wait "$fuzz_build_pid"; then
+    fuzz_build_pid=""
+    tail -n 60 "$FUZZ_BUILD_LOG" >&2
+    echo "the fuzz build failed (log: $FUZZ_BUILD_LOG)" >&2
+    exit 1
+fi
+fuzz_build_pid=""
+echo "fuzz build: $(tail -n 1 "$FUZZ_BUILD_LOG")"
 
 rm -rf "$FUZZ_BUILD/corpus" "$FUZZ_BUILD/logs"
 mkdir -p "$FUZZ_BUILD/corpus" "$FUZZ_BUILD/logs" "$FUZZ_BUILD/crashes"
