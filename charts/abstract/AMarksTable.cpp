@@ -115,7 +115,9 @@ int AMarksTable::fittingPointSize(int room)
 {
     int points = qMax(int(_font_size), MIN_FIT_FONT_SIZE);
     const int width = textWidth(points);
-    if (width <= room || points == MIN_FIT_FONT_SIZE)
+    // No read-out is as narrow at any size: a plot too small for anything
+    // (before its first layout, or at scale 2) changes nothing.
+    if (width <= room || width == 0 || points == MIN_FIT_FONT_SIZE)
         return points;
     // Fixed-pitch text widens with its size: one layout gives the size that
     // fits, give or take the rounding of the glyphs, which a few more check.

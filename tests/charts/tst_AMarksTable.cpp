@@ -117,6 +117,38 @@ private slots:
                      qPrintable(row + QStringLiteral(": %1 points do not fit").arg(shown)));
         }
     }
+
+    // A plot with no room at all, as a view has before its first layout or
+    // in a four-column window at scale 2, with or without read-outs: the fit
+    // keeps the panel inside the plot and its size within bounds (a table of
+    // no read-outs once divided by its zero width there and crashed).
+    void fitsAPlotOfNoRoom_data()
+    {
+        QTest::addColumn<QString>("readouts");
+        QTest::addColumn<QRectF>("plot");
+        const QRectF none(0.0, 0.0, 0.0, 0.0);
+        const QRectF narrow(40.0, 30.0, 10.0, 400.0);
+        const QRectF flat(40.0, 30.0, 297.0, 0.0);
+        QTest::newRow("no read-outs, no plot") << QString() << none;
+        QTest::newRow("no read-outs, narrow plot") << QString() << narrow;
+        QTest::newRow("blank lines, no plot") << QStringLiteral("\n\n") << none;
+        QTest::newRow("three marks, no plot") << threeMarks() << none;
+        QTest::newRow("three marks, narrow plot") << threeMarks() << narrow;
+        QTest::newRow("three marks, flat plot") << threeMarks() << flat;
+    }
+    void fitsAPlotOfNoRoom()
+    {
+        QFETCH(QString, readouts);
+        QFETCH(QRectF, plot);
+        Table table;
+        table.showIn(readouts, plot);
+        QVERIFY(table.lastFitLayouts() <= AMarksTable::MAX_FIT_LAYOUTS);
+        const int shown = table.label()->font().pointSize();
+        QVERIFY2(shown >= AMarksTable::MIN_FIT_FONT_SIZE && shown <= int(table.getFontSize()),
+                 qPrintable(QStringLiteral("%1 points shown").arg(shown)));
+        QVERIFY2(table.width() <= qMax(0.0, plot.width()) && table.height() <= qMax(0.0, plot.height()),
+                 qPrintable(QStringLiteral("%1x%2 panel").arg(table.width()).arg(table.height())));
+    }
 };
 
 TESSALY_TEST_CLASS(TestAMarksTable)
