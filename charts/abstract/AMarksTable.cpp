@@ -115,8 +115,8 @@ int AMarksTable::fittingPointSize(int room)
 {
     int points = qMax(int(_font_size), MIN_FIT_FONT_SIZE);
     const int width = textWidth(points);
-    // No read-out is as narrow at any size: a plot too small for anything
-    // (before its first layout, or at scale 2) changes nothing.
+    // A table with nothing to show is as narrow at any size; dividing by its
+    // zero width in a plot of no room (a narrow view at scale 2) would crash.
     if (width <= room || width == 0 || points == MIN_FIT_FONT_SIZE)
         return points;
     // Fixed-pitch text widens with its size: one layout gives the size that

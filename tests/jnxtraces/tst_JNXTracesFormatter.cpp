@@ -9,11 +9,11 @@
 #include "support/TestRegistry.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 using ZData::TScanPoint;
