@@ -1,10 +1,11 @@
 // Feeds arbitrary text to the reflectometer's trace file reader.
 //
 // Properties:
-// - a read gives no trace, or a trace of at most 100,000 points holding
-//   exactly as many points as its count, with finite values;
-// - a trace written reads back as the trace written: the same count,
-//   bandwidth and frequencies, values to the 6 decimals of the text.
+// - a read gives no trace, or a trace of a count of at most 100,000 points
+//   holding no more points than its count, with finite values;
+// - a trace written reads back as the trace written: its points, counted
+//   as many, the same bandwidth and frequencies, values to the 6 decimals
+//   of the text.
 
 #include "FuzzSupport.h"
 #include "core/services/JNX/trm/JNXTraceData.h"
@@ -42,7 +43,7 @@ void checkTrace(const JNXTraceData& trace)
 {
     FUZZ_CHECK(trace.getPointsCount() >= 0);
     FUZZ_CHECK(trace.getPointsCount() <= JNXTracesFormatStratS11Text::MAX_FILE_POINTS);
-    FUZZ_CHECK(trace.getPoints().size() == trace.getPointsCount());
+    FUZZ_CHECK(trace.getPoints().size() <= trace.getPointsCount());
     for (const ZData::TScanPoint& point : trace.getPoints())
         FUZZ_CHECK(std::isfinite(point.value.real()) && std::isfinite(point.value.imag()));
 }
@@ -55,7 +56,9 @@ bool nearlyEqual(float written, float read)
 
 bool sameTrace(const JNXTraceData& a, const JNXTraceData& b)
 {
-    if (a.getPointsCount() != b.getPointsCount() || a.getBandwidthHz() != b.getBandwidthHz())
+    // A trace cut short is written with the points it holds.
+    if (a.getPoints().size() != b.getPointsCount() || b.getPoints().size() != b.getPointsCount()
+        || a.getBandwidthHz() != b.getBandwidthHz())
         return false;
     for (int i = 0; i < a.getPoints().size(); ++i) {
         const ZData::TScanPoint& p = a.getPoints().at(i);

@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the KHM trace file reader.
 //
 // Properties:
-// - a read either refuses the text or gives a trace of exactly the points
-//   count of its header, never more than 65535 points;
+// - a read either refuses the text or gives a trace of no more points than
+//   the count of its header, never more than 65535 points;
 // - a trace written reads back with the same count and bandwidth, each
 //   frequency as its whole hertz read back in single precision, and each
 //   level to the 6 decimals of the text.
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!trace)
         return 0;
     const int count = trace->getPointsCount();
-    FUZZ_CHECK(count >= 0 && count <= KHMTracesFormatStratS11Text::MAX_POINTS);
+    FUZZ_CHECK(count >= 0 && count <= trace->getCountedPoints());
+    FUZZ_CHECK(trace->getCountedPoints() <= KHMTracesFormatStratS11Text::MAX_POINTS);
 
     const QByteArray written = writeText(*trace);
     const std::unique_ptr<KHMTraceData> again = readText(written);

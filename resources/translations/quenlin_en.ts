@@ -681,6 +681,14 @@ Please, check its path and try again.</source>
         <translation>cannot open given file to load trace data: %1.
 Please, check its path and try again.</translation>
     </message>
+    <message id="ql_err_trace_cut_short">
+        <source>trace file is cut short: %1.
+It holds %2 of the %3 points its header counts.
+Please, check the file and try again.</source>
+        <translation>trace file is cut short: %1.
+It holds %2 of the %3 points its header counts.
+Please, check the file and try again.</translation>
+    </message>
     <message id="ql_err_trace_file_missing">
         <source>trace file no longer exists: %1.</source>
         <translation>trace file no longer exists: %1.</translation>

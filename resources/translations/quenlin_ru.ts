@@ -681,6 +681,14 @@ Please, check its path and try again.</source>
         <translation>не удалось открыть файл для загрузки трассы: %1.
 Пожалуйста, проверьте путь и попробуйте снова.</translation>
     </message>
+    <message id="ql_err_trace_cut_short">
+        <source>trace file is cut short: %1.
+It holds %2 of the %3 points its header counts.
+Please, check the file and try again.</source>
+        <translation>файл трассы обрезан: %1.
+В нём %2 из %3 точек, указанных в заголовке.
+Пожалуйста, проверьте файл и попробуйте снова.</translation>
+    </message>
     <message id="ql_err_trace_file_missing">
         <source>trace file no longer exists: %1.</source>
         <translation>файл трассы больше не существует: %1.</translation>

@@ -1,6 +1,8 @@
 #include "configurator/ServicesSetup.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
@@ -108,6 +110,50 @@ private slots:
         _calib->resetCalibration();
         QCOMPARE(_calib->getCalibData()->getCalibrationType(), quint8(0));
         QCOMPARE(_calib->getCalibStore()->lastUsedCalibFile("ABC"), QString());
+    }
+
+    // The index travels as one byte: a stored one outside it must not wrap
+    // into a listed bandwidth (257 into 1), it is refused with one warning,
+    // as the WBQ calibration refuses it.
+    void bandwidthIndexFromTheProfile_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("index") << "2" << 2 << 0;
+        QTest::newRow("missing") << QString() << 0 << 0;
+        QTest::newRow("255") << "255" << 255 << 0;
+        QTest::newRow("257") << "257" << 0 << 1;
+        QTest::newRow("258") << "258" << 0 << 1;
+        QTest::newRow("-1") << "-1" << 0 << 1;
+    }
+    void bandwidthIndexFromTheProfile()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        QFETCH(int, warned);
+        // A profile to restore from: the class loaded again with the settings
+        // manager up.
+        QVERIFY(ZCore::MSettings::instance()->init());
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_JNX);
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup(QStringLiteral("Calibration"));
+        if (stored.isNull())
+            settings->remove(QStringLiteral("bandwidth_idx"));
+        else
+            settings->setValue(QStringLiteral("bandwidth_idx"), stored);
+        settings->endGroup();
+        _calib->setBandwidthIdx(7);
+        QSignalSpy changed(_calib, &SJNXCalibration::signalChangedBandwidthIdx);
+        TestSupport::LogCapture log;
+        _calib->restoreSettings();
+        QCOMPARE(int(_calib->getBandwidthIdx()), expected);
+        QCOMPARE(int(_calib->getCalibData()->getBandwidthIdx()), expected);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(log.count(QStringLiteral("SJNXCalibration >> bandwidth_idx out of range in settings: ") + stored),
+                 warned);
     }
 
     void correctionChangesAreSeen()

@@ -164,20 +164,22 @@ private slots:
         QCOMPARE(trace != nullptr, count >= 0);
         if (trace) {
             QCOMPARE(trace->getPointsCount(), count);
-            QCOMPARE(trace->getPoints().size(), count);
+            // The one point line there is.
+            QCOMPARE(trace->getPoints().size(), qMin(count, 1));
         }
     }
 
-    // Lenient reading: missing lines and fields read as 0.
-    void shortFilePadsWithZeros()
+    // Lenient fields: those missing or unreadable in a line read as 0. The
+    // lines missing at the end are no points: the trace holds fewer than
+    // its count, which the formatter refuses.
+    void shortFileHoldsOnlyItsLines()
     {
         const std::unique_ptr<JNXTraceData> trace =
             read(header("5") + "1000000\t0.5\t0.25\n1250000 -0.5\n1500000\tx\t0.125\n");
         QVERIFY(trace);
         QCOMPARE(trace->getPointsCount(), 5);
         const QVector<TScanPoint> expected = {point(1000000, 0.5f, 0.25f), point(1250000, -0.5f, 0.0f),
-                                              point(1500000, 0.0f, 0.125f), point(0, 0.0f, 0.0f),
-                                              point(0, 0.0f, 0.0f)};
+                                              point(1500000, 0.0f, 0.125f)};
         QCOMPARE(trace->getPoints().size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(trace->getPoints().at(i).frequency, expected.at(i).frequency);

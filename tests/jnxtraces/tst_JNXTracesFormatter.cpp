@@ -68,6 +68,28 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Bytes of no text, the same on every run.
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 state = 12345u;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+// The header of a 1 to 2 MHz trace counting `points`, then `lines` of them.
+QByteArray traceText(int points, int lines)
+{
+    QByteArray text = "!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n!Points:          "
+        + QByteArray::number(points) + "\n!Bandwidth (Hz):  10000\n!Data:\n# Hz S RI R 50\n";
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray::number(1000000 + i * 1000) + "\t0.500000\t-0.250000\n";
+    return text;
+}
+
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -231,6 +253,16 @@ private slots:
         QTest::newRow("too many points") << QByteArray("!Start: 1\n!Stop: 2\n!Points: 100001\n!Bandwidth: 1\n")
                                          << "cannot open given file";
         QTest::newRow("above 4 MiB") << QByteArray(4 * 1024 * 1024 + 1, '!') << "too large";
+        // Any file reads as some header: without points it is no trace, and
+        // one cut short would draw its missing points at 0 Hz.
+        const QString none = "no trace points found in file: %1.\nPlease, check the file and try again.";
+        QTest::newRow("empty file") << QByteArray() << none;
+        QTest::newRow("random bytes") << randomBytes(4096) << none;
+        QTest::newRow("text file") << QByteArray("Notes of the antenna test.\nSecond line: 7\n") << none;
+        QTest::newRow("header only") << traceText(1000, 0) << none;
+        QTest::newRow("cut short") << traceText(1000, 300)
+                                   << "trace file is cut short: %1.\nIt holds 300 of the 1000 points its header "
+                                      "counts.\nPlease, check the file and try again.";
     }
     void refusedFiles()
     {
@@ -241,7 +273,10 @@ private slots:
         QVERIFY(!formatter.loadTrace(path("bad.s1p")));
         QCOMPARE(_dialogs->count(), 1);
         QVERIFY2(_dialogs->last().text.contains(path("bad.s1p")), qPrintable(_dialogs->last().text));
-        QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
+        if (message.contains("%1"))
+            QCOMPARE(_dialogs->last().text, message.arg(path("bad.s1p")));
+        else
+            QVERIFY2(_dialogs->last().text.contains(message), qPrintable(_dialogs->last().text));
         _dialogs = std::make_unique<TestSupport::DialogSpy>();
         QVERIFY(!formatter.loadTrace(path("missing.s1p")));
         QCOMPARE(_dialogs->count(), 0);

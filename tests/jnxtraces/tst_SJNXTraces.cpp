@@ -460,6 +460,56 @@ private slots:
         QVERIFY(traces()->getFailedIndexes().isEmpty());
     }
 
+    // A listed file that no longer reads as a whole trace (emptied, or cut
+    // short by a copy that broke off) is told among the refused files at the
+    // next restore and drops out of the list, as a file that is gone does.
+    void restoreTellsFilesThatNoLongerRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told"); // %1 the path
+        QTest::newRow("emptied") << QByteArray()
+                                 << "no trace points found in file: %1.\nPlease, check the file and try again.";
+        QTest::newRow("header only")
+            << QByteArray("!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n"
+                          "!Points:          2\n!Bandwidth (Hz):  10000\n!Data:\n# Hz S RI R 50\n")
+            << "no trace points found in file: %1.\nPlease, check the file and try again.";
+        QTest::newRow("cut short")
+            << QByteArray("!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n"
+                          "!Points:          2\n!Bandwidth (Hz):  10000\n!Data:\n# Hz S RI R 50\n"
+                          "1000000\t0.500000\t-0.250000\n")
+            << "trace file is cut short: %1.\nIt holds 1 of the 2 points its header counts.\n"
+               "Please, check the file and try again.";
+    }
+    void restoreTellsFilesThatNoLongerRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        const QByteArray text = "!Start (Hz):      1000000.000000\n!Stop (Hz):       2000000.000000\n"
+                                "!Points:          2\n!Bandwidth (Hz):  10000\n!Data:\n# Hz S RI R 50\n"
+                                "1000000\t0.500000\t-0.250000\n2000000\t0.250000\t-0.125000\n";
+        const QString a = QFileInfo(path("a.s1p")).absoluteFilePath();
+        const QString b = QFileInfo(path("b.s1p")).absoluteFilePath();
+        QVERIFY(writeAll(a, text));
+        QVERIFY(writeAll(b, text));
+        QVERIFY(traces()->readTraceFile(a));
+        QVERIFY(traces()->readTraceFile(b));
+        traces()->saveSettings();
+        QCOMPARE(loadedPaths(), (QStringList{a, b}));
+        QCOMPARE(_dialogs->count(), 0);
+
+        QVERIFY(writeAll(a, content));
+        traces()->restoreSettings();
+        QCOMPARE(store()->getTracesCount(), 1);
+        QCOMPARE(store()->getTrace(0)->getFilePath(), b);
+        QCOMPARE(traces()->getFailedIndexes(), QVector<qint16>{0});
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(_dialogs->last().text,
+                 "some trace files listed in the profile were not loaded:\n\n" + told.arg(a));
+        _dialogs->clear();
+        traces()->saveSettings();
+        QCOMPARE(loadedPaths(), QStringList{b});
+    }
+
     // The load dialog offers every file and the reader takes one by its
     // content, so a trace loaded under any name is listed and comes back at
     // the next restore.

@@ -1,6 +1,8 @@
 #include "charts/KHM/ZKHMChartConfig.h"
 #include "configurator/ServicesSetup.h"
 #include "core/common/TFrequency.h"
+#include "core/configurator/AppConfigurator.h"
+#include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
@@ -9,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -47,6 +50,68 @@ private slots:
     }
 
     void cleanup() { SKHMDeviceParams::instance()->clearData(); }
+
+    // The scan page shows four ranges: a profile edited by hand that holds
+    // fewer gives the missing ones their defaults, with one warning, as a
+    // stored range of too small a span does, and the next save writes them
+    // back. Before, they swept a zero span at 24 MHz and were saved so.
+    void scanRanges_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("warned");
+        QTest::newRow("four") << 4 << 0;
+        QTest::newRow("three") << 3 << 1;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("none") << 0 << 1;
+    }
+    void scanRanges()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, warned);
+        QVERIFY(ZCore::MSettings::instance()->init());
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
+        const auto back = qScopeGuard(
+            [] { ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT); });
+        ZSettings* profile = ZCore::MSettings::instance()->settings();
+        QVERIFY(profile);
+        // Stored ranges unlike the defaults: 100 + 1000 i MHz, 500 MHz wide.
+        const auto storedStart = [](int i) { return quint64(100 + 1000 * i) * 1000000u; };
+        profile->beginGroup(QStringLiteral("Scan"));
+        profile->remove(QStringLiteral("ranges"));
+        if (stored > 0) {
+            profile->beginWriteArray(QStringLiteral("ranges"));
+            for (int i = 0; i < stored; ++i) {
+                profile->setArrayIndex(unsigned(i));
+                profile->setValue(QStringLiteral("start_hz"), storedStart(i));
+                profile->setValue(QStringLiteral("stop_hz"), storedStart(i) + 500000000u);
+            }
+            profile->endArray();
+        }
+        profile->endGroup();
+
+        SKHMDataScan* ds = SKHMDataScan::instance();
+        TestSupport::LogCapture log;
+        ds->slotFinishedParsingDeviceParams();
+        const quint64 starts[] = {24000000u, 1200000000u, 4100000000u, 7500000000u};
+        const quint64 stops[] = {1000000000u, 4000000000u, 7200000000u, 9000000000u};
+        for (int i = 0; i < 4; ++i) {
+            const KHMRangeSliced* range = ds->getRangeSliced(ZData::KHM::EKHMRangeNo(i));
+            QVERIFY(range);
+            QCOMPARE(range->getStart().wholeHz(), i < stored ? storedStart(i) : starts[i]);
+            QCOMPARE(range->getStop().wholeHz(), i < stored ? storedStart(i) + 500000000u : stops[i]);
+        }
+        QCOMPARE(log.count(QStringLiteral("scan ranges")), warned);
+
+        ds->saveSettings();
+        profile->beginGroup(QStringLiteral("Scan"));
+        QCOMPARE(profile->beginReadArray(QStringLiteral("ranges")), 4);
+        for (int i = 0; i < 4; ++i) {
+            profile->setArrayIndex(unsigned(i));
+            QCOMPARE(profile->value<quint64>(QStringLiteral("start_hz"), 0), i < stored ? storedStart(i) : starts[i]);
+        }
+        profile->endArray();
+        profile->endGroup();
+    }
 
     // The charts page's boxes offer -200 to 50 dB, minimum below
     // maximum; the S21 pair is held to the same. A pair that is refused

@@ -167,9 +167,10 @@ private slots:
         QCOMPARE(read.value.imag(), 0.0f);
     }
 
-    // Lenient reading: header lines by position, unreadable numbers as 0,
-    // a short text padded with zero points. Refused: a points count below 0
-    // or above 65535, which no sweep has.
+    // Lenient reading: header lines by position, unreadable numbers as 0.
+    // A short text holds only its lines (the formatter refuses it), never
+    // made-up points. Refused: a points count below 0 or above 65535, which
+    // no sweep has. The count column is the points held.
     void read_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -185,13 +186,12 @@ private slots:
         QByteArray crlf = kExample;
         crlf.replace("\n", "\r\n");
         QTest::newRow("example with CR LF") << crlf << true << 24e6 << 25e6 << 10000 << 2 << example_points;
-        QTest::newRow("short text pads with zero points")
-            << header("3") + "24000000\t-87.250000\t\n" << true << 24e6 << 25e6 << 10000 << 3
-            << "24 -87.25|0 0|0 0";
+        QTest::newRow("short text holds only its lines")
+            << header("3") + "24000000\t-87.250000\t\n" << true << 24e6 << 25e6 << 10000 << 1 << "24 -87.25";
         QTest::newRow("labels are not compared") << QByteArray("a:1\nb:2\nc:3\nd:4\n") << true << 1.0 << 2.0 << 4
-                                                 << 3 << "0 0|0 0|0 0";
+                                                 << 0 << QString();
         QTest::newRow("value without label") << QByteArray("1e6\n2e6\n12.9\n\n\n\n") << true << 1e6 << 2e6 << 0
-                                             << 12 << QString("0 0|").repeated(11) + "0 0";
+                                             << 0 << QString();
         QTest::newRow("empty text") << QByteArray() << true << 0.0 << 0.0 << 0 << 0 << QString();
         QTest::newRow("count not a number") << header("many") + "24000000\t1\t\n" << true << 24e6 << 25e6 << 10000
                                             << 0 << QString();
@@ -205,7 +205,7 @@ private slots:
             << "0 0|25 -2";
         QTest::newRow("bandwidth beyond int") << QByteArray("!Start: 1\n!Stop: 2\n!Points: 0\n!Bandwidth: 1e20\n")
                                               << true << 1.0 << 2.0 << 0 << 0 << QString();
-        QTest::newRow("count 65535 from a short text") << header("65535") << true << 24e6 << 25e6 << 10000 << 65535
+        QTest::newRow("count 65535 from a short text") << header("65535") << true << 24e6 << 25e6 << 10000 << 0
                                                        << QString();
         QTest::newRow("count -0.5 truncates to 0") << header("-0.5") << true << 24e6 << 25e6 << 10000 << 0
                                                    << QString();

@@ -407,6 +407,42 @@ private slots:
         QCOMPARE(dialogs.last().text, kCantOpen.arg(path));
     }
 
+    // Any file reads as some header: without points it is no trace, and
+    // one cut short would draw its missing points at 0 Hz.
+    void loadRefusesFilesWithoutAllPoints_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told"); // %1 the path
+        const QString none = "no trace points found in file: %1.\nPlease, check the file and try again.";
+        QByteArray random(4096, '\0');
+        quint32 state = 12345u;
+        for (char& byte : random) {
+            state = state * 1664525u + 1013904223u;
+            byte = char(state >> 24);
+        }
+        QByteArray cut = kExample;
+        cut.replace("!Points:          2", "!Points:          1000");
+        QTest::newRow("empty file") << QByteArray() << none;
+        QTest::newRow("random bytes") << random << none;
+        QTest::newRow("text file") << QByteArray("Notes of the antenna test.\nSecond line: 7\n") << none;
+        QTest::newRow("header only") << kExample.left(kExample.indexOf("24000000\t")) << none;
+        QTest::newRow("cut short") << cut
+                                   << "trace file is cut short: %1.\nIt holds 2 of the 1000 points its header "
+                                      "counts.\nPlease, check the file and try again.";
+    }
+    void loadRefusesFilesWithoutAllPoints()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        const QString path = _dir->filePath("bad.s1p");
+        QVERIFY(writeAll(path, content));
+        TestSupport::DialogSpy dialogs;
+        QVERIFY(!_formatter->loadTrace(path));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.last().text, told.arg(path));
+    }
+
     // A file past the size limit is refused before it is read; one of
     // exactly the limit is read.
     void fileSizeLimit_data()

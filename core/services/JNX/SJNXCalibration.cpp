@@ -186,9 +186,9 @@ void SJNXCalibration::saveSettings()
 void SJNXCalibration::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::JNX::SJNXCalibration::restoreSettings..";
-    int stored = 0;
-    if (ZData::Abstract::CalibBandwidthSettings::read(tag(), stored))
-        setBandwidthIdx(quint8(stored & 0xFF));
+    quint8 index = 0;
+    if (ZData::Abstract::CalibBandwidthSettings::read(tag(), index))
+        setBandwidthIdx(index);
 }
 
 void SJNXCalibration::setBandwidthIdx(quint8 index)

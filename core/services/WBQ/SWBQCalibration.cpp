@@ -164,14 +164,9 @@ void SWBQCalibration::saveSettings()
 void SWBQCalibration::restoreSettings()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::restoreSettings..";
-    int stored = 0;
-    if (!ZData::Abstract::CalibBandwidthSettings::read(tag(), stored))
-        return;
-    // The index travels as one byte; anything else in the profile is no
-    // position in the device's list.
-    if (stored < 0 || stored > 255)
-        qWarning().noquote() << tag() << ">> bandwidth_idx out of range in settings: " + QString::number(stored);
-    setBandwidthIdx(quint8(stored >= 0 && stored <= 255 ? stored : 0));
+    quint8 index = 0;
+    if (ZData::Abstract::CalibBandwidthSettings::read(tag(), index))
+        setBandwidthIdx(index);
 }
 
 // ---- bandwidth ----

@@ -47,7 +47,7 @@ void CalibBandwidthSettings::write(const QString& tag, quint8 index)
     writeIndex(tag, int(index), false);
 }
 
-bool CalibBandwidthSettings::read(const QString& tag, int& stored)
+bool CalibBandwidthSettings::read(const QString& tag, quint8& index)
 {
     ZCore::ZSettings settings;
     if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
@@ -55,8 +55,12 @@ bool CalibBandwidthSettings::read(const QString& tag, int& stored)
         return false;
     }
     settings.beginGroup(calibrationGroup());
-    stored = settings.value(KEY_BANDWIDTH_IDX, 0);
+    const qint64 stored = settings.value<qint64>(KEY_BANDWIDTH_IDX, 0);
     settings.endGroup();
+    const bool fits = stored >= 0 && stored <= 255;
+    if (!fits)
+        qWarning().noquote() << tag << ">> bandwidth_idx out of range in settings: " + QString::number(stored);
+    index = fits ? quint8(stored) : quint8(0);
     return true;
 }
 

@@ -1,13 +1,12 @@
 #include "SKHMCalibration.h"
 
-#include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
-#include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/KHMServices.h"
+#include "core/services/abstract/CalibBandwidthSettings.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/cal/KHMCalibData.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
@@ -17,12 +16,6 @@
 
 namespace ZData {
 namespace KHM {
-
-namespace {
-
-const QString KEY_BANDWIDTH_IDX = QStringLiteral("bandwidth_idx");
-
-} // namespace
 
 static_assert(SKHMCalibration::REFERENCE_POINTS == CAL::KHMCalibData::LEVELS_COUNT,
               "the pipeline bounds its calls by the reference's size");
@@ -159,15 +152,9 @@ void SKHMCalibration::applyCalibration(QVector<DS::KHMScanPoint>& points, quint1
 void SKHMCalibration::restoreSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::restoreSettings..";
-    ZCore::ZSettings settings;
-    if (!ZCore::MSettings::instance()->copyCurrentTo(settings)) {
-        qWarning().noquote() << tag() << ">> no settings loaded";
-        return;
-    }
-    settings.beginGroup(ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Calibration));
-    const uint stored = settings.value(KEY_BANDWIDTH_IDX, 0u);
-    settings.endGroup();
-    _bandwidth_idx = quint8(stored & 0xFFu);
+    quint8 index = 0;
+    if (ZData::Abstract::CalibBandwidthSettings::read(tag(), index))
+        _bandwidth_idx = index;
 }
 
 void SKHMCalibration::slotSerialPortClosed()

@@ -747,9 +747,27 @@ void SKHMDataScan::restoreSettings()
         settings.setArrayIndex(unsigned(i));
         _accumulators.at(i)->getRangeSliced()->restoreSettings(settings);
     }
-    Z_ASSERT(ranges_settings_count > 0);
     settings.endArray();
     settings.endGroup();
+    // A range missing from a profile edited by hand would sweep a zero span
+    // at the lowest frequency and be saved so: it takes its default, as a
+    // stored range of too small a span does, and is saved with it.
+    if (ranges_settings_count < _accumulators.size()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> the profile holds %1 of the %2 scan ranges, the others take "
+                                               "their defaults")
+                                    .arg(ranges_settings_count)
+                                    .arg(_accumulators.size());
+        ZCore::ZSettings defaults;
+        for (int i = ranges_settings_count; i < _accumulators.size() && i < RANGES_COUNT; ++i) {
+            defaults.setValue(kStartHz, kDefaultRanges[i].start_hz);
+            defaults.setValue(kStopHz, kDefaultRanges[i].stop_hz);
+            defaults.setValue(kBWIndex, quint16(0));
+            defaults.setValue(kScanMode, quint16(0));
+            defaults.setValue(kRFIIndex, quint16(1));
+            _accumulators.at(i)->getRangeSliced()->restoreSettings(defaults);
+        }
+    }
     // A restored range has the normal point count: FIRST keeps the layout
     // of the mode the sweep runs in.
     if (KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST))

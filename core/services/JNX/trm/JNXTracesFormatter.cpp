@@ -64,6 +64,11 @@ JNXTraceData* JNXTracesFormatter::loadTrace(const QString& path)
         report(qtTrId("ql_err_trace_cant_open_file").arg(path));
         return nullptr;
     }
+    // Any file reads as some header: one without all its points is no trace.
+    if (!ZData::TrM::TraceFileAccess::holdsAllPoints(*this, trace->getPoints().size(), trace->getPointsCount(), path)) {
+        delete trace;
+        return nullptr;
+    }
     trace->setFileInfo(file);
     return trace;
 }

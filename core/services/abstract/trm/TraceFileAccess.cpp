@@ -89,6 +89,25 @@ bool TraceFileAccess::hasPoints(const ZCore::ITaggable& owner, int points, const
     return false;
 }
 
+bool TraceFileAccess::holdsAllPoints(const ZCore::ITaggable& owner, int held, int counted, const QString& path)
+{
+    if (held <= 0) {
+        qWarning().noquote() << owner.tag() << ">> no trace points in file: " + path;
+        report(owner, qtTrId("ql_err_trace_no_points").arg(path));
+        return false;
+    }
+    if (held < counted) {
+        qWarning().noquote() << owner.tag()
+                             << QStringLiteral(">> trace file holds %1 of its %2 points: %3")
+                                    .arg(held)
+                                    .arg(counted)
+                                    .arg(path);
+        report(owner, qtTrId("ql_err_trace_cut_short").arg(path).arg(held).arg(counted));
+        return false;
+    }
+    return true;
+}
+
 bool TraceFileAccess::write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,
                            const std::function<void(QIODevice*)>& write, const std::function<void()>& undo)
 {

@@ -47,6 +47,11 @@ public:
     // A trace of no points (a save before any sweep) would write a file that
     // reads back as no trace at all: false, with its warning box.
     static bool hasPoints(const ZCore::ITaggable& owner, int points, const QString& path);
+
+    // A file read is a trace only when it held the points its header
+    // counts: none is no trace, fewer is a file cut short (padding it would
+    // draw points that were never measured). False, with its warning box.
+    static bool holdsAllPoints(const ZCore::ITaggable& owner, int held, int counted, const QString& path);
 };
 
 } // namespace TrM

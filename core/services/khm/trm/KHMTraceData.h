@@ -39,6 +39,8 @@ public:
     virtual void setPointsCount(int points);
     // The points actually held, not the count given at construction.
     virtual int getPointsCount() const;
+    // The count given at construction (a file's "!Points:").
+    int getCountedPoints() const { return _points_count; }
     virtual QString getName() const;
 
     // True for every holder, whose own point vector stays empty.

@@ -76,6 +76,12 @@ KHMTraceData* KHMTracesFormatter::loadTrace(const QString& path)
         report(*this, qtTrId("ql_err_trace_cant_open_file").arg(path));
         return nullptr;
     }
+    // Any file reads as some header: one without all its points is no trace.
+    if (!ZData::TrM::TraceFileAccess::holdsAllPoints(*this, trace->getPointsCount(), trace->getCountedPoints(),
+                                                     path)) {
+        delete trace;
+        return nullptr;
+    }
     trace->setFileInfo(file);
     return trace;
 }

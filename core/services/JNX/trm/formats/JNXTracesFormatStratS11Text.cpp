@@ -101,10 +101,11 @@ JNXTraceData* JNXTracesFormatStratS11Text::read(QIODevice* device)
     auto* trace = new JNXTraceData(start, stop, count);
     const bool bandwidth_fits = std::isfinite(bandwidth) && bandwidth >= 0.0 && bandwidth < 4294967296.0;
     trace->setBandwidthHz(bandwidth_fits ? quint32(bandwidth) : 0u);
+    // Grows with the lines the text holds, never past the count: a text cut
+    // short gives fewer points than its count, never made-up ones.
     QVector<ZData::TScanPoint>& data = trace->getPoints();
-    data.resize(count);
-    for (int i = 0; i < count && lines.next(line); ++i)
-        data[i] = pointFromLine(line);
+    while (data.size() < count && lines.next(line))
+        data.append(pointFromLine(line));
     return trace;
 }
 

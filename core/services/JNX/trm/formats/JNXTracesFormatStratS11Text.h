@@ -26,9 +26,10 @@ public:
     // points it holds when it holds fewer (a scan copied mid-sweep).
     void write(JNXTraceData* trace, QIODevice* device) override;
     // Null when "!Points:" is negative, above MAX_FILE_POINTS or no finite
-    // number, or start or stop is not finite. Otherwise a trace of exactly
-    // the announced count: point lines missing at the end, and numbers
-    // missing or unreadable in a line, read as 0.
+    // number, or start or stop is not finite. Otherwise a trace of the
+    // announced count holding the point lines there are, at most that
+    // count (a text cut short holds fewer); numbers missing or unreadable
+    // in a line read as 0.
     JNXTraceData* read(QIODevice* device) override;
 
     // re, a tab, im and a line feed.

@@ -145,7 +145,8 @@ KHMTraceData* KHMTracesFormatStratS11Text::read(QIODevice* device)
     QVector<DS::KHMScanPoint>& data = trace->getPoints();
     QStringRef frequency;
     QStringRef level;
-    // Grows with the lines actually read, not with the count.
+    // Grows with the lines actually read, never past the count: a text cut
+    // short gives fewer points than its count, never made-up ones.
     while (data.size() < points && lines.next(line)) {
         DS::KHMScanPoint point;
         if (firstTwoFields(line, frequency, level)) {
@@ -154,8 +155,6 @@ KHMTraceData* KHMTracesFormatStratS11Text::read(QIODevice* device)
         }
         data.append(point);
     }
-    // A short text: the missing points stay zero.
-    data.resize(points);
     return trace;
 }
 

@@ -25,8 +25,9 @@ public:
     void write(KHMTraceData* trace, QIODevice* device) override;
     // Header lines are taken by position, not by label; a value that is no
     // number reads as 0. Null when the points count is negative or above
-    // MAX_POINTS. A text shorter than its count pads the trace with zero
-    // points; a data line without two numbers gives a zero point.
+    // MAX_POINTS. The trace is made for the count and holds the data lines
+    // there are, at most that count (a text cut short holds fewer); a data
+    // line without two numbers gives a zero point.
     KHMTraceData* read(QIODevice* device) override;
 
     // The level (the real part), a tab and a line end.
