@@ -796,7 +796,7 @@ void ZKHMChartView::restoreTraceSeriesSettings(ZCore::ZSettings& settings)
         slotLoadedTrace(i);
     const QString key = groupName(ZCore::ESettingsGroups::Traces);
     // A hand-edited "Traces" that is not a list of groups is not read.
-    if (!settings.value(key).IsMap())
+    if (settings.typeOf(key) != YAML::NodeType::Map)
         return;
     const QVector<qint16> failed = _khm_traces ? _khm_traces->getFailedTraceIndices() : QVector<qint16>();
     const int elements = settings.beginReadArray(key);

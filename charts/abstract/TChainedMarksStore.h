@@ -231,7 +231,7 @@ template <typename Store, typename Mark, typename View, typename ListRequest, ty
 void TChainedMarksStore<Store, Mark, View, ListRequest, SetMode>::markRestored(Mark* mark,
                                                                               ZCore::ZSettings& settings)
 {
-    if (settings.value(QStringLiteral("is_chained")).IsScalar()
+    if (settings.typeOf(QStringLiteral("is_chained")) == YAML::NodeType::Scalar
         && settings.value<bool>(QStringLiteral("is_chained"), false))
         setMarkChained(mark, true);
 }

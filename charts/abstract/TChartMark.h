@@ -125,7 +125,7 @@ private:
     template <typename T>
     static T scalarOr(const ZCore::ZSettings& settings, const QString& key, const T& fallback)
     {
-        return settings.value(key).IsScalar() ? settings.value<T>(key, fallback) : fallback;
+        return settings.typeOf(key) == YAML::NodeType::Scalar ? settings.value<T>(key, fallback) : fallback;
     }
 
     template <typename Payload>

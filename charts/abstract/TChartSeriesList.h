@@ -199,7 +199,7 @@ public:
     void restore(ZCore::ZSettings& settings, const QVector<qint16>& ignored)
     {
         // A hand-edited "Traces" that is not a list of groups is not read.
-        if (!settings.value(tracesKey()).IsMap())
+        if (settings.typeOf(tracesKey()) != YAML::NodeType::Map)
             return;
         const int entries = settings.beginReadArray(tracesKey());
         int next_store = 0;

@@ -370,11 +370,17 @@ void TMarksStore<Store, Mark, View>::restoreMarks(ZCore::ZSettings& settings)
 {
     qInfo().noquote() << tag() << ">> " + qualifiedName("restoreMarks..");
     clearMarksList();
-    if (!settings.value(marksKey()).IsMap())
+    if (settings.typeOf(marksKey()) != YAML::NodeType::Map)
         return;
-    // One entry beyond the last mark is tried, so that the refusal is
-    // logged once.
-    const int entries = qMin(settings.beginReadArray(marksKey()), MAX_MARKS + 1);
+    // No more entries are read than the store keeps, however many a
+    // hand-edited profile holds.
+    const int stored = settings.beginReadArray(marksKey());
+    if (stored > MAX_MARKS)
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> %1 marks in the profile, the first %2 taken")
+                                    .arg(stored)
+                                    .arg(MAX_MARKS);
+    const int entries = qMin(stored, int(MAX_MARKS));
     for (int i = 0; i < entries; ++i) {
         settings.setArrayIndex(unsigned(i));
         Mark* mark = self().createRestoredMark();

@@ -82,7 +82,7 @@ bool MSettings::copyCurrentTo(ZSettings& target) const
 {
     if (!_settings)
         return false;
-    _settings->cloneInto(target);
+    _settings->shareInto(target);
     return true;
 }
 

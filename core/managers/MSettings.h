@@ -18,8 +18,8 @@ class ZSettings;
 // "default.yaml", regenerated from the components' defaults whenever the
 // class becomes active, and "current.yaml", the user's state. Components
 // answer the three signals: they write into settings() when defaults are
-// generated or the state is saved, and read a private copy (copyCurrentTo)
-// when the state is restored.
+// generated or the state is saved, and read a document of their own
+// (copyCurrentTo) when the state is restored.
 class MSettings : public QObject,
                   public TSingleton<MSettings>,
                   public IInitializable,
@@ -38,8 +38,9 @@ public:
     // The current document, opened from the current profile when none is
     // open; null when there is no profile to open. Writers check it.
     ZSettings* settings();
-    // Copies the open document into target (an empty, unbound document);
-    // false when no document is open.
+    // Gives target (an empty, unbound document) the open document to read,
+    // without copying it (ZSettings::shareInto): what either writes later
+    // stays its own. False when no document is open.
     bool copyCurrentTo(ZSettings& target) const;
 
     void requestImmediateRestore();

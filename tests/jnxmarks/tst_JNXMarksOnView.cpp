@@ -326,7 +326,8 @@ private slots:
         ZJNXMarksStore* store = view->getMarksStore();
         QCOMPARE(store->count(), 10);
         QCOMPARE(store->mark(9)->moveStrategy()->getIndex(), 10);
-        QVERIFY(log.contains(QStringLiteral("repo is full")));
+        QVERIFY(log.contains(QtWarningMsg, QStringLiteral("ZJNXMarksStore >> 11 marks in the profile, the first 10 taken")));
+        QVERIFY(!log.contains(QStringLiteral("repo is full")));
     }
 
     // With three stored traces and a mark on each, removing trace 2 removes

@@ -700,6 +700,37 @@ private slots:
         QCOMPARE(text(generalOf(currentPath()), "language"), QStringLiteral("ru"));
     }
 
+    // What every component restores from is the open document itself, not a
+    // copy of it: a profile far larger than the application writes costs a
+    // restore what the components read of it, not its size each.
+    void restoreReadsTheOpenDocument()
+    {
+        switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());
+        ZSettings* settings = MSettings::instance()->settings();
+        QVERIFY(settings);
+        settings->beginGroup("Charts");
+        settings->beginWriteArray("Marks");
+        for (unsigned i = 0; i < 100; ++i) {
+            settings->setArrayIndex(i);
+            settings->setValue("freq", quint64(i));
+        }
+        settings->endAllGroups();
+        QList<bool> shared;
+        const QMetaObject::Connection reading =
+            connect(MSettings::instance(), &MSettings::signalRestoreCurrentSettings, this, [&shared, settings] {
+                ZSettings reader;
+                if (!MSettings::instance()->copyCurrentTo(reader))
+                    return;
+                reader.beginGroup("Charts");
+                settings->beginGroup("Charts");
+                shared << (reader.value("Marks").size() == 100 && reader.current_node.is(settings->current_node));
+                settings->endGroup();
+            });
+        MSettings::instance()->requestImmediateRestore();
+        disconnect(reading);
+        QCOMPARE(shared, QList<bool>{true});
+    }
+
     void immediateRestoreAndSave()
     {
         switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());

@@ -311,6 +311,91 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "key 'Scan/text' holds the scalar \"abc\", not a boolean"));
     }
 
+    // A reader of the document (how every component restores) holds its
+    // tree without a copy; the first of the two to write takes its own, so
+    // neither sees what the other writes. writer "reader" or "source";
+    // groups entered before key is set (or removed, when value is empty).
+    void shareIntoReadsWithoutCopyAndWritesApart_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        for (const char* writer : {"reader", "source"}) {
+            const auto row = [writer](const char* name, const char* groups, const char* key, const char* value) {
+                QTest::addRow("%s %s", writer, name) << writer << groups << key << value;
+            };
+            row("sets a key", "Charts/UL", "points", "2");
+            row("sets a key of a missing group", "Charts/BR/Deep", "points", "3");
+            row("sets a key of a null group", "Charts/UR", "points", "4");
+            row("sets a key of a group holding a scalar", "Charts/BL", "points", "5");
+            row("sets an array entry", "Charts/UL/Marks/1", "freq", "6");
+            row("removes a key", "General", "language", "");
+            row("removes a group", "Charts", "UL", "");
+        }
+    }
+    void shareIntoReadsWithoutCopyAndWritesApart()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, groups);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray original("General:\n  language: en\nCharts:\n  UL:\n    points: 1\n    Marks:\n"
+                                  "      0:\n        freq: 10\n      1:\n        freq: 20\n  UR: ~\n  BL: text\n");
+        QVERIFY(writeAll(path(), original));
+        ZSettings source(path());
+        const QByteArray before = emitted(source.current_node);
+        {
+            ZSettings reader;
+            source.shareInto(reader);
+            QVERIFY(reader.fileName().isEmpty());
+            // Entering groups, present or not, neither copies nor adds.
+            QVERIFY(reader.current_node.is(source.current_node));
+            reader.beginGroup("Charts");
+            reader.beginGroup("UL");
+            source.beginGroup("Charts");
+            source.beginGroup("UL");
+            QVERIFY(reader.current_node.is(source.current_node));
+            QCOMPARE(reader.beginReadArray("Marks"), 2);
+            reader.setArrayIndex(1);
+            QCOMPARE(reader.value("freq", 0), 20);
+            reader.endAllGroups();
+            source.endAllGroups();
+            for (const char* missing : {"Missing", "UR"}) {
+                reader.beginGroup("Charts");
+                reader.beginGroup(missing);
+                reader.beginGroup("Inner");
+                QVERIFY(!reader.contains("points"));
+                reader.endAllGroups();
+            }
+            QCOMPARE(emitted(source.current_node), before);
+
+            ZSettings& written = writer == "reader" ? reader : source;
+            ZSettings& other = writer == "reader" ? source : reader;
+            for (const QString& group : groups.split('/'))
+                written.beginGroup(group);
+            if (value.isEmpty()) {
+                QVERIFY(written.remove(key));
+                QVERIFY(!written.contains(key));
+            } else {
+                written.setValue(key, value.toInt());
+                QCOMPARE(written.value(key, 0), value.toInt());
+            }
+            written.endAllGroups();
+            QVERIFY(emitted(written.current_node) != before);
+            QCOMPARE(emitted(other.current_node), before);
+
+            // The other writes on in a tree of its own.
+            other.beginGroup("General");
+            other.setValue("other", true);
+            other.endGroup();
+            written.beginGroup("General");
+            QVERIFY(!written.contains("other"));
+            written.endGroup();
+        }
+        source.unbindFile();
+    }
+
     void cloneIntoMakesAnIndependentUnboundCopy()
     {
         const QByteArray original("General:\n  language: en\nCharts:\n  UL:\n    points: 1\n");

@@ -140,6 +140,57 @@ private slots:
         QCOMPARE(restored.getDTFConfig()->getVelocityFactor(), 0.8);
     }
 
+    // Every value set to the least and to the largest its chart-settings
+    // page offers restores as it was saved, without a word.
+    void pageBoundsRestoreWithoutWarning_data()
+    {
+        QTest::addColumn<bool>("largest");
+        QTest::newRow("least") << false;
+        QTest::newRow("largest") << true;
+    }
+    void pageBoundsRestoreWithoutWarning()
+    {
+        using namespace ZChart::WBQ::Config;
+        QFETCH(bool, largest);
+        const auto pick = [largest](double least, double most) { return largest ? most : least; };
+        ZWBQChartConfig saved;
+        WBQConfigGridStep* lin = saved.getLinMagConfig();
+        lin->setGridStepRaw(float(pick(WBQConfigGridStep::LIN_MAG_MIN_STEP, WBQConfigGridStep::LIN_MAG_MAX_STEP)
+                                  * lin->getScale()));
+        lin->setRefLevel(pick(WBQConfigGridStep::LIN_MAG_MIN_REF_LEVEL, WBQConfigGridStep::LIN_MAG_MAX_REF_LEVEL));
+        WBQConfigGridStep* log = saved.getLogMagConfig();
+        log->setGridStepRaw(float(pick(WBQConfigGridStep::LOG_MAG_MIN_STEP, WBQConfigGridStep::LOG_MAG_MAX_STEP)));
+        log->setRefLevel(pick(WBQConfigGridStep::LOG_MAG_MIN_REF_LEVEL, WBQConfigGridStep::LOG_MAG_MAX_REF_LEVEL));
+        saved.getPhaseConfig()->setGridStep(pick(WBQConfigPhase::MIN_GRID_STEP, WBQConfigPhase::MAX_GRID_STEP));
+        saved.getPhaseConfig()->setRefLevel(pick(WBQConfigPhase::MIN_REF_LEVEL, WBQConfigPhase::MAX_REF_LEVEL));
+        saved.getSWRLineConfig()->setGridStep(pick(WBQConfigSWRLine::MIN_GRID_STEP, WBQConfigSWRLine::MAX_GRID_STEP));
+        saved.getSWRLineConfig()->setRefLevel(pick(WBQConfigSWRLine::MIN_REF_LEVEL, WBQConfigSWRLine::MAX_REF_LEVEL));
+        saved.getSWRLineConfig()->setLimitLineValue(pick(WBQConfigSWR::MIN_LIMIT, WBQConfigSWRLine::MAX_LIMIT));
+        for (EWBQChartType type : {EWBQChartType::SMITH, EWBQChartType::POLAR}) {
+            WBQConfigSWRCircular* circular = saved.getSWRCircularConfig(type);
+            circular->setZoomFactor(pick(WBQConfigSWRCircular::MIN_ZOOM_FACTOR, WBQConfigSWRCircular::MAX_ZOOM_FACTOR));
+            circular->setLimitLineValue(pick(WBQConfigSWR::MIN_LIMIT, WBQConfigSWRCircular::MAX_LIMIT));
+        }
+        saved.getLossConfig()->setCableLength(pick(WBQConfigLoss::MIN_CABLE_LENGTH, WBQConfigLoss::MAX_CABLE_LENGTH));
+        saved.getDTFConfig()->setVelocityFactor(
+            pick(WBQConfigDTF::MIN_VELOCITY_FACTOR, WBQConfigDTF::MAX_VELOCITY_FACTOR));
+        ZSettings settings;
+        saved.saveSettings(settings);
+        // Through the text of the profile, as the next start reads it.
+        YAML::Emitter emitter;
+        emitter << settings.current_node;
+        ZSettings profile;
+        QVERIFY(profile.loadFromRaw(std::string(emitter.c_str(), emitter.size())));
+
+        TestSupport::LogCapture capture;
+        ZWBQChartConfig restored;
+        restored.restoreSettings(profile);
+        QCOMPARE(capture.texts(QtWarningMsg), QStringList());
+        QCOMPARE(restored.getLogMagConfig()->getGridStepRaw(), log->getGridStepRaw());
+        QCOMPARE(restored.getLinMagConfig()->getGridStepRaw(), lin->getGridStepRaw());
+        QCOMPARE(restored.getSWRLineConfig()->getLimitLineValue(), saved.getSWRLineConfig()->getLimitLineValue());
+    }
+
     void limitSwitchStoredAsTwoIsOn()
     {
         ZSettings settings;

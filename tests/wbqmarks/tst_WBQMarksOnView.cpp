@@ -451,11 +451,12 @@ private slots:
         const QString delta_line = QStringLiteral("D1%1").arg(QString::asprintf("%+.2f MHz", offset_mhz), 18);
         QVERIFY2(lines.contains(delta_line), qPrintable(delta_line + " in " + lines.join('|')));
 
-        // Eleven entries: ten marks, the last refused with the full text.
+        // A hand-edited thousand entries: the ten the store keeps are read,
+        // the rest told by one warning.
         {
             const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
             profile.beginWriteArray(QStringLiteral("Marks"));
-            for (unsigned i = 3; i < 11; ++i) {
+            for (unsigned i = 3; i < 1000; ++i) {
                 profile.setArrayIndex(i);
                 profile.setValue(QStringLiteral("freq"), quint64(2000000000));
             }
@@ -467,7 +468,8 @@ private slots:
             store->restoreSettings(profile);
         }
         QCOMPARE(store->count(), 10);
-        QVERIFY(log.contains(QtWarningMsg, QStringLiteral(">> tried to create mark by target value [0.00], but repo is full")));
+        QCOMPARE(log.texts(QtWarningMsg).filter(QStringLiteral("ZWBQMarksStore")),
+                 QStringList(QStringLiteral("ZWBQMarksStore >> 1000 marks in the profile, the first 10 taken")));
     }
 
     void eleventhDoubleClickIsRefused()

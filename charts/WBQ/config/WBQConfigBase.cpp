@@ -46,7 +46,9 @@ bool WBQConfigBase::groupHasChildren(const ZCore::ZSettings& settings)
 double WBQConfigBase::fittedToPage(const char* key, double value, double lo, double hi) const
 {
     const double fitted = qBound(lo, value, hi);
-    if (fitted != value)
+    // A value kept as a float (the magnitude grid step) reads back as the
+    // float nearest the bound it was set to, which may lie just outside it.
+    if (fitted != value && float(fitted) != float(value))
         qWarning().noquote() << QStringLiteral("%1 >> %2 %3 in the profile is outside %4 .. %5, %6 taken")
                                     .arg(_name, QLatin1String(key))
                                     .arg(value)

@@ -39,7 +39,8 @@ protected:
     static T readFiniteKey(const ZCore::ZSettings& settings, const char* key);
     static bool groupHasChildren(const ZCore::ZSettings& settings);
     // A restored value taken into [lo, hi], what the chart-settings page
-    // offers for it, with one warning when it had to move.
+    // offers for it, with one warning when it had to move further than a
+    // float's rounding.
     double fittedToPage(const char* key, double value, double lo, double hi) const;
 
 private:

@@ -166,6 +166,16 @@ void ZSettings::beginGroup(const QString& name)
             return;
         }
         const std::string key = name.toStdString();
+        if (_tree_users.use_count() > 1) {
+            // Looked up without adding to a tree another document reads: a
+            // missing group is entered as a node of its own, found again in
+            // this document's copy when it writes.
+            const YAML::Node& node = current_node;
+            if (!node[key].IsDefined()) {
+                pushGroup(YAML::Node(YAML::NodeType::Undefined), name);
+                return;
+            }
+        }
         // A missing entry stays undefined, which the emitter skips; the YAML
         // library defines it, and the groups around it, with its first key.
         YAML::Node entry = current_node[key];
@@ -175,6 +185,8 @@ void ZSettings::beginGroup(const QString& name)
             qWarning().noquote() << tag()
                                  << QStringLiteral(">> group %1 holds %2 instead of a map; it is replaced by an empty one")
                                         .arg(keyPath(name), describeNode(entry));
+            ensureOwnTree();
+            entry = current_node[key];
             entry = YAML::Node(YAML::NodeType::Map);
         }
         // Fetch the handle again: the one assigned to above now points to
@@ -241,6 +253,18 @@ YAML::Node ZSettings::value(const QString& key) const
     return YAML::Node();
 }
 
+YAML::NodeType::value ZSettings::typeOf(const QString& key) const
+{
+    try {
+        const YAML::Node node = child(key);
+        if (node.IsDefined())
+            return node.Type();
+    } catch (const YAML::Exception& error) {
+        logYamlError("typeOf", key, error);
+    }
+    return YAML::NodeType::Undefined;
+}
+
 QString ZSettings::value(const QString& key, const char* fallback) const
 {
     return value<QString>(key, QString::fromUtf8(fallback));
@@ -269,6 +293,9 @@ bool ZSettings::isEmpty() const
 bool ZSettings::remove(const QString& key)
 {
     try {
+        if (!contains(key))
+            return false;
+        ensureOwnTree();
         return current_node.remove(key.toStdString());
     } catch (const YAML::Exception& error) {
         logYamlError("remove", key, error);
@@ -313,12 +340,27 @@ void ZSettings::cloneInto(ZSettings& other) const
             other.setRoot(copy);
             other._array_element = array_element;
         } else {
+            other.ensureOwnTree();
             other.current_node = copy;
             other._groups.back().reset(other.current_node);
         }
     } catch (const YAML::Exception& error) {
         logYamlError("cloneInto", QString(), error);
     }
+}
+
+void ZSettings::shareInto(ZSettings& other) const
+{
+    if (&other == this)
+        return;
+    if (_groups.size() > 1 || other._groups.size() > 1) {
+        cloneInto(other);
+        return;
+    }
+    const bool array_element = other._array_element;
+    other.setRoot(_groups.front());
+    other._tree_users = _tree_users;
+    other._array_element = array_element;
 }
 
 bool ZSettings::loadFromRaw(const std::string& text)
@@ -377,6 +419,19 @@ void ZSettings::setRoot(const YAML::Node& root)
     _group_names.clear();
     _groups.push_back(materialized(root));
     current_node.reset(_groups.back());
+    _tree_users = std::make_shared<const bool>(true);
+}
+
+void ZSettings::ensureOwnTree()
+{
+    if (_tree_users.use_count() <= 1)
+        return;
+    const QStringList names = _group_names;
+    const bool array_element = _array_element;
+    setRoot(YAML::Clone(_groups.front()));
+    for (const QString& name : names)
+        pushGroup(current_node[name.toStdString()], name);
+    _array_element = array_element;
 }
 
 void ZSettings::pushGroup(const YAML::Node& node, const QString& name)
@@ -405,6 +460,7 @@ YAML::Node ZSettings::child(const QString& key) const
 void ZSettings::setScalar(const QString& key, const std::string& text)
 {
     try {
+        ensureOwnTree();
         current_node[key.toStdString()] = text;
     } catch (const YAML::Exception& error) {
         logYamlError("setValue", key, error);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <yaml-cpp/yaml.h>
@@ -72,6 +73,8 @@ public:
 
     // Deep copy of the key's node; a null node when the key is missing.
     YAML::Node value(const QString& key) const;
+    // The kind of the key's node without copying it; Undefined when missing.
+    YAML::NodeType::value typeOf(const QString& key) const;
     // The key converted to T, or the fallback when it is missing, null or
     // holds something that does not convert (the last case is logged).
     template <typename T>
@@ -97,6 +100,12 @@ public:
     // Replaces the current node of other by a deep copy of this document's
     // current node (the whole document when neither has a group open).
     void cloneInto(ZSettings& other) const;
+    // As cloneInto, but when neither has a group open other reads this
+    // document's tree without a copy: a restore then costs what it reads,
+    // not the size of the profile. Whichever of the two writes first, by
+    // the methods here, takes a copy of its own then, so neither sees the
+    // other's writes. current_node of a document shared so is only read.
+    void shareInto(ZSettings& other) const;
     // Replaces the document by the parsed UTF-8 text and unbinds it; on a
     // parse error the document is left as it was and false is returned.
     bool loadFromRaw(const std::string& text);
@@ -113,6 +122,9 @@ public:
 
 private:
     void setRoot(const YAML::Node& root);
+    // Called before every write: a tree still shared with another document
+    // is copied first, and the entered groups are entered again in the copy.
+    void ensureOwnTree();
     void pushGroup(const YAML::Node& node, const QString& name);
     void popGroup();
     YAML::Node child(const QString& key) const;
@@ -144,6 +156,8 @@ private:
     QStringList _group_names; // names of the entered groups, for log lines
     bool _array_element = false;
     QString _file_name;
+    // Held by every document sharing this tree (see shareInto).
+    std::shared_ptr<const bool> _tree_users;
 };
 
 template <typename T>
