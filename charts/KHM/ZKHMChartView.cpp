@@ -211,6 +211,8 @@ bool ZKHMChartView::loadActiveConnections()
                                        &ZKHMChartView::slotScanClearedBuffersData);
         _active_connections << connect(_khm_ds, &DataScan::signalProcessedLastRangeSlice, this,
                                        &ZKHMChartView::slotScanProcessedLastSlice);
+        _active_connections << connect(_khm_ds, &DataScan::signalFirstLevelsChanged, this,
+                                       &ZKHMChartView::slotFirstLevelsChanged);
         ZData::KHM::DS::KHMRangeSliced* scan_range = _khm_ds->getRangeSliced(getTargetScanRange());
         if (Z_ASSERT_PTR(scan_range)) {
             using Range = ZData::KHM::DS::KHMRangeSliced;
@@ -856,6 +858,20 @@ void ZKHMChartView::slotScanProcessedLastSlice(EKHMRangeNo range_no)
 {
     if (range_no == getTargetScanRange())
         _range_swept = true;
+}
+
+void ZKHMChartView::slotFirstLevelsChanged()
+{
+    if (getTargetScanRange() != EKHMRangeNo::FIRST)
+        return;
+    // What was held or drawn meant something else: the holder starts again,
+    // as on a Refresh, and the pass is drawn anew when the data scan shows it.
+    resetHolderBuffers();
+    for (QtCharts::QLineSeries* series : {_live_series, _holder_series}) {
+        if (series)
+            series->clear();
+    }
+    _average_shown = false;
 }
 
 void ZKHMChartView::slotScanGeneratorModeChanged()

@@ -204,6 +204,9 @@ public slots:
     void slotProcessedScanRangeData(ZData::KHM::EKHMRangeNo range_no);
     void slotScanClearedBuffersData(ZData::KHM::EKHMRangeNo range_no);
     void slotScanProcessedLastSlice(ZData::KHM::EKHMRangeNo range_no);
+    // FIRST's levels mean something else: a view of FIRST drops its holder
+    // and its curves.
+    void slotFirstLevelsChanged();
     void slotScanGeneratorModeChanged();
     void slotFinishedCalibration();
     void slotConfigChanged();

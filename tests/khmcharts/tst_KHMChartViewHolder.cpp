@@ -3,7 +3,10 @@
 #include "charts/KHM/ZKHMChartView.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
 #include "core/services/khm/SKHMTraces.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
 #include "support/KhmChartViewsFixture.h"
@@ -21,6 +24,7 @@
 
 using ZChart::KHM::ZKHMChartView;
 using ZData::KHM::EKHMRangeNo;
+using ZData::KHM::SKHMCalibration;
 using ZData::KHM::SKHMDataScan;
 using ZData::KHM::SKHMTraces;
 using ZData::KHM::DS::KHMScanPoint;
@@ -266,6 +270,62 @@ private slots:
         QVERIFY(_view->getTraceSeriesStore(2)->isVisible());
         traces()->getTracesStore()->clearTraces();
         QCOMPARE(_view->getTraceSeriesCount(), 0);
+    }
+
+    // A through reference taken at the generator's -8 dBm makes FIRST read
+    // 0 dB. When it goes with the output (-14 dBm), the holder starts again
+    // on the pass as received, as on a Refresh; when S21 is left, which
+    // empties FIRST, neither the holder nor the corrected curve stays drawn.
+    void heldLevelsOfAnotherMeaningAreDropped_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("change");
+        for (const QString& change : {QStringLiteral("output"), QStringLiteral("mode")}) {
+            QTest::newRow(qPrintable("minimum, " + change)) << 1 << change;
+            QTest::newRow(qPrintable("maximum, " + change)) << 2 << change;
+            QTest::newRow(qPrintable("average of 5, " + change)) << 3 << change;
+        }
+    }
+    void heldLevelsOfAnotherMeaningAreDropped()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, change);
+        ZData::KHM::DS::KHMScanGenerator* generator = ds()->getScanGenerator();
+        SKHMCalibration* calib = SKHMCalibration::instance();
+        traces()->setHolderMode(quint8(mode));
+        generator->setMode(2);
+        QCOMPARE(ds()->getRangeSliced(EKHMRangeNo::FIRST)->getPointsCount(), quint16(500));
+        ds()->slotRewind(EKHMRangeNo::FIRST);
+        QSignalSpy finished(calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        calib->setupCalibration();
+        QVERIFY(finished.wait(TestSupport::EVENT_WAIT_MS));
+        ds()->setIsPaused(true, true);
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
+        const QVector<double> corrected = levels(_view->getHolderPoints());
+        QVERIFY(!corrected.isEmpty());
+        QVERIFY(qAbs(corrected.first()) < 0.01);
+
+        if (change == "output") {
+            generator->setRFOIndex(3);
+            QVERIFY(!calib->hasReference());
+            QVERIFY(_fx.waitForRedraws());
+            QVector<KHMScanPoint> received;
+            ds()->copyAccumulatorData(EKHMRangeNo::FIRST, received);
+            QCOMPARE(received.size(), corrected.size());
+            QVERIFY(qAbs(received.first().level + 8.0f) < 0.01f);
+            QCOMPARE(levels(_view->getHolderPoints()), levels(received));
+            QCOMPARE(levels(ds()->getHolderData()), levels(received));
+            QCOMPARE(ys(_view->getHolderSeries()->pointsVector()), levels(received));
+        } else {
+            generator->setMode(1);
+            QCOMPARE(_view->getLiveSeries()->count(), 0);
+            QCOMPARE(_view->getHolderSeries()->count(), 0);
+            QVERIFY(ds()->getHolderData().isEmpty());
+        }
+        generator->setRFOIndex(2);
+        generator->setMode(0);
+        traces()->setHolderMode(0);
+        QVERIFY(_fx.sweepRange(EKHMRangeNo::FIRST));
     }
 
 private:

@@ -415,6 +415,66 @@ private slots:
         QCOMPARE(sweepRanges(3), (QVector<int>{0, 0, 0}));
     }
 
+    // A slice out when the rotation leaves its range (its last view switched
+    // off, or a view switched on elsewhere) is stored under the range it was
+    // asked for, for each pair of ranges; the next slice is the new range's.
+    void replyLandsInTheRangeItWasAskedFor_data()
+    {
+        QTest::addColumn<bool>("switch_on");
+        QTest::newRow("last view switched off") << false;
+        QTest::newRow("view switched on") << true;
+    }
+    void replyLandsInTheRangeItWasAskedFor()
+    {
+        QFETCH(bool, switch_on);
+        QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));
+        QVERIFY(pauseAndSettle());
+        for (int from = 0; from < SKHMDataScan::RANGES_COUNT; ++from) {
+            for (int to = 0; to < SKHMDataScan::RANGES_COUNT; ++to) {
+                if (from == to)
+                    continue;
+                const QString pair = QStringLiteral("%1 to %2").arg(from).arg(to);
+                const auto from_no = EKHMRangeNo(from);
+                const auto to_no = EKHMRangeNo(to);
+                ds()->slotRewind(from_no);
+                // Switched on: FIRST alone swept with no view, else the range's one view.
+                if (!switch_on || from != 0)
+                    ds()->changeRangeUsers(from_no, true);
+                if (!switch_on)
+                    ds()->changeRangeUsers(to_no, true);
+                QCOMPARE(ds()->getCurrentRange(), from_no);
+                QObject scope;
+                bool switched = false;
+                connect(_instrument, &FakeInstrument::signalFrameReceived, &scope,
+                        [&switched, switch_on, from_no, to_no](const FakeFrame& frame) {
+                            if (frame.command != TestSupport::FakeCommands::DA_GET_SCAN_DATA || switched)
+                                return;
+                            switched = true;
+                            ds()->changeRangeUsers(switch_on ? to_no : from_no, switch_on);
+                        });
+                const QVector<int> stored = sweepRanges(1);
+                QVERIFY2(switched, qPrintable(pair));
+                QCOMPARE(stored, QVector<int>{from});
+                for (int r = 0; r < SKHMDataScan::RANGES_COUNT; ++r) {
+                    const KHMRangeSliced* range = ds()->getRangeSliced(EKHMRangeNo(r));
+                    QVector<ZData::KHM::DS::KHMScanPoint> points;
+                    ds()->copyAccumulatorData(EKHMRangeNo(r), points);
+                    for (const ZData::KHM::DS::KHMScanPoint& point : qAsConst(points)) {
+                        QVERIFY2(point.frequency >= range->getStart().mhz() - 0.01
+                                     && point.frequency <= range->getStop().mhz() + 0.01,
+                                 qPrintable(pair + QStringLiteral(": range %1 holds %2 MHz").arg(r).arg(point.frequency)));
+                    }
+                }
+                QCOMPARE(ds()->getCurrentRange(), to_no);
+                QCOMPARE(sweepRanges(1), QVector<int>{to});
+                ds()->changeRangeUsers(to_no, false);
+                if (switch_on && from != 0)
+                    ds()->changeRangeUsers(from_no, false);
+                QCOMPARE(int(ds()->getRangeUsers()), 0);
+            }
+        }
+    }
+
     // The change to S21 asked for while a slice is out waits for its reply:
     // that slice is stored in the old layout, the next request is the first
     // S21 slice, and only FIRST is swept from then on.

@@ -7,6 +7,7 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMTraces.h"
+#include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "core/services/khm/trm/KHMTraceHolderData.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
@@ -179,6 +180,26 @@ private slots:
             QVERIFY(qAbs(crlf_points.at(i).level - points.at(i).level) <= 1e-6f);
         }
         QCOMPARE(traces()->getTracesStore()->getTrace(1)->getStopHz().hz(), 1e9);
+    }
+
+    // A save between a bandwidth edit and the range's first reply since
+    // writes the points the range holds under the bandwidth they were
+    // measured with, not the one edited in.
+    void savedBeforeTheEditedRangeRepliesKeepsItsPassHeader()
+    {
+        QVector<KHMScanPoint> points;
+        ds()->copyRangeData(EKHMRangeNo::FIRST, points);
+        QCOMPARE(points.size(), 1000);
+        ds()->getRangeSliced(EKHMRangeNo::FIRST)->setBWIndex(1);
+        const QString path = _dir->filePath("edited.s1p");
+        QVERIFY(traces()->saveTraceFile(path, EKHMRangeNo::FIRST));
+        QCOMPARE(readAll(path), QByteArray("!Start (Hz):      24000000.000000\n"
+                                           "!Stop (Hz):       1000000000.000000\n"
+                                           "!Points:          1000\n"
+                                           "!Bandwidth (Hz):  10000\n"
+                                           "!Data:\n"
+                                           "# Hz S RI R 0\n")
+                                     + dataLines(points));
     }
 
     // A memory trace copies the range's points; a holder snapshots the

@@ -134,6 +134,7 @@ void SKHMDataScan::loadResources()
         _data_scan_processor = new DS::KHMDataScanProcessor(_post_process);
     _range_users.clear();
     _current_range = EKHMRangeNo::FIRST;
+    _asked_range = EKHMRangeNo::FIRST;
     _next_range = EKHMRangeNo::FIRST;
     _applied_generator_mode = 0;
     _through->takeFirstGrid();
@@ -144,6 +145,7 @@ void SKHMDataScan::unloadResources()
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::unloadResources..";
     setIsPaused(true, false);
     _current_range = EKHMRangeNo::FIRST;
+    _asked_range = EKHMRangeNo::FIRST;
     delete _scan_generator;
     _scan_generator = nullptr;
     qDeleteAll(_accumulators);
@@ -412,8 +414,12 @@ void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
     quint64 stop_hz = 0;
     quint16 count = 0;
     range->nextSlice(start_hz, stop_hz, count);
-    const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
-        start_hz, stop_hz, count, bandwidthIdxToSend(*range), range->getScanMode(), range->getRFIIndex());
+    const quint8 bw_index = bandwidthIdxToSend(*range);
+    const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(start_hz, stop_hz, count, bw_index,
+                                                                     range->getScanMode(), range->getRFIIndex());
+    _asked_range = _current_range;
+    _asked_start = range->getLastSliceStart();
+    _asked_layout = DS::KHMPassLayout{range->getStart().hz(), range->getStop().hz(), range->getPointsCount(), bw_index};
     sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
@@ -432,7 +438,7 @@ void SKHMDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 void SKHMDataScan::processScanReply(const TDeviceReply& reply)
 {
     sliceRequest().setReplied();
-    DS::KHMDataScanAccumulator* acc = accumulator(_current_range);
+    DS::KHMDataScanAccumulator* acc = accumulator(_asked_range);
     if (!acc) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no scan ranges";
         return;
@@ -447,15 +453,17 @@ void SKHMDataScan::processScanReply(const TDeviceReply& reply)
         qInfo().noquote() << tag() << ">> enqueued redundant request scan; reverting to last point index";
         return;
     }
-    const quint16 start = range->getLastSliceStart();
     const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
-    acc->addSlice(_slice_points, start, quint16(n));
-    emit signalParsedScanRangeData(_current_range, start, quint16(n));
-    processRangeSlice(_current_range);
+    acc->takeLayout(_asked_layout);
+    acc->addSlice(_slice_points, _asked_start, quint16(n));
+    emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
+    processRangeSlice(_asked_range);
     if (_range_switch_pending) {
         _range_switch_pending = false;
-        // A range that lost its views (or the ranges count) since is passed over.
-        _current_range = isSwept(_next_range) ? _next_range : sweptAfter(_current_range);
+        // A range that lost its views (or the ranges count) since is passed
+        // over; one left while its last slice was out is left already.
+        if (_asked_range == _current_range)
+            _current_range = isSwept(_next_range) ? _next_range : sweptAfter(_current_range);
         _next_range = sweptAfter(_current_range);
     }
     continueScan();
@@ -656,6 +664,15 @@ void SKHMDataScan::applyGeneratorMode()
     } else {
         setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
     }
+    // The new layout emptied FIRST: the curve of the old mode, in its units,
+    // is not drawn on until the first reply.
+    voidFirstLevels();
+}
+
+void SKHMDataScan::voidFirstLevels()
+{
+    _holder_points.clear();
+    emit signalFirstLevelsChanged();
 }
 
 void SKHMDataScan::postChartArrangement(int arrangement_idx)

@@ -9,6 +9,7 @@
 #include "core/services/abstract/ScanBandwidth.h"
 #include "core/services/khm/EKHMRangeNo.h"
 #include "core/services/khm/EKHMScanPP.h"
+#include "core/services/khm/ds/KHMPassLayout.h"
 #include "core/services/khm/ds/KHMRangeUsers.h"
 #include "core/services/khm/ds/KHMScanPoint.h"
 
@@ -61,6 +62,9 @@ class KHMScanGenerator;
 // - a dropped reference or an abandoned capture ends the subtraction and
 //   the capture's bypass (SKHMCalibration::signalDroppedCalibration); the
 //   pass so far shows as received, and the pause state is announced.
+// - a capture started, a reference taken, removed or dropped, and a
+//   generator mode applied void what views held or drew of FIRST
+//   (signalFirstLevelsChanged).
 // - a capture or removal is started at the end of an iteration through
 //   requestRewind (FIRST) and resumes the loop with setIsPaused.
 // DS::KHMDataScanThrough does the scan's part of each step.
@@ -147,6 +151,11 @@ signals:
     // The generator's RF output was set (also to the one it had), on the
     // page or by a restore.
     void signalGeneratorOutputChanged();
+    // FIRST's levels mean something else from now on (a through reference
+    // captured, removed or dropped, another generator mode): what a view
+    // held or drew of them is void. The trace-holder curve is emptied
+    // before; FIRST's pass so far is announced again after, when any.
+    void signalFirstLevelsChanged();
 
 public slots:
     void slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_process, ZData::TDeviceReply device_reply);
@@ -183,6 +192,8 @@ private:
     // The generator's mode applied to the sweep: FIRST's layout, the range
     // count, the arrangement and the through-calibration switch.
     void applyGeneratorMode();
+    // Empties the trace-holder curve and emits signalFirstLevelsChanged.
+    void voidFirstLevels();
     void postChartArrangement(int arrangement_idx);
     // RF-input indexes the device does not list become 0.
     void checkRFInputIndexes();
@@ -199,6 +210,11 @@ private:
     DS::KHMRangeUsers _range_users;
     EKHMRangeNo _current_range = EKHMRangeNo::FIRST;
     EKHMRangeNo _next_range = EKHMRangeNo::FIRST;
+    // The slice out: its reply goes to this range at this first point,
+    // whatever the rotation or the range did since it was asked for.
+    EKHMRangeNo _asked_range = EKHMRangeNo::FIRST;
+    quint16 _asked_start = 0;
+    DS::KHMPassLayout _asked_layout;
     QVector<DS::KHMDataScanAccumulator*> _accumulators;
     DS::KHMDataScanProcessor* _data_scan_processor = nullptr;
     DS::KHMScanGenerator* _scan_generator = nullptr;

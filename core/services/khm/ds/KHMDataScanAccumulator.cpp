@@ -42,6 +42,13 @@ void KHMDataScanAccumulator::addSlice(const QVector<KHMScanPoint>& points, quint
     _has_data = true;
 }
 
+void KHMDataScanAccumulator::takeLayout(const KHMPassLayout& layout)
+{
+    if (_has_data && layout != _layout)
+        clear();
+    _layout = layout;
+}
+
 void KHMDataScanAccumulator::clear()
 {
     _has_data = false;

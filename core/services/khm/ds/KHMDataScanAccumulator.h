@@ -2,6 +2,7 @@
 
 #include "core/common/ITaggable.h"
 #include "core/services/khm/EKHMRangeNo.h"
+#include "core/services/khm/ds/KHMPassLayout.h"
 #include "core/services/khm/ds/KHMScanPoint.h"
 
 #include <QVector>
@@ -30,6 +31,11 @@ public:
     // (new points are zero); the pass never shrinks here. n is bounded by
     // the points given.
     void addSlice(const QVector<KHMScanPoint>& points, quint16 start, quint16 n);
+    // The layout of the slices stored next: one of another layout than the
+    // pass held starts a new pass.
+    void takeLayout(const KHMPassLayout& layout);
+    // What the points held were measured under.
+    const KHMPassLayout& getLayout() const { return _layout; }
     const QVector<KHMScanPoint>& getData() const { return _points; }
     bool hasData() const { return _has_data; }
     // Keeps the storage, so the next pass does not allocate.
@@ -42,6 +48,7 @@ private:
     KHMRangeSliced* _range = nullptr;
     const EKHMRangeNo _range_no;
     QVector<KHMScanPoint> _points;
+    KHMPassLayout _layout;
     bool _has_data = false;
 };
 

@@ -47,6 +47,7 @@ void KHMDataScanThrough::startedCalibration()
     if (processor && processor->getPipeline())
         processor->getPipeline()->setBypass(true);
     _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
+    showFirstAnew();
 }
 
 void KHMDataScanThrough::finishedCalibration()
@@ -55,6 +56,7 @@ void KHMDataScanThrough::finishedCalibration()
     if (processor && processor->getPipeline())
         processor->getPipeline()->setBypass(false);
     _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, true);
+    _khm_ds.voidFirstLevels();
     _khm_ds.clearDataScanProcessorData();
     if (KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST)) {
         acc->clear();
@@ -69,18 +71,27 @@ void KHMDataScanThrough::droppedCalibration()
     if (processor && processor->getPipeline())
         processor->getPipeline()->setBypass(false);
     _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
-    // The pass so far shows as received: under the dBm axis neither a point
-    // nor a marker may read a level the dropped reference corrected.
-    const KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST);
-    if (acc && acc->hasData())
-        _khm_ds.processRangeSlice(EKHMRangeNo::FIRST);
-    else if (processor)
-        processor->clearOutput();
+    showFirstAnew();
     // A capture resumes the sweep without a word, the pause button staying
     // off while it runs: an abandoned one announces the sweep going on. A
     // pause of the user's stays as the user left it.
     if (!_khm_ds.isPaused())
         _khm_ds.setIsPaused(false, true);
+}
+
+void KHMDataScanThrough::showFirstAnew()
+{
+    // The holders restart, as on a Refresh: a maximum or minimum taken of
+    // corrected levels would stay under the dBm axis.
+    _khm_ds.voidFirstLevels();
+    // The pass so far shows as received: under the dBm axis neither a point
+    // nor a marker may read a level the reference corrected.
+    const KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST);
+    KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
+    if (acc && acc->hasData())
+        _khm_ds.processRangeSlice(EKHMRangeNo::FIRST);
+    else if (processor)
+        processor->clearOutput();
 }
 
 } // namespace DS

@@ -32,6 +32,10 @@ public:
     void droppedCalibration();
 
 private:
+    // Voids what views held or drew of FIRST, then shows its pass so far
+    // through the pipeline as it is now (nothing when there is none).
+    void showFirstAnew();
+
     SKHMDataScan& _khm_ds;
     // FIRST's grid when signalFirstRangeLayoutChanged was last due.
     double _first_start_hz = 0.0;

@@ -25,7 +25,8 @@ struct TKHMRangeParams {
 class IKHMTraceSource {
 public:
     virtual ~IKHMTraceSource() {}
-    // False when the range does not exist (yet).
+    // The layout of the range's points held now (that of their own pass),
+    // else the range's settings; false when the range does not exist (yet).
     virtual bool rangeParams(EKHMRangeNo range, TKHMRangeParams& params) const = 0;
     // out becomes a copy of the range's current points, in sweep order.
     virtual void copyRangeData(EKHMRangeNo range, QVector<DS::KHMScanPoint>& out) const = 0;
