@@ -5,6 +5,7 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/TDeviceInfo.h"
 #include "core/managers/dm/CommandQueue.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
@@ -155,6 +156,47 @@ private slots:
         QCOMPARE(ds()->getHolderData().at(1).level, -81.5f);
         ds()->setHolderData({});
         QCOMPARE(ds()->getHolderData().size(), 2);
+    }
+
+    // Before the device's options come (a slow link, another instrument
+    // connected) the profile's scan group is not restored: a save keeps it
+    // as it is. The options bring it in, and a save after that writes what
+    // the scan holds.
+    void unrestoredScanGroupStaysInTheProfile()
+    {
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        const auto storedStart = [settings] {
+            settings->beginGroup(QStringLiteral("Scan"));
+            settings->beginReadArray(QStringLiteral("ranges"));
+            settings->setArrayIndex(0);
+            const quint64 start_hz = settings->value<quint64>(QStringLiteral("start_hz"), 0);
+            settings->endArray();
+            settings->endGroup();
+            return start_hz;
+        };
+        settings->beginGroup(QStringLiteral("Scan"));
+        settings->beginWriteArray(QStringLiteral("ranges"));
+        settings->setArrayIndex(0);
+        settings->setValue(QStringLiteral("start_hz"), quint64(100 * MHZ));
+        settings->setValue(QStringLiteral("stop_hz"), quint64(200 * MHZ));
+        settings->endArray();
+        settings->endGroup();
+
+        ZCore::MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(range(EKHMRangeNo::FIRST)->getStart().hz(), 24 * MHZ);
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QCOMPARE(storedStart(), quint64(100 * MHZ));
+
+        ds()->slotFinishedParsingDeviceParams();
+        QCOMPARE(range(EKHMRangeNo::FIRST)->getStart().hz(), 100 * MHZ);
+        range(EKHMRangeNo::FIRST)->setStart(TFrequency(150 * MHZ), true);
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QCOMPARE(storedStart(), quint64(150 * MHZ));
+
+        // The next test starts with no options parsed and no scan group.
+        ds()->slotSerialPortClosed();
+        settings->remove(QStringLiteral("Scan"));
     }
 
     // Paused, the rewind is at once: the range becomes current and the
