@@ -11,6 +11,7 @@
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
@@ -235,6 +236,30 @@ private slots:
         quint16 count = 0;
         first->nextSlice(start, stop, count);
         QCOMPARE(start, 24000000ull);
+    }
+
+    // Running with a slice out, a change to S21 (asked on the generator
+    // page, or read from a profile loaded meanwhile) waits for the end of
+    // the iteration: a save before it writes the mode asked for; a change
+    // dropped with the link leaves the mode in use.
+    void modeWaitingForTheIterationEndIsSaved()
+    {
+        setMainApplication(true);
+        ds()->setIsPaused(false, true);
+        ZData::KHM::DS::KHMScanGenerator* generator = ds()->getScanGenerator();
+        QCOMPARE(int(generator->getMode()), 0);
+        const auto savedMode = [generator] {
+            ZCore::ZSettings saved;
+            generator->saveSettings(saved);
+            saved.beginGroup(QStringLiteral("generator"));
+            return saved.value<int>(QStringLiteral("mode"), -1);
+        };
+        generator->setMode(2);
+        QCOMPARE(int(generator->getMode()), 0);
+        QCOMPARE(savedMode(), 2);
+        ds()->slotSerialPortClosed();
+        QCOMPARE(int(generator->getMode()), 0);
+        QCOMPARE(savedMode(), 0);
     }
 
     // A reply without a request out (stopped or reset meanwhile) is
