@@ -88,10 +88,12 @@ void KHMChartMarks::generateDefaultSettings(ZCore::ZSettings& settings)
         _table->generateDefaultSettings(settings);
 }
 
-void KHMChartMarks::saveSettings(ZCore::ZSettings& settings)
+void KHMChartMarks::saveSettings(ZCore::ZSettings& settings, bool store_restored)
 {
-    if (_store)
+    if (_store && store_restored)
         _store->saveSettings(settings);
+    else if (_store)
+        _store->saveKeepingStoredMarks(settings);
     if (_table)
         _table->saveSettings(settings);
 }

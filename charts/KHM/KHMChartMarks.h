@@ -47,7 +47,9 @@ public:
 
     // Inside the view's group.
     void generateDefaultSettings(ZCore::ZSettings& settings);
-    void saveSettings(ZCore::ZSettings& settings);
+    // A store whose stored marks are not restored yet leaves them in the
+    // profile.
+    void saveSettings(ZCore::ZSettings& settings, bool store_restored);
     void restoreTableSettings(ZCore::ZSettings& settings);
     void restoreStoreSettings(ZCore::ZSettings& settings);
 

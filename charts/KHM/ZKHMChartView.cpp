@@ -925,7 +925,9 @@ void ZKHMChartView::saveSettings()
     settings->setValue(QLatin1String(KEY_CHART_TYPE), getChartType());
     if (_chart_config)
         _chart_config->saveSettings(*settings);
-    _marks->saveSettings(*settings);
+    // Marks not restored since the last restore (no scan drawn yet, or a
+    // view the arrangement hides) are still the profile's.
+    _marks->saveSettings(*settings, _series_dependent_restored);
     saveTraceSeriesSettings(*settings);
 }
 

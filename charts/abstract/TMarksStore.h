@@ -63,6 +63,10 @@ public:
     bool unloadActiveConnections() override;
     void generateDefaultSettings(ZCore::ZSettings& settings) override;
     void saveSettings(ZCore::ZSettings& settings) override;
+    // The save of a store whose stored marks are not restored yet (its view
+    // restores them at its first redraw): until then the profile's marks and
+    // their settings are the ones to keep; only keys it lacks are written.
+    void saveKeepingStoredMarks(ZCore::ZSettings& settings);
     void restoreSettings(ZCore::ZSettings& settings) override;
 
 protected:
@@ -269,6 +273,17 @@ void TMarksStore<Store, Mark, View>::saveSettings(ZCore::ZSettings& settings)
         _marks.at(i)->saveSettings(settings);
     }
     settings.endArray();
+}
+
+template <typename Store, typename Mark, typename View>
+void TMarksStore<Store, Mark, View>::saveKeepingStoredMarks(ZCore::ZSettings& settings)
+{
+    qInfo().noquote() << tag() << ">> " + qualifiedName("saveKeepingStoredMarks..");
+    if (!settings.contains(QStringLiteral("marks_visible")))
+        settings.setValue(QStringLiteral("marks_visible"), _marks_visible);
+    settings.setValue(QStringLiteral("marks_freq_decimal_precision_NOTE"), precisionNote());
+    if (!settings.contains(QStringLiteral("marks_freq_decimal_precision")))
+        settings.setValue(QStringLiteral("marks_freq_decimal_precision"), quint16(_freq_precision));
 }
 
 template <typename Store, typename Mark, typename View>

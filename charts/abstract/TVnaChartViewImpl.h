@@ -325,8 +325,12 @@ void TVnaChartView<Family>::saveSettings()
     currentKeys().write(*settings);
     if (_chart_config)
         _chart_config->saveSettings(*settings);
-    if (_marks_store)
+    // Marks not restored since the last restore (no redraw yet, or a view
+    // the arrangement hides) are still the profile's.
+    if (_marks_store && _marks_restored)
         _marks_store->saveSettings(*settings);
+    else if (_marks_store)
+        _marks_store->saveKeepingStoredMarks(*settings);
     if (_marks_table)
         _marks_table->saveSettings(*settings);
     _series_list->save(*settings, tracesStore());

@@ -122,6 +122,30 @@ class TestKHMMarksOnView : public QObject {
         return store()->createMark(mhz);
     }
 
+    // The UL view, loaded and restored from the profile as the UI does.
+    void newView()
+    {
+        _view.reset(new ZKHMChartView());
+        _view->setChartArrange(0);
+        _view->resize(640, 480);
+        _view->show();
+        _view->load();
+        _view->restoreSettings();
+    }
+
+    // The UL view's marks in the profile; -1 when its marks are shown.
+    static int storedHiddenMarks()
+    {
+        ZCore::ZSettings profile;
+        if (!ZCore::MSettings::instance()->copyCurrentTo(profile))
+            return -2;
+        profile.beginGroup(QStringLiteral("Charts"));
+        profile.beginGroup(QStringLiteral("UL"));
+        if (profile.value<bool>(QStringLiteral("marks_visible"), true))
+            return -1;
+        return profile.value(QStringLiteral("Marks")).IsMap() ? int(profile.value(QStringLiteral("Marks")).size()) : 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -142,12 +166,7 @@ private slots:
         firstRange()->setStop(ZCore::TFrequency(200.0, ZCore::TFrequency::MHz), true);
         firstRange()->applyScanLayout(0);
         QCOMPARE(firstRange()->getPointsCount(), quint16(1000));
-        _view.reset(new ZKHMChartView());
-        _view->setChartArrange(0);
-        _view->resize(640, 480);
-        _view->show();
-        _view->load();
-        _view->restoreSettings();
+        newView();
         QVERIFY(QTest::qWaitForWindowExposed(_view.get()));
         QVERIFY(store());
     }
@@ -417,6 +436,9 @@ private slots:
     // frequencies at the first scan drawn after the restore.
     void marksComeBackAfterTheFirstScan()
     {
+        // The first scan restores the profile's marks, as in the application;
+        // marks made before it would give way to them.
+        _view->drawLiveSeries(spectrum(100.0, 200.0, 1000, -60.0f));
         storeTrace(100.0, 200.0, 101, -40.0f);
         ZKHMMark* first = markOn(0, 110.0);
         ZKHMMark* reference = markOn(1, 137.2);
@@ -458,6 +480,33 @@ private slots:
         store()->removeMark(store()->getMark(0), true);
         _view->drawLiveSeries(spectrum(100.0, 200.0, 1000, -61.0f));
         QCOMPARE(store()->count(), 2);
+    }
+
+    // A view made again restores its marks at its first drawn scan: a save
+    // before that (the window closed before the first sweep, a view the
+    // arrangement hides) keeps the profile's marks and their visibility, the
+    // scan brings them back, and a store emptied after that saves no marks.
+    void unrestoredMarksStayInTheProfile()
+    {
+        _view->drawLiveSeries(spectrum(100.0, 200.0, 1000, -60.0f));
+        markOn(0, 110.0);
+        markOn(0, 150.0);
+        store()->setMarksVisible(false);
+        _view->saveSettings();
+        QCOMPARE(storedHiddenMarks(), 2);
+
+        _view->unload();
+        newView();
+        QVERIFY(store()->isEmpty());
+        _view->saveSettings();
+        QCOMPARE(storedHiddenMarks(), 2);
+
+        _view->drawLiveSeries(spectrum(100.0, 200.0, 1000, -60.0f));
+        QCOMPARE(labelsOf(store()), (QStringList{"M1", "M2"}));
+        QVERIFY(!store()->isVisible());
+        store()->clearMarks();
+        _view->saveSettings();
+        QCOMPARE(storedHiddenMarks(), 0);
     }
 
     // The table lists every mark's name and frequency in 23 characters, its

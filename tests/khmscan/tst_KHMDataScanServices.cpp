@@ -5,11 +5,13 @@
 #include "core/managers/MSettings.h"
 #include "core/managers/TDeviceInfo.h"
 #include "core/managers/dm/CommandQueue.h"
+#include "core/managers/stm/ZSettings.h"
 #include "core/services/khm/KHMServices.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/SKHMDeviceParams.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
@@ -157,6 +159,47 @@ private slots:
         QCOMPARE(ds()->getHolderData().size(), 2);
     }
 
+    // Before the device's options come (a slow link, another instrument
+    // connected) the profile's scan group is not restored: a save keeps it
+    // as it is. The options bring it in, and a save after that writes what
+    // the scan holds.
+    void unrestoredScanGroupStaysInTheProfile()
+    {
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
+        QVERIFY(settings);
+        const auto storedStart = [settings] {
+            settings->beginGroup(QStringLiteral("Scan"));
+            settings->beginReadArray(QStringLiteral("ranges"));
+            settings->setArrayIndex(0);
+            const quint64 start_hz = settings->value<quint64>(QStringLiteral("start_hz"), 0);
+            settings->endArray();
+            settings->endGroup();
+            return start_hz;
+        };
+        settings->beginGroup(QStringLiteral("Scan"));
+        settings->beginWriteArray(QStringLiteral("ranges"));
+        settings->setArrayIndex(0);
+        settings->setValue(QStringLiteral("start_hz"), quint64(100 * MHZ));
+        settings->setValue(QStringLiteral("stop_hz"), quint64(200 * MHZ));
+        settings->endArray();
+        settings->endGroup();
+
+        ZCore::MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(range(EKHMRangeNo::FIRST)->getStart().hz(), 24 * MHZ);
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QCOMPARE(storedStart(), quint64(100 * MHZ));
+
+        ds()->slotFinishedParsingDeviceParams();
+        QCOMPARE(range(EKHMRangeNo::FIRST)->getStart().hz(), 100 * MHZ);
+        range(EKHMRangeNo::FIRST)->setStart(TFrequency(150 * MHZ), true);
+        ZCore::MSettings::instance()->requestImmediateSave();
+        QCOMPARE(storedStart(), quint64(150 * MHZ));
+
+        // The next test starts with no options parsed and no scan group.
+        ds()->slotSerialPortClosed();
+        settings->remove(QStringLiteral("Scan"));
+    }
+
     // Paused, the rewind is at once: the range becomes current and the
     // iteration is over before requestRewind returns.
     void rewindWhilePaused()
@@ -193,6 +236,30 @@ private slots:
         quint16 count = 0;
         first->nextSlice(start, stop, count);
         QCOMPARE(start, 24000000ull);
+    }
+
+    // Running with a slice out, a change to S21 (asked on the generator
+    // page, or read from a profile loaded meanwhile) waits for the end of
+    // the iteration: a save before it writes the mode asked for; a change
+    // dropped with the link leaves the mode in use.
+    void modeWaitingForTheIterationEndIsSaved()
+    {
+        setMainApplication(true);
+        ds()->setIsPaused(false, true);
+        ZData::KHM::DS::KHMScanGenerator* generator = ds()->getScanGenerator();
+        QCOMPARE(int(generator->getMode()), 0);
+        const auto savedMode = [generator] {
+            ZCore::ZSettings saved;
+            generator->saveSettings(saved);
+            saved.beginGroup(QStringLiteral("generator"));
+            return saved.value<int>(QStringLiteral("mode"), -1);
+        };
+        generator->setMode(2);
+        QCOMPARE(int(generator->getMode()), 0);
+        QCOMPARE(savedMode(), 2);
+        ds()->slotSerialPortClosed();
+        QCOMPARE(int(generator->getMode()), 0);
+        QCOMPARE(savedMode(), 0);
     }
 
     // A reply without a request out (stopped or reset meanwhile) is

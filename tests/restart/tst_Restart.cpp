@@ -228,6 +228,22 @@ class TestRestart : public QObject {
         return TestSupport::fourViewArrangement(charts->arrangements(charts->arrangementSet(device_class)));
     }
 
+    // The first arrangement of the class that shows the upper left view and
+    // hides the lower left one.
+    static int lowerLeftHidden(ZData::EDeviceClasses device_class)
+    {
+        UI::UIConfig::ChartsRepo* charts = UI::UIConfig::ChartsRepo::instance();
+        if (!charts->init())
+            return -1;
+        const QVector<UI::UIConfig::ChartArrangement> arrangements
+            = charts->arrangements(charts->arrangementSet(device_class));
+        for (int i = 0; i < arrangements.size(); ++i) {
+            if (arrangements.at(i).isShown(0) && !arrangements.at(i).isShown(2))
+                return i;
+        }
+        return -1;
+    }
+
     // A trace file in the home folder; its path.
     QString writeTrace(const QString& name, const QByteArray& content) const
     {
@@ -776,6 +792,120 @@ private slots:
             QCOMPARE(autosave_file.readAll(), measured);
             autosave_file.close();
         }
+    }
+
+    // A view restores its marks at its first redraw: the exit of a run in
+    // which it drew none leaves its stored marks as they are. Marks on the
+    // lower left view of a profile whose arrangement hides it, and on the
+    // upper left one: a run closed as soon as the instrument's class is
+    // loaded keeps both; a run that sweeps keeps the hidden view's marks
+    // untouched and saves the shown view's where they settled on its
+    // sweep, and the next run, with all four views shown, settles the
+    // lower left view's marks too. Each mark lies a third of a sweep step
+    // off its point, so a mark that settled is told from one kept.
+    void marksKeptUntilTheirViewDraws_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("closedAtClassLoad");
+        for (const char* family : {"wbq", "jnx", "khm"}) {
+            QTest::addRow("%s, view the arrangement hides", family) << family << false;
+            QTest::addRow("%s, closed at class load", family) << family << true;
+        }
+    }
+    void marksKeptUntilTheirViewDraws()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, closedAtClassLoad);
+        const FakeGuard fake = startDrivenHome(family);
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        const bool khm = family == "khm";
+        const ZData::EDeviceClasses device_class = khm                 ? ZData::EDeviceClasses::KHM
+                                                   : family == "jnx" ? ZData::EDeviceClasses::VNA_JNX
+                                                                     : ZData::EDeviceClasses::VNA_WBQ;
+        const int hiding = lowerLeftHidden(device_class);
+        const int four = fourViewArrangement(device_class);
+        QVERIFY(hiding >= 0 && four >= 0);
+
+        // KHM: 1000 points over 100 .. 200 MHz; WBQ, JNX: 201 points over
+        // 1.5 .. 2.5 GHz.
+        const qint64 step_hz = khm ? 100100 : 5000000;
+        const qint64 base_hz = khm ? 100000000 : 1500000000;
+        const auto seeded = [&](std::initializer_list<int> points) {
+            QList<qint64> frequencies;
+            for (int point : points)
+                frequencies << base_hz + point * step_hz + step_hz / 3;
+            return frequencies;
+        };
+        const QList<qint64> upper = seeded({20, 100, 180});
+        const QList<qint64> lower = seeded({40, 120});
+        YAML::Node profile;
+        profile["General"]["app_ver"] = "2.11.10";
+        profile["General"]["app_module"] = ZCore::EnumPrinter<ZData::EDeviceClasses>::toString(device_class).toStdString();
+        if (khm) {
+            // Every corner's range: each view sweeps its own.
+            for (const char* range : {"0", "1", "2", "3"}) {
+                profile["Scan"]["ranges"][range]["start_hz"] = 100000000;
+                profile["Scan"]["ranges"][range]["stop_hz"] = 200000000;
+            }
+        } else {
+            profile["Scan"]["start_hz"] = 1500000000;
+            profile["Scan"]["end_hz"] = 2500000000;
+            profile["Scan"]["points_amount"] = 201;
+        }
+        profile["Charts"]["chart_arrangement"] = hiding;
+        for (const auto& view : {std::make_pair("UL", upper), std::make_pair("BL", lower)}) {
+            // A sweep's chart type, whose marks sit on its points (LOG_MAG is
+            // the same number for WBQ).
+            if (!khm)
+                profile["Charts"][view.first]["chart_type"] = int(ZChart::JNX::EJNXChartType::LOG_MAG);
+            for (int i = 0; i < view.second.size(); ++i) {
+                YAML::Node mark = liveMark(view.second.at(i));
+                if (!khm) {
+                    mark["dtf"] = 0.0;
+                    mark["is_chained"] = false;
+                }
+                profile["Charts"][view.first]["Marks"][std::to_string(i)] = mark;
+            }
+        }
+        const QString profile_path = classProfilePath(device_class);
+        QVERIFY(QDir().mkpath(QFileInfo(profile_path).absolutePath()));
+        writeProfile(profile, profile_path);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Marks of a view that drew: each moved onto a point of its sweep.
+        const auto settled = [step_hz](const QList<qint64>& kept, const QList<qint64>& stored) {
+            QCOMPARE(kept.size(), stored.size());
+            for (int i = 0; i < kept.size(); ++i) {
+                const qint64 off = qAbs(stored.at(i) - kept.at(i));
+                QVERIFY2(off > 0 && off < step_hz, qPrintable(QStringLiteral("%1 from %2").arg(kept.at(i)).arg(stored.at(i))));
+            }
+        };
+
+        if (closedAtClassLoad) {
+            _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_SWEEPS"), QStringLiteral("0"));
+            runConnected(1);
+            if (QTest::currentTestFailed())
+                return;
+            profile = load(profile_path);
+            QCOMPARE(markFrequencies(profile["Charts"]["UL"]), upper);
+            QCOMPARE(markFrequencies(profile["Charts"]["BL"]), lower);
+            return;
+        }
+        runConnected(1);
+        if (QTest::currentTestFailed())
+            return;
+        profile = load(profile_path);
+        settled(markFrequencies(profile["Charts"]["UL"]), upper);
+        QCOMPARE(markFrequencies(profile["Charts"]["BL"]), lower);
+        if (QTest::currentTestFailed())
+            return;
+
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_ARRANGE"), QString::number(four));
+        runConnected(2);
+        if (QTest::currentTestFailed())
+            return;
+        settled(markFrequencies(load(profile_path)["Charts"]["BL"]), lower);
     }
 
     // A trace loaded under any name the family's reader takes comes back

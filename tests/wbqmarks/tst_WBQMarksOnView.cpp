@@ -472,6 +472,58 @@ private slots:
                  QStringList(QStringLiteral("ZWBQMarksStore >> 1000 marks in the profile, the first 10 taken")));
     }
 
+    void unrestoredMarksStayInTheProfile_data()
+    {
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("no sweep drawn yet") << false;
+        QTest::newRow("view the arrangement hides") << true;
+    }
+    // A view made again restores its marks at its first redraw: a save
+    // before that (no sweep drawn yet, or a view switched off through the
+    // sweeps) keeps the profile's marks and their visibility, the redraw
+    // brings them back, and a store emptied after that saves no marks.
+    void unrestoredMarksStayInTheProfile()
+    {
+        QFETCH(bool, switchedOff);
+        ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {100, 400, 800});
+        QVERIFY(view);
+        view->getMarksStore()->setMarksVisible(false);
+        view->saveSettings();
+        const auto storedMarks = [] {
+            ZCore::ZSettings profile;
+            if (!ZCore::MSettings::instance()->copyCurrentTo(profile))
+                return -1;
+            const ZChart::Abstract::ChartViewGroup group(profile, QStringLiteral("UL"));
+            if (profile.value<bool>(QStringLiteral("marks_visible"), true))
+                return -2;
+            return profile.value(QStringLiteral("Marks")).IsMap() ? int(profile.value(QStringLiteral("Marks")).size()) : 0;
+        };
+        QCOMPARE(storedMarks(), 3);
+
+        // As at a start: no sweep data yet.
+        _fixture->removeViews();
+        range()->setRangeDataReady(false);
+        view = _fixture->addView(0, EWBQScanChannels::S11, EWBQChartType::LOG_MAG);
+        ZWBQMarksStore* store = view->getMarksStore();
+        QVERIFY(store->isEmpty());
+        if (switchedOff) {
+            view->switchOff();
+            QVERIFY(_fixture->sweepOnce());
+            QVERIFY(store->isEmpty());
+        }
+        view->saveSettings();
+        QCOMPARE(storedMarks(), 3);
+
+        if (switchedOff)
+            view->switchOn();
+        QVERIFY(_fixture->sweepOnce());
+        QCOMPARE(labelsOf(store), (QStringList{"M1", "M2", "M3"}));
+        QVERIFY(!store->isVisible());
+        store->clear();
+        view->saveSettings();
+        QCOMPARE(storedMarks(), 0);
+    }
+
     void eleventhDoubleClickIsRefused()
     {
         ZWBQChartView* view = viewWithMarks(0, EWBQChartType::LOG_MAG, {0, 100, 200, 300, 400, 500, 600, 700, 800});

@@ -724,6 +724,10 @@ void SKHMDataScan::generateDefaultSettings()
 void SKHMDataScan::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::saveSettings..";
+    if (_restore_waiting) {
+        qInfo().noquote() << tag() << ">> scan settings not restored yet, the profile's kept";
+        return;
+    }
     ZCore::ZSettings* settings = writableSettings("ql_err_cant_write_settings");
     if (!settings)
         return;
@@ -742,7 +746,8 @@ void SKHMDataScan::saveSettings()
 
 void SKHMDataScan::restoreSettings()
 {
-    if (!_device_params_parsed)
+    _restore_waiting = !_device_params_parsed;
+    if (_restore_waiting)
         return;
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::restoreSettings..";
     ZCore::ZSettings settings;

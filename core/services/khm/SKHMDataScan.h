@@ -221,6 +221,9 @@ private:
     quint16 _post_process = 0;
     bool _range_switch_pending = false;
     bool _device_params_parsed = false;
+    // A restore asked before the device's options came: the profile's scan
+    // group is restored once they come, and kept by a save until then.
+    bool _restore_waiting = false;
     // While the generator restores, the loop it starts waits for the
     // restored mode to be applied.
     bool _holding_requests = false;

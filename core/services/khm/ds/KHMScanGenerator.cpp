@@ -40,7 +40,10 @@ KHMScanGenerator::KHMScanGenerator(SKHMDataScan* khm_ds, SKHMDeviceParams* khm_d
     // A mode change left waiting belongs to the link or family it was asked
     // on: it goes with them, never running at a later iteration's end.
     if (_khm_ds)
-        connect(_khm_ds, &SKHMDataScan::signalDroppedIterationCalls, this, [this] { disconnect(_deferred_mode); });
+        connect(_khm_ds, &SKHMDataScan::signalDroppedIterationCalls, this, [this] {
+            disconnect(_deferred_mode);
+            _waiting_mode = -1;
+        });
     emit signalFreqMinMaxChanged();
 }
 
@@ -93,8 +96,10 @@ void KHMScanGenerator::setMode(quint8 requested)
         return;
     }
     disconnect(_deferred_mode);
+    _waiting_mode = std::min(requested, S21);
     _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested] {
         disconnect(_deferred_mode);
+        _waiting_mode = -1;
         assignMode(requested);
         _khm_ds->setIsPaused(false, true);
     });
@@ -184,7 +189,8 @@ void KHMScanGenerator::generateDefaultSettings(ZCore::ZSettings& settings)
 void KHMScanGenerator::saveSettings(ZCore::ZSettings& settings)
 {
     settings.beginGroup(kGroup);
-    settings.setValue(kMode, quint16(_mode));
+    // A mode still waiting for the iteration's end is the one asked for.
+    settings.setValue(kMode, quint16(_waiting_mode >= 0 ? _waiting_mode : _mode));
     settings.setValue(kTargetFreq, _target_freq.wholeHz());
     settings.setValue(kRFOIndex, quint16(_rfo_index));
     settings.endGroup();

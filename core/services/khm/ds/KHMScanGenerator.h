@@ -85,8 +85,10 @@ private:
     ZCore::TFrequency _target_freq;
     ZCore::TFrequency _freq_min;
     ZCore::TFrequency _freq_max;
-    // The deferred mode change waiting for the end of the iteration.
+    // The deferred mode change waiting for the end of the iteration, and
+    // the mode it takes (-1 without one), which a save writes meanwhile.
     QMetaObject::Connection _deferred_mode;
+    int _waiting_mode = -1;
 };
 
 } // namespace DS
