@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ZChart {
@@ -146,8 +147,17 @@ void AMarksTable::fitToPlot(const QRectF& plot)
     _label->adjustSize();
     const QSize text(_label->sizeHint().width() + m.left() + m.right() + kScrollBarWidth + 2,
                      _label->sizeHint().height() + m.top() + m.bottom());
-    const int line_height = QFontMetrics(font).lineSpacing() + m.top() + m.bottom();
-    const QRect place = placeInPlot(plot, text, line_height);
+    const int line = QFontMetrics(font).lineSpacing();
+    const int line_height = line + m.top() + m.bottom();
+    QRect place = placeInPlot(plot, text, line_height);
+    // A panel lower than its text ends where the first line it cannot hold
+    // begins, and scrolls by lines: no line shows cut through its glyphs.
+    if (place.height() < text.height()) {
+        const int lines = line > 0 ? qMax(0, (place.height() - m.top()) / line) : 0;
+        place.setHeight(lines > 0 ? m.top() + lines * line : 0);
+    }
+    if (auto* scroll = findChild<QScrollArea*>())
+        scroll->verticalScrollBar()->setSingleStep(qMax(1, line));
     setFixedSize(place.size());
     move(place.topLeft());
 }

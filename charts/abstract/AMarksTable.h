@@ -22,7 +22,8 @@ namespace Abstract {
 // shows them smaller, down to MIN_FIT_FONT_SIZE, and a line still too wide
 // there ends in "…" instead of losing digits unseen). It lies above the
 // marks, so no triangle covers a read-out, and keeps to at most half the
-// plot's height, so the plot stays in sight; what does not fit scrolls.
+// plot's height, so the plot stays in sight; what does not fit scrolls, and
+// a panel lower than its text shows whole lines only.
 class AMarksTable : public QWidget, public ZCore::ITaggable, public ZCore::IComponentSettings {
     Q_OBJECT
 public:

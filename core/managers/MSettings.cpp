@@ -86,12 +86,18 @@ bool MSettings::copyCurrentTo(ZSettings& target) const
     return true;
 }
 
+void MSettings::restoreCurrent()
+{
+    emit signalRestoreCurrentSettings();
+    emit signalRestoredCurrentSettings();
+}
+
 void MSettings::requestImmediateRestore()
 {
     if (!_settings && !openSettingsFile(_current_profile))
         return;
     qInfo().noquote() << tag() << ">> requestImmediateRestore() emitting signalRestoreCurrentSettings";
-    emit signalRestoreCurrentSettings();
+    restoreCurrent();
 }
 
 void MSettings::requestImmediateSave()
@@ -352,7 +358,7 @@ void MSettings::loadSettingsFile(const QString& path, bool own_file)
     qInfo().noquote() << tag() << ">> loading settings from: " + path;
     replaceCurrentWith(path);
     qInfo().noquote() << tag() << ">> restoring current settings..";
-    emit signalRestoreCurrentSettings();
+    restoreCurrent();
 }
 
 bool MSettings::upgrade(ZSettings* settings) const
@@ -443,7 +449,7 @@ void MSettings::restoreDefaults(bool current_refused)
     if (!replaceCurrentWith(_default_profile, true) && current_refused && Path::isFile(_current_profile))
         _refused_in_place.insert(_current_profile);
     qInfo().noquote() << tag() << ">> restoring current settings..";
-    emit signalRestoreCurrentSettings();
+    restoreCurrent();
 }
 
 bool MSettings::keepAside(const QString& path) const

@@ -72,6 +72,10 @@ signals:
     void signalGenerateDefaultSettings();
     void signalSaveCurrentSettings();
     void signalRestoreCurrentSettings();
+    // Every receiver of signalRestoreCurrentSettings has restored: what
+    // needs the whole state (a box of one restore runs the event loop
+    // before the later ones) follows this.
+    void signalRestoredCurrentSettings();
 
 public slots:
     void generateDefaultSettings() override;
@@ -83,6 +87,9 @@ public slots:
 
 private:
     MSettings();
+
+    // Emits the restore request, then its end.
+    void restoreCurrent();
 
     QString activeClassCode() const;
     void initModulePaths();

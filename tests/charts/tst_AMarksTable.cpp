@@ -1,6 +1,7 @@
 #include "charts/abstract/AMarksTable.h"
 #include "core/managers/stm/ZSettings.h"
 #include "support/LogCapture.h"
+#include "support/ReadoutsShown.h"
 #include "support/TestRegistry.h"
 
 #include <QFontMetrics>
@@ -148,6 +149,26 @@ private slots:
                  qPrintable(QStringLiteral("%1 points shown").arg(shown)));
         QVERIFY2(table.width() <= qMax(0.0, plot.width()) && table.height() <= qMax(0.0, plot.height()),
                  qPrintable(QStringLiteral("%1x%2 panel").arg(table.width()).arg(table.height())));
+    }
+
+    // Plots of a low view, as four rows give at scale 2, the waterfall
+    // halving them: the panel keeps to half the plot and shows whole lines
+    // only, where its second line once showed the tops of its glyphs.
+    void lowPlotShowsWholeLines_data()
+    {
+        QTest::addColumn<QRectF>("plot");
+        for (const int height : {24, 30, 37, 45, 52, 60, 75, 90, 130})
+            QTest::addRow("plot %d px high", height) << QRectF(40.0, 20.0, 600.0, height);
+    }
+    void lowPlotShowsWholeLines()
+    {
+        QFETCH(QRectF, plot);
+        Table table;
+        table.showIn(threeMarks(), plot);
+        table.show();
+        QVERIFY(table.height() <= plot.height());
+        const QString misshown = TestSupport::misshownReadouts(&table, threeMarks());
+        QVERIFY2(misshown.isEmpty(), qPrintable(misshown));
     }
 };
 

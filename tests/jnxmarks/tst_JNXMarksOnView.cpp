@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("one of four columns at 1024x600") << QSize(146, 498) << 9;
         QTest::newRow("one of four columns, largest font") << QSize(146, 498) << 65535;
         QTest::newRow("one of four rows at 1024x600, largest font") << QSize(900, 120) << 24;
+        QTest::newRow("one of four rows at scale 2") << QSize(700, 110) << 9;
     }
     // Three marks' read-outs: the panel lies in the plot's top-right corner,
     // below the title, at most half the plot high unless one line needs

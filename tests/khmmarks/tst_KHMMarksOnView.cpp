@@ -538,8 +538,10 @@ private slots:
     }
 
     // Views of a 1024x600 window down to four columns with the waterfall on
-    // (the same at scale 2): three marks' read-outs show each line whole or
-    // end it in a visible elision mark, never cut to a shorter number, and
+    // (the same at scale 2), and four rows at scale 2: three marks'
+    // read-outs show each line whole or end it in a visible elision mark,
+    // never cut to a shorter number nor through its glyphs at the panel's
+    // foot, and
     // the fit to the plot costs the same few layouts for any size kept in
     // the profile.
     void readoutsShowWholeOrMarked_data()
@@ -553,6 +555,8 @@ private slots:
         QTest::newRow("one of four columns, waterfall") << QSize(146, 498) << true << 9;
         QTest::newRow("one of four columns, waterfall, largest font") << QSize(146, 498) << true << 65535;
         QTest::newRow("single view, largest font") << QSize(900, 520) << false << 65535;
+        QTest::newRow("one of four rows at scale 2") << QSize(700, 110) << false << 9;
+        QTest::newRow("one of four rows at scale 2, waterfall") << QSize(700, 110) << true << 9;
     }
     void readoutsShowWholeOrMarked()
     {

@@ -2,6 +2,8 @@
 
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
+#include "core/common/modules/Dialogs.h"
+#include "core/configurator/AppConfigurator.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/abstract/trm/TTracesStore.h"
@@ -12,6 +14,9 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
+#include "support/LogCapture.h"
 
 namespace TestSupport {
 
@@ -68,6 +73,31 @@ inline QStringList fortyTraceEntries(const QString& good, const QString& folder,
     for (int i = 6; i < 40; ++i)
         entries << copy(QStringLiteral("good%1").arg(i));
     return entries;
+}
+
+// How long a user reads a box: longer than the first redraws after a
+// start, which a modal box's own event loop runs meanwhile.
+constexpr int BOX_READING_MS = 700;
+
+// The class left, the file gone removed and the class taken again, as at a
+// start, with each box held open for a user's reading like a modal one,
+// which runs the event loop; boxes gets the texts told. The soft
+// assertions logged on the way.
+inline QStringList assertsOfAStartWithBoxes(ZData::EDeviceClasses device_class, const QString& gone,
+                                            QStringList& boxes)
+{
+    using ZCore::UtilityModules::Dialogs::BoxRequest;
+    const auto previous = ZCore::UtilityModules::Dialogs::setTestHook([&boxes](const BoxRequest& request) {
+        boxes << request.text;
+        QTest::qWait(BOX_READING_MS);
+        return QMessageBox::Ok;
+    });
+    LogCapture log;
+    ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+    QFile::remove(gone);
+    ZCore::AppConfigurator::instance()->loadPreset(device_class);
+    ZCore::UtilityModules::Dialogs::setTestHook(previous);
+    return log.texts(QtWarningMsg).filter(QStringLiteral("Z_ASSERT"));
 }
 
 } // namespace TestSupport

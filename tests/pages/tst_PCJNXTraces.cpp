@@ -313,6 +313,25 @@ private slots:
         QVERIFY2(!text.contains(unread), qPrintable(text));
         QVERIFY2(!text.contains(other_suffix), qPrintable(text));
     }
+    // A start whose restore tells a listed trace file that is gone: the
+    // box runs the event loop before the views have restored, and the view
+    // the profile selects is selected after them, so the charts page finds
+    // the settings page of its chart type (it once asked with none).
+    void startWithAGoneTraceFileAssertsNothing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.s1p"));
+        QVERIFY(SJNXTraces::instance()->saveTraceFile(gone));
+        QVERIFY(SJNXTraces::instance()->readTraceFile(gone));
+
+        QStringList boxes;
+        const QStringList asserts =
+            TestSupport::assertsOfAStartWithBoxes(ZData::EDeviceClasses::VNA_JNX, gone, boxes);
+        QVERIFY2(boxes.join(QLatin1Char('\n')).contains(gone), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(asserts.isEmpty(), qPrintable(asserts.join(QLatin1Char('\n'))));
+        QVERIFY(_fixture.window()->selectedChartView());
+    }
 };
 
 TESSALY_TEST_CLASS(TestPCJNXTraces)

@@ -17,16 +17,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
 
 #include <cmath>
+#include <tuple>
 
 using Controller::Shared::PCShSettings;
 
@@ -143,6 +147,24 @@ double drawnContrast(const QImage& picture, int border)
     return strongest;
 }
 
+// The colour each link of a label's rich text is drawn in; none for a
+// label of no link.
+QList<QColor> linkColours(const QLabel* label)
+{
+    QList<QColor> colours;
+    const auto* document = label->findChild<const QTextDocument*>();
+    for (QTextBlock block = document ? document->begin() : QTextBlock(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor())
+                colours << (format.hasProperty(QTextFormat::ForegroundBrush)
+                                ? format.foreground().color()
+                                : label->palette().color(QPalette::WindowText));
+        }
+    }
+    return colours;
+}
+
 QWidget* shownTooltip()
 {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
@@ -240,9 +262,11 @@ private slots:
         QTest::newRow("dark") << 1;
     }
     // In either theme the tooltip of an icon-only button, all that explains
-    // it, is drawn readable on its box, and a disabled control's text is
-    // dimmed yet legible: the dark theme once drew tooltips white on white,
-    // and disabled controls as enabled ones.
+    // it, and the About page's link are drawn readable on their backgrounds,
+    // and a disabled control's text, also a line edit's under the theme's
+    // style sheet, is dimmed yet legible: the dark theme once drew tooltips
+    // white on white, the link pure blue on dark grey, and disabled controls
+    // as enabled ones.
     void themeTextsReadOnTheirBackgrounds()
     {
         QFETCH(int, theme);
@@ -267,14 +291,28 @@ private slots:
         QToolTip::hideText();
         QVERIFY2(tip_contrast >= 4.5, qPrintable(QStringLiteral("tooltip text at %1:1").arg(tip_contrast)));
 
+        QLabel* credit = _window->ui()->label_27;
+        // The label lays its rich text out when first sized.
+        credit->grab();
+        const QList<QColor> links = linkColours(credit);
+        QCOMPARE(links.size(), 1);
+        const double link_contrast = contrast(links.first(), credit->palette().color(QPalette::Window));
+        QVERIFY2(link_contrast >= 4.5, qPrintable(QStringLiteral("link %1 at %2:1").arg(links.first().name()).arg(link_contrast)));
+
+        QLineEdit* edit = _window->ui()->le_wbq_scan_el_delay_value;
+        edit->ensurePolished();
         using Pair = QPair<QPalette::ColorRole, QPalette::ColorRole>;
         const QPalette app = QApplication::palette();
-        const QList<QPair<QPalette, Pair>> pairs{
-            {app, {QPalette::WindowText, QPalette::Window}},
-            {app, {QPalette::Text, QPalette::Base}},
-            {disabled->palette(), {QPalette::ButtonText, QPalette::Button}},
+        // The least contrast of the dimmed text: the dark theme's style sheet
+        // keeps a disabled value legible.
+        const double legible = theme == 1 ? 3.0 : 1.5;
+        const QList<std::tuple<QPalette, Pair, double>> pairs{
+            {app, {QPalette::WindowText, QPalette::Window}, 1.5},
+            {app, {QPalette::Text, QPalette::Base}, 1.5},
+            {disabled->palette(), {QPalette::ButtonText, QPalette::Button}, 1.5},
+            {edit->palette(), {QPalette::Text, QPalette::Base}, legible},
         };
-        for (const auto& [palette, roles] : pairs) {
+        for (const auto& [palette, roles, least] : pairs) {
             const double enabled = contrast(palette.color(QPalette::Active, roles.first),
                                             palette.color(QPalette::Active, roles.second));
             const double dimmed = contrast(palette.color(QPalette::Disabled, roles.first),
@@ -283,7 +321,7 @@ private slots:
                                       .arg(int(roles.first))
                                       .arg(enabled)
                                       .arg(dimmed);
-            QVERIFY2(dimmed >= 1.5 && dimmed <= enabled / 1.5, qPrintable(where));
+            QVERIFY2(dimmed >= least && dimmed <= enabled / 1.5, qPrintable(where));
         }
     }
 

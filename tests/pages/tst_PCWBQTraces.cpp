@@ -216,6 +216,25 @@ private slots:
         for (const QString& path : qAsConst(refused))
             QVERIFY2(text.contains(path), qPrintable(path));
     }
+    // A start whose restore tells a listed trace file that is gone: the
+    // box runs the event loop before the views have restored, and the view
+    // the profile selects is selected after them, so the charts page finds
+    // the settings page of its chart type (it once asked with none).
+    void startWithAGoneTraceFileAssertsNothing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.s1p"));
+        QVERIFY(SWBQTraces::instance()->saveTraceFile(gone));
+        QVERIFY(SWBQTraces::instance()->readTraceFile(gone));
+
+        QStringList boxes;
+        const QStringList asserts =
+            TestSupport::assertsOfAStartWithBoxes(ZData::EDeviceClasses::VNA_WBQ, gone, boxes);
+        QVERIFY2(boxes.join(QLatin1Char('\n')).contains(gone), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(asserts.isEmpty(), qPrintable(asserts.join(QLatin1Char('\n'))));
+        QVERIFY(_fixture.window()->selectedChartView());
+    }
 };
 
 TESSALY_TEST_CLASS(TestPCWBQTraces)

@@ -269,6 +269,7 @@ private slots:
         QTest::newRow("polar, one of four columns, largest font") << EWBQChartType::POLAR << QSize(146, 498)
                                                                   << 65535;
         QTest::newRow("Smith, single view, largest font") << EWBQChartType::SMITH << QSize(900, 520) << 65535;
+        QTest::newRow("log mag, one of four rows at scale 2") << EWBQChartType::LOG_MAG << QSize(700, 110) << 9;
     }
     void readoutsShowWholeOrMarked()
     {

@@ -54,7 +54,6 @@ const QString KEY_MENU_PAGE = QStringLiteral("menu_page");
 const QString KEY_MENU_VISIBLE = QStringLiteral("menu_visible");
 const QString KEY_CHART_ARRANGEMENT = QStringLiteral("chart_arrangement");
 const QString KEY_SELECTED_CHARTVIEW = QStringLiteral("selected_chartview");
-constexpr int SELECT_RESTORED_VIEW_DELAY_MS = 500;
 constexpr int SCREENSHOT_FLASH_MS = 1500;
 constexpr quint64 ARRANGE_SUBTOPIC = 0;
 constexpr int SCREENSHOT_MESSAGE_MS = 5000;
@@ -139,6 +138,14 @@ void MainWindow::loadConnections()
     connect(settings, &ZCore::MSettings::signalGenerateDefaultSettings, this, &MainWindow::generateDefaultSettings);
     connect(settings, &ZCore::MSettings::signalSaveCurrentSettings, this, &MainWindow::saveSettings);
     connect(settings, &ZCore::MSettings::signalRestoreCurrentSettings, this, &MainWindow::restoreSettings);
+    // A view selected before its own restore shows no chart type to the
+    // pages: a box of an earlier restore runs the event loop meanwhile.
+    connect(settings, &ZCore::MSettings::signalRestoredCurrentSettings, this, [this] {
+        ZChart::Abstract::AChartView* view = _chart_views_group.value(_restored_view_index, nullptr);
+        _restored_view_index = -1;
+        if (view)
+            view->selectView();
+    });
     connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
             &MainWindow::slotRetranslate);
     connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
@@ -557,7 +564,5 @@ void MainWindow::restoreSettings()
                              << QStringLiteral(">> selected chart view %1 in the profile is not shown, 0 taken").arg(selected);
         selected = 0;
     }
-    ZChart::Abstract::AChartView* view = _chart_views_group.at(selected);
-    if (view)
-        QTimer::singleShot(SELECT_RESTORED_VIEW_DELAY_MS, this, [view] { view->selectView(); });
+    _restored_view_index = selected;
 }

@@ -101,6 +101,9 @@ private:
     DeviceConnector* _device_connector = nullptr;
     QList<ZChart::Abstract::AChartView*> _chart_views_group;
     ZChart::Abstract::AChartView* _selected_chart_view = nullptr;
+    // The view the profile selects, selected once every part has restored;
+    // -1 for none.
+    int _restored_view_index = -1;
     bool _menu_visible = true;
     int _chart_arrangement = -1;
     const QString _screenshot_dir_name = QStringLiteral("screenshots");

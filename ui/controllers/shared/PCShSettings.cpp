@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPalette>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -53,6 +54,9 @@ const char* const DARK_STYLE_SHEET = "QLineEdit {"
                                      " QLineEdit:focus {"
                                      " background-color: #333333;"
                                      " border: 1px solid #888;"
+                                     " }"
+                                     " QLineEdit:disabled {"
+                                     " color: #7f7f7f;"
                                      " }";
 
 QString group(ZCore::ESettingsGroups value)
@@ -77,6 +81,9 @@ QPalette darkPalette()
     palette.setColor(QPalette::BrightText, Qt::red);
     palette.setColor(QPalette::Highlight, QColor(142, 45, 197));
     palette.setColor(QPalette::HighlightedText, Qt::black);
+    // Links light enough to read on the dark window.
+    palette.setColor(QPalette::Link, QColor(110, 180, 255));
+    palette.setColor(QPalette::LinkVisited, QColor(200, 150, 255));
     // A control that cannot be used must look so: its text dimmed.
     const QColor dimmed(127, 127, 127);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -92,6 +99,21 @@ int shownTheme()
     if (sheet == QLatin1String(DARK_STYLE_SHEET))
         return 1;
     return sheet.isEmpty() ? 0 : -1;
+}
+
+// Rich text takes its links' colour from the application's palette when
+// it is set, so labels showing links set theirs again in the new palette.
+void recolourLinks()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (!label || !label->text().contains(QLatin1String("<a "), Qt::CaseInsensitive))
+            continue;
+        const QString text = label->text();
+        label->clear();
+        label->setText(text);
+    }
 }
 
 // Style, palette and style sheet of the theme, unless it is shown already:
@@ -113,6 +135,7 @@ void applyTheme(int index)
     } else {
         return;
     }
+    recolourLinks();
     qInfo().noquote() << "PCShSettings" << QStringLiteral(">> applied theme %1").arg(index);
 }
 
