@@ -170,10 +170,11 @@ private slots:
         QVERIFY(shownPage());
         AppConfigurator::instance()->loadPreset(EDeviceClasses::DEFAULT);
         AppConfigurator::instance()->loadPreset(EDeviceClasses::MYB);
-        // Unloaded and loaded again: six new pages, none shown yet.
+        // Unloaded and loaded again: six new pages, the one shown that of
+        // the view the profile selects, once every restore has run.
         for (int type = 0; type < int(EMYBChartType::END); ++type)
             QVERIFY(chartsPage()->chartPage(EMYBChartType(type)));
-        QVERIFY(!shownPage());
+        QCOMPARE(shownPage(), chartsPage()->chartPage(mybView(2)->getChartType()));
         select(mybView(1));
         QCOMPARE(shownPage(), chartsPage()->chartPage(EMYBChartType::ALTIMETER));
     }

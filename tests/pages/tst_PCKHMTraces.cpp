@@ -292,6 +292,9 @@ private slots:
         QVERIFY(range);
         const quint8 index = range->getBWIndex();
         range->setBWIndex(200);
+        // A pass already held keeps the bandwidth it was measured with: the
+        // range's own index stamps a range that holds none.
+        ZData::KHM::SKHMDataScan::instance()->slotClearBuffersData(_fixture.selectedView()->getTargetScanRange());
         QTest::mouseClick(_ui->b_khm_trace_save_file, Qt::LeftButton);
         QFileDialog* dialog = _page->saveDialog();
         const bool shown = dialog->isVisible();
@@ -299,6 +302,8 @@ private slots:
         if (shown)
             TestSupport::chooseFile(dialog, path);
         range->setBWIndex(index);
+        // The next tests save the range's pass.
+        QVERIFY(TestSupport::KhmPagesFixture::sweepOnce(_fixture.selectedView()->getTargetScanRange()));
         QVERIFY(shown);
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
