@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -26,6 +27,16 @@ inline QVector<QPair<const char*, QSize>> fitSizes()
 {
     return {{"1024x600", QSize(1024, 600)}, {"1024x560", QSize(1024, 560)}, {"960x540", QSize(960, 540)}};
 }
+
+// The widths of those screens' client areas; a window of either width is
+// as high as the title bar and the desktop's panels leave, anything from
+// FIT_LOWEST to FIT_HIGHEST.
+inline QVector<QPair<const char*, int>> fitWidths()
+{
+    return {{"1024 wide", 1024}, {"960 wide", 960}};
+}
+constexpr int FIT_LOWEST = 540;
+constexpr int FIT_HIGHEST = 600;
 
 // The page's scroll area in the menu panel.
 inline QScrollArea* scrollAreaOf(const QWidget* page)
@@ -56,8 +67,19 @@ inline QString pageFitProblem(const QScrollArea* area)
     const int room = area->viewport()->width();
     const bool fits = contents->minimumSizeHint().width() <= room && contents->width() <= room
         && !area->horizontalScrollBar()->isVisible();
-    if (fits)
+    // The rows go where the layout put them, whatever the contents' size:
+    // a control past the contents' right edge is cut.
+    QString cut;
+    for (const QWidget* control : contents->findChildren<QWidget*>()) {
+        const int right = control->mapTo(contents, QPoint(control->width(), 0)).x();
+        if (control->isVisible() && right > contents->width())
+            cut += QStringLiteral(" %1 %2:%3").arg(QString::fromLatin1(control->metaObject()->className()),
+                                                  control->objectName()).arg(right);
+    }
+    if (fits && cut.isEmpty())
         return QString();
+    if (fits)
+        return QStringLiteral("contents %1 wide, viewport %2; cut:%3").arg(contents->width()).arg(room).arg(cut);
     QString wide;
     for (const QWidget* control : contents->findChildren<QWidget*>()) {
         if (control->isVisible() && control->minimumSizeHint().width() > room / 2)
@@ -73,6 +95,25 @@ inline QString pageFitProblem(const QScrollArea* area)
         .arg(room)
         .arg(area->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
         .arg(wide);
+}
+
+// Empty when the shown page fits its panel at every height of a window of
+// the given width; else the problems at each height. The one laid-out
+// window is resized from the highest to the lowest, as a user's would be:
+// the vertical bar comes and goes on the way.
+inline QString pageFitProblemAtHeights(MainWindow* window, int width, int wait_ms)
+{
+    QString problems;
+    for (int height = FIT_HIGHEST; height >= FIT_LOWEST; --height) {
+        window->resize(width, height);
+        const QScrollArea* area = shownPageArea(window, wait_ms);
+        if (!area)
+            return QStringLiteral("no page shown at %1 x %2").arg(width).arg(height);
+        const QString problem = pageFitProblem(area);
+        if (!problem.isEmpty())
+            problems += QStringLiteral("\n at %1 x %2: %3").arg(width).arg(height).arg(problem);
+    }
+    return problems;
 }
 
 // Empty when the window fits a screen of the given width and the status

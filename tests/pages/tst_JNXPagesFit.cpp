@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<PageOf>("pageOf");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("chartType");
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("width");
         const QList<QPair<const char*, PageOf>> pages{
             {"scan", &page<Controller::JNX::PCJNXScan>},
             {"calibration", &page<Controller::JNX::PCJNXCalib>},
@@ -88,37 +88,35 @@ private slots:
             {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
         };
         const int types = _window->ui()->comb_jnx_plots_type->count();
-        for (const auto& [screen, size] : TestSupport::fitSizes()) {
+        for (const auto& [screen, width] : TestSupport::fitWidths()) {
             for (const auto& [language, file] : languages) {
                 for (const auto& [name, pageOf] : pages)
-                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << size;
+                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << width;
                 // The charts page shows the settings of the selected view's type.
                 for (int type = 0; type < types; ++type)
                     QTest::addRow("charts of type %d, %s, %s", type, language, screen)
-                        << &page<Controller::JNX::PCJNXCharts> << file << type << size;
+                        << &page<Controller::JNX::PCJNXCharts> << file << type << width;
             }
         }
     }
-    // On a 1024 x 600 screen, under a title bar and at scale 2, each page
-    // fits its panel beside the vertical scroll bar in either language,
-    // whatever the selected view's type: nothing is cut and no horizontal
-    // bar shows. The calibration page's device buttons once needed 18 px
-    // more.
+    // On a 1024 x 600 screen, under a title bar of any height and at scale
+    // 2, each page fits its panel beside the vertical scroll bar in either
+    // language, whatever the selected view's type: nothing is cut and no
+    // horizontal bar shows. The calibration page's device buttons once
+    // needed 18 px more; the charts page was cut under the bar at 1024 x 581.
     void pageFitsItsPanel()
     {
         QFETCH(PageOf, pageOf);
         QFETCH(QString, language);
         QFETCH(int, chartType);
-        QFETCH(QSize, size);
+        QFETCH(int, width);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
-        _window->resize(size);
+        _window->resize(width, TestSupport::FIT_HIGHEST);
         QVERIFY(TestSupport::openByMenu(_window, pageOf()));
         if (chartType >= 0)
             _window->ui()->comb_jnx_plots_type->setCurrentIndex(chartType);
-        QScrollArea* area = TestSupport::shownPageArea(_window, WAIT_MS);
-        QVERIFY(area);
-        const QString problem = TestSupport::pageFitProblem(area);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString problems = TestSupport::pageFitProblemAtHeights(_window, width, WAIT_MS);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
     }
 
     void processStateReadsInFull_data()
