@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagesSetup.h"
+
 #include "ui/components/AProcessIndicator.h"
 #include "ui/components/AScanParamsIndicator.h"
 #include "ui/controllers/abstract/APgController.h"
@@ -114,6 +116,46 @@ inline QString pageFitProblemAtHeights(MainWindow* window, int width, int wait_m
             problems += QStringLiteral("\n at %1 x %2: %3").arg(width).arg(height).arg(problem);
     }
     return problems;
+}
+
+// Empty when the page, never shown before, fits its panel on its first
+// show in a window of the given width; else what is wrong. Rows that come
+// with the first show make the contents taller than they were while hidden:
+// the window is made as high as leaves the panel room for the contents as
+// they were, so that the vertical bar comes only with the show. (An already
+// shown page is laid out while hidden and gets its bar before it shows.)
+inline QString pageFitProblemOnFirstShow(MainWindow* window, Controller::Abstract::APgController* page,
+                                         Controller::Abstract::APgController* shown_before, int width, int wait_ms)
+{
+    const QScrollArea* area = scrollAreaOf(window->ui()->nav_bar_menu->widget(page->pageIndex()));
+    if (!area || !area->widget()->layout() || !area->widget()->layout()->geometry().isNull())
+        return QStringLiteral("the page has been shown before");
+    // Every page's panel is as high, under the same header: an other page's
+    // tells how much of the window is left for the contents.
+    window->resize(width, FIT_HIGHEST);
+    if (!openByMenu(window, shown_before))
+        return QStringLiteral("the other page does not open");
+    const QScrollArea* other = shownPageArea(window, wait_ms);
+    if (!other)
+        return QStringLiteral("the other page shows no panel");
+    const int around = FIT_HIGHEST - other->viewport()->height();
+    const int before = area->widget()->minimumSizeHint().height();
+    const int height = around + before + 1;
+    if (height < FIT_LOWEST || height > FIT_HIGHEST)
+        return QStringLiteral("the contents need %1 before the show: no window from %2 to %3 high fits them")
+            .arg(before).arg(FIT_LOWEST).arg(FIT_HIGHEST);
+    window->openNavPage(0);
+    window->resize(width, height);
+    if (!openByMenu(window, page))
+        return QStringLiteral("the page does not open");
+    const QScrollArea* shown = shownPageArea(window, wait_ms);
+    if (!shown)
+        return QStringLiteral("the page shows no panel");
+    if (!shown->verticalScrollBar()->isVisible())
+        return QStringLiteral("the contents (%1 high before the show, %2 after) bring no vertical bar at %3 x %4")
+            .arg(before).arg(shown->widget()->minimumSizeHint().height()).arg(width).arg(height);
+    const QString problem = pageFitProblem(shown);
+    return problem.isEmpty() ? problem : QStringLiteral("at %1 x %2: %3").arg(width).arg(height).arg(problem);
 }
 
 // Empty when the window fits a screen of the given width and the status

@@ -70,12 +70,48 @@ private slots:
         _fixture.unplug();
     }
 
+    // Shown for the first time at a height that brings the vertical bar only
+    // with the show, the charts page was laid out as wide as the panel: the
+    // bar covered the units of Value and Ref level and the right of the
+    // combos (1024 x 581 under a title bar). First of the class: the page
+    // must not have been shown before.
+    void chartsPageFitsOnItsFirstShow()
+    {
+        _window->ui()->comb_jnx_plots_type->setCurrentIndex(0);
+        const QString problem = TestSupport::pageFitProblemOnFirstShow(
+            _window, page<Controller::JNX::PCJNXCharts>(), page<Controller::JNX::PCJNXScan>(), 1024, WAIT_MS);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    void chartsPageFitsAtEveryHeight_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const auto& [screen, width] : TestSupport::fitWidths()) {
+            QTest::addRow("English, %s", screen) << QStringLiteral(":/translation/quenlin_en.qm") << width;
+            QTest::addRow("Russian, %s", screen) << QStringLiteral(":/translation/quenlin_ru.qm") << width;
+        }
+    }
+    // The charts page fits at every height a title bar and the desktop's
+    // panels leave, the vertical bar coming and going on the way.
+    void chartsPageFitsAtEveryHeight()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        _window->ui()->comb_jnx_plots_type->setCurrentIndex(0);
+        _window->resize(width, TestSupport::FIT_HIGHEST);
+        QVERIFY(TestSupport::openByMenu(_window, page<Controller::JNX::PCJNXCharts>()));
+        const QString problems = TestSupport::pageFitProblemAtHeights(_window, width, WAIT_MS);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
     void pageFitsItsPanel_data()
     {
         QTest::addColumn<PageOf>("pageOf");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("chartType");
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
         const QList<QPair<const char*, PageOf>> pages{
             {"scan", &page<Controller::JNX::PCJNXScan>},
             {"calibration", &page<Controller::JNX::PCJNXCalib>},
@@ -88,35 +124,37 @@ private slots:
             {"Russian", QStringLiteral(":/translation/quenlin_ru.qm")},
         };
         const int types = _window->ui()->comb_jnx_plots_type->count();
-        for (const auto& [screen, width] : TestSupport::fitWidths()) {
+        for (const auto& [screen, size] : TestSupport::fitSizes()) {
             for (const auto& [language, file] : languages) {
                 for (const auto& [name, pageOf] : pages)
-                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << width;
+                    QTest::addRow("%s, %s, %s", name, language, screen) << pageOf << file << -1 << size;
                 // The charts page shows the settings of the selected view's type.
                 for (int type = 0; type < types; ++type)
                     QTest::addRow("charts of type %d, %s, %s", type, language, screen)
-                        << &page<Controller::JNX::PCJNXCharts> << file << type << width;
+                        << &page<Controller::JNX::PCJNXCharts> << file << type << size;
             }
         }
     }
-    // On a 1024 x 600 screen, under a title bar of any height and at scale
-    // 2, each page fits its panel beside the vertical scroll bar in either
-    // language, whatever the selected view's type: nothing is cut and no
-    // horizontal bar shows. The calibration page's device buttons once
-    // needed 18 px more; the charts page was cut under the bar at 1024 x 581.
+    // On a 1024 x 600 screen, under a title bar and at scale 2, each page
+    // fits its panel beside the vertical scroll bar in either language,
+    // whatever the selected view's type: nothing is cut and no horizontal
+    // bar shows. The calibration page's device buttons once needed 18 px
+    // more.
     void pageFitsItsPanel()
     {
         QFETCH(PageOf, pageOf);
         QFETCH(QString, language);
         QFETCH(int, chartType);
-        QFETCH(int, width);
+        QFETCH(QSize, size);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
-        _window->resize(width, TestSupport::FIT_HIGHEST);
+        _window->resize(size);
         QVERIFY(TestSupport::openByMenu(_window, pageOf()));
         if (chartType >= 0)
             _window->ui()->comb_jnx_plots_type->setCurrentIndex(chartType);
-        const QString problems = TestSupport::pageFitProblemAtHeights(_window, width, WAIT_MS);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QScrollArea* area = TestSupport::shownPageArea(_window, WAIT_MS);
+        QVERIFY(area);
+        const QString problem = TestSupport::pageFitProblem(area);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void processStateReadsInFull_data()
