@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PagesSetup.h"
+
 #include "ui/components/AProcessIndicator.h"
 #include "ui/components/AScanParamsIndicator.h"
 #include "ui/controllers/abstract/APgController.h"
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -26,6 +29,16 @@ inline QVector<QPair<const char*, QSize>> fitSizes()
 {
     return {{"1024x600", QSize(1024, 600)}, {"1024x560", QSize(1024, 560)}, {"960x540", QSize(960, 540)}};
 }
+
+// The widths of those screens' client areas; a window of either width is
+// as high as the title bar and the desktop's panels leave, anything from
+// FIT_LOWEST to FIT_HIGHEST.
+inline QVector<QPair<const char*, int>> fitWidths()
+{
+    return {{"1024 wide", 1024}, {"960 wide", 960}};
+}
+constexpr int FIT_LOWEST = 540;
+constexpr int FIT_HIGHEST = 600;
 
 // The page's scroll area in the menu panel.
 inline QScrollArea* scrollAreaOf(const QWidget* page)
@@ -56,8 +69,19 @@ inline QString pageFitProblem(const QScrollArea* area)
     const int room = area->viewport()->width();
     const bool fits = contents->minimumSizeHint().width() <= room && contents->width() <= room
         && !area->horizontalScrollBar()->isVisible();
-    if (fits)
+    // The rows go where the layout put them, whatever the contents' size:
+    // a control past the contents' right edge is cut.
+    QString cut;
+    for (const QWidget* control : contents->findChildren<QWidget*>()) {
+        const int right = control->mapTo(contents, QPoint(control->width(), 0)).x();
+        if (control->isVisible() && right > contents->width())
+            cut += QStringLiteral(" %1 %2:%3").arg(QString::fromLatin1(control->metaObject()->className()),
+                                                  control->objectName()).arg(right);
+    }
+    if (fits && cut.isEmpty())
         return QString();
+    if (fits)
+        return QStringLiteral("contents %1 wide, viewport %2; cut:%3").arg(contents->width()).arg(room).arg(cut);
     QString wide;
     for (const QWidget* control : contents->findChildren<QWidget*>()) {
         if (control->isVisible() && control->minimumSizeHint().width() > room / 2)
@@ -73,6 +97,65 @@ inline QString pageFitProblem(const QScrollArea* area)
         .arg(room)
         .arg(area->verticalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
         .arg(wide);
+}
+
+// Empty when the shown page fits its panel at every height of a window of
+// the given width; else the problems at each height. The one laid-out
+// window is resized from the highest to the lowest, as a user's would be:
+// the vertical bar comes and goes on the way.
+inline QString pageFitProblemAtHeights(MainWindow* window, int width, int wait_ms)
+{
+    QString problems;
+    for (int height = FIT_HIGHEST; height >= FIT_LOWEST; --height) {
+        window->resize(width, height);
+        const QScrollArea* area = shownPageArea(window, wait_ms);
+        if (!area)
+            return QStringLiteral("no page shown at %1 x %2").arg(width).arg(height);
+        const QString problem = pageFitProblem(area);
+        if (!problem.isEmpty())
+            problems += QStringLiteral("\n at %1 x %2: %3").arg(width).arg(height).arg(problem);
+    }
+    return problems;
+}
+
+// Empty when the page, never shown before, fits its panel on its first
+// show in a window of the given width; else what is wrong. Rows that come
+// with the first show make the contents taller than they were while hidden:
+// the window is made as high as leaves the panel room for the contents as
+// they were, so that the vertical bar comes only with the show. (An already
+// shown page is laid out while hidden and gets its bar before it shows.)
+inline QString pageFitProblemOnFirstShow(MainWindow* window, Controller::Abstract::APgController* page,
+                                         Controller::Abstract::APgController* shown_before, int width, int wait_ms)
+{
+    const QScrollArea* area = scrollAreaOf(window->ui()->nav_bar_menu->widget(page->pageIndex()));
+    if (!area || !area->widget()->layout() || !area->widget()->layout()->geometry().isNull())
+        return QStringLiteral("the page has been shown before");
+    // Every page's panel is as high, under the same header: an other page's
+    // tells how much of the window is left for the contents.
+    window->resize(width, FIT_HIGHEST);
+    if (!openByMenu(window, shown_before))
+        return QStringLiteral("the other page does not open");
+    const QScrollArea* other = shownPageArea(window, wait_ms);
+    if (!other)
+        return QStringLiteral("the other page shows no panel");
+    const int around = FIT_HIGHEST - other->viewport()->height();
+    const int before = area->widget()->minimumSizeHint().height();
+    const int height = around + before + 1;
+    if (height < FIT_LOWEST || height > FIT_HIGHEST)
+        return QStringLiteral("the contents need %1 before the show: no window from %2 to %3 high fits them")
+            .arg(before).arg(FIT_LOWEST).arg(FIT_HIGHEST);
+    window->openNavPage(0);
+    window->resize(width, height);
+    if (!openByMenu(window, page))
+        return QStringLiteral("the page does not open");
+    const QScrollArea* shown = shownPageArea(window, wait_ms);
+    if (!shown)
+        return QStringLiteral("the page shows no panel");
+    if (!shown->verticalScrollBar()->isVisible())
+        return QStringLiteral("the contents (%1 high before the show, %2 after) bring no vertical bar at %3 x %4")
+            .arg(before).arg(shown->widget()->minimumSizeHint().height()).arg(width).arg(height);
+    const QString problem = pageFitProblem(shown);
+    return problem.isEmpty() ? problem : QStringLiteral("at %1 x %2: %3").arg(width).arg(height).arg(problem);
 }
 
 // Empty when the window fits a screen of the given width and the status

@@ -70,6 +70,42 @@ private slots:
         _fixture.unplug();
     }
 
+    // Shown for the first time at a height that brings the vertical bar only
+    // with the show, the charts page was laid out as wide as the panel: the
+    // bar covered the units of Value and Ref level and the right of the
+    // combos (1024 x 581 under a title bar). First of the class: the page
+    // must not have been shown before.
+    void chartsPageFitsOnItsFirstShow()
+    {
+        _window->ui()->comb_jnx_plots_type->setCurrentIndex(0);
+        const QString problem = TestSupport::pageFitProblemOnFirstShow(
+            _window, page<Controller::JNX::PCJNXCharts>(), page<Controller::JNX::PCJNXScan>(), 1024, WAIT_MS);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    void chartsPageFitsAtEveryHeight_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const auto& [screen, width] : TestSupport::fitWidths()) {
+            QTest::addRow("English, %s", screen) << QStringLiteral(":/translation/quenlin_en.qm") << width;
+            QTest::addRow("Russian, %s", screen) << QStringLiteral(":/translation/quenlin_ru.qm") << width;
+        }
+    }
+    // The charts page fits at every height a title bar and the desktop's
+    // panels leave, the vertical bar coming and going on the way.
+    void chartsPageFitsAtEveryHeight()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        _window->ui()->comb_jnx_plots_type->setCurrentIndex(0);
+        _window->resize(width, TestSupport::FIT_HIGHEST);
+        QVERIFY(TestSupport::openByMenu(_window, page<Controller::JNX::PCJNXCharts>()));
+        const QString problems = TestSupport::pageFitProblemAtHeights(_window, width, WAIT_MS);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
     void pageFitsItsPanel_data()
     {
         QTest::addColumn<PageOf>("pageOf");

@@ -86,6 +86,28 @@ private slots:
         _fixture.unplug();
     }
 
+    void chartsPageFitsAtEveryHeight_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const auto& [screen, width] : TestSupport::fitWidths()) {
+            for (const auto& [language, file] : languages())
+                QTest::addRow("%s, %s", language, screen) << file << width;
+        }
+    }
+    // The charts page fits at every height a title bar and the desktop's
+    // panels leave, the vertical bar coming and going on the way.
+    void chartsPageFitsAtEveryHeight()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
+        _window->resize(width, TestSupport::FIT_HIGHEST);
+        QVERIFY(TestSupport::openByMenu(_window, page<Controller::WBQ::PCWBQCharts>()));
+        const QString problems = TestSupport::pageFitProblemAtHeights(_window, width, WAIT_MS);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
     void pageFitsItsPanel_data()
     {
         QTest::addColumn<PageOf>("pageOf");

@@ -7,6 +7,7 @@
 #include "core/managers/MLocalization.h"
 #include "ui/configurator/UIConfigurator.h"
 #include "ui/controllers/LinkGate.h"
+#include "ui/controllers/ScrollContentsFit.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
@@ -42,6 +43,7 @@ APgController::APgController(QWidget* main_window, QWidget* target_page, const Q
     if (_main_menu && _target_page)
         _page_idx = _main_menu->indexOf(_target_page);
     Z_ASSERT(_page_idx > 0);
+    ScrollContentsFit::install(_target_page);
 
     _menu_button = new QPushButton(main_window);
     _back_button = new QPushButton(main_window);
