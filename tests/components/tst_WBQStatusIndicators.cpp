@@ -246,6 +246,69 @@ private slots:
         QCOMPARE(indicator->label(Label::BW_VALUE)->text(), QStringLiteral("10 kHz"));
     }
 
+    void sweepSettingsGiveWayToTheProcessState_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en") << "en" << "Start: 433.92 MHz Stop: 2.48 GHz Points: 1000 BW: 100 kHz | ED";
+        QTest::newRow("ru") << "ru" << "Старт: 433.92 МГц Стоп: 2.48 ГГц Точки: 1000 ПП: 100 кГц | ЭЗ";
+    }
+    // A user's sweep over a status bar short of room: the process state
+    // reads whole, the sweep line elides from the right with an ellipsis
+    // (never a number cut short that reads as whole), keeps its delay mark
+    // and holds the whole line in its tooltip.
+    void sweepSettingsGiveWayToTheProcessState()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, line);
+        QVERIFY(plugAndStart());
+        auto* parameters = addScanParams();
+        auto* process = new WBQProcessIndicator(calib(), ds(), _window.get());
+        _window->statusBar()->insertPermanentWidget(0, process);
+        ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        range->setStart(ZCore::TFrequency(433.92, ZCore::TFrequency::MHz), false);
+        range->setStop(ZCore::TFrequency(2487.65, ZCore::TFrequency::MHz), false);
+        range->setPoints(1000, true);
+        calib()->setBandwidthIdx(3);
+        ds()->setElDelayValue(120);
+        ds()->setPostProcess(EWBQScanPP::EL_DELAY, true);
+        QVERIFY(loadLanguage(language));
+        QVERIFY(QMetaObject::invokeMethod(process, "slotInitRequestCalibData"));
+        const QLabel* state = process->statusLabel();
+        QCOMPARE(state->text(), qtTrId("ql_pscan_process_indicator_request_calib"));
+        const QString mark = line.mid(line.indexOf(QStringLiteral(" | ")));
+
+        // Room for all, short of room, room for the state alone.
+        for (const int width : {1400, 700, 400}) {
+            _window->resize(width, _window->height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const QString at = QStringLiteral(" at %1").arg(width);
+            QVERIFY2(state->width() >= state->sizeHint().width()
+                         && state->mapTo(_window.get(), QPoint(state->width(), 0)).x() <= _window->width(),
+                     qPrintable(QStringLiteral("state %1 of %2 wide").arg(state->width()).arg(state->sizeHint().width())
+                                + at));
+            // Each label shows all it says, inside the line.
+            for (int i = 0; i < Label::LABELS_COUNT; ++i) {
+                const QLabel* label = parameters->label(Label(i));
+                if (!label->isHidden()) {
+                    QVERIFY2(label->width() >= label->sizeHint().width()
+                                 && label->geometry().right() < parameters->width(),
+                             qPrintable(QStringLiteral("\"%1\" cut").arg(label->text()) + at));
+                }
+            }
+            const QString shown = parameters->text();
+            if (width == 1400) {
+                QCOMPARE(shown, line);
+                QCOMPARE(parameters->toolTip(), QString());
+                continue;
+            }
+            QCOMPARE(parameters->toolTip(), line);
+            QVERIFY2(shown.endsWith(QChar(0x2026) + mark), qPrintable(shown + at));
+            QVERIFY2(line.startsWith(shown.left(shown.size() - mark.size() - 1)), qPrintable(shown + at));
+        }
+    }
+
     void frequencyText_data()
     {
         QTest::addColumn<double>("hz");
@@ -281,8 +344,9 @@ private slots:
         const QProgressBar* bar = indicator->progressBar();
         QCOMPARE(label->text(), QStringLiteral("Idle"));
         QCOMPARE(bar->value(), bar->minimum() - 1); // reset: empty
-        // 415 wide where the bar has room; narrower, the empty end goes first.
-        _window->resize(800, _window->height());
+        // 415 wide where the bar has room (it shares the free room with the
+        // status bar's own stretch); narrower, the empty end goes first.
+        _window->resize(1000, _window->height());
         QTRY_COMPARE_WITH_TIMEOUT(indicator->width(), 415, WAIT_MS);
         _window->resize(200, _window->height());
         QTRY_VERIFY_WITH_TIMEOUT(indicator->width() < 415, WAIT_MS);

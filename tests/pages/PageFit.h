@@ -2,6 +2,7 @@
 
 #include "PagesSetup.h"
 
+#include "core/services/abstract/ARangeSliced.h"
 #include "ui/components/AProcessIndicator.h"
 #include "ui/components/AScanParamsIndicator.h"
 #include "ui/controllers/abstract/APgController.h"
@@ -187,20 +188,43 @@ inline QString processStateProblem(const MainWindow* window, const Ui::Component
 }
 
 // Rows of the process-state fit: every screen and language, with and
-// without the delay mark, and the longest state (a calibration read).
+// without the delay mark, and the longest state (a calibration read); that
+// state again over a user's own sweep and over the widest sweep texts the
+// scan page accepts (six-digit frequencies, 1000 points), both at the
+// device's widest bandwidth. A zero start keeps the sweep as it is.
 inline void processStateRows(const QList<QPair<const char*, QString>>& languages)
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("delay");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("requesting");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("stop");
+    QTest::addColumn<int>("points");
+    const qint64 none = 0;
     for (const auto& [screen, size] : fitSizes()) {
         for (const auto& [language, file] : languages) {
-            QTest::addRow("%s, %s", language, screen) << file << false << size << false;
-            QTest::addRow("%s, electrical delay, %s", language, screen) << file << true << size << false;
-            QTest::addRow("%s, electrical delay, requesting, %s", language, screen) << file << true << size << true;
+            QTest::addRow("%s, %s", language, screen) << file << false << size << false << none << none << 0;
+            QTest::addRow("%s, electrical delay, %s", language, screen)
+                << file << true << size << false << none << none << 0;
+            QTest::addRow("%s, electrical delay, requesting, %s", language, screen)
+                << file << true << size << true << none << none << 0;
+            QTest::addRow("%s, user's sweep, electrical delay, requesting, %s", language, screen)
+                << file << true << size << true << qint64(433920000) << qint64(2487650000) << 200;
+            QTest::addRow("%s, widest sweep, electrical delay, requesting, %s", language, screen)
+                << file << true << size << true << qint64(888880000) << qint64(988880000) << 1000;
         }
     }
+}
+
+// Sets a row's range as the scan page does; a zero start leaves it alone.
+inline void setProcessStateRange(ZData::Abstract::ARangeSliced* range, qint64 start, qint64 stop, int points)
+{
+    if (start == 0)
+        return;
+    range->setStart(ZCore::TFrequency(double(start)), false);
+    range->setStop(ZCore::TFrequency(double(stop)), false);
+    range->setPoints(quint32(points), true);
 }
 
 // The window laid out at a screen's size with the indicator in the row's

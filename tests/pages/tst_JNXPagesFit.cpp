@@ -4,7 +4,10 @@
 #include "ui_MainWindow.h"
 
 #include "charts/JNX/ZJNXMarksStore.h"
+#include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/JNX/SJNXDeviceParams.h"
+#include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "support/TestRegistry.h"
 #include "ui/components/JNX/JNXProcessIndicator.h"
 #include "ui/components/JNX/JNXScanParamsIndicator.h"
@@ -176,16 +179,32 @@ private slots:
         QFETCH(bool, delay);
         QFETCH(QSize, size);
         QFETCH(bool, requesting);
+        QFETCH(qint64, start);
+        QFETCH(qint64, stop);
+        QFETCH(int, points);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
         ZData::JNX::SJNXDataScan* data_scan = ZData::JNX::SJNXDataScan::instance();
         data_scan->setElDelayValue(delay ? 120 : 0);
         data_scan->setElDelayApplied(delay);
-        QVERIFY(JnxPagesFixture::sweepOnce());
+        ZData::JNX::SJNXCalibration* calib = ZData::JNX::SJNXCalibration::instance();
+        ZData::Abstract::ARangeSliced* range = data_scan->getScanRange();
+        const ZCore::TFrequency kept_start = range->getStart();
+        const ZCore::TFrequency kept_stop = range->getStop();
+        const quint32 kept_points = range->getPoints();
+        const quint8 kept_bandwidth = calib->getBandwidthIdx();
+        TestSupport::setProcessStateRange(range, start, stop, points);
+        // The widest bandwidth text is the device's last.
+        if (start != 0)
+            calib->setBandwidthIdx(quint8(ZData::JNX::SJNXDeviceParams::instance()->getBandwidths().size() - 1));
+        const bool swept = JnxPagesFixture::sweepOnce();
         auto* indicator = _window->findChild<Ui::Components::JNX::JNXProcessIndicator*>();
         const auto* parameters = _window->findChild<Ui::Components::JNX::JNXScanParamsIndicator*>();
         QVERIFY(indicator && parameters);
         const QString problem = TestSupport::processStateAt(_window, indicator, parameters, size, delay, requesting);
         data_scan->setElDelayApplied(false);
+        calib->setBandwidthIdx(kept_bandwidth);
+        TestSupport::setProcessStateRange(range, qint64(kept_start.hz()), qint64(kept_stop.hz()), int(kept_points));
+        QVERIFY(swept);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

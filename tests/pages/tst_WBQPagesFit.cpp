@@ -4,7 +4,10 @@
 #include "ui_MainWindow.h"
 
 #include "charts/WBQ/ZWBQMarksStore.h"
+#include "core/services/WBQ/SWBQCalibration.h"
 #include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/WBQ/SWBQDeviceParams.h"
+#include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/TestRegistry.h"
 #include "ui/components/WBQ/WBQProcessIndicator.h"
 #include "ui/components/WBQ/WBQScanParamsIndicator.h"
@@ -184,16 +187,32 @@ private slots:
         QFETCH(bool, delay);
         QFETCH(QSize, size);
         QFETCH(bool, requesting);
+        QFETCH(qint64, start);
+        QFETCH(qint64, stop);
+        QFETCH(int, points);
         QVERIFY(ZCore::MLocalization::instance()->loadLanguage(language));
         ZData::WBQ::SWBQDataScan* data_scan = ZData::WBQ::SWBQDataScan::instance();
         data_scan->setElDelayValue(delay ? 120 : 0);
         data_scan->setElDelayApplied(delay);
-        QVERIFY(WbqPagesFixture::sweepOnce());
+        ZData::WBQ::SWBQCalibration* calib = ZData::WBQ::SWBQCalibration::instance();
+        ZData::Abstract::ARangeSliced* range = data_scan->getRangeSliced();
+        const ZCore::TFrequency kept_start = range->getStart();
+        const ZCore::TFrequency kept_stop = range->getStop();
+        const quint32 kept_points = range->getPoints();
+        const quint8 kept_bandwidth = calib->getBandwidthIdx();
+        TestSupport::setProcessStateRange(range, start, stop, points);
+        // The widest bandwidth text is the device's last.
+        if (start != 0)
+            calib->setBandwidthIdx(quint8(ZData::WBQ::SWBQDeviceParams::instance()->getBandwidths().size() - 1));
+        const bool swept = WbqPagesFixture::sweepOnce();
         auto* indicator = _window->findChild<Ui::Components::WBQ::WBQProcessIndicator*>();
         const auto* parameters = _window->findChild<Ui::Components::WBQ::WBQScanParamsIndicator*>();
         QVERIFY(indicator && parameters);
         const QString problem = TestSupport::processStateAt(_window, indicator, parameters, size, delay, requesting);
         data_scan->setElDelayApplied(false);
+        calib->setBandwidthIdx(kept_bandwidth);
+        TestSupport::setProcessStateRange(range, qint64(kept_start.hz()), qint64(kept_stop.hz()), int(kept_points));
+        QVERIFY(swept);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };

@@ -97,7 +97,9 @@ QColor ACalibIndicator::colorForMatchState(int match_state) const
 
 QSize ACalibIndicator::sizeHint() const
 {
-    return QSize(_full_width, maximumHeight());
+    // The letters alone: the empty end widens only in room the sweep
+    // settings beside it leave free.
+    return QSize(qMax(minimumWidth(), 1), maximumHeight());
 }
 
 void ACalibIndicator::insertText(const QString& text, const QColor& color)

@@ -21,7 +21,7 @@ public:
 
     // Neutral, inside and outside colours, yellow for an unknown match state.
     QColor colorForMatchState(int match_state) const;
-    // 18 letters wide where the status bar has room.
+    // Up to 18 letters wide where the status bar has room to spare.
     QSize sizeHint() const override;
 
 public slots:

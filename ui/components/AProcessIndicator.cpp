@@ -93,14 +93,16 @@ void AProcessIndicator::buildWidgets()
     ZCore::UtilityModules::UI::setTextColorStyle(_status_label, Qt::white);
     layout->addWidget(_status_label);
 
-    // 415 wide where the status bar has room; on a narrow window it gives
-    // up its empty end before the state text is cut at the window's edge.
+    // Up to 415 wide where the status bar has room; on a narrow window it
+    // gives up its empty end before the state text is cut at the window's edge.
     setMaximumWidth(FULL_WIDTH);
 }
 
 QSize AProcessIndicator::sizeHint() const
 {
-    return {FULL_WIDTH, QWidget::sizeHint().height()};
+    // The state and the narrowest bar: the bar widens only in room the
+    // sweep settings beside it leave free.
+    return minimumSizeHint();
 }
 
 void AProcessIndicator::initConnections(ZData::Abstract::ASCalibration* calibration,

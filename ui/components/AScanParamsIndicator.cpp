@@ -14,6 +14,12 @@
 
 namespace Ui::Components {
 
+namespace {
+
+const QChar ELLIPSIS(0x2026);
+
+} // namespace
+
 AScanParamsIndicator::AScanParamsIndicator(ZData::Abstract::ARangeSliced* scan_range, QWidget* parent)
     : QWidget(parent)
     , _scan_range(scan_range)
@@ -53,8 +59,12 @@ void AScanParamsIndicator::buildWidgets()
     row->setSpacing(0);
     for (int i = START_CAPTION; i <= SEPARATOR; ++i)
         _labels[i] = createLabel(Qt::white);
-    _labels[SEPARATOR]->setText(QStringLiteral(" | "));
     _labels[EL_DELAY_MARK] = createLabel(Qt::red);
+    // The room an elided line leaves stays at its end, not between labels;
+    // free room in the status bar goes to the process bar, not to this line.
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    setLabelText(SEPARATOR, QStringLiteral(" | "));
 }
 
 QString AScanParamsIndicator::text() const
@@ -67,17 +77,33 @@ QString AScanParamsIndicator::text() const
     return out;
 }
 
+QSize AScanParamsIndicator::sizeHint() const
+{
+    int width = markWidth();
+    for (int i = START_CAPTION; i < SEPARATOR; ++i)
+        width += textWidth(_texts[i]);
+    return QSize(width, QWidget::sizeHint().height());
+}
+
+QSize AScanParamsIndicator::minimumSizeHint() const
+{
+    return QSize(markWidth() + textWidth(QString(ELLIPSIS)), QWidget::minimumSizeHint().height());
+}
+
+void AScanParamsIndicator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth(width());
+}
+
 void AScanParamsIndicator::slotLangLoaded()
 {
-    using ZCore::UtilityModules::UI::prependLabelText;
-    _labels[START_CAPTION]->setText(qtTrId("ql_pscan_params_indicator_start"));
-    _labels[STOP_CAPTION]->setText(qtTrId("ql_pscan_params_indicator_stop"));
-    prependLabelText(_labels[STOP_CAPTION], QStringLiteral(" "));
-    _labels[POINTS_CAPTION]->setText(qtTrId("ql_pscan_params_indicator_points"));
-    prependLabelText(_labels[POINTS_CAPTION], QStringLiteral(" "));
-    _labels[BW_CAPTION]->setText(qtTrId("ql_pscan_params_indicator_bw"));
-    prependLabelText(_labels[BW_CAPTION], QStringLiteral(" "));
-    _labels[EL_DELAY_MARK]->setText(qtTrId("ql_pscan_params_indicator_ed"));
+    const QString space = QStringLiteral(" ");
+    setLabelText(START_CAPTION, qtTrId("ql_pscan_params_indicator_start"));
+    setLabelText(STOP_CAPTION, space + qtTrId("ql_pscan_params_indicator_stop"));
+    setLabelText(POINTS_CAPTION, space + qtTrId("ql_pscan_params_indicator_points"));
+    setLabelText(BW_CAPTION, space + qtTrId("ql_pscan_params_indicator_bw"));
+    setLabelText(EL_DELAY_MARK, qtTrId("ql_pscan_params_indicator_ed"));
     updateRange();
     updateBandwidth();
 }
@@ -105,12 +131,11 @@ void AScanParamsIndicator::slotChangedElDelayValue()
 
 void AScanParamsIndicator::updateRange()
 {
-    QLabel* target_label_value = _labels[POINTS_VALUE];
-    if (!Z_ASSERT_PTR(_scan_range) || !Z_ASSERT_PTR(target_label_value))
+    if (!Z_ASSERT_PTR(_scan_range))
         return;
-    setFrequencyText(_labels[START_VALUE], _scan_range->getStart().hz());
-    setFrequencyText(_labels[STOP_VALUE], _scan_range->getStop().hz());
-    target_label_value->setText(QString::number(_scan_range->getPoints()));
+    setFrequencyText(START_VALUE, _scan_range->getStart().hz());
+    setFrequencyText(STOP_VALUE, _scan_range->getStop().hz());
+    setLabelText(POINTS_VALUE, QString::number(_scan_range->getPoints()));
 }
 
 void AScanParamsIndicator::updateBandwidth()
@@ -120,7 +145,7 @@ void AScanParamsIndicator::updateBandwidth()
     // An index the device's list does not have shows nothing new.
     if (index < 0 || index >= list.size())
         return;
-    setFrequencyText(_labels[BW_VALUE], double(list.at(index)));
+    setFrequencyText(BW_VALUE, double(list.at(index)));
 }
 
 void AScanParamsIndicator::updateElDelay()
@@ -128,6 +153,7 @@ void AScanParamsIndicator::updateElDelay()
     const bool shown = isElDelayShown();
     _labels[SEPARATOR]->setVisible(shown);
     _labels[EL_DELAY_MARK]->setVisible(shown);
+    changedLength();
 }
 
 QString AScanParamsIndicator::frequencyText(double hz)
@@ -140,11 +166,89 @@ QString AScanParamsIndicator::frequencyText(double hz)
            + ZCore::LM::TranslateRegistry::instance()->text(ZCore::LM::TranslateRegistry::UNITS_HERTZ);
 }
 
-void AScanParamsIndicator::setFrequencyText(QLabel* target_label_value, double hz)
+void AScanParamsIndicator::setFrequencyText(ELabel which, double hz)
 {
-    if (!Z_ASSERT_PTR(target_label_value))
+    setLabelText(which, frequencyText(hz));
+}
+
+void AScanParamsIndicator::setLabelText(ELabel which, const QString& text)
+{
+    if (_texts[which] == text)
         return;
-    target_label_value->setText(frequencyText(hz));
+    _texts[which] = text;
+    changedLength();
+}
+
+void AScanParamsIndicator::changedLength()
+{
+    // The line in full until the status bar has laid it out anew; a line
+    // that does not fit its new width then elides.
+    fitToWidth(QWIDGETSIZE_MAX);
+    updateGeometry();
+    if (_fit_queued)
+        return;
+    _fit_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _fit_queued = false;
+            fitToWidth(width());
+        },
+        Qt::QueuedConnection);
+}
+
+void AScanParamsIndicator::fitToWidth(int line_width)
+{
+    const int room = line_width - markWidth();
+    int full = 0;
+    for (int i = START_CAPTION; i < SEPARATOR; ++i)
+        full += textWidth(_texts[i]);
+    // Where the line is cut the ellipsis shows it, so that no number cut
+    // short reads as whole.
+    int left = full <= room ? full : room - textWidth(QString(ELLIPSIS));
+    bool cut = false;
+    for (int i = START_CAPTION; i < SEPARATOR; ++i) {
+        QString shown = cut ? QString() : _texts[i];
+        const int needs = textWidth(shown);
+        if (!cut && needs > left) {
+            int n = shown.size();
+            while (n > 0 && textWidth(shown.left(n)) > left)
+                --n;
+            while (n > 1 && shown.at(n - 1).isSpace())
+                --n;
+            shown = shown.left(n) + ELLIPSIS;
+            cut = true;
+        } else {
+            left -= needs;
+        }
+        _labels[i]->setText(shown);
+    }
+    _labels[SEPARATOR]->setText(_texts[SEPARATOR]);
+    _labels[EL_DELAY_MARK]->setText(_texts[EL_DELAY_MARK]);
+    QString line;
+    if (cut) {
+        for (int i = START_CAPTION; i < LABELS_COUNT; ++i) {
+            if (!_labels[i]->isHidden())
+                line += _texts[i];
+        }
+    }
+    setToolTip(line);
+}
+
+int AScanParamsIndicator::textWidth(const QString& text) const
+{
+    // As a label measures its plain text.
+    return _labels[START_CAPTION]->fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).width();
+}
+
+int AScanParamsIndicator::markWidth() const
+{
+    int width = 0;
+    for (int i : {SEPARATOR, EL_DELAY_MARK}) {
+        if (!_labels[i]->isHidden())
+            width += textWidth(_texts[i]);
+    }
+    return width;
 }
 
 } // namespace Ui::Components
