@@ -3,8 +3,8 @@
 # a fake WBQ instrument serves the HTTP bridge on loopback, the application
 # (driven from inside by app_driver) connects to it through the device
 # connector, sweeps three times, saves a screenshot with its own action and
-# closes its window. Fails unless it exits with 0, logs no CRITICAL line and
-# leaves a non-empty PNG of the window's size.
+# closes its window. Fails unless it exits with 0, logs no CRITICAL line nor
+# a failed soft assertion, and leaves a non-empty PNG of the window's size.
 # Usage: scripts/xvfb-smoke.sh [build folder]   (default: build-test)
 # XVFB_SCREEN sets the screen (default 1920x1080x24); QT_SCALE_FACTOR,
 # TESSALY_DRIVER_THEME (1: dark), TESSALY_DRIVER_ARRANGE (an arrangement's index),
@@ -62,6 +62,7 @@ fail() {
 }
 ((status == 0)) || fail "exit code $status"
 ! grep -q CRITICAL "$WORK/app.err" || fail "a CRITICAL line was logged: $(grep -m1 CRITICAL "$WORK/app.err")"
+! grep -q Z_ASSERT "$WORK/app.err" || fail "a soft assertion failed: $(grep -m1 -A1 Z_ASSERT "$WORK/app.err" | tr '\n' ' ')"
 read -r _ shot size < <(grep '^screenshot ' "$WORK/app.out") || fail "no screenshot was reported"
 [[ -s "$shot" ]] || fail "the screenshot $shot is missing or empty"
 png_size="$(python3 - "$shot" <<'PY'

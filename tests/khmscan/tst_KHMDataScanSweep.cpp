@@ -551,6 +551,41 @@ private slots:
         ZCore::MNotify::instance()->removeListener(key, &listener);
     }
 
+    // A range edited while one of its slices is out (S21 sweeps a range in
+    // slices of 100) drops that slice's reply: the range starts again at its
+    // new first slice, with no point of the old layout and none at 0 Hz.
+    void sliceAskedBeforeItsRangeWasEditedIsDropped()
+    {
+        QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));
+        QVERIFY(pauseAndSettle());
+        ds()->getScanGenerator()->setMode(2);
+        QVERIFY(pauseAndSettle());
+        ds()->slotRewind(EKHMRangeNo::FIRST);
+        _instrument->clearReceivedFrames();
+        KHMRangeSliced* first = ds()->getRangeSliced(EKHMRangeNo::FIRST);
+        connect(_instrument, &FakeInstrument::signalFrameReceived, _context, [this, first](const FakeFrame& frame) {
+            if (frame.command == TestSupport::FakeCommands::DA_GET_SCAN_DATA && scanRequests().size() == 3)
+                first->setStart(ZCore::TFrequency(100e6), true);
+        });
+        QSignalSpy parsed(ds(), &SKHMDataScan::signalParsedScanRangeData);
+        pauseAfterSlices(3);
+        ds()->setIsPaused(false, true);
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+
+        const QVector<KhmRequest> requests = scanRequests();
+        QVERIFY(requests.size() >= 4);
+        QCOMPARE(requests.at(3).start, 100000000ull);
+        // Two slices of the old pass, then the new pass's first.
+        QCOMPARE(parsed.count(), 3);
+        QCOMPARE(parsed.at(2).at(1).toUInt(), 0u);
+        QVector<ZData::KHM::DS::KHMScanPoint> points;
+        ds()->copyAccumulatorData(EKHMRangeNo::FIRST, points);
+        QVERIFY(!points.isEmpty());
+        for (const ZData::KHM::DS::KHMScanPoint& point : qAsConst(points))
+            QVERIFY2(point.frequency >= 100.0 - 0.01 && point.frequency <= first->getStop().mhz() + 0.01,
+                     qPrintable(QStringLiteral("FIRST holds %1 MHz").arg(point.frequency)));
+    }
+
     // A reply that comes after a stop is dropped, and the slice it answered
     // is asked for again after the resume.
     void lateReplyAfterStopIsDropped()

@@ -254,7 +254,10 @@ void connectToBridge(MainWindow* window)
 void whenStarted()
 {
     MainWindow* window = ZApp::AppInitializer::instance()->mainWindow();
-    if (!window || ZCore::AppConfigurator::instance()->activePreset() == nullptr) {
+    // Asked by class first: the preset of no class is a soft assertion.
+    const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
+    if (!window || configurator->activeDeviceClass() == ZData::EDeviceClasses(-1)
+        || configurator->activePreset() == nullptr) {
         QTimer::singleShot(POLL_MS, whenStarted);
         return;
     }

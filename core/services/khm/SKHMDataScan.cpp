@@ -401,6 +401,12 @@ quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
     return _bandwidth[size_t(range.getRangeNo()) % _bandwidth.size()].indexToSend(range.getBWIndex(), listed);
 }
 
+DS::KHMPassLayout SKHMDataScan::layoutOf(const KHMRangeSliced& range)
+{
+    return DS::KHMPassLayout{range.getStart().hz(), range.getStop().hz(), range.getPointsCount(),
+                             bandwidthIdxToSend(range)};
+}
+
 void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
 {
     sliceRequest().clearQueued();
@@ -414,12 +420,11 @@ void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
     quint64 stop_hz = 0;
     quint16 count = 0;
     range->nextSlice(start_hz, stop_hz, count);
-    const quint8 bw_index = bandwidthIdxToSend(*range);
-    const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(start_hz, stop_hz, count, bw_index,
-                                                                     range->getScanMode(), range->getRFIIndex());
+    _asked_layout = layoutOf(*range);
+    const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
+        start_hz, stop_hz, count, _asked_layout.bw_index, range->getScanMode(), range->getRFIIndex());
     _asked_range = _current_range;
     _asked_start = range->getLastSliceStart();
-    _asked_layout = DS::KHMPassLayout{range->getStart().hz(), range->getStop().hz(), range->getPointsCount(), bw_index};
     sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
@@ -453,11 +458,17 @@ void SKHMDataScan::processScanReply(const TDeviceReply& reply)
         qInfo().noquote() << tag() << ">> enqueued redundant request scan; reverting to last point index";
         return;
     }
-    const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
-    acc->takeLayout(_asked_layout);
-    acc->addSlice(_slice_points, _asked_start, quint16(n));
-    emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
-    processRangeSlice(_asked_range);
+    if (_asked_layout != layoutOf(*range)) {
+        // The range was edited while the slice was out, and emptied: its
+        // new pass starts at its new first slice, not with a stray old one.
+        qInfo().noquote() << tag() << ">> dropping a slice asked before its range was edited";
+    } else {
+        const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
+        acc->takeLayout(_asked_layout);
+        acc->addSlice(_slice_points, _asked_start, quint16(n));
+        emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
+        processRangeSlice(_asked_range);
+    }
     if (_range_switch_pending) {
         _range_switch_pending = false;
         // A range that lost its views (or the ranges count) since is passed
