@@ -41,6 +41,15 @@ inline QVector<QPair<const char*, int>> fitWidths()
 constexpr int FIT_LOWEST = 540;
 constexpr int FIT_HIGHEST = 600;
 
+// The window's least size as the smallest of those screens leaves it: the
+// window bounds its least size to the screen's room when shown
+// (fitWindowIntoScreen), and the offscreen screen, 800 x 600, leaves more
+// height than a 960 x 540 one.
+inline void boundToSmallestScreen(QWidget* window)
+{
+    window->setMinimumSize(window->minimumSize().boundedTo(QSize(960, FIT_LOWEST)));
+}
+
 // The page's scroll area in the menu panel.
 inline QScrollArea* scrollAreaOf(const QWidget* page)
 {
@@ -109,6 +118,9 @@ inline QString pageFitProblemAtHeights(MainWindow* window, int width, int wait_m
     QString problems;
     for (int height = FIT_HIGHEST; height >= FIT_LOWEST; --height) {
         window->resize(width, height);
+        if (window->size() != QSize(width, height))
+            return QStringLiteral("the window is %1 x %2, not %3 x %4")
+                .arg(window->width()).arg(window->height()).arg(width).arg(height);
         const QScrollArea* area = shownPageArea(window, wait_ms);
         if (!area)
             return QStringLiteral("no page shown at %1 x %2").arg(width).arg(height);

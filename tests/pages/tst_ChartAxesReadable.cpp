@@ -117,6 +117,7 @@ private slots:
     {
         _window = TestSupport::ensureMainWindow();
         _window->showNormal();
+        TestSupport::boundToSmallestScreen(_window);
     }
 
     void cleanupTestCase()

@@ -55,6 +55,7 @@ private slots:
     {
         QVERIFY(_fixture.plugAndStart());
         _window = _fixture.window();
+        TestSupport::boundToSmallestScreen(_window);
         QVERIFY(JnxPagesFixture::sweepOnce());
         // Every page with its rows filled: a stored trace and a mark.
         QVERIFY(ZData::JNX::SJNXTraces::instance()->getTracesStore()->addTrace(JnxPagesFixture::flatTrace()));

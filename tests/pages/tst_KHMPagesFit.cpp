@@ -42,6 +42,7 @@ private slots:
     {
         QVERIFY(_fixture.plugAndStart());
         _window = _fixture.window();
+        TestSupport::boundToSmallestScreen(_window);
         QTRY_VERIFY_WITH_TIMEOUT(_fixture.selectedView(), WAIT_MS);
         QVERIFY(KhmPagesFixture::sweepOnce(_fixture.selectedView()->getTargetScanRange()));
     }

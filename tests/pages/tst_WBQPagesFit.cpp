@@ -72,6 +72,7 @@ private slots:
     {
         QVERIFY(_fixture.plugAndStart());
         _window = _fixture.window();
+        TestSupport::boundToSmallestScreen(_window);
         QVERIFY(WbqPagesFixture::sweepOnce());
         // Every page with its rows filled: a stored trace and a mark.
         QVERIFY(WbqPagesFixture::addTrace(true, true, QStringLiteral("stored")));
