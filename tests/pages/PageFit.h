@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -171,8 +172,13 @@ inline QString pageFitProblemOnFirstShow(MainWindow* window, Controller::Abstrac
     return problem.isEmpty() ? problem : QStringLiteral("at %1 x %2: %3").arg(width).arg(height).arg(problem);
 }
 
-// Empty when the window fits a screen of the given width and the status
-// bar's process state reads in full inside it; else what cuts it.
+// The most the status bar leaves between its parts: their spacing.
+constexpr int MAX_STATUS_GAP = 16;
+
+// Empty when the window fits a screen of the given width, the status bar's
+// process state reads in full inside it and the progress bar takes the room
+// the sweep settings leave; else what cuts it.
+
 inline QString processStateProblem(const MainWindow* window, const Ui::Components::AProcessIndicator* indicator,
                                    int screen_width)
 {
@@ -181,8 +187,23 @@ inline QString processStateProblem(const MainWindow* window, const Ui::Component
     const QLabel* label = indicator->statusLabel();
     const int right = label->mapTo(window, QPoint(label->width(), 0)).x();
     const int needs = qMax(window->minimumSizeHint().width(), window->width());
-    if (needs <= screen_width && label->width() >= label->sizeHint().width() && right <= screen_width)
-        return QString();
+    if (needs <= screen_width && label->width() >= label->sizeHint().width() && right <= screen_width) {
+        // The room the sweep settings leave is the bar's: a narrow bar
+        // beside an empty stretch hides the progress for nothing.
+        const QProgressBar* bar = indicator->progressBar();
+        if (!bar->isVisible() || bar->width() >= bar->maximumWidth())
+            return QString();
+        int left_end = 0;
+        for (const QWidget* part : window->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (part->isVisible() && part->x() < indicator->x())
+                left_end = qMax(left_end, part->geometry().right() + 1);
+        }
+        const int gap = indicator->x() - left_end;
+        if (gap <= MAX_STATUS_GAP)
+            return QString();
+        return QStringLiteral("the progress bar is %1 wide of %2 beside %3 px left empty")
+            .arg(bar->width()).arg(bar->maximumWidth()).arg(gap);
+    }
     QString parts;
     for (const QWidget* part : window->statusBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (part->isVisible())

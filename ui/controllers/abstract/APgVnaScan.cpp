@@ -149,8 +149,9 @@ void APgVnaScan::loadResources()
     if (_scan_params_indicator)
         _ui->sb_main->addWidget(_scan_params_indicator, 0);
     _process_indicator = createProcessIndicator();
+    // The room the sweep settings leave goes to the progress bar first.
     if (_process_indicator)
-        _ui->sb_main->addPermanentWidget(_process_indicator, 0);
+        _ui->sb_main->addPermanentWidget(_process_indicator, 1);
     slotRangeUpdated();
 }
 
