@@ -2,7 +2,9 @@
 
 #include <QChart>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QValueAxis>
@@ -242,6 +244,21 @@ void AxisTickFit::refit()
         }
     }
     _fitting = false;
+    keepWithinView();
+}
+
+void AxisTickFit::keepWithinView()
+{
+    // A view resized while the chart's fonts were larger than the fit left
+    // them got a chart as large as those needed, cut at the view's edge; the
+    // view's next resize alone would have given it its room.
+    const QGraphicsScene* scene = _chart->scene();
+    if (!scene || scene->views().isEmpty())
+        return;
+    const QSizeF room = scene->views().constFirst()->size();
+    const QSizeF size = _chart->size();
+    if (size.width() > room.width() || size.height() > room.height())
+        _chart->resize(size.boundedTo(room));
 }
 
 void AxisTickFit::watchAxes()

@@ -68,6 +68,8 @@ public:
     void refit();
 
 private:
+    // The chart no larger than its view.
+    void keepWithinView();
     void watchAxes();
     void fitTicks(QtCharts::QValueAxis* axis, qreal length, bool horizontal);
     void fitFonts(const QRectF& plot);

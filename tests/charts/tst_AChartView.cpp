@@ -1,9 +1,12 @@
 #include "charts/abstract/ZNullChartView.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
+#include "support/TestTiming.h"
 
+#include <QChart>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
@@ -11,6 +14,55 @@
 using ZChart::NullImpl::ZNullChartView;
 
 namespace {
+// A view with the chart every family makes: its own chart in the frame,
+// titled, with value axes.
+class TitledChartView : public ZNullChartView {
+public:
+    TitledChartView()
+    {
+        prepareOwnChart(_own);
+        _own->setTitle(QStringLiteral("Spectrum"));
+        addValueAxes(_own, x_axis, y_axis, 5, 10);
+        x_axis->setTitleText(QStringLiteral("Frequency (MHz)"));
+        y_axis->setTitleText(QStringLiteral("Power (dBm)"));
+        x_axis->setRange(7500.0, 9000.0);
+        y_axis->setRange(-135.0, 0.0);
+    }
+    QtCharts::QValueAxis* x_axis = nullptr;
+    QtCharts::QValueAxis* y_axis = nullptr;
+
+private:
+    QtCharts::QChart* _own = nullptr;
+};
+
+// The axis titles the view shows not whole inside it, with their boxes.
+QString titlesOutside(const TitledChartView& view)
+{
+    QStringList titles;
+    for (const QtCharts::QAbstractAxis* axis : view.chart()->axes())
+        titles << axis->titleText();
+    QString problems;
+    int shown = 0;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || !titles.contains(text->toPlainText()))
+            continue;
+        ++shown;
+        const QRect box = view.mapFromScene(text->sceneBoundingRect()).boundingRect();
+        if (!view.viewport()->rect().contains(box))
+            problems += QStringLiteral(" \"%1\" at %2,%3 %4x%5 in %6x%7;")
+                            .arg(text->toPlainText())
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(view.viewport()->width())
+                            .arg(view.viewport()->height());
+    }
+    if (shown < titles.size())
+        problems += QStringLiteral(" %1 of %2 titles shown;").arg(shown).arg(titles.size());
+    return problems;
+}
 
 // The selection frame is the one rectangle item the view adds itself.
 // The selection frame: a red rectangle of width 4 above the chart.
@@ -147,6 +199,40 @@ private slots:
         QTEST(axis->titleBrush().color(), "text");
         QTEST(axis->linePenColor(), "text");
         QTEST(axis->gridLineColor(), "grid");
+    }
+
+    void axisTitlesInsideTheView_data()
+    {
+        QTest::addColumn<int>("height");
+        for (int height : {100, 110, 120, 125, 128, 129, 130, 131, 135, 140})
+            QTest::addRow("%d px", height) << height;
+    }
+    // A view shown at its height while its chart still had the fonts as
+    // asked got a chart as high as those need, and kept it after the fit
+    // shrank them: under 130 px the frequency title lay across the view's
+    // bottom edge.
+    void axisTitlesInsideTheView()
+    {
+        QFETCH(int, height);
+        // The chart laid out in the size the hidden view starts with, with
+        // the fonts as asked; then shown at the height.
+        QWidget holder;
+        holder.resize(540, 600);
+        auto* view = new TitledChartView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        view->setParent(&holder);
+        view->setGeometry(0, 0, 540, height);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QString problems;
+        const bool inside = QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                problems = titlesOutside(*view);
+                return problems.isEmpty();
+            },
+            TestSupport::EVENT_WAIT_MS);
+        QVERIFY2(inside, qPrintable(problems));
     }
 
     void unknownThemeChangesNothing()
