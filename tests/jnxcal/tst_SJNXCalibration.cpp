@@ -7,6 +7,7 @@
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/cal/JNXCalibData.h"
 #include "core/services/JNX/cal/JNXCalibStore.h"
+#include "support/BandwidthIndexRows.h"
 #include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
@@ -112,21 +113,7 @@ private slots:
         QCOMPARE(_calib->getCalibStore()->lastUsedCalibFile("ABC"), QString());
     }
 
-    // The index travels as one byte: a stored one outside it must not wrap
-    // into a listed bandwidth (257 into 1), it is refused with one warning,
-    // as the WBQ calibration refuses it.
-    void bandwidthIndexFromTheProfile_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("expected");
-        QTest::addColumn<int>("warned");
-        QTest::newRow("index") << "2" << 2 << 0;
-        QTest::newRow("missing") << QString() << 0 << 0;
-        QTest::newRow("255") << "255" << 255 << 0;
-        QTest::newRow("257") << "257" << 0 << 1;
-        QTest::newRow("258") << "258" << 0 << 1;
-        QTest::newRow("-1") << "-1" << 0 << 1;
-    }
+    void bandwidthIndexFromTheProfile_data() { TestSupport::bandwidthIndexRows(); }
     void bandwidthIndexFromTheProfile()
     {
         QFETCH(QString, stored);
@@ -137,14 +124,7 @@ private slots:
         QVERIFY(ZCore::MSettings::instance()->init());
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_JNX);
-        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-        QVERIFY(settings);
-        settings->beginGroup(QStringLiteral("Calibration"));
-        if (stored.isNull())
-            settings->remove(QStringLiteral("bandwidth_idx"));
-        else
-            settings->setValue(QStringLiteral("bandwidth_idx"), stored);
-        settings->endGroup();
+        QVERIFY(TestSupport::storeBandwidthIndex(stored));
         _calib->setBandwidthIdx(7);
         QSignalSpy changed(_calib, &SJNXCalibration::signalChangedBandwidthIdx);
         TestSupport::LogCapture log;

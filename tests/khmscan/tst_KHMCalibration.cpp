@@ -6,6 +6,7 @@
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/cal/KHMCalibData.h"
 #include "support/DeviceManagersSetup.h"
+#include "support/BandwidthIndexRows.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 
@@ -142,35 +143,13 @@ private slots:
         QCOMPARE(levels(points), levels(before));
     }
 
-    // The index travels as one byte: a stored one outside it must not wrap
-    // into a listed bandwidth, it is refused with one warning.
-    void bandwidthIndexFromTheProfile_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("expected");
-        QTest::addColumn<int>("warned");
-        QTest::newRow("index") << "2" << 2 << 0;
-        QTest::newRow("missing") << QString() << 0 << 0;
-        QTest::newRow("not a number") << "wide" << 0 << 0;
-        QTest::newRow("255") << "255" << 255 << 0;
-        QTest::newRow("257") << "257" << 0 << 1;
-        QTest::newRow("258") << "258" << 0 << 1;
-        QTest::newRow("300") << "300" << 0 << 1;
-        QTest::newRow("-1") << "-1" << 0 << 1;
-    }
+    void bandwidthIndexFromTheProfile_data() { TestSupport::bandwidthIndexRows(); }
     void bandwidthIndexFromTheProfile()
     {
         QFETCH(QString, stored);
         QFETCH(int, expected);
         QFETCH(int, warned);
-        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-        QVERIFY(settings);
-        settings->beginGroup(QStringLiteral("Calibration"));
-        if (stored.isNull())
-            settings->remove(QStringLiteral("bandwidth_idx"));
-        else
-            settings->setValue(QStringLiteral("bandwidth_idx"), stored);
-        settings->endGroup();
+        QVERIFY(TestSupport::storeBandwidthIndex(stored));
         TestSupport::LogCapture log;
         calib()->restoreSettings();
         QCOMPARE(int(calib()->getBandwidthIdx()), expected);

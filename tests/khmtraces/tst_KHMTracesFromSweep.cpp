@@ -78,6 +78,18 @@ QByteArray dataLines(const QVector<KHMScanPoint>& points)
     return text;
 }
 
+// The header of range FIRST's default sweep: its limits, 1000 points and
+// the bandwidth of index 0.
+QByteArray firstRangeHeader()
+{
+    return QByteArray("!Start (Hz):      24000000.000000\n"
+                      "!Stop (Hz):       1000000000.000000\n"
+                      "!Points:          1000\n"
+                      "!Bandwidth (Hz):  10000\n"
+                      "!Data:\n"
+                      "# Hz S RI R 0\n");
+}
+
 bool isIdle()
 {
     return ds()->isPaused() && CommandQueue::instance()->isEmpty();
@@ -156,13 +168,7 @@ private slots:
         QCOMPARE(points.size(), 1000);
         const QString path = _dir->filePath("sweep.s1p");
         QVERIFY(traces()->saveTraceFile(path, EKHMRangeNo::FIRST));
-        QCOMPARE(readAll(path), QByteArray("!Start (Hz):      24000000.000000\n"
-                                           "!Stop (Hz):       1000000000.000000\n"
-                                           "!Points:          1000\n"
-                                           "!Bandwidth (Hz):  10000\n"
-                                           "!Data:\n"
-                                           "# Hz S RI R 0\n")
-                                     + dataLines(points));
+        QCOMPARE(readAll(path), firstRangeHeader() + dataLines(points));
         QCOMPARE(traces()->getTracesStore()->getTracesCount(), 0);
 
         QByteArray crlf = readAll(path);
@@ -193,13 +199,7 @@ private slots:
         ds()->getRangeSliced(EKHMRangeNo::FIRST)->setBWIndex(1);
         const QString path = _dir->filePath("edited.s1p");
         QVERIFY(traces()->saveTraceFile(path, EKHMRangeNo::FIRST));
-        QCOMPARE(readAll(path), QByteArray("!Start (Hz):      24000000.000000\n"
-                                           "!Stop (Hz):       1000000000.000000\n"
-                                           "!Points:          1000\n"
-                                           "!Bandwidth (Hz):  10000\n"
-                                           "!Data:\n"
-                                           "# Hz S RI R 0\n")
-                                     + dataLines(points));
+        QCOMPARE(readAll(path), firstRangeHeader() + dataLines(points));
     }
 
     // A memory trace copies the range's points; a holder snapshots the

@@ -30,6 +30,7 @@
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeWbqCalibSlots.h"
 #include "support/FakeWbqSweep.h"
+#include "support/BandwidthIndexRows.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
@@ -915,37 +916,26 @@ private slots:
 
     // --- the profile ---
 
-    void bandwidthIndexFromTheProfile_data()
-    {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("index") << "3" << 3;
-        QTest::newRow("missing") << QString() << 0;
-        QTest::newRow("not a number") << "wide" << 0;
-        QTest::newRow("too large for a byte") << "300" << 0;
-        QTest::newRow("negative") << "-1" << 0;
-    }
+    void bandwidthIndexFromTheProfile_data() { TestSupport::bandwidthIndexRows(); }
     void bandwidthIndexFromTheProfile()
     {
         QFETCH(QString, stored);
         QFETCH(int, expected);
-        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
-        QVERIFY(settings);
-        settings->beginGroup(QStringLiteral("Calibration"));
-        if (stored.isNull())
-            settings->remove(QStringLiteral("bandwidth_idx"));
-        else
-            settings->setValue(QStringLiteral("bandwidth_idx"), stored);
-        settings->endGroup();
+        QFETCH(int, warned);
+        QVERIFY(TestSupport::storeBandwidthIndex(stored));
         calib()->setBandwidthIdx(7);
         QSignalSpy changed(calib(), &SWBQCalibration::signalChangedBandwidthIdx);
+        TestSupport::LogCapture log;
         calib()->restoreSettings();
         QCOMPARE(int(calib()->getBandwidthIdx()), expected);
         QCOMPARE(int(calib()->getCalibData()->getBandwidthIdx()), expected);
         QCOMPARE(changed.size(), 1);
+        QCOMPARE(log.count(QStringLiteral("SWBQCalibration >> bandwidth_idx out of range in settings: ") + stored),
+                 warned);
 
         calib()->setBandwidthIdx(5);
         calib()->saveSettings();
+        ZCore::ZSettings* settings = ZCore::MSettings::instance()->settings();
         settings->beginGroup(QStringLiteral("Calibration"));
         QCOMPARE(settings->value(QStringLiteral("bandwidth_idx"), -1), 5);
         settings->endGroup();

@@ -60,6 +60,16 @@ const TDefaultRange kDefaultRanges[SKHMDataScan::RANGES_COUNT] = {
     {7500000000ULL, 9000000000ULL},
 };
 
+// The keys of range i as a new profile has them.
+void writeDefaultRange(ZCore::ZSettings& settings, int i)
+{
+    settings.setValue(kStartHz, kDefaultRanges[i].start_hz);
+    settings.setValue(kStopHz, kDefaultRanges[i].stop_hz);
+    settings.setValue(kBWIndex, quint16(0));
+    settings.setValue(kScanMode, quint16(0));
+    settings.setValue(kRFIIndex, quint16(1));
+}
+
 QString scanGroup()
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
@@ -303,6 +313,10 @@ void SKHMDataScan::slotClearBuffersData(ZData::KHM::EKHMRangeNo range_no)
     if (!acc)
         return;
     acc->clear();
+    // A reply still on its way belongs to the pass just cleared (another
+    // start, stop or point count): it is dropped and its slice asked again.
+    if (range_no == _asked_range)
+        sliceRequest().dropExpected();
     if (range_no == EKHMRangeNo::FIRST)
         clearDataScanProcessorData();
     emit signalClearedBuffersData(range_no);
@@ -401,12 +415,6 @@ quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
     return _bandwidth[size_t(range.getRangeNo()) % _bandwidth.size()].indexToSend(range.getBWIndex(), listed);
 }
 
-DS::KHMPassLayout SKHMDataScan::layoutOf(const KHMRangeSliced& range)
-{
-    return DS::KHMPassLayout{range.getStart().hz(), range.getStop().hz(), range.getPointsCount(),
-                             bandwidthIdxToSend(range)};
-}
-
 void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
 {
     sliceRequest().clearQueued();
@@ -420,7 +428,8 @@ void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
     quint64 stop_hz = 0;
     quint16 count = 0;
     range->nextSlice(start_hz, stop_hz, count);
-    _asked_layout = layoutOf(*range);
+    _asked_layout = DS::KHMPassLayout{range->getStart().hz(), range->getStop().hz(), range->getPointsCount(),
+                                      bandwidthIdxToSend(*range)};
     const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
         start_hz, stop_hz, count, _asked_layout.bw_index, range->getScanMode(), range->getRFIIndex());
     _asked_range = _current_range;
@@ -458,17 +467,11 @@ void SKHMDataScan::processScanReply(const TDeviceReply& reply)
         qInfo().noquote() << tag() << ">> enqueued redundant request scan; reverting to last point index";
         return;
     }
-    if (_asked_layout != layoutOf(*range)) {
-        // The range was edited while the slice was out, and emptied: its
-        // new pass starts at its new first slice, not with a stray old one.
-        qInfo().noquote() << tag() << ">> dropping a slice asked before its range was edited";
-    } else {
-        const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
-        acc->takeLayout(_asked_layout);
-        acc->addSlice(_slice_points, _asked_start, quint16(n));
-        emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
-        processRangeSlice(_asked_range);
-    }
+    const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
+    acc->takeLayout(_asked_layout);
+    acc->addSlice(_slice_points, _asked_start, quint16(n));
+    emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
+    processRangeSlice(_asked_range);
     if (_range_switch_pending) {
         _range_switch_pending = false;
         // A range that lost its views (or the ranges count) since is passed
@@ -720,11 +723,7 @@ void SKHMDataScan::generateDefaultSettings()
     settings->beginWriteArray(kRanges);
     for (int i = 0; i < RANGES_COUNT; ++i) {
         settings->setArrayIndex(unsigned(i));
-        settings->setValue(kStartHz, kDefaultRanges[i].start_hz);
-        settings->setValue(kStopHz, kDefaultRanges[i].stop_hz);
-        settings->setValue(kBWIndex, quint16(0));
-        settings->setValue(kScanMode, quint16(0));
-        settings->setValue(kRFIIndex, quint16(1));
+        writeDefaultRange(*settings, i);
         if (KHMRangeSliced* range = getRangeSliced(EKHMRangeNo(i)))
             range->generateDefaultSettings(*settings);
     }
@@ -793,11 +792,7 @@ void SKHMDataScan::restoreSettings()
                                     .arg(_accumulators.size());
         ZCore::ZSettings defaults;
         for (int i = ranges_settings_count; i < _accumulators.size() && i < RANGES_COUNT; ++i) {
-            defaults.setValue(kStartHz, kDefaultRanges[i].start_hz);
-            defaults.setValue(kStopHz, kDefaultRanges[i].stop_hz);
-            defaults.setValue(kBWIndex, quint16(0));
-            defaults.setValue(kScanMode, quint16(0));
-            defaults.setValue(kRFIIndex, quint16(1));
+            writeDefaultRange(defaults, i);
             _accumulators.at(i)->getRangeSliced()->restoreSettings(defaults);
         }
     }

@@ -198,8 +198,6 @@ private:
     // RF-input indexes the device does not list become 0.
     void checkRFInputIndexes();
     quint8 bandwidthIdxToSend(const DS::KHMRangeSliced& range);
-    // What a slice of the range is asked under now.
-    DS::KHMPassLayout layoutOf(const DS::KHMRangeSliced& range);
     void disconnectAll();
     DS::KHMDataScanAccumulator* accumulator(EKHMRangeNo range_no) const;
     // Whether the rotation sweeps the range, and the range it sweeps next.

@@ -101,10 +101,11 @@ WBQTraceData* WBQTracesFormatter::loadTrace(const QString& path)
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     WBQTraceData* trace = format_strat->read(&file);
     // The file is outside input: a text without points, or with more than a
-    // sweep can hold, is no trace.
-    if (!trace || trace->getPoints() <= 0) {
+    // sweep can hold, is no trace. Its texts count no points ahead: a file
+    // holds what its lines give.
+    const int held = trace ? trace->getPoints() : 0;
+    if (!ZData::TrM::TraceFileAccess::holdsAllPoints(*this, held, held, path)) {
         delete trace;
-        report(qtTrId("ql_err_trace_no_points").arg(path));
         return nullptr;
     }
     if (trace->getPoints() > int(maxScanPoints)) {
