@@ -125,10 +125,17 @@ int AppInitializer::run(int& argc, char** argv)
     ZCore::MLocalization::instance()->loadDefaultLanguage();
     Controller::Shared::PCShSettings::applyStoredTheme(ZData::EDeviceClasses::DEFAULT);
     initMainWindow();
+    // The splash's messages let events through: until the default class is
+    // loaded the window takes no input, so that nothing the user does (a
+    // connect, say) finds the start half done.
+    if (_main_window)
+        _main_window->setEnabled(false);
     initControllers();
 
     showSplashMessage(QStringLiteral("Setting default application preset..."), true);
     ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+    if (_main_window)
+        _main_window->setEnabled(true);
 
     Updater::AppUpdater* updater = Updater::AppUpdater::instance();
     updater->setLaunchOptions(_launch_options.get());

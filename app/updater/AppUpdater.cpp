@@ -58,6 +58,11 @@ AppUpdater::~AppUpdater()
     }
 }
 
+void AppUpdater::endFetchersAtExit()
+{
+    qDeleteAll(instance()->findChildren<ZData::SM::NetworkFileFetcher*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 QString AppUpdater::tag() const
 {
     static const QString the_tag = QStringLiteral("AppUpdater");
@@ -137,6 +142,10 @@ bool AppUpdater::init()
     slotRetranslate();
     connect(ZCore::MLocalization::instance(), &ZCore::MLocalization::signalLoadedLang, this,
             &AppUpdater::slotRetranslate, Qt::UniqueConnection);
+    // Fetchers (released ones too, whose deferred deletion no loop may run)
+    // end with their network threads while the application object stands.
+    qRemovePostRoutine(&AppUpdater::endFetchersAtExit);
+    qAddPostRoutine(&AppUpdater::endFetchersAtExit);
     fetchManifest();
     return true;
 }
@@ -201,7 +210,7 @@ void AppUpdater::releaseFetcher(QPointer<ZData::SM::NetworkFileFetcher>& fetcher
 void AppUpdater::fetchManifest()
 {
     qDebug().noquote() << tag() << ">> ZApp::Updater::AppUpdater::fetchManifest..";
-    _manifest_fetcher = new ZData::SM::NetworkFileFetcher;
+    _manifest_fetcher = new ZData::SM::NetworkFileFetcher(this);
     _manifest_fetcher->setUseTimeout(true);
     _manifest_fetcher->setMaxSize(MAX_MANIFEST_SIZE);
     connect(_manifest_fetcher, &ZData::SM::NetworkFileFetcher::signalFailed, this,
@@ -339,7 +348,7 @@ void AppUpdater::fetchAppInstaller()
         return;
     }
     releaseFetcher(_installer_fetcher);
-    _installer_fetcher = new ZData::SM::NetworkFileFetcher;
+    _installer_fetcher = new ZData::SM::NetworkFileFetcher(this);
     _installer_fetcher->setUseTimeout(true);
     _installer_fetcher->setMaxSize(MAX_INSTALLER_SIZE);
     connect(_installer_fetcher, &ZData::SM::NetworkFileFetcher::signalProgress, this,

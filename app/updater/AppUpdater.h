@@ -97,6 +97,8 @@ private:
     ~AppUpdater() override;
 
     static InstallerRunner platformRunner();
+    // A post routine, run as the application object is destroyed.
+    static void endFetchersAtExit();
     bool installerMatches() const;
     void finishForInstaller();
     void reportInstallerFailure();

@@ -45,6 +45,11 @@ MServer::MServer() {}
 
 MServer::~MServer() {}
 
+void MServer::endNetworkAtExit()
+{
+    delete instance()->_network_manager;
+}
+
 QString MServer::tag() const
 {
     static const QString the_tag = QStringLiteral("MServer");
@@ -63,9 +68,11 @@ bool MServer::init()
     applyLaunchOptions();
     initUrls();
     if (!_network_manager) {
-        // Goes with the application object: its network thread must end
-        // before the TLS library is torn down at exit.
-        _network_manager = new QNetworkAccessManager(QCoreApplication::instance());
+        _network_manager = new QNetworkAccessManager(this);
+        // Ended while the application object still stands: its network
+        // thread must not deliver a timer to an application being destroyed.
+        qRemovePostRoutine(&MServer::endNetworkAtExit);
+        qAddPostRoutine(&MServer::endNetworkAtExit);
         connect(_network_manager, &QNetworkAccessManager::sslErrors, this, &MServer::slotProcessSslErrors);
     }
     connect(MDevice::instance(), &MDevice::signalExternalPrepareProcessData, this, &MServer::slotPrepareProcessData,

@@ -114,6 +114,8 @@ private:
     // (or its error) belongs to a request nobody waits for any more.
     bool isSupersededUpdate(int request_command, quint64 serial) const;
 
+    // A post routine: the manager and its thread end before the application object.
+    static void endNetworkAtExit();
     static void addField(QUrlQuery& query, const QString& name, const QString& value);
     // The most a reply to the request may bring: a firmware image of the
     // largest plausible size, or a few MiB for anything else.

@@ -247,6 +247,41 @@ private slots:
         }
     }
 
+    void unframedWindowLeavesRoomForItsFrame_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("larger than the screen") << QRect(available.topLeft(), available.size() + QSize(40, 40)) << true;
+        QTest::newRow("at the screen's top left") << QRect(available.topLeft(), QSize(300, 200)) << false;
+    }
+    // Fitted before it is first shown, as the main window is: its normal
+    // geometry must leave room for a title bar and borders, or un-maximising
+    // puts the title bar above the screen.
+    void unframedWindowLeavesRoomForItsFrame()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(bool, maximised);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect room = available.marginsRemoved(UI::typicalFrameMargins());
+        QWidget window;
+        window.setMinimumSize(100, 100);
+        window.setGeometry(geometry);
+        UI::fitWindowIntoScreen(&window);
+        QCOMPARE(window.isMaximized(), maximised);
+        QVERIFY2(room.contains(window.normalGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.normalGeometry().x())
+                                .arg(window.normalGeometry().y())
+                                .arg(window.normalGeometry().width())
+                                .arg(window.normalGeometry().height())));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showNormal();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), TestSupport::EVENT_WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), TestSupport::EVENT_WAIT_MS);
+    }
+
     void dialogDeletedWhenFinished()
     {
         QPointer<QDialog> dialog = new QDialog;

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -323,6 +325,25 @@ private slots:
                                       .arg(dimmed);
             QVERIFY2(dimmed >= least && dimmed <= enabled / 1.5, qPrintable(where));
         }
+
+        // An unchecked check box's square reads as a control: its outline
+        // stands out from the window (3:1 in the dark theme; Fusion's own in
+        // the light one).
+        QCheckBox box(QStringLiteral("box"), _window->ui()->nav_bar_menu->currentWidget());
+        box.show();
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect square = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        const QImage drawn = box.grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const QColor window_colour = box.palette().color(QPalette::Window);
+        double outline = 1.0;
+        for (int y = int(square.top() * ratio); y <= int(square.bottom() * ratio) && y < drawn.height(); ++y) {
+            for (int x = int(square.left() * ratio); x <= int(square.right() * ratio) && x < drawn.width(); ++x)
+                outline = qMax(outline, contrast(drawn.pixelColor(x, y), window_colour));
+        }
+        const double least_outline = theme == 1 ? 3.0 : 1.5;
+        QVERIFY2(outline >= least_outline, qPrintable(QStringLiteral("check box square at %1:1").arg(outline)));
     }
 
     // The page's button opens its one log window, not modal, holding the

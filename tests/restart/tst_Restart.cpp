@@ -683,6 +683,23 @@ private slots:
     // quit and restart, and the application writes it again at its next
     // exit. The calibration the first run measures on the fake's standards
     // is saved by itself and taken up again by every later start.
+    // A connect at the first moment the window takes one: the start is done
+    // by then, so no box, no failed soft assertion, and the instrument sweeps.
+    void connectAsSoonAsTheWindowShows()
+    {
+        const FakeGuard fake = startDrivenHome(QStringLiteral("wbq"));
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_EARLY"), QStringLiteral("1"));
+        const TestSupport::TempAppHome::TRun start = _home->run({}, "app_driver: ");
+        QVERIFY2(start.started, qPrintable(start.error));
+        QVERIFY2(start.ended && !start.asked && start.code() == 0,
+                 qPrintable(QStringLiteral("exit %1:\n%2").arg(start.exit_code).arg(QString::fromUtf8(start.err.right(4000)))));
+        QVERIFY2(!start.err.contains("CRITICAL"), start.err.right(4000).constData());
+        QVERIFY2(!start.err.contains("Z_ASSERT"), start.err.right(4000).constData());
+        QVERIFY2(start.out.contains("screenshot "), start.err.right(4000).constData());
+        QVERIFY2(!start.out.contains("connect taken before the default class was loaded"), start.out.constData());
+    }
+
     void jnxStateSurvivesRestarts()
     {
         const FakeGuard fake = startDrivenHome(QStringLiteral("jnx"));

@@ -18,7 +18,11 @@
 // (such as a calibration page's standards, whose buttons stay disabled
 // while one is measured); the run goes on once the last one is enabled
 // again. Before the screenshot it also prints the status bar's texts
-// ("status <text> | <text> ...").
+// ("status <text> | <text> ..."). TESSALY_DRIVER_EARLY=1 connects at the
+// first turn of the loop at which the window's connect button takes a
+// click, however early in the start that is, instead of waiting for the
+// default class, and prints "connect taken before the default class was
+// loaded" when the start had not finished by then.
 
 #include "app/AppInitializer.h"
 #include "charts/abstract/AChartView.h"
@@ -256,8 +260,19 @@ void whenStarted()
     MainWindow* window = ZApp::AppInitializer::instance()->mainWindow();
     // Asked by class first: the preset of no class is a soft assertion.
     const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
-    if (!window || configurator->activeDeviceClass() == ZData::EDeviceClasses(-1)
-        || configurator->activePreset() == nullptr) {
+    const bool class_loaded
+        = configurator->activeDeviceClass() != ZData::EDeviceClasses(-1) && configurator->activePreset() != nullptr;
+    if (qEnvironmentVariableIntValue("TESSALY_DRIVER_EARLY") == 1) {
+        // As a user clicking again and again from the moment the window shows.
+        if (!window || !window->isVisible() || !window->ui()->b_connect_device->isEnabled()) {
+            QTimer::singleShot(0, whenStarted);
+            return;
+        }
+        if (!class_loaded)
+            std::printf("connect taken before the default class was loaded\n");
+        return connectToBridge(window);
+    }
+    if (!window || !class_loaded) {
         QTimer::singleShot(POLL_MS, whenStarted);
         return;
     }

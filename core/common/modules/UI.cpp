@@ -212,9 +212,11 @@ void fitWindowIntoScreen(QWidget* window)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    // What the window system puts around the window; nothing before the
-    // window was first shown.
-    const QRect frame = window->frameGeometry();
+    // What the window system puts around the window; until it has framed
+    // the window, what it typically will.
+    const QRect known_frame = window->frameGeometry();
+    const QRect frame = known_frame != window->geometry() ? known_frame
+                                                          : window->geometry().marginsAdded(typicalFrameMargins());
     const QPoint inset = window->geometry().topLeft() - frame.topLeft();
     const QSize room = (available.size() - (frame.size() - window->size())).expandedTo(QSize(0, 0));
     window->setMinimumSize(window->minimumSize().boundedTo(room));
@@ -230,8 +232,17 @@ void fitWindowIntoScreen(QWidget* window)
     }
     const QPoint inside(qBound(available.left(), frame.left(), available.right() - frame.width() + 1),
                         qBound(available.top(), frame.top(), available.bottom() - frame.height() + 1));
-    if (inside != frame.topLeft())
-        window->move(inside);
+    if (inside == frame.topLeft())
+        return;
+    if (known_frame != window->geometry())
+        window->move(inside); // a framed window's position is its frame's
+    else
+        window->setGeometry(QRect(inside + inset, window->size()));
+}
+
+QMargins typicalFrameMargins()
+{
+    return QMargins(4, 32, 4, 4);
 }
 
 void showTemporarily(QWidget* widget, int ms)

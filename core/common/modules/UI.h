@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QMargins>
 #include <QPalette>
 #include <QPixmap>
 #include <QSize>
@@ -63,8 +64,14 @@ void tryToFixWidgetScreenPos(QWidget* widget);
 // Keeps a top-level window inside the available geometry of its screen (the
 // primary screen when it lies on none), frame included: a window that fits
 // keeps its size and is moved in; one that does not is maximised, and its
-// minimum size bounded by that room so that it can be.
+// minimum size bounded by that room so that it can be. Before the window
+// system has framed the window, a typical frame is assumed, so that the
+// normal geometry left behind a maximised window keeps its title bar on the
+// screen.
 void fitWindowIntoScreen(QWidget* window);
+// What fitWindowIntoScreen assumes a window system puts around a window it
+// has not framed yet: a title bar and thin borders, generous at scale 1.
+QMargins typicalFrameMargins();
 // Shows the widget and hides it again after ms milliseconds.
 void showTemporarily(QWidget* widget, int ms);
 // Shows the dialog; when it finishes the connection is dropped and the

@@ -5,6 +5,7 @@
 #include "core/managers/TCommandHeader.h"
 #include "core/managers/TLinkTiming.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace ZData {
@@ -40,6 +41,13 @@ TcpLink::~TcpLink()
     _transport.close();
 }
 
+void TcpLink::endNetworkAtExit()
+{
+    TcpLink* link = instance();
+    link->_transport.disconnect(link);
+    link->_transport.releaseNetwork();
+}
+
 QString TcpLink::tag() const
 {
     return QStringLiteral("TcpLink[%1]").arg(_config.name);
@@ -51,6 +59,10 @@ bool TcpLink::init()
         return true;
     _transport.setParent(this);
     _transport.init();
+    // The transport's network thread ends while the application object
+    // still stands; this singleton itself outlives it.
+    qRemovePostRoutine(&TcpLink::endNetworkAtExit);
+    qAddPostRoutine(&TcpLink::endNetworkAtExit);
     connect(&_transport, &Transport::TCPTransport::signalDataReady, this, &TcpLink::slotTransportDataReady);
     connect(&_transport, &Transport::TCPTransport::signalOpening, this, &TcpLink::signalOpening);
     connect(&_transport, &Transport::TCPTransport::signalOpened, this,

@@ -58,6 +58,8 @@ private:
     TcpLink();
     ~TcpLink() override;
 
+    // A post routine, run as the application object is destroyed.
+    static void endNetworkAtExit();
     void finishOpen();
     void loseConnection(const QString& error);
     void deliverPending();

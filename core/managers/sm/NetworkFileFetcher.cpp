@@ -15,11 +15,15 @@
 namespace ZData {
 namespace SM {
 
-NetworkFileFetcher::NetworkFileFetcher() : _net_manager(new QNetworkAccessManager) {}
+NetworkFileFetcher::NetworkFileFetcher(QObject* parent)
+    : QObject(parent)
+    , _net_manager(new QNetworkAccessManager(this))
+{
+}
 
 NetworkFileFetcher::~NetworkFileFetcher()
 {
-    delete _net_manager;
+    delete _net_manager; // its replies write into _file
     _file.close();
 }
 

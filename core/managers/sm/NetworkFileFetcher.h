@@ -30,7 +30,7 @@ public:
     // application reads whole.
     static constexpr qint64 DEFAULT_MAX_SIZE = 4 * 1024 * 1024;
 
-    NetworkFileFetcher();
+    explicit NetworkFileFetcher(QObject* parent = nullptr);
     ~NetworkFileFetcher() override;
 
     QString tag() const override;

@@ -1,5 +1,7 @@
 #include "PCShSettings.h"
 
+#include "ui/controllers/shared/DarkThemeStyle.h"
+
 #include "ui_MainWindow.h"
 
 #include "core/common/ESettingsGroups.h"
@@ -128,7 +130,7 @@ void applyTheme(int index)
         qApp->setStyleSheet(QString());
     } else if (index == 1) {
         const QPalette palette = darkPalette();
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new DarkThemeStyle);
         QApplication::setPalette(palette);
         qApp->setStyleSheet(QString());
         qApp->setStyleSheet(QString::fromLatin1(DARK_STYLE_SHEET));

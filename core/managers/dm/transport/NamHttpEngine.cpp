@@ -41,6 +41,12 @@ void NamHttpEngine::init()
     _manager = new QNetworkAccessManager(this);
 }
 
+void NamHttpEngine::release()
+{
+    delete _manager;
+    _manager = nullptr;
+}
+
 QNetworkRequest NamHttpEngine::buildRequest() const
 {
     QNetworkRequest request;

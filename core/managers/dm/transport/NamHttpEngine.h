@@ -39,6 +39,8 @@ public:
     // A fresh manager; the one before, and its replies, are deleted.
     void init();
     bool hasManager() const { return _manager != nullptr; }
+    // Deletes the manager (its network thread ends); init() makes a new one.
+    void release();
 
     // False when there is no manager to send with.
     bool send(const QByteArray& payload);

@@ -342,6 +342,12 @@ void TCPTransport::close()
     emit signalClosed();
 }
 
+void TCPTransport::releaseNetwork()
+{
+    close();
+    _nam->release();
+}
+
 void TCPTransport::dropRequests()
 {
     _raw->dropRequests();

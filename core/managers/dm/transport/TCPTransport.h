@@ -62,6 +62,8 @@ public:
     TTransportConfig config() const override;
     void open() override;
     void close() override;
+    // Closes and ends the HTTP engine's network thread; init() starts it again.
+    void releaseNetwork();
     bool isOpen() const override;
     qint64 write(const QByteArray& payload) override;
     QByteArray readAll() override;
