@@ -3,9 +3,12 @@
 // Properties:
 // - a read gives no trace, or a trace of a count of at most 100,000 points
 //   holding no more points than its count, with finite values;
-// - a trace written reads back as the trace written: its points, counted
-//   as many, the same bandwidth and frequencies, values to the 6 decimals
-//   of the text.
+// - a trace written reads back as the trace written: its points, as many
+//   as its header counts, the same bandwidth and frequencies, values to
+//   the 6 decimals of the text;
+// - lines that hold no point (blank, comment, not finite, overlong, too
+//   few numbers) put between the written point lines change nothing: they
+//   are no points, and never crowd out one.
 
 #include "FuzzSupport.h"
 #include "core/services/JNX/trm/JNXTraceData.h"
@@ -70,6 +73,27 @@ bool sameTrace(const JNXTraceData& a, const JNXTraceData& b)
     return true;
 }
 
+// The written text with a line that holds no point before each point line
+// and at its end; which one goes where varies with the seed.
+QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed)
+{
+    static const QByteArray kinds[] = {"", " \t", "! note", "nan\tnan\tnan", "1000000\tinf\t0.5",
+                                       "-1000000\t0.5\t0.5", "1000000\t0.5", "1000000,0.5,0.25", "abc def ghi"};
+    constexpr int kHeaderLines = 6;
+    const QList<QByteArray> lines = written.split('\n');
+    QByteArray padded;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == kHeaderLines)
+            padded += QByteArray(9000, '1') + '\n';
+        else if (i > kHeaderLines)
+            padded += kinds[(seed + size_t(i)) % (sizeof(kinds) / sizeof(kinds[0]))] + '\n';
+        padded += lines.at(i);
+        if (i + 1 < lines.size())
+            padded += '\n';
+    }
+    return padded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -93,6 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkTrace(*again);
     if (!sameTrace(*trace, *again)) {
         std::fprintf(stderr, "written:\n%s\n", written.constData());
+        FUZZ_CHECK(false);
+    }
+
+    const QByteArray padded = withLinesOfNoPoint(written, size);
+    const std::unique_ptr<JNXTraceData> padded_trace = readText(format, padded);
+    FUZZ_CHECK(padded_trace != nullptr);
+    checkTrace(*padded_trace);
+    if (!sameTrace(*again, *padded_trace)) {
+        std::fprintf(stderr, "padded:\n%s\n", padded.left(4096).constData());
         FUZZ_CHECK(false);
     }
     return 0;

@@ -2,10 +2,14 @@
 //
 // Properties:
 // - a read either refuses the text or gives a trace of no more points than
-//   the count of its header, never more than 65535 points;
-// - a trace written reads back with the same count and bandwidth, each
-//   frequency as its whole hertz read back in single precision, and each
-//   level to the 6 decimals of the text.
+//   the count of its header, never more than 65535 points, each of a
+//   finite frequency and level;
+// - a trace written reads back with as many points as its header counts,
+//   the same bandwidth, each frequency as its whole hertz read back in
+//   single precision, and each level to the 6 decimals of the text;
+// - lines that hold no point (blank, comment, not finite, overlong, one
+//   number, commas for tabs) put between the written data lines change
+//   nothing: they are no points, and never crowd out one.
 
 #include "FuzzSupport.h"
 #include "core/services/khm/trm/KHMTraceData.h"
@@ -62,6 +66,33 @@ bool sameLevel(float written, float read)
     return std::fabs(double(written) - double(read)) <= limit;
 }
 
+// The written text with a line that holds no point before each data line
+// and at its end; which one goes where varies with the seed.
+QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed)
+{
+    static const QByteArray kinds[] = {"", " \t", "! note", "nan\tnan\t", "24000000\tinf\t", "inf\t-1\t",
+                                       "-24000000\t-1\t", "24000000", "24000000,-87.250000,", "abc def"};
+    constexpr int kHeaderLines = 6;
+    const QList<QByteArray> lines = written.split('\n');
+    QByteArray padded;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == kHeaderLines)
+            padded += QByteArray(9000, '1') + '\n';
+        else if (i > kHeaderLines)
+            padded += kinds[(seed + size_t(i)) % (sizeof(kinds) / sizeof(kinds[0]))] + '\n';
+        padded += lines.at(i);
+        if (i + 1 < lines.size())
+            padded += '\n';
+    }
+    return padded;
+}
+
+void checkPoints(KHMTraceData& trace)
+{
+    for (const KHMScanPoint& point : trace.getPoints())
+        FUZZ_CHECK(std::isfinite(point.frequency) && std::isfinite(point.level));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -79,11 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int count = trace->getPointsCount();
     FUZZ_CHECK(count >= 0 && count <= trace->getCountedPoints());
     FUZZ_CHECK(trace->getCountedPoints() <= KHMTracesFormatStratS11Text::MAX_POINTS);
+    checkPoints(*trace);
 
     const QByteArray written = writeText(*trace);
     const std::unique_ptr<KHMTraceData> again = readText(written);
     FUZZ_CHECK(again != nullptr);
     FUZZ_CHECK(again->getPointsCount() == count);
+    FUZZ_CHECK(again->getCountedPoints() == count);
     FUZZ_CHECK(again->getBandwidthHz() == qMax(trace->getBandwidthHz(), 0));
     const QVector<KHMScanPoint>& a = trace->getPoints();
     const QVector<KHMScanPoint>& b = again->getPoints();
@@ -93,6 +126,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "point %d: (%.9g MHz, %.9g) read back as (%.9g MHz, %.9g)\n%s\n", i,
                          double(a.at(i).frequency), double(a.at(i).level), double(b.at(i).frequency),
                          double(b.at(i).level), written.constData());
+            FUZZ_CHECK(false);
+        }
+    }
+
+    const QByteArray padded = withLinesOfNoPoint(written, size);
+    const std::unique_ptr<KHMTraceData> padded_trace = readText(padded);
+    FUZZ_CHECK(padded_trace != nullptr);
+    FUZZ_CHECK(padded_trace->getCountedPoints() == count && padded_trace->getPointsCount() == count);
+    FUZZ_CHECK(padded_trace->getBandwidthHz() == again->getBandwidthHz());
+    const QVector<KHMScanPoint>& c = padded_trace->getPoints();
+    for (int i = 0; i < count; ++i) {
+        if (!(c.at(i).frequency == b.at(i).frequency) || !(c.at(i).level == b.at(i).level)) {
+            std::fprintf(stderr, "point %d: (%.9g MHz, %.9g) read among lines of no point as (%.9g MHz, %.9g)\n",
+                         i, double(b.at(i).frequency), double(b.at(i).level), double(c.at(i).frequency),
+                         double(c.at(i).level));
             FUZZ_CHECK(false);
         }
     }

@@ -699,6 +699,14 @@ A trace file holds at most %2 bytes.</source>
         <translation>trace file is too large: %1.
 A trace file holds at most %2 bytes.</translation>
     </message>
+    <message id="ql_err_trace_header_damaged">
+        <source>trace file header is damaged: %1.
+Its start and stop must be numbers and its points count from 0 to %2.
+Please, check the file and try again.</source>
+        <translation>trace file header is damaged: %1.
+Its start and stop must be numbers and its points count from 0 to %2.
+Please, check the file and try again.</translation>
+    </message>
     <message id="ql_err_trace_no_points">
         <source>no trace points found in file: %1.
 Please, check the file and try again.</source>

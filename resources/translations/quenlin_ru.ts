@@ -699,6 +699,14 @@ A trace file holds at most %2 bytes.</source>
         <translation>файл трассы слишком велик: %1.
 Файл трассы занимает не более %2 байт.</translation>
     </message>
+    <message id="ql_err_trace_header_damaged">
+        <source>trace file header is damaged: %1.
+Its start and stop must be numbers and its points count from 0 to %2.
+Please, check the file and try again.</source>
+        <translation>заголовок файла трассы повреждён: %1.
+Начало и конец должны быть числами, а число точек — от 0 до %2.
+Пожалуйста, проверьте файл и попробуйте снова.</translation>
+    </message>
     <message id="ql_err_trace_no_points">
         <source>no trace points found in file: %1.
 Please, check the file and try again.</source>

@@ -169,23 +169,76 @@ private slots:
         }
     }
 
-    // Lenient fields: those missing or unreadable in a line read as 0. The
-    // lines missing at the end are no points: the trace holds fewer than
-    // its count, which the formatter refuses.
-    void shortFileHoldsOnlyItsLines()
+    // A line missing a number, or with one unreadable, is no point; nor are
+    // the lines missing at the end: the trace holds fewer than its count,
+    // which the formatter refuses.
+    void shortFileHoldsOnlyItsPoints()
     {
         const std::unique_ptr<JNXTraceData> trace =
             read(header("5") + "1000000\t0.5\t0.25\n1250000 -0.5\n1500000\tx\t0.125\n");
         QVERIFY(trace);
         QCOMPARE(trace->getPointsCount(), 5);
-        const QVector<TScanPoint> expected = {point(1000000, 0.5f, 0.25f), point(1250000, -0.5f, 0.0f),
-                                              point(1500000, 0.0f, 0.125f)};
-        QCOMPARE(trace->getPoints().size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(trace->getPoints().at(i).frequency, expected.at(i).frequency);
-            QCOMPARE(trace->getPoints().at(i).value, expected.at(i).value);
-        }
+        QCOMPARE(trace->getPoints().size(), 1);
+        QCOMPARE(trace->getPoints().at(0).frequency, quint64(1000000));
+        QCOMPARE(trace->getPoints().at(0).value, point(1000000, 0.5f, 0.25f).value);
         QCOMPARE(trace->getBandwidthHz(), quint32(100));
+    }
+
+    // A line that holds no point between the two points of a two-point
+    // text is passed over: both points are read, nothing at 0 Hz, and the
+    // last one is not crowded out.
+    void linesThatHoldNoPoint_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("blank") << QByteArray("");
+        QTest::newRow("blanks") << QByteArray(" \t ");
+        QTest::newRow("comment") << QByteArray("! measured on the roof");
+        QTest::newRow("nan values") << QByteArray("nan nan nan");
+        QTest::newRow("infinite value") << QByteArray("1200000\tinf\t0.5");
+        QTest::newRow("value beyond float") << QByteArray("1200000\t1e39\t0.5");
+        QTest::newRow("nan frequency") << QByteArray("nan\t0.5\t0.5");
+        QTest::newRow("negative frequency") << QByteArray("-1200000\t0.5\t0.5");
+        QTest::newRow("im missing") << QByteArray("1200000\t0.5");
+        QTest::newRow("word for re") << QByteArray("1200000\tx\t0.5");
+        QTest::newRow("commas for tabs") << QByteArray("1200000,0.5,0.5");
+        QTest::newRow("over 8 KiB") << QByteArray(9000, '1');
+    }
+    void linesThatHoldNoPoint()
+    {
+        QFETCH(QByteArray, line);
+        const std::unique_ptr<JNXTraceData> trace =
+            read(header("2") + "1000000\t0.5\t0.25\n" + line + "\n2000000\t-0.5\t0.125\n");
+        QVERIFY(trace);
+        QCOMPARE(trace->getPointsCount(), 2);
+        QCOMPARE(trace->getPoints().size(), 2);
+        QCOMPARE(trace->getPoints().at(0).frequency, quint64(1000000));
+        QCOMPARE(trace->getPoints().at(0).value, point(0, 0.5f, 0.25f).value);
+        QCOMPARE(trace->getPoints().at(1).frequency, quint64(2000000));
+        QCOMPARE(trace->getPoints().at(1).value, point(0, -0.5f, 0.125f).value);
+    }
+
+    // The header is known by its labels as well as by position: a text of
+    // other lines whose third ends in a number counts no points, however
+    // many number lines follow.
+    void foreignHeaderCountsNoPoints_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("notes") << QByteArray("Antenna check\nYear: 2026\nSamples: 12\nSite: roof\n\n\n");
+        QTest::newRow("labels out of order")
+            << QByteArray("!Points: 12\n!Start (Hz): 1000000\n!Stop (Hz): 2000000\n!Bandwidth (Hz): 100\n\n\n");
+        QTest::newRow("bandwidth line missing")
+            << QByteArray("!Start (Hz): 1000000\n!Stop (Hz): 2000000\n!Points: 12\n!Data:\n# Hz S RI R 50\n\n");
+    }
+    void foreignHeaderCountsNoPoints()
+    {
+        QFETCH(QByteArray, head);
+        QByteArray text = head;
+        for (int i = 0; i < 12; ++i)
+            text += QByteArray::number(1000000 + i * 1000) + " 0.5 0.25\n";
+        const std::unique_ptr<JNXTraceData> trace = read(text);
+        QVERIFY(trace);
+        QCOMPARE(trace->getPointsCount(), 0);
+        QCOMPARE(trace->getPoints().size(), 0);
     }
 };
 

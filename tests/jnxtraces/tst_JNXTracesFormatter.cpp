@@ -248,10 +248,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
+        // The file opened: what is wrong is its header.
+        const QString damaged = "trace file header is damaged: %1.\nIts start and stop must be numbers and its "
+                                "points count from 0 to 100000.\nPlease, check the file and try again.";
         QTest::newRow("negative points") << QByteArray("!Start: 1\n!Stop: 2\n!Points: -1\n!Bandwidth: 1\n")
-                                         << "cannot open given file";
+                                         << damaged;
         QTest::newRow("too many points") << QByteArray("!Start: 1\n!Stop: 2\n!Points: 100001\n!Bandwidth: 1\n")
-                                         << "cannot open given file";
+                                         << damaged;
+        QTest::newRow("start not finite") << QByteArray("!Start: inf\n!Stop: 2\n!Points: 1\n!Bandwidth: 1\n")
+                                          << damaged;
         QTest::newRow("above 4 MiB") << QByteArray(4 * 1024 * 1024 + 1, '!') << "too large";
         // Any file reads as some header: without points it is no trace, and
         // one cut short would draw its missing points at 0 Hz.
@@ -263,6 +268,18 @@ private slots:
         QTest::newRow("cut short") << traceText(1000, 300)
                                    << "trace file is cut short: %1.\nIt holds 300 of the 1000 points its header "
                                       "counts.\nPlease, check the file and try again.";
+        // Lines that hold no point are none: not 0 Hz points that fill the count.
+        QTest::newRow("header over lines of words") << traceText(1000, 0) + QByteArray("abc def\n").repeated(1000)
+                                                    << none;
+        QTest::newRow("points as nan, blank, comment and overlong lines")
+            << traceText(6, 2) + "nan\tnan\tnan\n\n! note\n" + QByteArray(9000, '1') + "\n"
+            << "trace file is cut short: %1.\nIt holds 2 of the 6 points its header counts.\nPlease, check the file "
+               "and try again.";
+        // A text whose third line ends in a number is no header of 12 points.
+        QByteArray notes = "Antenna check\nYear: 2026\nSamples: 12\nSite: roof\n\n\n";
+        for (int i = 0; i < 12; ++i)
+            notes += QByteArray::number(1000000 + i * 1000) + " 0.5 0.25\n";
+        QTest::newRow("notes with a count") << notes << none;
     }
     void refusedFiles()
     {

@@ -167,10 +167,11 @@ private slots:
         QCOMPARE(read.value.imag(), 0.0f);
     }
 
-    // Lenient reading: header lines by position, unreadable numbers as 0.
-    // A short text holds only its lines (the formatter refuses it), never
-    // made-up points. Refused: a points count below 0 or above 65535, which
-    // no sweep has. The count column is the points held.
+    // Lenient reading: header lines by position, unreadable header numbers
+    // as 0. A data line without a finite frequency and level is no point; a
+    // short text holds only the points of its lines (the formatter refuses
+    // it), never made-up ones. Refused: a points count below 0 or above
+    // 65535, which no sweep has. The count column is the points held.
     void read_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -195,14 +196,27 @@ private slots:
         QTest::newRow("empty text") << QByteArray() << true << 0.0 << 0.0 << 0 << 0 << QString();
         QTest::newRow("count not a number") << header("many") + "24000000\t1\t\n" << true << 24e6 << 25e6 << 10000
                                             << 0 << QString();
-        QTest::newRow("words and single numbers are zero points")
+        QTest::newRow("words and single numbers are no points")
             << header("3") + "abc def\n5\n25000000 -1 extra words\nafter the last point\n" << true << 24e6 << 25e6
-            << 10000 << 3 << "0 0|0 0|25 -1";
+            << 10000 << 1 << "25 -1";
+        QTest::newRow("blank and comment lines are no points")
+            << header("2") + "\n24000000\t-87.250000\t\n! note\n \t\n25000000\t-90.500000\t\n" << true << 24e6
+            << 25e6 << 10000 << 2 << example_points;
+        QTest::newRow("numbers not finite are no points")
+            << header("2") + "nan\tnan\t\n24000000\tinf\t\ninf\t-1\t\n1e40\t-1\t\n24000000\t-nan\t\n"
+                             "-24000000\t-1\t\n24000000\t-87.250000\t\n25000000\t-90.500000\t\n"
+            << true << 24e6 << 25e6 << 10000 << 2 << example_points;
+        QTest::newRow("commas for tabs are no points")
+            << header("2") + "24000000,-87.250000,\n25000000,-90.500000,\n" << true << 24e6 << 25e6 << 10000 << 0
+            << QString();
+        QTest::newRow("header over 1000 lines of words")
+            << header("1000") + QByteArray("abc def\n").repeated(1000) << true << 24e6 << 25e6 << 10000 << 0
+            << QString();
         QTest::newRow("blanks and tabs between numbers")
             << header("1") + "  24000000 \t  -3.5   \n" << true << 24e6 << 25e6 << 10000 << 1 << "24 -3.5";
-        QTest::newRow("overlong line is a zero point")
-            << header("2") + QByteArray(20000, '1') + "\n25000000\t-2\t\n" << true << 24e6 << 25e6 << 10000 << 2
-            << "0 0|25 -2";
+        QTest::newRow("overlong line is no point")
+            << header("2") + QByteArray(20000, '1') + "\n25000000\t-2\t\n" << true << 24e6 << 25e6 << 10000 << 1
+            << "25 -2";
         QTest::newRow("bandwidth beyond int") << QByteArray("!Start: 1\n!Stop: 2\n!Points: 0\n!Bandwidth: 1e20\n")
                                               << true << 1.0 << 2.0 << 0 << 0 << QString();
         QTest::newRow("count 65535 from a short text") << header("65535") << true << 24e6 << 25e6 << 10000 << 0

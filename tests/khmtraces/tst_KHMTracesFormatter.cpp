@@ -39,7 +39,8 @@ const QByteArray kExample = "!Start (Hz):      24000000.000000\n"
                             "24000000\t-87.250000\t\n"
                             "25000000\t-90.500000\t\n";
 const QByteArray kPrecious = "!Start (Hz):      1.000000\nprecious content\n";
-const QString kCantOpen = "cannot open given file to load trace data: %1.\nPlease, check its path and try again.";
+const QString kDamagedHeader = "trace file header is damaged: %1.\nIts start and stop must be numbers and its points "
+                               "count from 0 to 65535.\nPlease, check the file and try again.";
 const QString kCantCreate = "failed to create trace file at: %1.\nPlease, check its path and try again.";
 
 KHMScanPoint point(float mhz, float level)
@@ -384,8 +385,8 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "KHMTracesFormatter >> tried to open missing trace file: " + path));
     }
 
-    // An impossible points count is told with the open-file message, and
-    // never sizes the trace.
+    // An impossible points count never sizes the trace; the file opened, so
+    // the message tells its header is at fault, not its path.
     void loadImpossibleCount_data()
     {
         QTest::addColumn<QByteArray>("count");
@@ -404,7 +405,7 @@ private slots:
         QVERIFY(!_formatter->loadTrace(path));
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
-        QCOMPARE(dialogs.last().text, kCantOpen.arg(path));
+        QCOMPARE(dialogs.last().text, kDamagedHeader.arg(path));
     }
 
     // Any file reads as some header: without points it is no trace, and
@@ -429,6 +430,24 @@ private slots:
         QTest::newRow("cut short") << cut
                                    << "trace file is cut short: %1.\nIt holds 2 of the 1000 points its header "
                                       "counts.\nPlease, check the file and try again.";
+        // Lines that hold no point are none: not 0 Hz / 0 dBm points that
+        // fill the count.
+        const QByteArray head = kExample.left(kExample.indexOf("24000000\t"));
+        QByteArray commas = kExample;
+        commas.replace('\t', ',');
+        QByteArray nan_lines = kExample;
+        nan_lines.replace("!Points:          2", "!Points:          4");
+        nan_lines += "nan\tnan\t\n\n";
+        nan_lines += "25000000\t-inf\t\n";
+        QTest::newRow("header over 1000 lines of words")
+            << QByteArray(head).replace("!Points:          2", "!Points:          1000")
+                   + QByteArray("abc def\n").repeated(1000)
+            << none;
+        QTest::newRow("own data with commas for tabs") << commas << none;
+        QTest::newRow("nan, blank and infinite lines for points")
+            << nan_lines
+            << "trace file is cut short: %1.\nIt holds 2 of the 4 points its header counts.\nPlease, check the file "
+               "and try again.";
     }
     void loadRefusesFilesWithoutAllPoints()
     {

@@ -3,7 +3,6 @@
 #include "IJNXTraceSource.h"
 #include "JNXTraceData.h"
 #include "core/common/ZAssert.h"
-#include "core/common/modules/Dialogs.h"
 #include "core/services/JNX/SJNXDeviceParams.h"
 #include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
 #include "core/services/abstract/trm/TraceFileAccess.h"
@@ -61,7 +60,8 @@ JNXTraceData* JNXTracesFormatter::loadTrace(const QString& path)
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     JNXTraceData* trace = _format->read(&file);
     if (!trace) {
-        report(qtTrId("ql_err_trace_cant_open_file").arg(path));
+        ZData::TrM::TraceFileAccess::reportDamagedHeader(*this, Formats::JNXTracesFormatStratS11Text::MAX_FILE_POINTS,
+                                                         path);
         return nullptr;
     }
     // Any file reads as some header: one without all its points is no trace.
@@ -115,11 +115,6 @@ bool JNXTracesFormatter::saveScanToFile(const QString& path)
 {
     std::unique_ptr<JNXTraceData> trace(createTrace());
     return trace && saveTrace(trace.get(), path);
-}
-
-void JNXTracesFormatter::report(const QString& message) const
-{
-    ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ") + message);
 }
 
 } // namespace TrM

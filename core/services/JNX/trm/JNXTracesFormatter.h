@@ -46,8 +46,6 @@ public:
     bool saveScanToFile(const QString& path);
 
 private:
-    void report(const QString& message) const;
-
     IJNXTraceSource* _source;
     SJNXDeviceParams* _jnx_dp;
     std::unique_ptr<Formats::JNXTracesFormatStratS11Text> _format;

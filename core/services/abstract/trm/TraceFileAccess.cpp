@@ -108,6 +108,12 @@ bool TraceFileAccess::holdsAllPoints(const ZCore::ITaggable& owner, int held, in
     return true;
 }
 
+void TraceFileAccess::reportDamagedHeader(const ZCore::ITaggable& owner, int max_points, const QString& path)
+{
+    qWarning().noquote() << owner.tag() << ">> trace file header refused: " + path;
+    report(owner, qtTrId("ql_err_trace_header_damaged").arg(path).arg(max_points));
+}
+
 bool TraceFileAccess::write(const ZCore::ITaggable& owner, const QString& path, QIODevice::OpenMode extra,
                            const std::function<void(QIODevice*)>& write, const std::function<void()>& undo)
 {

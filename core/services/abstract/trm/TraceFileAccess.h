@@ -50,8 +50,14 @@ public:
 
     // A file read is a trace only when it held the points its header
     // counts: none is no trace, fewer is a file cut short (padding it would
-    // draw points that were never measured). False, with its warning box.
+    // draw points that were never measured). held counts points read, never
+    // lines that hold none. False, with its warning box.
     static bool holdsAllPoints(const ZCore::ITaggable& owner, int held, int counted, const QString& path);
+
+    // A file that opened but whose header a reader refused (a points count
+    // beyond max_points, or numbers that are none): told to the user with
+    // its warning box, which says what is wrong instead of blaming the path.
+    static void reportDamagedHeader(const ZCore::ITaggable& owner, int max_points, const QString& path);
 };
 
 } // namespace TrM

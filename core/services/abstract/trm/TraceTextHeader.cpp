@@ -22,5 +22,20 @@ QString TraceTextHeader::value(const QString& line)
     return parts.isEmpty() ? QString() : parts.last().trimmed();
 }
 
+bool TraceTextHeader::hasLabel(const QString& line, EField field)
+{
+    switch (field) {
+    case EField::START:
+        return line.startsWith(QLatin1String("!Start"));
+    case EField::STOP:
+        return line.startsWith(QLatin1String("!Stop"));
+    case EField::POINTS:
+        return line.startsWith(QLatin1String("!Points"));
+    case EField::BANDWIDTH:
+        return line.startsWith(QLatin1String("!Bandwidth"));
+    }
+    return false;
+}
+
 } // namespace TrM
 } // namespace ZData

@@ -1,7 +1,6 @@
 #include "KHMTracesFormatter.h"
 
 #include "core/common/ZAssert.h"
-#include "core/common/modules/Dialogs.h"
 #include "core/services/khm/SKHMDeviceParams.h"
 #include "core/services/khm/trm/IKHMTraceSource.h"
 #include "core/services/khm/trm/KHMTraceData.h"
@@ -16,15 +15,6 @@
 namespace ZData {
 namespace KHM {
 namespace TrM {
-
-namespace {
-
-void report(const ZCore::ITaggable& owner, const QString& message)
-{
-    ZCore::UtilityModules::Dialogs::warning(owner.tag() + QStringLiteral(" >> ") + message);
-}
-
-} // namespace
 
 KHMTracesFormatter::KHMTracesFormatter(SKHMCalibration* khm_calib, const IKHMTraceSource* khm_source,
                                        SKHMDeviceParams* khm_dp, SKHMTraces* khm_traces)
@@ -73,7 +63,8 @@ KHMTraceData* KHMTracesFormatter::loadTrace(const QString& path)
     qInfo().noquote() << tag() << ">> loading trace data from: " + path;
     KHMTraceData* trace = _format_strat->read(&file);
     if (!trace) {
-        report(*this, qtTrId("ql_err_trace_cant_open_file").arg(path));
+        ZData::TrM::TraceFileAccess::reportDamagedHeader(*this, Formats::KHMTracesFormatStratS11Text::MAX_POINTS,
+                                                         path);
         return nullptr;
     }
     // Any file reads as some header: one without all its points is no trace.

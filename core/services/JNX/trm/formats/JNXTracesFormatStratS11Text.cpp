@@ -22,35 +22,38 @@ using Support = ZData::WBQ::TrM::Formats::WBQTraceTextSupport;
 using Lines = ZData::TrM::TraceTextLines;
 using ZData::TrM::TraceTextHeader;
 
-// The number after the last ":" of the next line; 0 for a missing line or a
-// text that is no number.
-double headerNumber(Lines& lines)
+// The number after the last ":" of the next line, 0 for a text that is no
+// number; false when that line is missing or carries another label.
+bool headerNumber(Lines& lines, TraceTextHeader::EField field, double& value)
 {
     QString line;
-    if (!lines.next(line))
-        return 0.0;
+    if (!lines.next(line) || !TraceTextHeader::hasLabel(line, field))
+        return false;
     bool ok = false;
-    const double value = QLocale::c().toDouble(TraceTextHeader::value(line), &ok);
-    return ok ? value : 0.0;
+    const double number = QLocale::c().toDouble(TraceTextHeader::value(line), &ok);
+    value = ok ? number : 0.0;
+    return true;
 }
 
-// Fields of a point line; a missing or unreadable one stays 0.
-ZData::TScanPoint pointFromLine(const QString& line)
+// Frequency, re and im of a point line; false for a line that holds no
+// point: fewer fields, or one that is no finite number (a blank, a comment
+// or an overlong line among them). Such a line read as 0 Hz and S11 = 0
+// would draw a point that was never measured.
+bool pointFromLine(const QString& line, ZData::TScanPoint& point)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+    if (fields.size() < 3)
+        return false;
     double numbers[3] = {0.0, 0.0, 0.0};
-    for (int k = 0; k < 3 && k < fields.size(); ++k) {
+    for (int k = 0; k < 3; ++k) {
         bool ok = false;
-        const double value = QLocale::c().toDouble(fields.at(k), &ok);
-        numbers[k] = ok ? value : 0.0;
+        numbers[k] = QLocale::c().toDouble(fields.at(k), &ok);
+        if (!ok)
+            return false;
     }
-    ZData::TScanPoint point;
-    if (!Support::toFrequency(numbers[0], 1.0, point.frequency))
-        point.frequency = 0;
-    if (!Support::toValue(numbers[1], numbers[2], Support::EValueFormat::RI, point.value))
-        point.value = {0.0f, 0.0f};
-    return point;
+    return Support::toFrequency(numbers[0], 1.0, point.frequency)
+        && Support::toValue(numbers[1], numbers[2], Support::EValueFormat::RI, point.value);
 }
 
 } // namespace
@@ -84,10 +87,17 @@ JNXTraceData* JNXTracesFormatStratS11Text::read(QIODevice* device)
     if (!Z_ASSERT_PTR(device))
         return nullptr;
     Lines lines(device);
-    const double start = headerNumber(lines);
-    const double stop = headerNumber(lines);
-    const double points = headerNumber(lines);
-    const double bandwidth = headerNumber(lines);
+    using EField = TraceTextHeader::EField;
+    double start = 0.0;
+    double stop = 0.0;
+    double points = 0.0;
+    double bandwidth = 0.0;
+    // Known by its labels as well as by position: the third line of any
+    // text may end in a number, which is no count of points.
+    const bool own_header = headerNumber(lines, EField::START, start) && headerNumber(lines, EField::STOP, stop)
+        && headerNumber(lines, EField::POINTS, points) && headerNumber(lines, EField::BANDWIDTH, bandwidth);
+    if (!own_header)
+        return new JNXTraceData(0.0, 0.0, 0);
     if (!std::isfinite(start) || !std::isfinite(stop) || !std::isfinite(points) || points < 0.0
         || points >= double(MAX_FILE_POINTS) + 1.0)
         return nullptr;
@@ -101,11 +111,14 @@ JNXTraceData* JNXTracesFormatStratS11Text::read(QIODevice* device)
     auto* trace = new JNXTraceData(start, stop, count);
     const bool bandwidth_fits = std::isfinite(bandwidth) && bandwidth >= 0.0 && bandwidth < 4294967296.0;
     trace->setBandwidthHz(bandwidth_fits ? quint32(bandwidth) : 0u);
-    // Grows with the lines the text holds, never past the count: a text cut
+    // Grows with the points the lines hold, never past the count: a text cut
     // short gives fewer points than its count, never made-up ones.
     QVector<ZData::TScanPoint>& data = trace->getPoints();
-    while (data.size() < count && lines.next(line))
-        data.append(pointFromLine(line));
+    while (data.size() < count && lines.next(line)) {
+        ZData::TScanPoint point;
+        if (pointFromLine(line, point))
+            data.append(point);
+    }
     return trace;
 }
 

@@ -13,7 +13,8 @@ namespace Formats {
 // The one-port trace text ("s1p"): the six header lines of the WBQ S11 text,
 // then one line per point: frequency in hertz, a tab, re, a tab, im.
 // Reading goes by line position (start, stop, points, bandwidth, two lines
-// passed over, then the points), as the instrument's own files are laid out.
+// passed over, then the points), as the instrument's own files are laid
+// out, and the first four lines must carry their labels.
 class JNXTracesFormatStratS11Text : public IJNXTracesFormatStrat, public ZCore::IFormatScanPointText {
 public:
     // The most points a file may announce; more is no trace of this family.
@@ -25,11 +26,13 @@ public:
     // "!Points:" and the point lines go by the trace's point count, or by the
     // points it holds when it holds fewer (a scan copied mid-sweep).
     void write(JNXTraceData* trace, QIODevice* device) override;
-    // Null when "!Points:" is negative, above MAX_FILE_POINTS or no finite
-    // number, or start or stop is not finite. Otherwise a trace of the
-    // announced count holding the point lines there are, at most that
-    // count (a text cut short holds fewer); numbers missing or unreadable
-    // in a line read as 0.
+    // A text whose first four lines are not the labelled header lines
+    // gives a trace of no points. Null when "!Points:" is negative, above
+    // MAX_FILE_POINTS or no finite number, or start or stop is not finite.
+    // Otherwise a trace of the announced count holding the points of the
+    // lines there are, at most that count (a text cut short holds fewer).
+    // A line without a finite frequency, re and im is no point and is
+    // passed over; a header value that is no number reads as 0.
     JNXTraceData* read(QIODevice* device) override;
 
     // re, a tab, im and a line feed.

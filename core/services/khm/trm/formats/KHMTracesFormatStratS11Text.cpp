@@ -72,11 +72,26 @@ bool firstTwoFields(const QString& line, QStringRef& first, QStringRef& second)
     return true;
 }
 
-float numberOf(const QStringRef& text)
+// The frequency and level of a data line; false for a line that holds no
+// point: no two fields, or a frequency or level that is no finite number,
+// or a negative frequency (a blank, a comment or an overlong line among
+// them). Such a line read as 0 Hz / 0 dBm would draw a point that was never
+// measured.
+bool pointFromLine(const QString& line, DS::KHMScanPoint& point)
 {
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    return ok ? value : 0.0f;
+    QStringRef frequency;
+    QStringRef level;
+    if (!firstTwoFields(line, frequency, level))
+        return false;
+    bool frequency_ok = false;
+    bool level_ok = false;
+    const float hz = frequency.toFloat(&frequency_ok);
+    const float dbm = level.toFloat(&level_ok);
+    if (!frequency_ok || !level_ok || !std::isfinite(hz) || hz < 0.0f || !std::isfinite(dbm))
+        return false;
+    point.frequency = static_cast<float>(double(hz) / 1000000.0);
+    point.level = dbm;
+    return true;
 }
 
 // Whole hertz of a frequency in MHz, truncated toward zero; a frequency
@@ -143,17 +158,12 @@ KHMTraceData* KHMTracesFormatStratS11Text::read(QIODevice* device)
     auto* trace = new KHMTraceData(ZCore::TFrequency(start), ZCore::TFrequency(stop), points);
     trace->setBandwidthHz(bandwidth);
     QVector<DS::KHMScanPoint>& data = trace->getPoints();
-    QStringRef frequency;
-    QStringRef level;
-    // Grows with the lines actually read, never past the count: a text cut
+    // Grows with the points the lines hold, never past the count: a text cut
     // short gives fewer points than its count, never made-up ones.
     while (data.size() < points && lines.next(line)) {
         DS::KHMScanPoint point;
-        if (firstTwoFields(line, frequency, level)) {
-            point.frequency = static_cast<float>(double(numberOf(frequency)) / 1000000.0);
-            point.level = numberOf(level);
-        }
-        data.append(point);
+        if (pointFromLine(line, point))
+            data.append(point);
     }
     return trace;
 }

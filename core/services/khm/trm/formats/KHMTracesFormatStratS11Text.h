@@ -25,9 +25,10 @@ public:
     void write(KHMTraceData* trace, QIODevice* device) override;
     // Header lines are taken by position, not by label; a value that is no
     // number reads as 0. Null when the points count is negative or above
-    // MAX_POINTS. The trace is made for the count and holds the data lines
-    // there are, at most that count (a text cut short holds fewer); a data
-    // line without two numbers gives a zero point.
+    // MAX_POINTS. The trace is made for the count and holds the points of
+    // the data lines there are, at most that count (a text cut short holds
+    // fewer); a line without a finite frequency and level is no point and is
+    // passed over.
     KHMTraceData* read(QIODevice* device) override;
 
     // The level (the real part), a tab and a line end.
