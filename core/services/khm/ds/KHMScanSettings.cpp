@@ -8,7 +8,7 @@
 #include "core/services/khm/ds/KHMScanGenerator.h"
 
 #include <QDebug>
-#include <algorithm>
+#include <QStringList>
 
 namespace ZData {
 namespace KHM {
@@ -111,29 +111,35 @@ void KHMScanSettings::restore(ZCore::ZSettings& settings) const
 
 void KHMScanSettings::restoreRanges(ZCore::ZSettings& settings) const
 {
-    int ranges = 0;
-    while (ranges < RANGES_COUNT && _khm_ds.getRangeSliced(EKHMRangeNo(ranges)))
-        ++ranges;
-    const int ranges_settings_count = std::min(settings.beginReadArray(kRanges), ranges);
-    for (int i = 0; i < ranges_settings_count; ++i) {
-        settings.setArrayIndex(unsigned(i));
-        _khm_ds.getRangeSliced(EKHMRangeNo(i))->restoreSettings(settings);
+    // An entry is found by its index, not by its place: one missing from a
+    // profile edited by hand must not shift the others.
+    settings.beginReadArray(kRanges);
+    bool stored[RANGES_COUNT] = {};
+    for (int i = 0; i < RANGES_COUNT; ++i)
+        stored[i] = settings.typeOf(QString::number(i)) == YAML::NodeType::Map;
+    QStringList missing;
+    for (int i = 0; i < RANGES_COUNT; ++i) {
+        KHMRangeSliced* range = _khm_ds.getRangeSliced(EKHMRangeNo(i));
+        if (!range)
+            break;
+        if (stored[i]) {
+            settings.setArrayIndex(unsigned(i));
+            range->restoreSettings(settings);
+            continue;
+        }
+        // A missing range would sweep a zero span at the lowest frequency
+        // and be saved so: it takes its own default, as a stored range of
+        // too small a span does, and is saved with it.
+        missing << ZCore::EnumPrinter<EKHMRangeNo>::toString(EKHMRangeNo(i));
+        ZCore::ZSettings defaults;
+        writeDefaultRange(defaults, i);
+        range->restoreSettings(defaults);
     }
     settings.endArray();
-    // A range missing from a profile edited by hand would sweep a zero span
-    // at the lowest frequency and be saved so: it takes its default, as a
-    // stored range of too small a span does, and is saved with it.
-    if (ranges_settings_count < ranges) {
+    if (!missing.isEmpty()) {
         qWarning().noquote() << _khm_ds.tag()
-                             << QStringLiteral(">> the profile holds %1 of the %2 scan ranges, the others take "
-                                               "their defaults")
-                                    .arg(ranges_settings_count)
-                                    .arg(ranges);
-        ZCore::ZSettings defaults;
-        for (int i = ranges_settings_count; i < ranges; ++i) {
-            writeDefaultRange(defaults, i);
-            _khm_ds.getRangeSliced(EKHMRangeNo(i))->restoreSettings(defaults);
-        }
+                             << QStringLiteral(">> scan ranges missing from the profile take their defaults: %1")
+                                    .arg(missing.join(QStringLiteral(", ")));
     }
 }
 
