@@ -711,8 +711,8 @@ void SKHMDataScan::restoreSettings()
     if (!Z_ASSERT_PTR(_scan_generator))
         return;
     // The generator's signals are blocked while it restores: a mode it
-    // takes at once (the loop being paused) is applied here, and the loop
-    // it starts sends its first request only after that.
+    // takes at once (the loop being paused) is applied here, and a request
+    // asked for meanwhile is sent only after that.
     _holding_requests = true;
     _request_held = false;
     _settings->restore(settings);
