@@ -217,7 +217,7 @@ private:
     DS::KHMScanGenerator* _scan_generator = nullptr;
     quint16 _post_process = 0;
     bool _range_switch_pending = false;
-    // While the generator restores, the loop it starts waits for the
+    // While the generator restores, a slice asked for waits for the
     // restored mode to be applied.
     bool _holding_requests = false;
     bool _request_held = false;
