@@ -274,8 +274,10 @@ private slots:
 
     // A through reference taken at the generator's -8 dBm makes FIRST read
     // 0 dB. When it goes with the output (-14 dBm), the holder starts again
-    // on the pass as received, as on a Refresh; when S21 is left, which
-    // empties FIRST, neither the holder nor the corrected curve stays drawn.
+    // on the pass as received, as on a Refresh, and so it does when a new
+    // capture starts (a maximum held of the corrected levels would stay
+    // above every level received); when S21 is left, which empties FIRST,
+    // neither the holder nor the corrected curve stays drawn.
     void heldLevelsOfAnotherMeaningAreDropped_data()
     {
         QTest::addColumn<int>("mode");
@@ -285,6 +287,7 @@ private slots:
             QTest::newRow(qPrintable("maximum, " + change)) << 2 << change;
             QTest::newRow(qPrintable("average of 5, " + change)) << 3 << change;
         }
+        QTest::newRow("maximum, capture") << 2 << QStringLiteral("capture");
     }
     void heldLevelsOfAnotherMeaningAreDropped()
     {
@@ -305,9 +308,16 @@ private slots:
         QVERIFY(!corrected.isEmpty());
         QVERIFY(qAbs(corrected.first()) < 0.01);
 
-        if (change == "output") {
-            generator->setRFOIndex(3);
-            QVERIFY(!calib->hasReference());
+        if (change == "output" || change == "capture") {
+            if (change == "output") {
+                generator->setRFOIndex(3);
+                QVERIFY(!calib->hasReference());
+            } else {
+                // Looked at while the capture runs: its end restarts the
+                // holder in any case.
+                calib->setupCalibration();
+                ds()->setIsPaused(true, true);
+            }
             QVERIFY(_fx.waitForRedraws());
             QVector<KHMScanPoint> received;
             ds()->copyAccumulatorData(EKHMRangeNo::FIRST, received);

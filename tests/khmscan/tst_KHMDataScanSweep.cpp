@@ -501,6 +501,45 @@ private slots:
         QVERIFY(ds()->isPaused());
     }
 
+    // A mode change to or from S21 while the user has paused the sweep is
+    // applied at once and sent to the generator; the sweep stays paused and
+    // asks for no slice, as after a dropped reference.
+    void modeChangeWhilePausedKeepsThePause_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("to S21") << 0 << 2;
+        QTest::newRow("from S21") << 2 << 1;
+    }
+    void modeChangeWhilePausedKeepsThePause()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));
+        QVERIFY(pauseAndSettle());
+        KHMScanGenerator* generator = ds()->getScanGenerator();
+        generator->setMode(quint8(from));
+        QVERIFY(pauseAndSettle());
+        QCOMPARE(int(generator->getMode()), from);
+        ds()->setUserPaused(true);
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+        _instrument->clearReceivedFrames();
+
+        generator->setMode(quint8(to));
+        QCOMPARE(int(generator->getMode()), to);
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                return !scanRequests().isEmpty()
+                    || (!framesOf(DA_SET_GENERATOR).isEmpty() && CommandQueue::instance()->isEmpty());
+            },
+            WAIT_MS));
+        QVERIFY(ds()->isPaused());
+        QCOMPARE(scanRequests().size(), 0);
+        const QVector<FakeFrame> setups = framesOf(DA_SET_GENERATOR);
+        QCOMPARE(setups.size(), 1);
+        QCOMPARE(int(setups.first().payload.at(9)), to);
+    }
+
     void modeChangeWhileASliceIsInFlight()
     {
         QVERIFY(plugAndStart("SR=24000000,12000000000;BW=10,100,1000;RFO=5,0,-14,-20;MSCAN=1"));

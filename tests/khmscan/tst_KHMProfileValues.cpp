@@ -52,38 +52,54 @@ private slots:
     void cleanup() { SKHMDeviceParams::instance()->clearData(); }
 
     // The scan page shows four ranges: a profile edited by hand that holds
-    // fewer gives the missing ones their defaults, with one warning, as a
+    // fewer gives each missing one its own defaults, with one warning, as a
     // stored range of too small a span does, and the next save writes them
-    // back. Before, they swept a zero span at 24 MHz and were saved so.
+    // back; the stored ones are kept, wherever the gap is. Before, the
+    // missing ones swept a zero span at 24 MHz and were saved so, and an
+    // entry missing before the last made its place take FIRST's span with
+    // RF input 0 while the stored last one was replaced by its defaults.
     void scanRanges_data()
     {
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<QVector<int>>("stored");
         QTest::addColumn<int>("warned");
-        QTest::newRow("four") << 4 << 0;
-        QTest::newRow("three") << 3 << 1;
-        QTest::newRow("one") << 1 << 1;
-        QTest::newRow("none") << 0 << 1;
+        QTest::newRow("four") << QVector<int>{0, 1, 2, 3} << 0;
+        QTest::newRow("three") << QVector<int>{0, 1, 2} << 1;
+        QTest::newRow("one") << QVector<int>{0} << 1;
+        QTest::newRow("none") << QVector<int>{} << 1;
+        QTest::newRow("first missing") << QVector<int>{1, 2, 3} << 1;
+        QTest::newRow("second missing") << QVector<int>{0, 2, 3} << 1;
+        QTest::newRow("third missing") << QVector<int>{0, 1, 3} << 1;
+        QTest::newRow("only the last") << QVector<int>{3} << 1;
     }
     void scanRanges()
     {
-        QFETCH(int, stored);
+        QFETCH(QVector<int>, stored);
         QFETCH(int, warned);
         QVERIFY(ZCore::MSettings::instance()->init());
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
         const auto back = qScopeGuard(
             [] { ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT); });
+        // Four RF inputs: the defaults' input 1 and the stored 3 are kept.
+        const QString inputs_key = QStringLiteral("RFI");
+        const QString inputs = QStringLiteral("0,10,20,30");
+        QVector<QStringRef> refs;
+        for (const QStringRef& ref : inputs.splitRef(QLatin1Char(',')))
+            refs << ref;
+        SKHMDeviceParams::instance()->parse(QStringRef(&inputs_key), refs);
         ZSettings* profile = ZCore::MSettings::instance()->settings();
         QVERIFY(profile);
-        // Stored ranges unlike the defaults: 100 + 1000 i MHz, 500 MHz wide.
+        // Stored ranges unlike the defaults: 100 + 1000 i MHz, 500 MHz wide,
+        // RF input 3.
         const auto storedStart = [](int i) { return quint64(100 + 1000 * i) * 1000000u; };
         profile->beginGroup(QStringLiteral("Scan"));
         profile->remove(QStringLiteral("ranges"));
-        if (stored > 0) {
+        if (!stored.isEmpty()) {
             profile->beginWriteArray(QStringLiteral("ranges"));
-            for (int i = 0; i < stored; ++i) {
+            for (int i : stored) {
                 profile->setArrayIndex(unsigned(i));
                 profile->setValue(QStringLiteral("start_hz"), storedStart(i));
                 profile->setValue(QStringLiteral("stop_hz"), storedStart(i) + 500000000u);
+                profile->setValue(QStringLiteral("rfi_index"), quint16(3));
             }
             profile->endArray();
         }
@@ -97,8 +113,10 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const KHMRangeSliced* range = ds->getRangeSliced(ZData::KHM::EKHMRangeNo(i));
             QVERIFY(range);
-            QCOMPARE(range->getStart().wholeHz(), i < stored ? storedStart(i) : starts[i]);
-            QCOMPARE(range->getStop().wholeHz(), i < stored ? storedStart(i) + 500000000u : stops[i]);
+            const bool kept = stored.contains(i);
+            QCOMPARE(range->getStart().wholeHz(), kept ? storedStart(i) : starts[i]);
+            QCOMPARE(range->getStop().wholeHz(), kept ? storedStart(i) + 500000000u : stops[i]);
+            QCOMPARE(int(range->getRFIIndex()), kept ? 3 : 1);
         }
         QCOMPARE(log.count(QStringLiteral("scan ranges")), warned);
 
@@ -107,7 +125,9 @@ private slots:
         QCOMPARE(profile->beginReadArray(QStringLiteral("ranges")), 4);
         for (int i = 0; i < 4; ++i) {
             profile->setArrayIndex(unsigned(i));
-            QCOMPARE(profile->value<quint64>(QStringLiteral("start_hz"), 0), i < stored ? storedStart(i) : starts[i]);
+            const bool kept = stored.contains(i);
+            QCOMPARE(profile->value<quint64>(QStringLiteral("start_hz"), 0), kept ? storedStart(i) : starts[i]);
+            QCOMPARE(profile->value<quint16>(QStringLiteral("rfi_index"), 0), quint16(kept ? 3 : 1));
         }
         profile->endArray();
         profile->endGroup();

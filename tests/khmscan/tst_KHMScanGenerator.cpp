@@ -144,7 +144,7 @@ private slots:
 
     // Outside S21 a mode is taken at once; to S21 it waits for the end of
     // the iteration, which a paused loop has reached: the mode is set before
-    // setMode returns and the loop runs.
+    // setMode returns and the loop stays paused.
     void modeChanges_data()
     {
         QTest::addColumn<quint8>("before");
@@ -175,9 +175,9 @@ private slots:
         QCOMPARE(int(gen->getMode()), int(after));
         QCOMPARE(mode.count(), 1);
         QCOMPARE(finished.count(), rewound ? 1 : 0);
-        QCOMPARE(ds->isPaused(), !rewound);
+        QVERIFY(ds->isPaused());
         if (rewound)
-            QCOMPARE(pause.last().at(0).toBool(), false);
+            QCOMPARE(pause.last().at(0).toBool(), true);
         // The one-shot went with its change: a later iteration end changes
         // nothing.
         emit ds->signalFinishedIteration();

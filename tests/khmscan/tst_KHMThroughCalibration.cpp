@@ -120,10 +120,13 @@ class TestKHMThroughCalibration : public QObject {
     }
 
     // S21 at the generator's default output (2, -14 dBm): FIRST becomes 500
-    // points in slices of 100.
+    // points in slices of 100. A sweep paused here goes on, as the pause
+    // button resumes it.
     bool enterS21()
     {
         ds()->getScanGenerator()->setMode(S21);
+        if (ds()->isPaused())
+            ds()->setIsPaused(false, true);
         return QTest::qWaitFor(
             [this] {
                 return first()->getPointsCount() == 500 && !ds()->isPaused()

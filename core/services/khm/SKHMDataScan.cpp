@@ -2,7 +2,6 @@
 
 #include "core/common/EDeviceCommands.h"
 #include "core/common/EDeviceStates.h"
-#include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
@@ -25,6 +24,7 @@
 #include "core/services/khm/ds/KHMRangeSliced.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
 #include "core/services/khm/ds/KHMScanPipeline.h"
+#include "core/services/khm/ds/KHMScanSettings.h"
 #include "core/services/khm/ds/KHMScanSliceCodec.h"
 
 #include <QDebug>
@@ -40,40 +40,6 @@ using ZCore::TFrequency;
 using DS::KHMRangeSliced;
 
 constexpr quint8 S21_MODE = quint8(DS::EKHMGeneratorMode::S21);
-
-const QString kRanges = QStringLiteral("ranges");
-const QString kStartHz = QStringLiteral("start_hz");
-const QString kStopHz = QStringLiteral("stop_hz");
-const QString kBWIndex = QStringLiteral("bw_index");
-const QString kScanMode = QStringLiteral("scan_mode");
-const QString kRFIIndex = QStringLiteral("rfi_index");
-
-struct TDefaultRange {
-    quint64 start_hz;
-    quint64 stop_hz;
-};
-
-const TDefaultRange kDefaultRanges[SKHMDataScan::RANGES_COUNT] = {
-    {24000000ULL, 1000000000ULL},
-    {1200000000ULL, 4000000000ULL},
-    {4100000000ULL, 7200000000ULL},
-    {7500000000ULL, 9000000000ULL},
-};
-
-// The keys of range i as a new profile has them.
-void writeDefaultRange(ZCore::ZSettings& settings, int i)
-{
-    settings.setValue(kStartHz, kDefaultRanges[i].start_hz);
-    settings.setValue(kStopHz, kDefaultRanges[i].stop_hz);
-    settings.setValue(kBWIndex, quint16(0));
-    settings.setValue(kScanMode, quint16(0));
-    settings.setValue(kRFIIndex, quint16(1));
-}
-
-QString scanGroup()
-{
-    return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
-}
 
 QString rangeText(EKHMRangeNo range_no)
 {
@@ -98,6 +64,7 @@ void copyPoints(const QVector<DS::KHMScanPoint>& source, QVector<DS::KHMScanPoin
 
 SKHMDataScan::SKHMDataScan()
     : _through(std::make_unique<DS::KHMDataScanThrough>(*this))
+    , _settings(std::make_unique<DS::KHMScanSettings>(*this))
 {
     _bandwidth.reserve(RANGES_COUNT);
     for (int i = 0; i < RANGES_COUNT; ++i)
@@ -144,7 +111,7 @@ void SKHMDataScan::loadResources()
         _data_scan_processor = new DS::KHMDataScanProcessor(_post_process);
     _range_users.clear();
     _current_range = EKHMRangeNo::FIRST;
-    _asked_range = EKHMRangeNo::FIRST;
+    _asked.reset();
     _next_range = EKHMRangeNo::FIRST;
     _applied_generator_mode = 0;
     _through->takeFirstGrid();
@@ -155,7 +122,7 @@ void SKHMDataScan::unloadResources()
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::unloadResources..";
     setIsPaused(true, false);
     _current_range = EKHMRangeNo::FIRST;
-    _asked_range = EKHMRangeNo::FIRST;
+    _asked.reset();
     delete _scan_generator;
     _scan_generator = nullptr;
     qDeleteAll(_accumulators);
@@ -315,7 +282,7 @@ void SKHMDataScan::slotClearBuffersData(ZData::KHM::EKHMRangeNo range_no)
     acc->clear();
     // A reply still on its way belongs to the pass just cleared (another
     // start, stop or point count): it is dropped and its slice asked again.
-    if (range_no == _asked_range)
+    if (range_no == _asked.range())
         sliceRequest().dropExpected();
     if (range_no == EKHMRangeNo::FIRST)
         clearDataScanProcessorData();
@@ -428,12 +395,9 @@ void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
     quint64 stop_hz = 0;
     quint16 count = 0;
     range->nextSlice(start_hz, stop_hz, count);
-    _asked_layout = DS::KHMPassLayout{range->getStart().hz(), range->getStop().hz(), range->getPointsCount(),
-                                      bandwidthIdxToSend(*range)};
+    _asked.take(*range, bandwidthIdxToSend(*range));
     const QByteArray payload = DS::KHMScanSliceCodec::requestPayload(
-        start_hz, stop_hz, count, _asked_layout.bw_index, range->getScanMode(), range->getRFIIndex());
-    _asked_range = _current_range;
-    _asked_start = range->getLastSliceStart();
+        start_hz, stop_hz, count, _asked.layout().bw_index, range->getScanMode(), range->getRFIIndex());
     sliceRequest().setSent();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
@@ -452,7 +416,7 @@ void SKHMDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 void SKHMDataScan::processScanReply(const TDeviceReply& reply)
 {
     sliceRequest().setReplied();
-    DS::KHMDataScanAccumulator* acc = accumulator(_asked_range);
+    DS::KHMDataScanAccumulator* acc = accumulator(_asked.range());
     if (!acc) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no scan ranges";
         return;
@@ -468,15 +432,15 @@ void SKHMDataScan::processScanReply(const TDeviceReply& reply)
         return;
     }
     const int n = DS::KHMScanSliceCodec::parseReply(reply.data, _slice_points);
-    acc->takeLayout(_asked_layout);
-    acc->addSlice(_slice_points, _asked_start, quint16(n));
-    emit signalParsedScanRangeData(_asked_range, _asked_start, quint16(n));
-    processRangeSlice(_asked_range);
+    acc->takeLayout(_asked.layout());
+    acc->addSlice(_slice_points, _asked.start(), quint16(n));
+    emit signalParsedScanRangeData(_asked.range(), _asked.start(), quint16(n));
+    processRangeSlice(_asked.range());
     if (_range_switch_pending) {
         _range_switch_pending = false;
         // A range that lost its views (or the ranges count) since is passed
         // over; one left while its last slice was out is left already.
-        if (_asked_range == _current_range)
+        if (_asked.range() == _current_range)
             _current_range = isSwept(_next_range) ? _next_range : sweptAfter(_current_range);
         _next_range = sweptAfter(_current_range);
     }
@@ -530,7 +494,7 @@ void SKHMDataScan::slotSerialPortClosed()
         acc->getRangeSliced()->rewind(true);
     sliceRequest().clear();
     _range_switch_pending = false;
-    _device_params_parsed = false;
+    _settings->setDeviceParamsParsed(false);
     _ranges_count = 1;
     // A rewind asked for on this connection would pause the next one.
     dropPendingRewind();
@@ -577,7 +541,7 @@ void SKHMDataScan::slotProcessScanRange()
 
 void SKHMDataScan::slotFinishedParsingDeviceParams()
 {
-    _device_params_parsed = true;
+    _settings->setDeviceParamsParsed(true);
     updateRangesCount();
     restoreSettings();
 }
@@ -717,24 +681,13 @@ void SKHMDataScan::generateDefaultSettings()
     if (!settings)
         return;
     Z_ASSERT_PTR(_scan_generator);
-    settings->beginGroup(scanGroup());
-    if (_scan_generator)
-        _scan_generator->generateDefaultSettings(*settings);
-    settings->beginWriteArray(kRanges);
-    for (int i = 0; i < RANGES_COUNT; ++i) {
-        settings->setArrayIndex(unsigned(i));
-        writeDefaultRange(*settings, i);
-        if (KHMRangeSliced* range = getRangeSliced(EKHMRangeNo(i)))
-            range->generateDefaultSettings(*settings);
-    }
-    settings->endArray();
-    settings->endGroup();
+    _settings->generateDefaults(*settings);
 }
 
 void SKHMDataScan::saveSettings()
 {
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::saveSettings..";
-    if (_restore_waiting) {
+    if (_settings->isRestoreWaiting()) {
         qInfo().noquote() << tag() << ">> scan settings not restored yet, the profile's kept";
         return;
     }
@@ -742,22 +695,12 @@ void SKHMDataScan::saveSettings()
     if (!settings)
         return;
     Z_ASSERT_PTR(_scan_generator);
-    settings->beginGroup(scanGroup());
-    if (_scan_generator)
-        _scan_generator->saveSettings(*settings);
-    settings->beginWriteArray(kRanges);
-    for (int i = 0; i < _accumulators.size(); ++i) {
-        settings->setArrayIndex(unsigned(i));
-        _accumulators.at(i)->getRangeSliced()->saveSettings(*settings);
-    }
-    settings->endArray();
-    settings->endGroup();
+    _settings->save(*settings);
 }
 
 void SKHMDataScan::restoreSettings()
 {
-    _restore_waiting = !_device_params_parsed;
-    if (_restore_waiting)
+    if (!_settings->restoreCanRun())
         return;
     qInfo().noquote() << tag() << ">> ZData::KHM::SKHMDataScan::restoreSettings..";
     ZCore::ZSettings settings;
@@ -767,35 +710,12 @@ void SKHMDataScan::restoreSettings()
     }
     if (!Z_ASSERT_PTR(_scan_generator))
         return;
-    settings.beginGroup(scanGroup());
     // The generator's signals are blocked while it restores: a mode it
-    // takes at once (the loop being paused) is applied here, and the loop
-    // it starts sends its first request only after that.
+    // takes at once (the loop being paused) is applied here, and a request
+    // asked for meanwhile is sent only after that.
     _holding_requests = true;
     _request_held = false;
-    _scan_generator->restoreSettings(settings);
-    const int ranges_settings_count = std::min(settings.beginReadArray(kRanges), _accumulators.size());
-    for (int i = 0; i < ranges_settings_count; ++i) {
-        settings.setArrayIndex(unsigned(i));
-        _accumulators.at(i)->getRangeSliced()->restoreSettings(settings);
-    }
-    settings.endArray();
-    settings.endGroup();
-    // A range missing from a profile edited by hand would sweep a zero span
-    // at the lowest frequency and be saved so: it takes its default, as a
-    // stored range of too small a span does, and is saved with it.
-    if (ranges_settings_count < _accumulators.size()) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> the profile holds %1 of the %2 scan ranges, the others take "
-                                               "their defaults")
-                                    .arg(ranges_settings_count)
-                                    .arg(_accumulators.size());
-        ZCore::ZSettings defaults;
-        for (int i = ranges_settings_count; i < _accumulators.size() && i < RANGES_COUNT; ++i) {
-            writeDefaultRange(defaults, i);
-            _accumulators.at(i)->getRangeSliced()->restoreSettings(defaults);
-        }
-    }
+    _settings->restore(settings);
     // A restored range has the normal point count: FIRST keeps the layout
     // of the mode the sweep runs in.
     if (KHMRangeSliced* first = getRangeSliced(EKHMRangeNo::FIRST))

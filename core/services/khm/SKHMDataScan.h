@@ -9,7 +9,7 @@
 #include "core/services/abstract/ScanBandwidth.h"
 #include "core/services/khm/EKHMRangeNo.h"
 #include "core/services/khm/EKHMScanPP.h"
-#include "core/services/khm/ds/KHMPassLayout.h"
+#include "core/services/khm/ds/KHMAskedSlice.h"
 #include "core/services/khm/ds/KHMRangeUsers.h"
 #include "core/services/khm/ds/KHMScanPoint.h"
 
@@ -38,6 +38,7 @@ class KHMDataScanProcessor;
 class KHMDataScanThrough;
 class KHMRangeSliced;
 class KHMScanGenerator;
+class KHMScanSettings;
 }
 
 // Data scan of the KHM spectrum analyzer: sweeps up to four ranges slice by
@@ -210,21 +211,13 @@ private:
     DS::KHMRangeUsers _range_users;
     EKHMRangeNo _current_range = EKHMRangeNo::FIRST;
     EKHMRangeNo _next_range = EKHMRangeNo::FIRST;
-    // The slice out: its reply goes to this range at this first point,
-    // whatever the rotation or the range did since it was asked for.
-    EKHMRangeNo _asked_range = EKHMRangeNo::FIRST;
-    quint16 _asked_start = 0;
-    DS::KHMPassLayout _asked_layout;
+    DS::KHMAskedSlice _asked;
     QVector<DS::KHMDataScanAccumulator*> _accumulators;
     DS::KHMDataScanProcessor* _data_scan_processor = nullptr;
     DS::KHMScanGenerator* _scan_generator = nullptr;
     quint16 _post_process = 0;
     bool _range_switch_pending = false;
-    bool _device_params_parsed = false;
-    // A restore asked before the device's options came: the profile's scan
-    // group is restored once they come, and kept by a save until then.
-    bool _restore_waiting = false;
-    // While the generator restores, the loop it starts waits for the
+    // While the generator restores, a slice asked for waits for the
     // restored mode to be applied.
     bool _holding_requests = false;
     bool _request_held = false;
@@ -234,6 +227,9 @@ private:
     // Reused for every slice.
     QVector<DS::KHMScanPoint> _slice_points;
     const std::unique_ptr<DS::KHMDataScanThrough> _through;
+    // The profile's scan group, and a restore waiting for the device's
+    // options.
+    const std::unique_ptr<DS::KHMScanSettings> _settings;
     // One per range: each says its own refused index once.
     std::vector<ZData::Abstract::ScanBandwidth> _bandwidth;
     QVector<QMetaObject::Connection> _connections;

@@ -97,11 +97,14 @@ void KHMScanGenerator::setMode(quint8 requested)
     }
     disconnect(_deferred_mode);
     _waiting_mode = std::min(requested, S21);
-    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested] {
+    // The rewind pauses the sweep; a pause of the user's stays as it was.
+    const bool resume = !_khm_ds->isPaused();
+    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested, resume] {
         disconnect(_deferred_mode);
         _waiting_mode = -1;
         assignMode(requested);
-        _khm_ds->setIsPaused(false, true);
+        if (resume)
+            _khm_ds->setIsPaused(false, true);
     });
     _khm_ds->requestRewind(EKHMRangeNo::FIRST);
 }
