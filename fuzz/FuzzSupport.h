@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -115,5 +116,25 @@ private:
     const uint8_t* _data;
     size_t _left;
 };
+
+// A trace text as written, with a line that holds no point (one of kinds,
+// which varies with the seed) before each point line after the header and at
+// its end, and an overlong line before the first: what a reader must pass over.
+inline QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed, const QList<QByteArray>& kinds,
+                                     int header_lines)
+{
+    const QList<QByteArray> lines = written.split('\n');
+    QByteArray padded;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == header_lines)
+            padded += QByteArray(9000, '1') + '\n';
+        else if (i > header_lines)
+            padded += kinds.at(int((seed + size_t(i)) % size_t(kinds.size()))) + '\n';
+        padded += lines.at(i);
+        if (i + 1 < lines.size())
+            padded += '\n';
+    }
+    return padded;
+}
 
 } // namespace FuzzSupport

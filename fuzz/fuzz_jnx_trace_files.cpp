@@ -73,26 +73,9 @@ bool sameTrace(const JNXTraceData& a, const JNXTraceData& b)
     return true;
 }
 
-// The written text with a line that holds no point before each point line
-// and at its end; which one goes where varies with the seed.
-QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed)
-{
-    static const QByteArray kinds[] = {"", " \t", "! note", "nan\tnan\tnan", "1000000\tinf\t0.5",
-                                       "-1000000\t0.5\t0.5", "1000000\t0.5", "1000000,0.5,0.25", "abc def ghi"};
-    constexpr int kHeaderLines = 6;
-    const QList<QByteArray> lines = written.split('\n');
-    QByteArray padded;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i == kHeaderLines)
-            padded += QByteArray(9000, '1') + '\n';
-        else if (i > kHeaderLines)
-            padded += kinds[(seed + size_t(i)) % (sizeof(kinds) / sizeof(kinds[0]))] + '\n';
-        padded += lines.at(i);
-        if (i + 1 < lines.size())
-            padded += '\n';
-    }
-    return padded;
-}
+// Lines that hold no point, put between the written ones.
+const QList<QByteArray> NO_POINT_LINES = {"", " \t", "! note", "nan\tnan\tnan", "1000000\tinf\t0.5",
+                                         "-1000000\t0.5\t0.5", "1000000\t0.5", "1000000,0.5,0.25", "abc def ghi"};
 
 } // namespace
 
@@ -120,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(false);
     }
 
-    const QByteArray padded = withLinesOfNoPoint(written, size);
+    const QByteArray padded = FuzzSupport::withLinesOfNoPoint(written, size, NO_POINT_LINES, 6);
     const std::unique_ptr<JNXTraceData> padded_trace = readText(format, padded);
     FUZZ_CHECK(padded_trace != nullptr);
     checkTrace(*padded_trace);

@@ -66,26 +66,9 @@ bool sameLevel(float written, float read)
     return std::fabs(double(written) - double(read)) <= limit;
 }
 
-// The written text with a line that holds no point before each data line
-// and at its end; which one goes where varies with the seed.
-QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed)
-{
-    static const QByteArray kinds[] = {"", " \t", "! note", "nan\tnan\t", "24000000\tinf\t", "inf\t-1\t",
-                                       "-24000000\t-1\t", "24000000", "24000000,-87.250000,", "abc def"};
-    constexpr int kHeaderLines = 6;
-    const QList<QByteArray> lines = written.split('\n');
-    QByteArray padded;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i == kHeaderLines)
-            padded += QByteArray(9000, '1') + '\n';
-        else if (i > kHeaderLines)
-            padded += kinds[(seed + size_t(i)) % (sizeof(kinds) / sizeof(kinds[0]))] + '\n';
-        padded += lines.at(i);
-        if (i + 1 < lines.size())
-            padded += '\n';
-    }
-    return padded;
-}
+// Lines that hold no point, put between the written ones.
+const QList<QByteArray> NO_POINT_LINES = {"", " \t", "! note", "nan\tnan\t", "24000000\tinf\t", "inf\t-1\t",
+                                         "-24000000\t-1\t", "24000000", "24000000,-87.250000,", "abc def"};
 
 void checkPoints(KHMTraceData& trace)
 {
@@ -130,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    const QByteArray padded = withLinesOfNoPoint(written, size);
+    const QByteArray padded = FuzzSupport::withLinesOfNoPoint(written, size, NO_POINT_LINES, 6);
     const std::unique_ptr<KHMTraceData> padded_trace = readText(padded);
     FUZZ_CHECK(padded_trace != nullptr);
     FUZZ_CHECK(padded_trace->getCountedPoints() == count && padded_trace->getPointsCount() == count);
