@@ -723,7 +723,7 @@ private slots:
                     return;
                 reader.beginGroup("Charts");
                 settings->beginGroup("Charts");
-                shared << (reader.value("Marks").size() == 100 && reader.current_node.is(settings->current_node));
+                shared << (reader.value("Marks").size() == 100 && reader.sharesCurrentNodeWith(*settings));
                 settings->endGroup();
             });
         MSettings::instance()->requestImmediateRestore();
