@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Every key of the file as a device id, and a few usual ones.
     QStringList ids{QStringLiteral("1-2-3"), QStringLiteral("desc"), QStringLiteral("A")};
-    const YAML::Node root = YAML::Clone(table->current_node);
+    const YAML::Node root = table->snapshot();
     if (root.IsMap()) {
         for (const auto& entry : root) {
             if (entry.first.IsScalar() && ids.size() < 32)

@@ -32,7 +32,7 @@ QString keyText(const YAML::Node& key)
 // enters its sub-groups and arrays as the components do.
 void readGroup(ZSettings& doc, int depth)
 {
-    const YAML::Node group = YAML::Clone(doc.current_node);
+    const YAML::Node group = doc.snapshot();
     if (!group.IsMap())
         return;
     int seen = 0;
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (written) {
             ZSettings back(path);
             FUZZ_CHECK(back.fileName() == path);
-            FUZZ_CHECK(FuzzSupport::sameYamlTree(doc.current_node, back.current_node));
+            FUZZ_CHECK(FuzzSupport::sameYamlTree(doc.snapshot(), back.snapshot()));
             back.unbindFile();
         }
         doc.unbindFile();

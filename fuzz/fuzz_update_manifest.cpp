@@ -24,7 +24,7 @@ namespace {
 std::string dump(const ZCore::ZSettings& doc)
 {
     YAML::Emitter out;
-    out << doc.current_node;
+    out << doc.snapshot();
     return out.good() ? std::string(out.c_str()) : std::string();
 }
 

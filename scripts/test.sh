@@ -36,7 +36,7 @@ cmake --build "$BUILD" --parallel "$(nproc)"
 FUZZ_BUILD="${TESSALY_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_SECONDS="${TESSALY_FUZZ_SECONDS:-5}"
 FUZZ_TARGETS=(
-    frame_receiver settings settings_upgrade calib_table calib_kit trace_files
+    frame_receiver settings settings_sharing settings_upgrade calib_table calib_kit trace_files
     calib_files device_options scan_reply calib_slots bridge_payload raw_http_wire
     update_manifest
     khm_scan_reply

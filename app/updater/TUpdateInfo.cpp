@@ -55,7 +55,7 @@ TUpdateInfo TUpdateInfo::fromManifest(const ZCore::ZSettings& manifest, EUpdateC
     manifest.cloneInto(channel_data);
     channel_data.beginGroup(ZCore::EnumPrinter<EUpdateChannel>::toString(channel));
     // A channel node that cannot be entered holds no entry.
-    if (!channel_data.current_node.IsMap())
+    if (!channel_data.snapshot().IsMap())
         return TUpdateInfo();
     return parse(channel_data);
 }

@@ -344,19 +344,29 @@ void MSettings::loadSettingsFile(const QString& path, bool own_file)
         dropRefused(loaded.release(), own_file);
         return;
     }
-    if (!loaded->flush()) {
+    // A profile read in the form written here is left as it is (it reads
+    // back the same: it was just read from that text); any other is written
+    // back, upgraded and in that form, and refused when that text would not
+    // read back the same.
+    if (!loaded->isInWrittenForm() && !loaded->flush()) {
         // Copying the file now would make the old content current.
         qWarning().noquote() << tag() << ">> upgraded settings cannot be written back to: " + path;
         dropRefused(loaded.release(), own_file);
         return;
     }
+    loaded->endAllGroups();
     loaded->unbindFile();
-    loaded.reset();
     // Taken now, so no longer refused.
     _refused_in_place.remove(path);
 
     qInfo().noquote() << tag() << ">> loading settings from: " + path;
-    replaceCurrentWith(path);
+    // The document read becomes the current one: a large profile is parsed
+    // once, not read again from the copy just made.
+    if (copyToCurrent(path)) {
+        closeSettings(false);
+        loaded->setFileName(_current_profile);
+        _settings = loaded.release();
+    }
     qInfo().noquote() << tag() << ">> restoring current settings..";
     restoreCurrent();
 }
@@ -408,6 +418,14 @@ ZSettings* MSettings::openSettingsFile(const QString& path)
 
 bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
 {
+    if (!copyToCurrent(path, keep_previous))
+        return false;
+    openSettingsFile(_current_profile);
+    return true;
+}
+
+bool MSettings::copyToCurrent(const QString& path, bool keep_previous)
+{
     if (!Path::isFile(path)) {
         qWarning().noquote() << tag() << ">> given file cannot be used to setup current settings: " + path;
         return false;
@@ -437,7 +455,6 @@ bool MSettings::replaceCurrentWith(const QString& path, bool keep_previous)
             return false;
         }
     }
-    openSettingsFile(_current_profile);
     return true;
 }
 

@@ -102,7 +102,11 @@ private:
     bool upgrade(ZSettings* settings) const;
     void dropRefused(ZSettings* settings, bool own_file);
     ZSettings* openSettingsFile(const QString& path);
+    // Makes the file at path the current profile and opens it.
     bool replaceCurrentWith(const QString& path, bool keep_previous = false);
+    // Copies the file at path over the current profile (unless it is that
+    // file), keeping the previous one aside when asked or refused.
+    bool copyToCurrent(const QString& path, bool keep_previous = false);
     void restoreDefaults(bool current_refused = false);
     bool keepAside(const QString& path) const;
     void closeSettings(bool write);

@@ -93,14 +93,32 @@ private slots:
         saved.getLogMagConfig()->setRefLevel(-10.0);
         ZSettings settings;
         saved.saveSettings(settings);
-        QCOMPARE(QString::fromStdString(settings.current_node["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("250"));
-        QCOMPARE(QString::fromStdString(settings.current_node["LOG_MAG"]["grid_step"].Scalar()), QStringLiteral("20"));
+        QCOMPARE(QString::fromStdString(settings.snapshot()["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("250"));
+        QCOMPARE(QString::fromStdString(settings.snapshot()["LOG_MAG"]["grid_step"].Scalar()), QStringLiteral("20"));
 
         ZJNXChartConfig restored;
         restored.restoreSettings(settings);
         QCOMPARE(restored.getLinMagConfig()->getGridStepRaw(), quint32(250));
         QCOMPARE(restored.getLinMagConfig()->getGridStep(), 0.25);
         QCOMPARE(restored.getLogMagConfig()->getRefLevel(), -10.0);
+    }
+
+    // Saved into a document that reads the profile's tree without a copy
+    // (as every restore reads it), a grid step lands in that document and
+    // the profile keeps its own.
+    void gridStepSavedIntoASharedDocumentStaysThere()
+    {
+        ZJNXChartConfig config;
+        ZSettings profile;
+        config.saveSettings(profile);
+        ZSettings reader;
+        profile.shareInto(reader);
+
+        config.getLinMagConfig()->setGridStepRaw(250);
+        config.getLinMagConfig()->saveSettings(reader);
+
+        QCOMPARE(QString::fromStdString(reader.snapshot()["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("250"));
+        QCOMPARE(QString::fromStdString(profile.snapshot()["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("200"));
     }
 
     // A damaged group (it runs inside a signal) never throws: its object

@@ -105,7 +105,7 @@ private slots:
         copy.beginGroup(scanGroup());
         QStringList keys;
         QStringList values;
-        for (const auto& entry : copy.current_node) {
+        for (const auto& entry : copy.snapshot()) {
             keys << QString::fromStdString(entry.first.Scalar());
             values << QString::fromStdString(entry.second.Scalar());
         }

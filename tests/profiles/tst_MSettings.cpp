@@ -436,6 +436,51 @@ private slots:
         QCOMPARE(loadedLanguage(), QStringLiteral("ru"));
     }
 
+    // A profile is parsed once when it is loaded: the document read becomes
+    // the current one. One that is not in the form written here (an older
+    // version, or written by hand) is written back first, and that text is
+    // read back to check it: one parse more. content: none for a profile
+    // the application saved.
+    void loadParsesTheProfileOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("parses");
+        QTest::newRow("saved by the application") << QByteArray() << 1;
+        QTest::newRow("older version") << profile("2.7.293", nullptr, "ru") << 2;
+        QTest::newRow("written by hand") << profile("2.11.10", "DEFAULT", "ru") << 2;
+    }
+    void loadParsesTheProfileOnce()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, parses);
+        switchWithCurrent(EDeviceClasses::DEFAULT, QByteArray());
+        const bool saved = content.isNull();
+        if (saved) {
+            QVERIFY(MLocalization::instance()->loadLanguage(MLocalization::instance()->translationFilePath("ru")));
+            MSettings::instance()->requestImmediateSave();
+            content = readAll(currentPath());
+            MLocalization::instance()->loadDefaultLanguage();
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("user.yaml");
+        QVERIFY(writeAll(path, content));
+
+        const quint64 start = ZSettings::parseCount();
+        MSettings::instance()->loadSettingsFileManually(path);
+        QCOMPARE(int(ZSettings::parseCount() - start), parses);
+
+        QCOMPARE(loadedLanguage(), QStringLiteral("ru"));
+        QCOMPARE(MSettings::instance()->settings()->fileName(), currentPath());
+        QCOMPARE(readAll(currentPath()), readAll(path));
+        // Only a profile in another form is written back.
+        QCOMPARE(readAll(path) == content, saved);
+        ZSettings copy;
+        QVERIFY(MSettings::instance()->copyCurrentTo(copy));
+        copy.beginGroup("General");
+        QCOMPARE(copy.value("app_ver", ""), QStringLiteral("2.11.10"));
+        QCOMPARE(copy.value("language", ""), QStringLiteral("ru"));
+    }
+
     void manualLoadOfMissingFileKeepsCurrent()
     {
         switchWithCurrent(EDeviceClasses::DEFAULT, profile("2.11.10", "DEFAULT", "ru"));
@@ -723,7 +768,7 @@ private slots:
                     return;
                 reader.beginGroup("Charts");
                 settings->beginGroup("Charts");
-                shared << (reader.value("Marks").size() == 100 && reader.current_node.is(settings->current_node));
+                shared << (reader.value("Marks").size() == 100 && reader.sharesCurrentNodeWith(*settings));
                 settings->endGroup();
             });
         MSettings::instance()->requestImmediateRestore();

@@ -54,6 +54,67 @@ QByteArray hugeProfile(qint64 size)
     return data;
 }
 
+// Steps on a source document and a second one given its tree, shared
+// (shareInto) or as a copy (cloneInto); each step is a side, s or o, then
+// +name to enter a group, - to leave one, * to leave all, =key to write the
+// step's number, ~key to remove a key, > to clone the current group into the
+// other's and ! to destroy the document. Gives each document's whole tree as
+// text, or "gone".
+QStringList runSharing(const QString& steps, bool shared)
+{
+    std::unique_ptr<ZSettings> docs[2] = {std::make_unique<ZSettings>(), std::make_unique<ZSettings>()};
+    docs[0]->loadFromRaw("General:\n  language: en\nCharts:\n  UL:\n    points: 1\n    Marks:\n      0:\n"
+                         "        freq: 10\n");
+    if (shared)
+        docs[0]->shareInto(*docs[1]);
+    else
+        docs[0]->cloneInto(*docs[1]);
+    const QStringList list = steps.split(' ', Qt::SkipEmptyParts);
+    for (int step = 0; step < list.size(); ++step) {
+        const QString& text = list.at(step);
+        const int side = text.at(0) == 'o' ? 1 : 0;
+        ZSettings* doc = docs[side].get();
+        ZSettings* other = docs[1 - side].get();
+        const QString arg = text.mid(2);
+        if (!doc)
+            continue;
+        switch (text.at(1).toLatin1()) {
+        case '+':
+            doc->beginGroup(arg);
+            break;
+        case '-':
+            doc->endGroup();
+            break;
+        case '*':
+            doc->endAllGroups();
+            break;
+        case '=':
+            doc->setValue(arg, step);
+            break;
+        case '~':
+            doc->remove(arg);
+            break;
+        case '>':
+            if (other)
+                doc->cloneInto(*other);
+            break;
+        case '!':
+            docs[side].reset();
+            break;
+        }
+    }
+    QStringList trees;
+    for (const std::unique_ptr<ZSettings>& doc : docs) {
+        if (!doc) {
+            trees << QStringLiteral("gone");
+            continue;
+        }
+        doc->endAllGroups();
+        trees << QString::fromUtf8(emitted(doc->snapshot()));
+    }
+    return trees;
+}
+
 QByteArray binaryGarbage()
 {
     QRandomGenerator random(42);
@@ -109,7 +170,7 @@ private slots:
         QVERIFY(s.contains("top"));
 
         // Groups only entered (UR, Scan/Nested) are not part of the document.
-        QCOMPARE(emitted(s.current_node),
+        QCOMPARE(emitted(s.snapshot()),
                  QByteArray("General:\n"
                             "  language: en\n"
                             "  Charts:\n"
@@ -136,7 +197,7 @@ private slots:
         QVERIFY(!s.contains("path"));
 
         ZSettings copy;
-        QVERIFY(copy.loadFromRaw(emitted(s.current_node).toStdString()));
+        QVERIFY(copy.loadFromRaw(emitted(s.snapshot()).toStdString()));
         copy.beginGroup("Traces");
         QVERIFY(copy.contains("before"));
         QVERIFY(copy.contains("after"));
@@ -278,8 +339,8 @@ private slots:
             s.setValue("u16", quint16(65535));
             s.setValue("i64_min", std::numeric_limits<qint64>::min());
             s.setValue("u64_max", std::numeric_limits<quint64>::max());
-            s.current_node["direct_u64"] = std::numeric_limits<quint64>::max();
-            s.current_node["direct_bool"] = true;
+            s.setValue("float_tenth", 0.1f);
+            s.setValue("float_max", std::numeric_limits<float>::max());
             s.setValue("text", "abc");
             s.setValue("negative", -1);
             s.endGroup();
@@ -299,8 +360,8 @@ private slots:
         QCOMPARE(s.value("u16", quint16(0)), quint16(65535));
         QCOMPARE(s.value("i64_min", qint64(0)), std::numeric_limits<qint64>::min());
         QCOMPARE(s.value("u64_max", quint64(0)), std::numeric_limits<quint64>::max());
-        QCOMPARE(s.value("direct_u64").as<quint64>(0), std::numeric_limits<quint64>::max());
-        QCOMPARE(s.value("direct_bool").as<bool>(false), true);
+        QCOMPARE(s.value("float_tenth", 0.0f), 0.1f); // exact, not fuzzy
+        QCOMPARE(s.value("float_max", 0.0f), std::numeric_limits<float>::max());
 
         TestSupport::LogCapture log;
         QCOMPARE(s.value("text", 7), 7);
@@ -344,18 +405,18 @@ private slots:
                                   "      0:\n        freq: 10\n      1:\n        freq: 20\n  UR: ~\n  BL: text\n");
         QVERIFY(writeAll(path(), original));
         ZSettings source(path());
-        const QByteArray before = emitted(source.current_node);
+        const QByteArray before = emitted(source.snapshot());
         {
             ZSettings reader;
             source.shareInto(reader);
             QVERIFY(reader.fileName().isEmpty());
             // Entering groups, present or not, neither copies nor adds.
-            QVERIFY(reader.current_node.is(source.current_node));
+            QVERIFY(reader.sharesCurrentNodeWith(source));
             reader.beginGroup("Charts");
             reader.beginGroup("UL");
             source.beginGroup("Charts");
             source.beginGroup("UL");
-            QVERIFY(reader.current_node.is(source.current_node));
+            QVERIFY(reader.sharesCurrentNodeWith(source));
             QCOMPARE(reader.beginReadArray("Marks"), 2);
             reader.setArrayIndex(1);
             QCOMPARE(reader.value("freq", 0), 20);
@@ -368,7 +429,7 @@ private slots:
                 QVERIFY(!reader.contains("points"));
                 reader.endAllGroups();
             }
-            QCOMPARE(emitted(source.current_node), before);
+            QCOMPARE(emitted(source.snapshot()), before);
 
             ZSettings& written = writer == "reader" ? reader : source;
             ZSettings& other = writer == "reader" ? source : reader;
@@ -382,8 +443,8 @@ private slots:
                 QCOMPARE(written.value(key, 0), value.toInt());
             }
             written.endAllGroups();
-            QVERIFY(emitted(written.current_node) != before);
-            QCOMPARE(emitted(other.current_node), before);
+            QVERIFY(emitted(written.snapshot()) != before);
+            QCOMPARE(emitted(other.snapshot()), before);
 
             // The other writes on in a tree of its own.
             other.beginGroup("General");
@@ -394,6 +455,46 @@ private slots:
             written.endGroup();
         }
         source.unbindFile();
+    }
+
+    // Whatever the two do in turn, each holds what the same steps give two
+    // documents that never shared: a group missing from the shared tree,
+    // entered while it was shared, takes the write that follows in the
+    // document, however the sharing ended. holds: a part of the trees at
+    // the end.
+    void sharingWritesAsUnsharedDocuments_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("missing group, the source writes, then the other")
+            << "o+Missing s=a o=k" << "Missing:\n  k: 2";
+        QTest::newRow("missing group, the source is destroyed, then the other writes")
+            << "o+Missing s! o=k" << "Missing:\n  k: 2";
+        QTest::newRow("the source in a missing group, the other writes, then the source")
+            << "s+Missing o=a s=k" << "Missing:\n  k: 2";
+        QTest::newRow("the source in a missing group, the other is destroyed, then the source writes")
+            << "s+Missing o! s=k" << "Missing:\n  k: 2";
+        QTest::newRow("nested missing groups") << "o+Charts o+New o+Deep s=a o=k o- o=j"
+                                               << "  New:\n    Deep:\n      k: 4\n    j: 6";
+        QTest::newRow("missing group left and entered again")
+            << "o+Charts o+New s! o- o+New o=k" << "  New:\n    k: 5";
+        QTest::newRow("entry of a missing array") << "o+Charts o+UL o+Marks o+1 s=a o=freq"
+                                                  << "      1:\n        freq: 5";
+        QTest::newRow("a clone into a missing group after the source wrote")
+            << "o+Imported s=a s>" << "Imported:\n  General:";
+        QTest::newRow("both in the same missing group") << "o+Missing s+Missing s=a o=k" << "Missing:\n  k: 3";
+        QTest::newRow("a removal in a missing group, then a write")
+            << "o+Missing s! o~k o=k" << "Missing:\n  k: 3";
+        QTest::newRow("existing group") << "o+Charts o+UL s=a o=points" << "    points: 3";
+        QTest::newRow("written before the group is entered") << "o=a o+Missing s=b o=k" << "Missing:\n  k: 3";
+    }
+    void sharingWritesAsUnsharedDocuments()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, holds);
+        const QStringList unshared = runSharing(steps, false);
+        QVERIFY2(unshared.join('\n').contains(holds), qPrintable(unshared.join('\n')));
+        QCOMPARE(runSharing(steps, true), unshared);
     }
 
     void cloneIntoMakesAnIndependentUnboundCopy()
@@ -569,7 +670,7 @@ private slots:
             s.endAllGroups();
             s.beginWriteArray("Marks");
             s.setArrayIndex(1);
-            s.current_node["freq"] = 5;
+            s.setValue("freq", 5);
             s.endArray();
         }
         QCOMPARE(readAll(path()), original + "\nCharts:\n  UL:\n    visible: true\n    points: 3\nMarks:\n  1:\n    freq: 5");
@@ -600,7 +701,7 @@ private slots:
             ZSettings s(path());
             QCOMPARE(s.fileName(), path());
             QVERIFY(s.contains("General"));
-            QCOMPARE(s.current_node.size(), std::size_t(2));
+            QCOMPARE(s.snapshot().size(), std::size_t(2));
             s.beginGroup("General");
             s.setValue("language", "ru");
             s.endGroup();

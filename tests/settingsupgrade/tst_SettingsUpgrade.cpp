@@ -56,7 +56,7 @@ QString canonical(const YAML::Node& node)
 QString canonical(ZCore::ZSettings& settings)
 {
     settings.endAllGroups();
-    return canonical(settings.current_node);
+    return canonical(settings.snapshot());
 }
 
 QString canonicalText(const QString& yaml)

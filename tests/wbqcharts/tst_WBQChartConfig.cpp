@@ -100,6 +100,40 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("failed expression: false")), 2);
     }
 
+    // Saved into a document that reads the profile's tree without a copy
+    // (as every restore reads it), a grid step lands in that document and
+    // the profile keeps its own.
+    void gridStepSavedIntoASharedDocumentStaysThere_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<float>("step");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lin mag") << EWBQChartType::LIN_MAG << 500.0f << "500";
+        QTest::newRow("log mag") << EWBQChartType::LOG_MAG << 12.5f << "12.5";
+    }
+    void gridStepSavedIntoASharedDocumentStaysThere()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(float, step);
+        QFETCH(QString, text);
+        ZWBQChartConfig config;
+        ZSettings profile;
+        config.saveSettings(profile);
+        const std::string name = config.getGridStepConfig(type)->getName().toStdString();
+        const std::string before = profile.snapshot()[name]["grid_step"].Scalar();
+        ZSettings reader;
+        profile.shareInto(reader);
+
+        config.getGridStepConfig(type)->setGridStepRaw(step);
+        config.getGridStepConfig(type)->saveSettings(reader);
+
+        QCOMPARE(QString::fromStdString(reader.snapshot()[name]["grid_step"].Scalar()), text);
+        QCOMPARE(profile.snapshot()[name]["grid_step"].Scalar(), before);
+        ZWBQChartConfig restored;
+        restored.restoreSettings(reader);
+        QCOMPARE(restored.getGridStepConfig(type)->getGridStepRaw(), step);
+    }
+
     void saveAndRestoreEveryObject()
     {
         ZWBQChartConfig saved;
@@ -117,8 +151,8 @@ private slots:
         saved.getDTFConfig()->setVelocityFactor(0.8);
         ZSettings settings;
         saved.saveSettings(settings);
-        QCOMPARE(QString::fromStdString(settings.current_node["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("500"));
-        QCOMPARE(settings.current_node["POLAR"]["is_limit_line_enabled"].as<int>(), 1);
+        QCOMPARE(QString::fromStdString(settings.snapshot()["LIN_MAG"]["grid_step"].Scalar()), QStringLiteral("500"));
+        QCOMPARE(settings.snapshot()["POLAR"]["is_limit_line_enabled"].as<int>(), 1);
 
         ZWBQChartConfig restored;
         restored.setChartTypeValue(EWBQChartType::LOSS);
@@ -178,7 +212,7 @@ private slots:
         saved.saveSettings(settings);
         // Through the text of the profile, as the next start reads it.
         YAML::Emitter emitter;
-        emitter << settings.current_node;
+        emitter << settings.snapshot();
         ZSettings profile;
         QVERIFY(profile.loadFromRaw(std::string(emitter.c_str(), emitter.size())));
 

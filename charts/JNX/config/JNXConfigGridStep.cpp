@@ -26,7 +26,7 @@ void JNXConfigGridStep::setGridStepRaw(quint32 step)
 void JNXConfigGridStep::saveSettings(ZCore::ZSettings& settings)
 {
     inOwnGroup(settings, [&] {
-        settings.current_node["grid_step"] = getGridStepRaw();
+        settings.setValue(QStringLiteral("grid_step"), getGridStepRaw());
         settings.setValue(QStringLiteral("ref_level"), getRefLevel());
     });
 }

@@ -58,14 +58,14 @@ private:
 template <typename T>
 T ZChart::WBQ::Config::WBQConfigBase::readKey(const ZCore::ZSettings& settings, const char* key)
 {
-    const YAML::Node group = settings.current_node;
+    const YAML::Node group = settings.snapshot();
     return group[key].template as<T>();
 }
 
 template <typename T>
 T ZChart::WBQ::Config::WBQConfigBase::readFiniteKey(const ZCore::ZSettings& settings, const char* key)
 {
-    const YAML::Node group = settings.current_node;
+    const YAML::Node group = settings.snapshot();
     const T value = group[key].template as<T>();
     if (!std::isfinite(value))
         throw YAML::Exception(group[key].Mark(), std::string("not a finite number: ") + key);

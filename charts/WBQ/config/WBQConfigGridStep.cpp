@@ -15,7 +15,7 @@ WBQConfigGridStep::~WBQConfigGridStep() = default;
 void WBQConfigGridStep::saveSettings(ZCore::ZSettings& settings)
 {
     inOwnGroup(settings, [&] {
-        settings.current_node["grid_step"] = _grid_step;
+        settings.setValue(QStringLiteral("grid_step"), _grid_step);
         settings.setValue(QStringLiteral("ref_level"), _ref_level);
     });
 }

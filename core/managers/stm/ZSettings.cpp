@@ -3,10 +3,12 @@
 #include "core/common/ZAssert.h"
 #include "core/common/modules/SafeWrite.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +39,13 @@ QString describeNode(const YAML::Node& node)
         break;
     }
     return QStringLiteral("nothing");
+}
+
+std::atomic<quint64> parses{0};
+
+QByteArray textDigest(const char* text, size_t size)
+{
+    return QCryptographicHash::hash(QByteArray::fromRawData(text, static_cast<int>(size)), QCryptographicHash::Sha256);
 }
 
 // A handle that owns a real node even when null: handles copied from a
@@ -139,6 +148,8 @@ QString ZSettings::tag() const
 void ZSettings::setFileName(const QString& file_name)
 {
     Z_ASSERT(!file_name.isEmpty());
+    if (file_name != _file_name)
+        _read_digest.clear();
     _file_name = file_name;
 }
 
@@ -150,6 +161,7 @@ QString ZSettings::fileName() const
 void ZSettings::unbindFile()
 {
     _file_name.clear();
+    _read_digest.clear();
 }
 
 void ZSettings::beginGroup(const QString& name)
@@ -159,26 +171,28 @@ void ZSettings::beginGroup(const QString& name)
     try {
         // An undefined current node is a group not written yet: groups
         // inside it stay pending with it.
-        if (current_node.IsDefined() && !current_node.IsMap() && !current_node.IsNull()) {
+        if (_current.IsDefined() && !_current.IsMap() && !_current.IsNull()) {
             qWarning().noquote() << tag()
                                  << QStringLiteral(">> cannot enter group %1 inside %2")
-                                        .arg(keyPath(name), describeNode(current_node));
+                                        .arg(keyPath(name), describeNode(_current));
             return;
         }
         const std::string key = name.toStdString();
         if (_tree_users.use_count() > 1) {
             // Looked up without adding to a tree another document reads: a
-            // missing group is entered as a node of its own, found again in
-            // this document's copy when it writes.
-            const YAML::Node& node = current_node;
+            // missing group is entered as a node of its own, entered again
+            // in the tree this document writes when it writes (shared then
+            // or not).
+            const YAML::Node& node = _current;
             if (!node[key].IsDefined()) {
                 pushGroup(YAML::Node(YAML::NodeType::Undefined), name);
+                _loose_groups = true;
                 return;
             }
         }
         // A missing entry stays undefined, which the emitter skips; the YAML
         // library defines it, and the groups around it, with its first key.
-        YAML::Node entry = current_node[key];
+        YAML::Node entry = _current[key];
         if (entry.IsDefined() && !entry.IsMap() && !entry.IsNull()) {
             // A hand-edited file may hold anything here; a group that is
             // not a map is treated as missing.
@@ -186,12 +200,12 @@ void ZSettings::beginGroup(const QString& name)
                                  << QStringLiteral(">> group %1 holds %2 instead of a map; it is replaced by an empty one")
                                         .arg(keyPath(name), describeNode(entry));
             ensureOwnTree();
-            entry = current_node[key];
+            entry = _current[key];
             entry = YAML::Node(YAML::NodeType::Map);
         }
         // Fetch the handle again: the one assigned to above now points to
         // the temporary map rather than to the node inside the tree.
-        pushGroup(current_node[key], name);
+        pushGroup(_current[key], name);
     } catch (const YAML::Exception& error) {
         logYamlError("beginGroup", name, error);
     }
@@ -213,9 +227,9 @@ int ZSettings::beginReadArray(const QString& name)
 {
     const size_t depth = _groups.size();
     beginGroup(name);
-    if (_groups.size() == depth || !current_node.IsMap())
+    if (_groups.size() == depth || !_current.IsMap())
         return 0;
-    return static_cast<int>(current_node.size());
+    return static_cast<int>(_current.size());
 }
 
 void ZSettings::beginWriteArray(const QString& name)
@@ -283,7 +297,7 @@ bool ZSettings::contains(const QString& key) const
 bool ZSettings::isEmpty() const
 {
     try {
-        return current_node.size() == 0;
+        return _current.size() == 0;
     } catch (const YAML::Exception& error) {
         logYamlError("isEmpty", QString(), error);
     }
@@ -296,7 +310,7 @@ bool ZSettings::remove(const QString& key)
         if (!contains(key))
             return false;
         ensureOwnTree();
-        return current_node.remove(key.toStdString());
+        return _current.remove(key.toStdString());
     } catch (const YAML::Exception& error) {
         logYamlError("remove", key, error);
     }
@@ -329,20 +343,25 @@ void ZSettings::setValue(const QString& key, bool flag)
     setScalar(key, flag ? "true" : "false");
 }
 
+void ZSettings::setValue(const QString& key, float number)
+{
+    setScalar(key, YAML::convert<float>::encode(number).Scalar());
+}
+
 void ZSettings::cloneInto(ZSettings& other) const
 {
     if (&other == this)
         return;
     try {
-        const YAML::Node copy = materialized(YAML::Clone(current_node));
+        const YAML::Node copy = materialized(YAML::Clone(_current));
         if (other._groups.size() <= 1) {
             const bool array_element = other._array_element;
             other.setRoot(copy);
             other._array_element = array_element;
         } else {
             other.ensureOwnTree();
-            other.current_node = copy;
-            other._groups.back().reset(other.current_node);
+            other._current = copy;
+            other._groups.back().reset(other._current);
         }
     } catch (const YAML::Exception& error) {
         logYamlError("cloneInto", QString(), error);
@@ -363,6 +382,26 @@ void ZSettings::shareInto(ZSettings& other) const
     other._array_element = array_element;
 }
 
+bool ZSettings::sharesCurrentNodeWith(const ZSettings& other) const
+{
+    return _current.is(other._current);
+}
+
+YAML::Node ZSettings::snapshot() const
+{
+    try {
+        return materialized(YAML::Clone(_current));
+    } catch (const YAML::Exception& error) {
+        logYamlError("snapshot", QString(), error);
+    }
+    return YAML::Node();
+}
+
+quint64 ZSettings::parseCount()
+{
+    return parses.load();
+}
+
 bool ZSettings::loadFromRaw(const std::string& text)
 {
     YAML::Node root;
@@ -377,6 +416,20 @@ bool ZSettings::loadFromRaw(const std::string& text)
     _array_element = array_element;
     _file_name.clear();
     return true;
+}
+
+bool ZSettings::isInWrittenForm() const
+{
+    if (_read_digest.isEmpty())
+        return false;
+    try {
+        YAML::Emitter emitter;
+        emitter << _groups.front();
+        return emitter.good() && textDigest(emitter.c_str(), emitter.size()) == _read_digest;
+    } catch (const YAML::Exception& error) {
+        logYamlError("isInWrittenForm", QString(), error);
+    }
+    return false;
 }
 
 bool ZSettings::flush()
@@ -418,19 +471,26 @@ void ZSettings::setRoot(const YAML::Node& root)
     _groups.clear();
     _group_names.clear();
     _groups.push_back(materialized(root));
-    current_node.reset(_groups.back());
+    _current.reset(_groups.back());
     _tree_users = std::make_shared<const bool>(true);
+    _loose_groups = false;
+    _read_digest.clear();
 }
 
 void ZSettings::ensureOwnTree()
 {
-    if (_tree_users.use_count() <= 1)
+    _read_digest.clear();
+    const bool shared = _tree_users.use_count() > 1;
+    if (!shared && !_loose_groups)
         return;
+    // The groups are entered again by name, in the copy or, once the tree
+    // is this document's alone, in the tree itself: a group of a node of
+    // its own would keep the write out of the document.
     const QStringList names = _group_names;
     const bool array_element = _array_element;
-    setRoot(YAML::Clone(_groups.front()));
+    setRoot(shared ? YAML::Clone(_groups.front()) : _groups.front());
     for (const QString& name : names)
-        pushGroup(current_node[name.toStdString()], name);
+        pushGroup(_current[name.toStdString()], name);
     _array_element = array_element;
 }
 
@@ -438,7 +498,7 @@ void ZSettings::pushGroup(const YAML::Node& node, const QString& name)
 {
     _groups.push_back(node);
     _group_names.append(name);
-    current_node.reset(_groups.back());
+    _current.reset(_groups.back());
 }
 
 void ZSettings::popGroup()
@@ -446,14 +506,16 @@ void ZSettings::popGroup()
     _groups.pop_back();
     if (!_group_names.isEmpty())
         _group_names.removeLast();
+    if (_groups.size() == 1)
+        _loose_groups = false;
     // reset, never assign: assigning a handle rewrites the node it points to.
-    current_node.reset(_groups.back());
+    _current.reset(_groups.back());
 }
 
 YAML::Node ZSettings::child(const QString& key) const
 {
     // The const lookup, so a missing key is not inserted as a side effect.
-    const YAML::Node& node = current_node;
+    const YAML::Node& node = _current;
     return node[key.toStdString()];
 }
 
@@ -461,7 +523,7 @@ void ZSettings::setScalar(const QString& key, const std::string& text)
 {
     try {
         ensureOwnTree();
-        current_node[key.toStdString()] = text;
+        _current[key.toStdString()] = text;
     } catch (const YAML::Exception& error) {
         logYamlError("setValue", key, error);
     }
@@ -538,6 +600,7 @@ void ZSettings::readFile(const QString& file_path, BrokenFile broken)
                                  .arg(file_path);
     setRoot(root);
     _file_name = file_path;
+    _read_digest = textDigest(data.constData(), static_cast<size_t>(data.size()));
 }
 
 void ZSettings::refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken)
@@ -595,6 +658,7 @@ bool ZSettings::readsBackTheSame(const YAML::Emitter& emitter, const YAML::Node&
 
 bool ZSettings::parse(const std::string& text, YAML::Node& root, QString& problem)
 {
+    ++parses;
     try {
         const YAML::Node parsed = YAML::Load(text);
         if (!parsed.IsNull() && !parsed.IsMap()) {

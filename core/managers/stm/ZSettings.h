@@ -2,6 +2,7 @@
 
 #include "core/common/ITaggable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -90,6 +91,9 @@ public:
     // 17 significant digits, so the value reads back exactly.
     void setValue(const QString& key, double number);
     void setValue(const QString& key, bool flag);
+    // The digits that read back as the same float, as the YAML library
+    // writes them.
+    void setValue(const QString& key, float number);
     template <typename T,
               typename std::enable_if<std::is_integral<T>::value && !std::is_same<T, bool>::value, int>::type = 0>
     void setValue(const QString& key, T number)
@@ -102,13 +106,20 @@ public:
     void cloneInto(ZSettings& other) const;
     // As cloneInto, but when neither has a group open other reads this
     // document's tree without a copy: a restore then costs what it reads,
-    // not the size of the profile. Whichever of the two writes first, by
-    // the methods here, takes a copy of its own then, so neither sees the
-    // other's writes. current_node of a document shared so is only read.
+    // not the size of the profile. Whichever of the two writes first takes
+    // a copy of its own then, so neither sees the other's writes.
     void shareInto(ZSettings& other) const;
+    // Whether the current groups of the two are one node, read without a
+    // copy (as shareInto leaves them until either writes).
+    bool sharesCurrentNodeWith(const ZSettings& other) const;
     // Replaces the document by the parsed UTF-8 text and unbinds it; on a
     // parse error the document is left as it was and false is returned.
     bool loadFromRaw(const std::string& text);
+
+    // True when the document is unchanged since it was read from its file
+    // and flush would write exactly the text read: it needs no write-back,
+    // and it reads back the same (it was read from that text).
+    bool isInWrittenForm() const;
 
     // Writes the whole document to its file (returning to the root first).
     // True when unbound or written; false, logged, when the write failed or
@@ -116,14 +127,20 @@ public:
     // the file keeps its previous content.
     bool flush();
 
-    // The top of the group stack; callers may read and assign typed values
-    // through the YAML conversions, as in current_node["key"] = 5.
-    YAML::Node current_node;
+    // A deep copy of the current group: what the document holds there now.
+    // Every write goes through the methods above, never through a node.
+    YAML::Node snapshot() const;
+
+    // YAML texts parsed by any document so far (files, raw texts and the
+    // check of a text about to be written): a large profile costs one each.
+    static quint64 parseCount();
 
 private:
     void setRoot(const YAML::Node& root);
     // Called before every write: a tree still shared with another document
-    // is copied first, and the entered groups are entered again in the copy.
+    // is copied first, and the entered groups are entered again in the tree
+    // written, so that a group entered as a node of its own (missing from a
+    // shared tree) takes the write into the document.
     void ensureOwnTree();
     void pushGroup(const YAML::Node& node, const QString& name);
     void popGroup();
@@ -152,10 +169,17 @@ private:
         return "the expected type";
     }
 
+    // The top of the group stack.
+    YAML::Node _current;
     std::deque<YAML::Node> _groups;
     QStringList _group_names; // names of the entered groups, for log lines
     bool _array_element = false;
+    // An entered group is a node of its own, not (yet) part of the tree.
+    bool _loose_groups = false;
     QString _file_name;
+    // Digest of the file's text while the tree is unchanged since it was
+    // read from it; empty otherwise.
+    QByteArray _read_digest;
     // Held by every document sharing this tree (see shareInto).
     std::shared_ptr<const bool> _tree_users;
 };
