@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QMessageBox>
@@ -162,9 +163,15 @@ int AppInitializer::exec()
 {
     if (_splash_enabled && Z_ASSERT_PTR(_splash_screen))
         _splash_screen->close();
-    // A request that came while a start-up box ran its own loop found no
-    // loop of the application's to end.
-    if (_termination_requested)
+    if (_main_window)
+        _main_window->removeEventFilter(this);
+    // A request that came while a start-up box ran its own loop, or a close
+    // of the window while the start went on, found no loop of the
+    // application's to end (Qt's quit on the last window closed needs one).
+    const bool closed = _closed_at_start && _main_window && !_main_window->isVisible();
+    if (closed)
+        qInfo().noquote() << tag() << ">> the main window was closed during the start, closing..";
+    if (_termination_requested || closed)
         QMetaObject::invokeMethod(_app, &QCoreApplication::quit, Qt::QueuedConnection);
     return QApplication::exec();
 }
@@ -236,6 +243,13 @@ void AppInitializer::slotTerminationRequested(int signal_number)
     if (_main_window)
         _main_window->close();
     QApplication::closeAllWindows();
+}
+
+bool AppInitializer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _main_window && event->type() == QEvent::Close)
+        _closed_at_start = true;
+    return QObject::eventFilter(watched, event);
 }
 
 void AppInitializer::initInstanceNames()
@@ -310,6 +324,9 @@ void AppInitializer::initMainWindow()
     showLoadingMessage(QStringLiteral("MainWindow"), true);
     qInfo().noquote() << tag() << ">> loading Main Window..";
     _main_window = new MainWindow();
+    // The window shows before the loop runs: a close then ends the run once
+    // the start is done (exec).
+    _main_window->installEventFilter(this);
     if (_launch_options->ignore_single_instance)
         return;
     QLocalServer* local_server = _instance_guard->localServer();

@@ -8,6 +8,7 @@
 
 class MainWindow;
 class QApplication;
+class QEvent;
 
 namespace ZApp {
 
@@ -55,6 +56,10 @@ public:
     void initMainWindow();
     void initControllers();
 
+protected:
+    // Keeps a close of the main window that comes before the loop runs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     AppInitializer();
     ~AppInitializer() override;
@@ -71,6 +76,8 @@ private:
     MainWindow* _main_window = nullptr;
     std::unique_ptr<TerminationWatcher> _termination_watcher;
     bool _termination_requested = false;
+    // The main window was closed before the loop ran.
+    bool _closed_at_start = false;
     std::unique_ptr<TLaunchOptions> _launch_options;
     QApplication* _app = nullptr;
 };

@@ -90,8 +90,16 @@ bool MLocalization::loadLanguage(const QString& path)
         return false;
     }
     if (!UtilityModules::Path::isFile(path)) {
-        UtilityModules::Dialogs::warningNonModal(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_missing_translation_file")
-                                                 + languageFromFilePath(path));
+        const QString text = tag() + QStringLiteral(" >> ") + qtTrId("ql_err_missing_translation_file")
+                             + languageFromFilePath(path);
+        // The profile is restored twice at the start: one box per missing
+        // file and run.
+        if (_missing_told.contains(path)) {
+            qWarning().noquote() << text;
+            return false;
+        }
+        _missing_told.insert(path);
+        UtilityModules::Dialogs::warningNonModal(text);
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include "core/common/TSingleton.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,8 @@ private:
     const QString _default_language = QStringLiteral("en");
     QStringList _translation_files;
     QString _loaded_file_path;
+    // Missing translation files already told in a box.
+    QSet<QString> _missing_told;
     std::unique_ptr<QTranslator> _translator;
 };
 

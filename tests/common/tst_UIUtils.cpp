@@ -113,8 +113,14 @@ private slots:
 
         TestSupport::LogCapture log;
         UI::prependLabelText(nullptr, QStringLiteral("x"));
-        QCOMPARE(log.texts(QtWarningMsg),
-                 QStringList{"Z_ASSERT core/common/modules/UI @ 129\nfailed expression: (label) != nullptr"});
+        // Named by its source and line, wherever the line now is.
+        const QStringList texts = log.texts(QtWarningMsg);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Z_ASSERT core/common/modules/UI @ \\d+\nfailed expression: "
+                                                   "\\(label\\) != nullptr$"))
+                     .match(texts.first())
+                     .hasMatch(),
+                 qPrintable(texts.first()));
     }
 
     void drawBorder_data()
@@ -263,7 +269,8 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(bool, maximised);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect room = available.marginsRemoved(UI::typicalFrameMargins());
+        // At least a title bar and thin borders.
+        const QRect room = available.marginsRemoved(QMargins(1, 24, 1, 1));
         QWidget window;
         window.setMinimumSize(100, 100);
         window.setGeometry(geometry);
@@ -280,6 +287,29 @@ private slots:
         window.showNormal();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), TestSupport::EVENT_WAIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(available.contains(window.frameGeometry()), TestSupport::EVENT_WAIT_MS);
+    }
+
+    void exposedWithoutAFrameTakesNone_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("at the screen's top left") << QRect(available.topLeft(), QSize(300, 200));
+        QTest::newRow("as large as the room") << available;
+    }
+    // Shown, and given no frame (as without a window manager): no room is
+    // kept for a frame that never comes.
+    void exposedWithoutAFrameTakesNone()
+    {
+        QFETCH(QRect, geometry);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.setMinimumSize(100, 100);
+        window.setGeometry(geometry);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry(), window.geometry());
+        UI::fitWindowIntoScreen(&window);
+        QVERIFY(!window.isMaximized());
+        QCOMPARE(window.geometry(), geometry);
     }
 
     void dialogDeletedWhenFinished()

@@ -75,6 +75,7 @@ class TestAppUpdater : public QObject {
     QByteArray _manifest;
     QByteArray _installer;
     bool _stall_installer = false;
+    bool _stall_manifest = false;
     bool _trickle_installer = false;
     struct Run {
         QString program;
@@ -138,6 +139,8 @@ private slots:
         QVERIFY(_server.listen());
         _server.setHandler([this](const LoopbackHttpServer::Request& request) {
             QMutexLocker lock(&_mutex);
+            if (request.path == MANIFEST_PATH && _stall_manifest)
+                return Response::stalled();
             if (request.path == MANIFEST_PATH)
                 return Response::withLength(200, "application/x-yaml", _manifest);
             if (request.path == INSTALLER_PATH && _trickle_installer) {
@@ -448,6 +451,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.count(), 1, WAIT_MS);
         QCOMPARE(readFile(installerPath()), QByteArray("kept"));
         QCOMPARE(installerRequests(), 0);
+    }
+
+    // Last on purpose: a check still waiting for its manifest when the
+    // executable ends. Its fetcher's network manager must end in the
+    // application's shutdown step; one that outlives it fails the
+    // executable at its exit (the census of the shared test main).
+    void manifestInFlightAtExitEndsWithTheApplication()
+    {
+        {
+            QMutexLocker lock(&_mutex);
+            _stall_manifest = true;
+        }
+        TestSupport::LogCapture log;
+        updater()->init();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                for (const LoopbackHttpServer::Request& request : _server.requests()) {
+                    if (request.path == MANIFEST_PATH)
+                        return true;
+                }
+                return false;
+            }(),
+            WAIT_MS);
+        QVERIFY(!manifestHandled(log));
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -134,6 +135,31 @@ private slots:
         QCOMPARE(starts.mid(0, 5), (QVector<quint32>{0, 124, 248, 372, 496}));
         QCOMPARE(lengths.mid(0, 5), (QVector<quint16>{124, 124, 124, 124, 4}));
         QCOMPARE(scanRequestsFrom(_device->sweep(), mark).counts.mid(0, 5), (QVector<int>{124, 124, 124, 124, 4}));
+    }
+
+    // Paused by the user with the window's button, a new count restarts
+    // the sweep but keeps the pause: the button stays live, and a click on
+    // it resumes with the new count.
+    void pointsChosenWhileTheUserPausedKeepThePause()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(_device->sweepRunning());
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isPaused());
+        QComboBox* points = _ui->comb_jnx_scan_points;
+        const QString chosen = range()->getPoints() == 500 ? QStringLiteral("200") : QStringLiteral("500");
+        points->setCurrentIndex(points->findText(chosen));
+        QCOMPARE(range()->getPoints(), chosen.toUInt());
+        QVERIFY(ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QSignalSpy served(_device->sweep(), &FakeJnxSweep::signalRequestServed);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(served.wait(WAIT_MS));
+        QCOMPARE(range()->getPoints(), chosen.toUInt());
     }
 
     // A new bandwidth waits for the slice in flight; the next request

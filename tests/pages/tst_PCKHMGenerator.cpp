@@ -502,6 +502,63 @@ private slots:
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
     }
 
+    // A mode change re-lays the sweep at the end of its iteration. The pause
+    // button shows the user's pause through it, whichever comes first: a
+    // sweep the user paused stays paused with the button live, a click on it
+    // resumes, and a sweep the user did not pause runs on.
+    void modeChangeKeepsTheUsersPause_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("pauseBefore");
+        QTest::addColumn<bool>("pauseWhileWaiting");
+        QTest::newRow("to S21 while paused") << 0 << S21 << true << false;
+        QTest::newRow("from S21 to disabled while paused") << S21 << 0 << true << false;
+        QTest::newRow("from S21 to point while paused") << S21 << 1 << true << false;
+        QTest::newRow("to S21 while running") << 0 << S21 << false << false;
+        QTest::newRow("pause while the change to S21 waits") << 0 << S21 << false << true;
+        QTest::newRow("pause while the change from S21 waits") << S21 << 0 << false << true;
+    }
+    void modeChangeKeepsTheUsersPause()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, pauseBefore);
+        QFETCH(bool, pauseWhileWaiting);
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(from));
+        QVERIFY(sweepPasses(1));
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(pause->isEnabled());
+        if (pauseBefore) {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(KhmPagesFixture::ds()->isPaused());
+        }
+        _ui->comb_khm_gen_mode->setCurrentIndex(to);
+        if (pauseWhileWaiting) {
+            // The slice out has not ended: the change waits for it.
+            QVERIFY(int(generator()->getMode()) != to);
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        const bool paused_by_user = pauseBefore || pauseWhileWaiting;
+        if (!pauseWhileWaiting)
+            QVERIFY(QTest::qWaitFor([this, to] { return int(generator()->getMode()) == to; }, WAIT_MS));
+        QCOMPARE(KhmPagesFixture::ds()->isPaused(), paused_by_user);
+        QVERIFY(pause->isEnabled());
+        QCOMPARE(buttonColor(pause), QColor(Qt::green));
+        if (paused_by_user) {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(!KhmPagesFixture::ds()->isPaused());
+        }
+        // The sweep goes on in the new mode, the button live to pause it.
+        QVERIFY(QTest::qWaitFor([this, to] { return int(generator()->getMode()) == to; }, WAIT_MS));
+        QVERIFY(sweepPasses(1));
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QCOMPARE(buttonColor(pause), QColor(Qt::green));
+    }
+
     // Without a reference "Through" has the theme's button colour, also
     // after one was removed in the dark theme.
     void throughButtonFollowsTheTheme_data()

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -179,6 +180,32 @@ private slots:
         QCOMPARE(range()->getPoints(), before > 100 ? before - 100 : before + 100);
         QVERIFY(points->isEnabled());
         QVERIFY(!ds()->isPaused());
+    }
+
+    // Paused by the user with the window's button, a new count restarts
+    // the sweep but keeps the pause: the button stays live, and a click on
+    // it resumes with the new count.
+    void pointsChangedWhileTheUserPausedKeepThePause()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isPaused());
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        const quint32 chosen = before > 100 ? before - 100 : before + 100;
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(range()->getPoints(), chosen);
+        QVERIFY(ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+        QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QVERIFY(swept.wait(WAIT_MS));
+        QCOMPARE(range()->getPoints(), chosen);
     }
 
     // 900 points chosen while sweeping, then the port closed at once: the

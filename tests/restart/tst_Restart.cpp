@@ -1,4 +1,5 @@
 #include "charts/JNX/EJNXChartType.h"
+#include "core/common/AppVersions.h"
 #include "core/common/EnumPrinter.h"
 #include "support/AppProcess.h"
 #include "support/FakeDeviceModel.h"
@@ -677,12 +678,6 @@ private slots:
         }
     }
 
-    // With a reflectometer connected over the HTTP bridge, what its pages
-    // and views set (range, points, post-processing, each view's chart type
-    // in the four-view arrangement, a mark, a loaded trace) comes back after
-    // quit and restart, and the application writes it again at its next
-    // exit. The calibration the first run measures on the fake's standards
-    // is saved by itself and taken up again by every later start.
     // A connect at the first moment the window takes one: the start is done
     // by then, so no box, no failed soft assertion, and the instrument sweeps.
     void connectAsSoonAsTheWindowShows()
@@ -700,6 +695,74 @@ private slots:
         QVERIFY2(!start.out.contains("connect taken before the default class was loaded"), start.out.constData());
     }
 
+    // The window closed as soon as it shows, while the start still runs:
+    // the application ends by itself once the start is done, with its
+    // profile written and its lock released, so the next start shows its
+    // window instead of leaving as a second instance.
+    void closeAsSoonAsTheWindowShows()
+    {
+        const FakeGuard fake = startDrivenHome(QStringLiteral("wbq"));
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CLOSE_EARLY"), QStringLiteral("1"));
+        const TestSupport::TempAppHome::TRun closed = _home->run({}, "app_driver: ");
+        QVERIFY2(closed.started, qPrintable(closed.error));
+        QVERIFY2(closed.ended && !closed.asked && closed.code() == 0,
+                 qPrintable(QStringLiteral("exit %1:\n%2").arg(closed.exit_code).arg(QString::fromUtf8(closed.err.right(4000)))));
+        QVERIFY2(closed.out.contains("closed before the default class was loaded"), closed.out.constData());
+        QVERIFY2(!closed.err.contains("CRITICAL"), closed.err.right(4000).constData());
+        // Ended through the loop's end, where the profile is written.
+        QVERIFY2(closed.err.contains("shutting down.."), closed.err.right(4000).constData());
+        QVERIFY(QFileInfo::exists(classProfilePath(ZData::EDeviceClasses::DEFAULT)));
+
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CLOSE_EARLY"), QString());
+        const TestSupport::TempAppHome::TRun next = _home->run();
+        QVERIFY2(next.started, qPrintable(next.error));
+        QVERIFY2(next.ended && next.asked && next.code() == 0,
+                 qPrintable(QStringLiteral("exit %1:\n%2").arg(next.exit_code).arg(QString::fromUtf8(next.err.right(4000)))));
+        QVERIFY2(!next.err.contains("closing this secondary instance"), next.err.right(4000).constData());
+    }
+
+    // A start with a profile that tells of a fault raises its box once,
+    // though the profile is read for the theme before the class loads and
+    // restored twice.
+    void oneBoxPerCauseAtTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("damaged profile") << QByteArray("General: [unclosed\n  theme_index: 1\n")
+                                         << QByteArray("reading given profile");
+        const QByteArray version = ZCore::AppVersions::appVersion().toString().toUtf8();
+        QTest::newRow("missing translation") << "General:\n  app_ver: " + version + "\n  app_module: DEFAULT\n  language: xx\n"
+                                             << QByteArray("missing translation file for language: xx");
+    }
+    void oneBoxPerCauseAtTheStart()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, told);
+        const FakeGuard fake = startDrivenHome(QStringLiteral("wbq"));
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        QVERIFY(QDir().mkpath(QFileInfo(profilePath()).absolutePath()));
+        QFile file(profilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(profile), qint64(profile.size()));
+        file.close();
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_BOXES"), QStringLiteral("1"));
+        const TestSupport::TempAppHome::TRun start = _home->run();
+        QVERIFY2(start.started, qPrintable(start.error));
+        QVERIFY2(start.ended && start.code() == 0,
+                 qPrintable(QStringLiteral("exit %1:\n%2").arg(start.exit_code).arg(QString::fromUtf8(start.err.right(4000)))));
+        int boxes = 0;
+        for (const QByteArray& line : start.out.split('\n'))
+            boxes += line.startsWith("box ") && line.contains(told) ? 1 : 0;
+        QVERIFY2(boxes == 1, start.out.constData());
+    }
+
+    // With a reflectometer connected over the HTTP bridge, what its pages
+    // and views set (range, points, post-processing, each view's chart type
+    // in the four-view arrangement, a mark, a loaded trace) comes back after
+    // quit and restart, and the application writes it again at its next
+    // exit. The calibration the first run measures on the fake's standards
+    // is saved by itself and taken up again by every later start.
     void jnxStateSurvivesRestarts()
     {
         const FakeGuard fake = startDrivenHome(QStringLiteral("jnx"));

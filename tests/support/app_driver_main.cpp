@@ -22,10 +22,17 @@
 // first turn of the loop at which the window's connect button takes a
 // click, however early in the start that is, instead of waiting for the
 // default class, and prints "connect taken before the default class was
-// loaded" when the start had not finished by then.
+// loaded" when the start had not finished by then. TESSALY_DRIVER_CLOSE_EARLY=1
+// instead closes the window at the first turn of the loop at which it shows,
+// as its frame's close button would, prints "closed before the default class
+// was loaded" when the start had not finished by then, and ends with 2 when
+// the application still runs 30 s later. TESSALY_DRIVER_BOXES=1 answers
+// every message box at once as Escape would, and prints each as
+// "box <title> | <text>" (the text on one line).
 
 #include "app/AppInitializer.h"
 #include "charts/abstract/AChartView.h"
+#include "core/common/modules/Dialogs.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
 #include "core/services/JNX/SJNXDataScan.h"
@@ -262,6 +269,18 @@ void whenStarted()
     const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
     const bool class_loaded
         = configurator->activeDeviceClass() != ZData::EDeviceClasses(-1) && configurator->activePreset() != nullptr;
+    if (qEnvironmentVariableIntValue("TESSALY_DRIVER_CLOSE_EARLY") == 1) {
+        if (!window || !window->isVisible()) {
+            QTimer::singleShot(0, whenStarted);
+            return;
+        }
+        if (!class_loaded)
+            std::printf("closed before the default class was loaded\n");
+        std::fflush(stdout);
+        window->close();
+        QTimer::singleShot(30000, [] { fail("the application runs on with its window closed"); });
+        return;
+    }
     if (qEnvironmentVariableIntValue("TESSALY_DRIVER_EARLY") == 1) {
         // As a user clicking again and again from the moment the window shows.
         if (!window || !window->isVisible() || !window->ui()->b_connect_device->isEnabled()) {
@@ -281,6 +300,15 @@ void whenStarted()
 
 void armDriver()
 {
+    if (qEnvironmentVariableIntValue("TESSALY_DRIVER_BOXES") == 1) {
+        ZCore::UtilityModules::Dialogs::setTestHook([](const ZCore::UtilityModules::Dialogs::BoxRequest& box) {
+            QString text = box.text;
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            std::printf("box %s | %s\n", qPrintable(box.title), qPrintable(text));
+            std::fflush(stdout);
+            return QMessageBox::NoButton;
+        });
+    }
     QTimer::singleShot(0, whenStarted);
 }
 

@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -91,6 +92,21 @@ MainWindow::MainWindow(QWidget* parent)
     updateConnectButton();
     ZCore::UtilityModules::UI::fitWindowIntoScreen(this);
     show();
+    // Fitted again once on screen, where its frame, or that it has none, is
+    // known.
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* handle = windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        // After the exposure is handled, so that isExposed() holds.
+        QTimer::singleShot(0, this, [this] { ZCore::UtilityModules::UI::fitWindowIntoScreen(this); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainWindow::~MainWindow()
@@ -207,12 +223,20 @@ void MainWindow::setScanPauseButtonEnabled(bool enabled)
 void MainWindow::slotScanPause(bool is_paused)
 {
     setScanPauseButtonEnabled(!is_paused);
-    slotUserScanPause(is_paused);
+    showScanPauseIcon(is_paused);
 }
 
 void MainWindow::slotUserScanPause(bool is_user_paused)
 {
-    const QString icon = is_user_paused ? QStringLiteral(":/ui/resume_scan") : QStringLiteral(":/ui/pause_scan");
+    // The user's pause, or a change that kept it, leaves the button live to
+    // resume: a system pause before it had turned the button off.
+    setScanPauseButtonEnabled(true);
+    showScanPauseIcon(is_user_paused);
+}
+
+void MainWindow::showScanPauseIcon(bool is_paused)
+{
+    const QString icon = is_paused ? QStringLiteral(":/ui/resume_scan") : QStringLiteral(":/ui/pause_scan");
     _ui->b_toggle_scan_pause->setIcon(ZCore::UtilityModules::UI::loadIcon(icon));
 }
 

@@ -58,6 +58,7 @@ public:
     QString lastScreenshotPath() const { return _last_screenshot_path; }
 
     void setScanPauseButtonEnabled(bool enabled);
+    void showScanPauseIcon(bool is_paused);
     void updateConnectButton();
 
 signals:
@@ -84,6 +85,7 @@ public slots:
     void slotActivateWindow();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTransform>
+#include <QWindow>
 #include <memory>
 
 namespace ZCore {
@@ -213,15 +214,23 @@ void fitWindowIntoScreen(QWidget* window)
         return;
     const QRect available = screen->availableGeometry();
     // What the window system puts around the window; until it has framed
-    // the window, what it typically will.
+    // the window, what it typically will. A window on screen without a
+    // frame has none to get (no window manager, as in a kiosk session).
     const QRect known_frame = window->frameGeometry();
-    const QRect frame = known_frame != window->geometry() ? known_frame
-                                                          : window->geometry().marginsAdded(typicalFrameMargins());
+    const bool unframed = known_frame == window->geometry() && window->windowHandle()
+                          && window->windowHandle()->isExposed();
+    const QRect frame = known_frame != window->geometry() || unframed
+                            ? known_frame
+                            : window->geometry().marginsAdded(typicalFrameMargins());
     const QPoint inset = window->geometry().topLeft() - frame.topLeft();
     const QSize room = (available.size() - (frame.size() - window->size())).expandedTo(QSize(0, 0));
     window->setMinimumSize(window->minimumSize().boundedTo(room));
-    if (window->isMaximized() || window->isFullScreen())
+    if (window->isMaximized() || window->isFullScreen()) {
+        // Nothing maximises an unframed window: it takes the room itself.
+        if (unframed && window->isMaximized() && window->geometry() != available)
+            window->setGeometry(available);
         return;
+    }
     if (frame.width() > available.width() || frame.height() > available.height()) {
         // The normal geometry fits as well: a window system that does not
         // maximise leaves the window at that.

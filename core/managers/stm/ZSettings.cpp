@@ -580,6 +580,8 @@ void ZSettings::readFile(const QString& file_path, BrokenFile broken)
     }
     if (!problem.isEmpty()) {
         // Never replace what could not be read: stay unbound.
+        if (broken == BrokenFile::Quiet)
+            return;
         qCritical().noquote() << tag()
                               << QStringLiteral(">> ")
                                      + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
@@ -605,6 +607,8 @@ void ZSettings::readFile(const QString& file_path, BrokenFile broken)
 
 void ZSettings::refuseBroken(const QString& file_path, const QString& problem, BrokenFile broken)
 {
+    if (broken == BrokenFile::Quiet)
+        return;
     qCritical().noquote() << tag()
                           << QStringLiteral(">> ") + qtTrId("ql_err_settings_parsing_failed").arg(problem, file_path);
     if (broken == BrokenFile::SetAside) {

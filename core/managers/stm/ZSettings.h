@@ -43,6 +43,8 @@ public:
                      // empty and bound to the path
         KeepInPlace, // files the user chose: left as they are, the document
                      // starts empty and unbound
+        Quiet,       // as KeepInPlace, but nothing is told: a glance at a
+                     // file that its owner reads, and reports on, later
     };
 
     // An empty, unbound document.

@@ -35,7 +35,23 @@ void ASDataScan::setIsPaused(bool paused, bool notify)
 void ASDataScan::setUserPaused(bool paused)
 {
     applyPaused(paused);
+    _user_paused = paused;
     emit signalUserScanPause(paused);
+}
+
+bool ASDataScan::isUserPaused() const
+{
+    return _user_paused;
+}
+
+void ASDataScan::resumeAfterChange()
+{
+    if (!_user_paused) {
+        setIsPaused(false, true);
+        return;
+    }
+    applyPaused(true);
+    emit signalUserScanPause(true);
 }
 
 void ASDataScan::dropIterationCalls()
@@ -47,6 +63,8 @@ void ASDataScan::applyPaused(bool paused)
 {
     const bool was_paused = _is_paused;
     _is_paused = paused;
+    if (!paused)
+        _user_paused = false;
     if (was_paused == paused)
         return;
     if (paused)
@@ -65,14 +83,19 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
                                    this, [on_reply, guarded, reply] { on_reply(guarded.data(), reply); },
                                    Qt::QueuedConnection);
                            });
-    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this, on_closed);
+    // A user's pause belongs to the connection it was made on.
+    const auto link_changed = [this, on_closed] {
+        _user_paused = false;
+        on_closed();
+    };
+    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this, link_changed);
     // The HTTP bridge ends a connection just as the serial port does.
-    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this, on_closed);
+    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalClosed, this, link_changed);
     // A new connection starts as a closed one left the sweep: what was asked
     // while no link was open (a resume, CW mode) sent nothing, and the
     // start-up resumes the sweep.
-    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalOpened, this, on_closed);
-    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalOpened, this, on_closed);
+    connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalOpened, this, link_changed);
+    connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalOpened, this, link_changed);
     connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
                            [this] { _slice_request.clearQueued(); });
 }

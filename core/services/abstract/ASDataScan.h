@@ -35,6 +35,14 @@ public:
     void setIsPaused(bool paused, bool notify);
     // As setIsPaused, but always emits signalUserScanPause.
     void setUserPaused(bool paused);
+    // The user's pause: from setUserPaused(true) until the sweep resumes by
+    // any path, or a link opens or closes.
+    bool isUserPaused() const;
+    // Ends the pause a change took at the end of an iteration (a rewind, a
+    // mode change, a dropped reference): the sweep runs on, unless the user
+    // has paused it; that pause stays and is announced again as the user's,
+    // so the pause button is live to resume it.
+    void resumeAfterChange();
     // Changes that pages left waiting for the end of an iteration belong to
     // the link or the family they were made for: they never run after it
     // is gone (see Controller::DeferredIterationCall).
@@ -95,6 +103,7 @@ private:
     void applyPaused(bool paused);
 
     bool _is_paused = true;
+    bool _user_paused = false;
     ScanSliceRequest _slice_request;
     // Pending rewind of rewindAtIterationEnd.
     QMetaObject::Connection _rewind_on_preparing;

@@ -380,7 +380,7 @@ void PCKHMGenerator::slotDoThroughCalib()
             // away: nothing to capture, the sweep goes on.
             if (!scan_generator || scan_generator->getMode() != quint8(EKHMGeneratorMode::S21)) {
                 if (_khm_ds)
-                    _khm_ds->setIsPaused(false, true);
+                    _khm_ds->resumeAfterChange();
                 updateThroughCalibIndicator();
                 return;
             }
@@ -408,7 +408,7 @@ void PCKHMGenerator::slotRemoveThroughCalib()
                 _khm_calib->removeCalibration();
             // The rewind paused the sweep; it goes on without the reference.
             if (_khm_ds)
-                _khm_ds->setIsPaused(false, true);
+                _khm_ds->resumeAfterChange();
             updateThroughCalibIndicator();
         },
         [this] { showThroughGone(); });

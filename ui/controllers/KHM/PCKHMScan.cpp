@@ -330,7 +330,7 @@ void PCKHMScan::deferSelection(ESelection selection, QComboBox* combo, int new_i
             case ESelection::SCAN_MODE: range->setScanMode(value); break;
             }
             if (_khm_ds)
-                _khm_ds->setIsPaused(false, true);
+                _khm_ds->resumeAfterChange();
             combo->setEnabled(true);
         },
         [this, combo] {

@@ -152,7 +152,7 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
             _ui->comb_wbq_plots_type->setCurrentIndex(0);
         }
         if (_wbq_ds)
-            _wbq_ds->setIsPaused(false, true);
+            _wbq_ds->resumeAfterChange();
     }, [this] {
         _ui->comb_wbq_plots_scan_channel->setEnabled(true);
         _ui->comb_wbq_plots_type->setEnabled(true);

@@ -281,7 +281,7 @@ void APgVnaScan::slotParseScanRangeOptions(const QString& source_text, EParseSca
                 if (ZData::Abstract::ARangeSliced* range = scanRange())
                     range->setPoints(points, true);
                 if (ZData::Abstract::ASDataScan* ds = dataScan())
-                    ds->setIsPaused(false, true);
+                    ds->resumeAfterChange();
                 _w.points->setEnabled(true);
             },
             [this] {
@@ -333,7 +333,7 @@ void APgVnaScan::slotCombBandwidthChanged(int new_index)
         [this, new_index] {
             setBandwidthIdx(quint8(new_index));
             if (ZData::Abstract::ASDataScan* ds = dataScan())
-                ds->setIsPaused(false, true);
+                ds->resumeAfterChange();
             _w.band->setEnabled(true);
         },
         [this] {

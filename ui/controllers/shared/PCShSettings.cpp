@@ -415,8 +415,9 @@ void PCShSettings::applyStoredTheme(ZData::EDeviceClasses device_class)
     int theme_index = 0;
     if (ZCore::UtilityModules::Path::isFile(path)) {
         // Read as it stands: the settings manager opens, upgrades and
-        // writes the profile itself when the class is loaded.
-        ZCore::ZSettings stored(path, ZCore::ZSettings::BrokenFile::KeepInPlace);
+        // writes the profile itself when the class is loaded, and tells
+        // what is wrong with it then, once.
+        ZCore::ZSettings stored(path, ZCore::ZSettings::BrokenFile::Quiet);
         stored.unbindFile();
         stored.beginGroup(group(ZCore::ESettingsGroups::General));
         theme_index = stored.value(KEY_THEME_INDEX, 0);

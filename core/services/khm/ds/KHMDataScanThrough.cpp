@@ -74,9 +74,9 @@ void KHMDataScanThrough::droppedCalibration()
     showFirstAnew();
     // A capture resumes the sweep without a word, the pause button staying
     // off while it runs: an abandoned one announces the sweep going on. A
-    // pause of the user's stays as the user left it.
-    if (!_khm_ds.isPaused())
-        _khm_ds.setIsPaused(false, true);
+    // pause of the user's stays, with the button live to resume it.
+    if (!_khm_ds.isPaused() || _khm_ds.isUserPaused())
+        _khm_ds.resumeAfterChange();
 }
 
 void KHMDataScanThrough::showFirstAnew()

@@ -97,14 +97,15 @@ void KHMScanGenerator::setMode(quint8 requested)
     }
     disconnect(_deferred_mode);
     _waiting_mode = std::min(requested, S21);
-    // The rewind pauses the sweep; a pause of the user's stays as it was.
-    const bool resume = !_khm_ds->isPaused();
-    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested, resume] {
+    // The rewind pauses the sweep: a sweep that ran runs on, and a pause of
+    // the user's, made before the change or while it waited, stays live.
+    const bool was_running = !_khm_ds->isPaused();
+    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested, was_running] {
         disconnect(_deferred_mode);
         _waiting_mode = -1;
         assignMode(requested);
-        if (resume)
-            _khm_ds->setIsPaused(false, true);
+        if (was_running || _khm_ds->isUserPaused())
+            _khm_ds->resumeAfterChange();
     });
     _khm_ds->requestRewind(EKHMRangeNo::FIRST);
 }
