@@ -512,12 +512,17 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("pauseBefore");
         QTest::addColumn<bool>("pauseWhileWaiting");
-        QTest::newRow("to S21 while paused") << 0 << S21 << true << false;
-        QTest::newRow("from S21 to disabled while paused") << S21 << 0 << true << false;
-        QTest::newRow("from S21 to point while paused") << S21 << 1 << true << false;
-        QTest::newRow("to S21 while running") << 0 << S21 << false << false;
-        QTest::newRow("pause while the change to S21 waits") << 0 << S21 << false << true;
-        QTest::newRow("pause while the change from S21 waits") << S21 << 0 << false << true;
+        // A bandwidth chosen on the scan page then ends the iteration at once
+        // (the sweep being paused), and the waiting mode change runs with it.
+        QTest::addColumn<bool>("bandwidthThen");
+        QTest::newRow("to S21 while paused") << 0 << S21 << true << false << false;
+        QTest::newRow("from S21 to disabled while paused") << S21 << 0 << true << false << false;
+        QTest::newRow("from S21 to point while paused") << S21 << 1 << true << false << false;
+        QTest::newRow("to S21 while running") << 0 << S21 << false << false << false;
+        QTest::newRow("pause while the change to S21 waits") << 0 << S21 << false << true << false;
+        QTest::newRow("pause while the change from S21 waits") << S21 << 0 << false << true << false;
+        QTest::newRow("pause while the change waits, then a bandwidth") << 0 << S21 << false << true << true;
+        QTest::newRow("a bandwidth while paused") << S21 << S21 << true << false << true;
     }
     void modeChangeKeepsTheUsersPause()
     {
@@ -525,6 +530,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, pauseBefore);
         QFETCH(bool, pauseWhileWaiting);
+        QFETCH(bool, bandwidthThen);
         QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QVERIFY(chooseMode(from));
@@ -540,6 +546,12 @@ private slots:
             // The slice out has not ended: the change waits for it.
             QVERIFY(int(generator()->getMode()) != to);
             QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        if (bandwidthThen) {
+            QComboBox* band = _ui->comb_khm_scan_band;
+            QVERIFY(band->count() > 1);
+            band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+            QCOMPARE(int(generator()->getMode()), to);
         }
         const bool paused_by_user = pauseBefore || pauseWhileWaiting;
         if (!pauseWhileWaiting)

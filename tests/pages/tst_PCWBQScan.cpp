@@ -208,6 +208,39 @@ private slots:
         QCOMPARE(range()->getPoints(), chosen);
     }
 
+    // A count waiting for the slice in flight when the user pauses, then a
+    // bandwidth chosen: both are taken at once, the pause is kept, and the
+    // resume sweeps on with no restart of the first change left waiting to
+    // pause it again.
+    void changesWaitingAcrossAUserPauseLeaveNoPauseBehind()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        const quint32 chosen = before > 100 ? before - 100 : before + 100;
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        QVERIFY(!points->isEnabled()); // waits for the slice in flight
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isPaused());
+        QComboBox* band = _ui->comb_wbq_scan_band;
+        QVERIFY(band->count() > 1);
+        band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+        QCOMPARE(range()->getPoints(), chosen);
+        QVERIFY(points->isEnabled());
+        QVERIFY(ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+
+        QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(swept.wait(WAIT_MS));
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+    }
+
     // 900 points chosen while sweeping, then the port closed at once: the
     // change goes with the link. The combo shows the count in use and takes
     // choices again once a link is back, and a bandwidth change with the instrument back brings

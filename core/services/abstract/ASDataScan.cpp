@@ -103,6 +103,9 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
 void ASDataScan::rewindAtIterationEnd(const std::function<void()>& rewind)
 {
     if (isPaused() || !_slice_request.isOut()) {
+        // One still waiting is replaced: left connected, it would pause the
+        // sweep after the next slice with no change left to resume it.
+        disconnect(_rewind_on_preparing);
         rewind();
         emit signalFinishedIteration();
         return;
