@@ -4,10 +4,13 @@
 //
 // Properties:
 // - every read gives a trace, with the channels of its kind, holding at most
-//   one point beyond the point limit, with finite values and as many points
-//   as its count says;
+//   one point beyond the point limit and as many points as its count says;
 // - a trace written reads back as the trace written: the same points, at
-//   the same frequencies, with values to the 6 decimals of the text.
+//   the same frequencies, with values to the 6 decimals of the text and a
+//   value not measured (nan, inf) as it was. This holds for the trace read
+//   from the file, and for a trace made of the file's bytes as a sweep
+//   gives it to the writer, with values as the instrument sent them, NaN
+//   and infinities among them.
 
 #include "FuzzSupport.h"
 #include "core/services/WBQ/WBQScanLimits.h"
@@ -18,6 +21,8 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 using ZData::WBQ::TrM::WBQTraceData;
@@ -65,18 +70,19 @@ void checkTrace(WBQTraceData& trace, int kind)
     FUZZ_CHECK(trace.getPoints() == points);
     if (kind == 1)
         FUZZ_CHECK(trace.isChannelEmpty(1));
-    for (quint16 channel = first; channel <= trace.getChannels(); ++channel) {
-        const QVector<ZData::TScanPoint>& data = trace.getChannelData(channel);
-        FUZZ_CHECK(data.size() == points);
-        for (const ZData::TScanPoint& point : data)
-            FUZZ_CHECK(std::isfinite(point.value.real()) && std::isfinite(point.value.imag()));
-    }
+    for (quint16 channel = first; channel <= trace.getChannels(); ++channel)
+        FUZZ_CHECK(trace.getChannelData(channel).size() == points);
 }
 
 // Values are written with 6 decimals: each part reads back within half a
-// unit of the last decimal, plus the rounding to single precision.
+// unit of the last decimal, plus the rounding to single precision. NaN and
+// the infinities, the values not measured, read back as they were.
 bool nearlyEqual(float written, float read)
 {
+    if (std::isnan(written))
+        return std::isnan(read);
+    if (std::isinf(written))
+        return read == written;
     const double limit = 0.5e-6 + std::fabs(double(written)) * 1.2e-7;
     return std::fabs(double(written) - double(read)) <= limit;
 }
@@ -104,6 +110,69 @@ bool sameTrace(WBQTraceData& written, WBQTraceData& read, int kind)
     return true;
 }
 
+// A part of a value: the bits that follow, or NaN or an infinity.
+float valuePart(int kind, FuzzSupport::Input& in)
+{
+    const quint32 bits = quint32(in.word()) | (quint32(in.word()) << 16);
+    switch (kind) {
+    case 1: return std::numeric_limits<float>::quiet_NaN();
+    case 2: return std::numeric_limits<float>::infinity();
+    case 3: return -std::numeric_limits<float>::infinity();
+    default: break;
+    }
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A trace of the kind as a sweep gives it to the writer, made of the
+// input's bytes: a bandwidth, then per point a byte choosing the kind of
+// the four parts, a frequency of 6 bytes (a sweep's lie far below
+// 2^48 Hz), and S11 and S21 at that frequency.
+std::unique_ptr<WBQTraceData> sweptTrace(int kind, FuzzSupport::Input& in)
+{
+    const int bandwidth = int(quint32(in.word()) | (quint32(in.word() & 0x7FFF) << 16));
+    QVector<ZData::TScanPoint> s11;
+    QVector<ZData::TScanPoint> s21;
+    while (!in.atEnd() && s11.size() < int(ZData::WBQ::maxScanPoints)) {
+        const quint8 kinds = in.byte();
+        quint64 hz = 0;
+        for (int k = 0; k < 6; ++k)
+            hz |= quint64(in.byte()) << (8 * k);
+        ZData::TScanPoint p11;
+        ZData::TScanPoint p21;
+        p11.frequency = hz;
+        p21.frequency = hz;
+        const float re11 = valuePart(kinds & 3, in);
+        p11.value = {re11, valuePart((kinds >> 2) & 3, in)};
+        const float re21 = valuePart((kinds >> 4) & 3, in);
+        p21.value = {re21, valuePart((kinds >> 6) & 3, in)};
+        s11.append(p11);
+        s21.append(p21);
+    }
+    const double start = s11.isEmpty() ? 0.0 : double(s11.first().frequency);
+    const double stop = s11.isEmpty() ? 0.0 : double(s11.last().frequency);
+    auto trace = std::make_unique<WBQTraceData>(start, stop, s11.size());
+    trace->setBandwidthHz(bandwidth);
+    trace->setChannels(kind == 0 ? 1 : 2);
+    trace->getChannelData(1) = s11;
+    if (kind != 0)
+        trace->getChannelData(2) = s21;
+    return trace;
+}
+
+// The trace written reads back as it was.
+void checkRoundTrip(IWBQTracesFormatStrat& format, WBQTraceData& trace, int kind)
+{
+    const QByteArray written = writeText(format, trace);
+    const std::unique_ptr<WBQTraceData> again = readText(format, written);
+    checkTrace(*again, kind);
+    if (!sameTrace(trace, *again, kind)) {
+        std::fprintf(stderr, "written:\n%s\n", written.left(4096).constData());
+        FUZZ_CHECK(false);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -119,15 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text = in.rest();
     const std::unique_ptr<IWBQTracesFormatStrat> format = formatOf(kind);
 
+    FuzzSupport::Input bytes(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
+    const std::unique_ptr<WBQTraceData> swept = sweptTrace(kind, bytes);
+    checkRoundTrip(*format, *swept, kind);
+
     const std::unique_ptr<WBQTraceData> trace = readText(*format, text);
     checkTrace(*trace, kind);
-
-    const QByteArray written = writeText(*format, *trace);
-    const std::unique_ptr<WBQTraceData> again = readText(*format, written);
-    checkTrace(*again, kind);
-    if (!sameTrace(*trace, *again, kind)) {
-        std::fprintf(stderr, "written:\n%s\n", written.constData());
-        FUZZ_CHECK(false);
-    }
+    checkRoundTrip(*format, *trace, kind);
     return 0;
 }

@@ -1,19 +1,29 @@
+#include "charts/JNX/AJNXMarkMove.h"
 #include "charts/JNX/JNXChartSeriesList.h"
+#include "charts/JNX/JNXDataMarkProcessor.h"
 #include "charts/JNX/JNXTraceSeriesStore.h"
 #include "charts/JNX/ZJNXChartConfig.h"
 #include "charts/JNX/ZJNXChartView.h"
+#include "charts/JNX/ZJNXMark.h"
+#include "charts/JNX/ZJNXMarksStore.h"
 #include "core/managers/stm/ZSettings.h"
 #include "core/services/JNX/SJNXTraces.h"
 #include "core/services/JNX/trm/JNXTraceData.h"
 #include "core/services/JNX/trm/JNXTracesStore.h"
+#include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
+#include "support/DialogSpy.h"
 #include "support/JnxChartViewsFixture.h"
 #include "support/TestRegistry.h"
 
+#include <QFile>
 #include <QLineSeries>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <complex>
+#include <limits>
+#include <memory>
 
 using ZChart::JNX::EJNXChartType;
 using ZChart::JNX::JNXChartSeriesList;
@@ -133,6 +143,50 @@ private slots:
         QCOMPARE(series->count(), 256);
         QVERIFY(std::fabs(series->at(255).x() - 255 * 100.0 / 256) < 1e-9);
         _fixture->setRange(1e6, 1001e6, 201);
+    }
+
+    // A trace saved with a value the instrument did not measure (nan) loads
+    // with all its points; the chart leaves a gap there, as it does in the
+    // live sweep, and a mark on that point reads no data.
+    void loadedValueNotMeasuredIsAGap_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("log magnitude") << int(EJNXChartType::LOG_MAG);
+        QTest::newRow("Smith chart") << int(EJNXChartType::SMITH);
+        QTest::newRow("phase") << int(EJNXChartType::LIN_PHASE);
+        QTest::newRow("impedance") << int(EJNXChartType::IMP_ABS);
+    }
+    void loadedValueNotMeasuredIsAGap()
+    {
+        QFETCH(int, type);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("gap.s1p");
+        {
+            const std::unique_ptr<JNXTraceData> trace(delayedTrace(1e6, 1001e6, 201, 0.5));
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            trace->getPoints()[100].value = {nan, nan};
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            ZData::JNX::TrM::Formats::JNXTracesFormatStratS11Text().write(trace.get(), &file);
+        }
+        ZJNXChartView* view = _fixture->addView(0, EJNXChartType(type));
+        TestSupport::DialogSpy dialogs;
+        QVERIFY(ZData::JNX::SJNXTraces::instance()->readTraceFile(path));
+        QCOMPARE(dialogs.count(), 0);
+        const QtCharts::QLineSeries* series = view->seriesAt(1);
+        QVERIFY(series);
+        QCOMPARE(series->count(), 201);
+        QVERIFY2(std::isnan(series->at(100).y()), qPrintable(QString::number(series->at(100).y())));
+        QVERIFY(std::isfinite(series->at(98).y()) && std::isfinite(series->at(102).y()));
+
+        view->setMarkSeriesIndex(1);
+        ZChart::JNX::ZJNXMark* mark = view->getMarksStore()->createMark(view->pointFrequencyMHz(1, 100), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->moveStrategy()->getIndex(), 100);
+        const QString readout = mark->readoutText();
+        QVERIFY2(readout.contains(ZChart::JNX::JNXDataMarkProcessor::noValueText()), qPrintable(readout));
+        QVERIFY2(!readout.contains("nan") && !readout.contains("inf"), qPrintable(readout));
     }
 
     // The visibility is kept in the trace's entry; a restore sets it

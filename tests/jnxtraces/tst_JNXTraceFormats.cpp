@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using ZData::TScanPoint;
@@ -38,6 +40,17 @@ QByteArray written(JNXTraceData& trace)
     buffer.open(QIODevice::WriteOnly);
     JNXTracesFormatStratS11Text().write(&trace, &buffer);
     return bytes;
+}
+
+// A part of a value read back from the text: the same NaN or infinity, a
+// finite one to the 6 decimals written.
+bool readBackAs(float written, float read)
+{
+    if (std::isnan(written))
+        return std::isnan(read);
+    if (std::isinf(written))
+        return read == written;
+    return std::abs(double(written) - double(read)) <= 0.5e-6 + 1e-7;
 }
 
 std::unique_ptr<JNXTraceData> read(const QByteArray& text)
@@ -132,6 +145,42 @@ private slots:
         QCOMPARE(second->getBandwidthHz(), bandwidth);
     }
 
+    // The instrument's values are kept as sent, and one it did not measure
+    // is written as nan or inf. Its line is still a point: the trace reads
+    // back with all its points, that one at its frequency holding what was
+    // written, so the file is not refused as cut short and the chart leaves
+    // a gap there.
+    void valuesNotMeasuredReadBack_data()
+    {
+        QTest::addColumn<float>("re");
+        QTest::addColumn<float>("im");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("nan") << nan << nan;
+        QTest::newRow("nan re") << nan << 0.5f;
+        QTest::newRow("infinite im") << -0.25f << inf;
+        QTest::newRow("-inf re, nan im") << -inf << nan;
+    }
+    void valuesNotMeasuredReadBack()
+    {
+        QFETCH(float, re);
+        QFETCH(float, im);
+        std::unique_ptr<JNXTraceData> trace(threePointTrace());
+        trace->getPoints()[1].value = {re, im};
+        const QByteArray text = written(*trace);
+        const std::unique_ptr<JNXTraceData> back = read(text);
+        QVERIFY(back);
+        QCOMPARE(back->getPointsCount(), 3);
+        QCOMPARE(back->getPoints().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TScanPoint& a = trace->getPoints().at(i);
+            const TScanPoint& b = back->getPoints().at(i);
+            QCOMPARE(b.frequency, a.frequency);
+            QVERIFY2(readBackAs(a.value.real(), b.value.real()) && readBackAs(a.value.imag(), b.value.imag()),
+                     text.constData());
+        }
+    }
+
     // A trace copied before its sweep ended holds fewer points than its
     // count: the file tells the points it carries.
     void writesOnlyThePointsHeld()
@@ -194,7 +243,6 @@ private slots:
         QTest::newRow("blanks") << QByteArray(" \t ");
         QTest::newRow("comment") << QByteArray("! measured on the roof");
         QTest::newRow("nan values") << QByteArray("nan nan nan");
-        QTest::newRow("infinite value") << QByteArray("1200000\tinf\t0.5");
         QTest::newRow("value beyond float") << QByteArray("1200000\t1e39\t0.5");
         QTest::newRow("nan frequency") << QByteArray("nan\t0.5\t0.5");
         QTest::newRow("negative frequency") << QByteArray("-1200000\t0.5\t0.5");

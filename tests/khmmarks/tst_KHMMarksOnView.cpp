@@ -22,17 +22,23 @@
 #include "core/services/khm/trm/KHMTraceData.h"
 #include "core/services/khm/trm/KHMTraceHolderData.h"
 #include "core/services/khm/trm/KHMTracesStore.h"
+#include "core/services/khm/trm/formats/KHMTracesFormatStratS11Text.h"
+#include "support/DialogSpy.h"
 #include "support/LogCapture.h"
 #include "support/ReadoutsShown.h"
 #include "support/TestRegistry.h"
 
 #include <QChart>
+#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using ZChart::KHM::EKHMMarkType;
@@ -203,6 +209,37 @@ private slots:
         QCOMPARE(mark->getState()->getPointIndex(), index);
         QCOMPARE(mark->getState()->getFreq().hz(), double(float(100.0 + index)) * 1e6);
         QCOMPARE(mark->getName(), QStringLiteral("M1"));
+    }
+
+    // A trace saved with a level not measured (nan) loads with all its
+    // points; the chart leaves a gap there, as it does in the live scan,
+    // and a mark on that point reads no data.
+    void loadedLevelNotMeasuredIsAGap()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("gap.s1p");
+        {
+            KHMTraceData trace(ZCore::TFrequency(100.0, ZCore::TFrequency::MHz),
+                               ZCore::TFrequency(200.0, ZCore::TFrequency::MHz), 101);
+            trace.getPoints() = spectrum(100.0, 200.0, 101, -40.0f, {{50, std::numeric_limits<float>::quiet_NaN()}});
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            ZData::KHM::TrM::Formats::KHMTracesFormatStratS11Text().write(&trace, &file);
+        }
+        TestSupport::DialogSpy dialogs;
+        QVERIFY(ZData::KHM::SKHMTraces::instance()->loadTraceFile(path));
+        QCOMPARE(dialogs.count(), 0);
+        const QtCharts::QXYSeries* series = _view->getSeries(1);
+        QVERIFY(series);
+        QCOMPARE(series->count(), 101);
+        QVERIFY2(std::isnan(series->at(50).y()), qPrintable(QString::number(series->at(50).y())));
+        QVERIFY(std::isfinite(series->at(49).y()) && std::isfinite(series->at(51).y()));
+
+        ZKHMMark* mark = markOn(1, 150.0);
+        QVERIFY(mark);
+        QCOMPARE(mark->getState()->getPointIndex(), 50);
+        QCOMPARE(mark->getReadout(), QStringLiteral("No data."));
     }
 
     void eleventhMarkIsRefused()

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QTest>
 #include <QTextStream>
+#include <limits>
 #include <memory>
 
 using ZData::KHM::DS::KHMScanPoint;
@@ -73,8 +74,9 @@ QByteArray header(const QByteArray& points)
 class TestKHMTraceFormats : public QObject {
     Q_OBJECT
 private slots:
-    // The Part's two-point example, byte for byte: 18-character labels,
-    // "!Data:", "# Hz S RI R 0" and data lines ending in a tab.
+    // A two-point trace in the format's documented layout, byte for byte:
+    // 18-character labels, "!Data:", "# Hz S RI R 0" and data lines ending
+    // in a tab.
     void writesTheTwoPointExample()
     {
         KHMTraceData trace(ZCore::TFrequency(24e6), ZCore::TFrequency(25e6), 2);
@@ -168,10 +170,11 @@ private slots:
     }
 
     // Lenient reading: header lines by position, unreadable header numbers
-    // as 0. A data line without a finite frequency and level is no point; a
-    // short text holds only the points of its lines (the formatter refuses
-    // it), never made-up ones. Refused: a points count below 0 or above
-    // 65535, which no sweep has. The count column is the points held.
+    // as 0. A data line without a finite frequency and a level is no point;
+    // a level written as nan or inf is one not measured, NaN. A short text
+    // holds only the points of its lines (the formatter refuses it), never
+    // made-up ones. Refused: a points count below 0 or above 65535, which
+    // no sweep has. The count column is the points held.
     void read_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -203,9 +206,20 @@ private slots:
             << header("2") + "\n24000000\t-87.250000\t\n! note\n \t\n25000000\t-90.500000\t\n" << true << 24e6
             << 25e6 << 10000 << 2 << example_points;
         QTest::newRow("numbers not finite are no points")
-            << header("2") + "nan\tnan\t\n24000000\tinf\t\ninf\t-1\t\n1e40\t-1\t\n24000000\t-nan\t\n"
+            << header("2") + "nan\tnan\t\ninf\t-1\t\n1e40\t-1\t\n24000000\t-nan\t\n"
                              "-24000000\t-1\t\n24000000\t-87.250000\t\n25000000\t-90.500000\t\n"
             << true << 24e6 << 25e6 << 10000 << 2 << example_points;
+        // A level not measured is kept as NaN and written as nan: at its
+        // frequency it is a point, so the text holds all it counts.
+        KHMTraceData not_measured(ZCore::TFrequency(24e6), ZCore::TFrequency(25e6), 3);
+        not_measured.getPoints() = {point(24.0f, -87.25f), point(24.5f, std::numeric_limits<float>::quiet_NaN()),
+                                    point(25.0f, -90.5f)};
+        not_measured.setBandwidthHz(10000);
+        QTest::newRow("level not measured, as written")
+            << writeText(not_measured) << true << 24e6 << 25e6 << 10000 << 3 << "24 -87.25|24.5 nan|25 -90.5";
+        QTest::newRow("infinite levels are not measured")
+            << header("2") + "24000000\tinf\t\n25000000\t-inf\t\n" << true << 24e6 << 25e6 << 10000 << 2
+            << "24 nan|25 nan";
         QTest::newRow("commas for tabs are no points")
             << header("2") + "24000000,-87.250000,\n25000000,-90.500000,\n" << true << 24e6 << 25e6 << 10000 << 0
             << QString();

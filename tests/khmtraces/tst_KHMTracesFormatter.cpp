@@ -152,8 +152,9 @@ private slots:
         QVERIFY(log.contains(QtWarningMsg, "failed expression: has_range"));
     }
 
-    // A range saved to a file is the Part's two-point example, byte for
-    // byte, whatever the file is called; nothing is kept.
+    // A range saved to a file is the two-point trace of the format's
+    // documented layout, byte for byte, whatever the file is called;
+    // nothing is kept.
     void saveRangeTraceByteExact_data()
     {
         QTest::addColumn<QString>("name");
@@ -438,7 +439,7 @@ private slots:
         QByteArray nan_lines = kExample;
         nan_lines.replace("!Points:          2", "!Points:          4");
         nan_lines += "nan\tnan\t\n\n";
-        nan_lines += "25000000\t-inf\t\n";
+        nan_lines += "-inf\t-90.500000\t\n";
         QTest::newRow("header over 1000 lines of words")
             << QByteArray(head).replace("!Points:          2", "!Points:          1000")
                    + QByteArray("abc def\n").repeated(1000)

@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using ZData::TScanPoint;
@@ -52,6 +54,17 @@ TScanPoint point(quint64 hz, float re, float im)
 quint16 channelOf(const QString& suffix)
 {
     return suffix == "s21p" ? 2 : 1;
+}
+
+// A part of a value read back from the text: the same NaN or infinity, a
+// finite one to the 6 decimals written.
+bool readBackAs(float written, float read)
+{
+    if (std::isnan(written))
+        return std::isnan(read);
+    if (std::isinf(written))
+        return read == written;
+    return std::abs(double(written) - double(read)) <= 0.5e-6 + 1e-7;
 }
 
 } // namespace
@@ -220,6 +233,57 @@ private slots:
         }
     }
 
+    // The instrument's values are kept as sent, and one it did not measure
+    // is written as nan or inf. Its line is still a point: the trace reads
+    // back with all its points, that one at its frequency holding what was
+    // written, and on a two-port line the other channel's point stays too.
+    void valuesNotMeasuredReadBack_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<quint16>("channel");
+        QTest::addColumn<float>("re");
+        QTest::addColumn<float>("im");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("s1p nan") << "s1p" << quint16(1) << nan << nan;
+        QTest::newRow("s21p infinite re") << "s21p" << quint16(2) << inf << 0.5f;
+        QTest::newRow("s2p nan S21 beside a measured S11") << "s2p" << quint16(2) << nan << nan;
+        QTest::newRow("s2p -inf im of S11") << "s2p" << quint16(1) << 0.25f << -inf;
+    }
+    void valuesNotMeasuredReadBack()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(quint16, channel);
+        QFETCH(float, re);
+        QFETCH(float, im);
+        WBQTraceData trace(1e6, 3e6, 3);
+        trace.setBandwidthHz(1000);
+        trace.setChannels(suffix == "s1p" ? 1 : 2);
+        for (quint16 ch = 1; ch <= trace.getChannels(); ++ch)
+            trace.getChannelData(ch) = {point(1000000, 0.5f, -0.25f), point(2000000, 0.125f, 0.75f),
+                                        point(3000000, -1.0f, 0.0f)};
+        trace.getChannelData(channel)[1].value = {re, im};
+        const QVector<TScanPoint> s11 = trace.getChannelData(1);
+        const QVector<TScanPoint> s21 = trace.getChannels() == 2 ? trace.getChannelData(2) : QVector<TScanPoint>();
+
+        const QByteArray text = writeText(suffix, trace);
+        const auto read = readText(suffix, text);
+        QCOMPARE(read->getPoints(), 3);
+        for (quint16 ch = 1; ch <= 2; ++ch) {
+            const QVector<TScanPoint>& expected = ch == 1 ? s11 : s21;
+            if (expected.isEmpty() || (suffix == "s21p" && ch == 1))
+                continue;
+            const QVector<TScanPoint>& got = read->getChannelData(ch);
+            QCOMPARE(got.size(), 3);
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(got.at(i).frequency, expected.at(i).frequency);
+                QVERIFY2(readBackAs(expected.at(i).value.real(), got.at(i).value.real())
+                             && readBackAs(expected.at(i).value.imag(), got.at(i).value.imag()),
+                         text.constData());
+            }
+        }
+    }
+
     void readsAsStated_data()
     {
         QTest::addColumn<QString>("suffix");
@@ -273,10 +337,10 @@ private slots:
             << quint64(2000000) << 0.5f << -0.25f << quint64(2000000);
         QTest::newRow("unreadable frequencies skipped")
             << "s1p"
-            << QByteArray("# Hz S RI R 50\nnan 1 1\ninf 1 1\n-5 1 1\n1e30 1 1\nx 1 1\n1 nan 0\n1 1e39 0\n7 0.5 -0.25\n")
+            << QByteArray("# Hz S RI R 50\nnan 1 1\ninf 1 1\n-5 1 1\n1e30 1 1\nx 1 1\n1 x 0\n1 1e39 0\n7 0.5 -0.25\n")
             << 1 << quint64(7) << 0.5f << -0.25f << quint64(7);
         QTest::newRow("two-port unreadable values skipped")
-            << "s2p" << QByteArray("nan 1 1 1 1 0 0 0 0\n-1 1 1 1 1 0 0 0 0\n1 inf 1 1 1 0 0 0 0\n9 0.5 -0.25 0 0 0 0 0 0\n")
+            << "s2p" << QByteArray("nan 1 1 1 1 0 0 0 0\n-1 1 1 1 1 0 0 0 0\n1 1e39 1 1 1 0 0 0 0\n9 0.5 -0.25 0 0 0 0 0 0\n")
             << 1 << quint64(9) << 0.5f << -0.25f << quint64(9);
     }
     void readsAsStated()

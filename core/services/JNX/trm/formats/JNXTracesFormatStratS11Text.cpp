@@ -36,9 +36,12 @@ bool headerNumber(Lines& lines, TraceTextHeader::EField field, double& value)
 }
 
 // Frequency, re and im of a point line; false for a line that holds no
-// point: fewer fields, or one that is no finite number (a blank, a comment
-// or an overlong line among them). Such a line read as 0 Hz and S11 = 0
-// would draw a point that was never measured.
+// point: fewer fields, one that is no number, a frequency that is no finite
+// count of hertz, or a value beyond single precision (a blank, a comment or
+// an overlong line among them). Such a line read as 0 Hz and S11 = 0 would
+// draw a point that was never measured. A value the instrument did not
+// measure is written as nan or inf: at its frequency it is still a point,
+// kept as read and drawn as a gap.
 bool pointFromLine(const QString& line, ZData::TScanPoint& point)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -53,7 +56,7 @@ bool pointFromLine(const QString& line, ZData::TScanPoint& point)
             return false;
     }
     return Support::toFrequency(numbers[0], 1.0, point.frequency)
-        && Support::toValue(numbers[1], numbers[2], Support::EValueFormat::RI, point.value);
+        && Support::toPointValue(numbers[1], numbers[2], Support::EValueFormat::RI, point.value);
 }
 
 } // namespace

@@ -31,8 +31,10 @@ public:
     // MAX_FILE_POINTS or no finite number, or start or stop is not finite.
     // Otherwise a trace of the announced count holding the points of the
     // lines there are, at most that count (a text cut short holds fewer).
-    // A line without a finite frequency, re and im is no point and is
-    // passed over; a header value that is no number reads as 0.
+    // A line is a point when its frequency is a finite count of hertz and
+    // its re and im are numbers of single precision; an re or im written
+    // as nan or inf was not measured and is kept as read. Any other line is
+    // passed over. A header value that is no number reads as 0.
     JNXTraceData* read(QIODevice* device) override;
 
     // re, a tab, im and a line feed.

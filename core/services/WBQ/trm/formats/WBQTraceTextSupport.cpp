@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace ZData {
 namespace WBQ {
@@ -88,6 +89,21 @@ bool WBQTraceTextSupport::toValue(double a, double b, EValueFormat format, std::
             return false;
     }
     value = std::complex<float>(static_cast<float>(re), static_cast<float>(im));
+    return true;
+}
+
+bool WBQTraceTextSupport::toPointValue(double a, double b, EValueFormat format, std::complex<float>& value)
+{
+    if (std::isfinite(a) && std::isfinite(b))
+        return toValue(a, b, format, value);
+    if ((std::isfinite(a) && !fitsFloat(a)) || (std::isfinite(b) && !fitsFloat(b)))
+        return false;
+    if (format == EValueFormat::RI) {
+        value = std::complex<float>(static_cast<float>(a), static_cast<float>(b));
+    } else {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        value = std::complex<float>(nan, nan);
+    }
     return true;
 }
 

@@ -42,6 +42,11 @@ public:
     // The complex value of the pair (a, b) read in the given format; false
     // when the pair or the result is not a finite single-precision value.
     static bool toValue(double a, double b, EValueFormat format, std::complex<float>& value);
+    // The value of a point line. As toValue, but a pair with a part that is
+    // NaN or infinite is a value not measured (the writers print one as nan
+    // or inf): kept as read in RI, NaN in the polar forms, and drawn as a
+    // gap. False, as in toValue, for a finite part beyond single precision.
+    static bool toPointValue(double a, double b, EValueFormat format, std::complex<float>& value);
 };
 
 } // namespace Formats

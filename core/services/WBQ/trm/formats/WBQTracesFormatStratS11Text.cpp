@@ -101,7 +101,8 @@ void rangeFromDataLines(TraceTextLines& lines, THeader& header)
 }
 
 // The points of the channel's columns (S21 in the fourth and fifth of a
-// two-port line); lines that hold no point are passed over.
+// two-port line); lines that hold no point are passed over. A value written
+// as nan or inf was not measured: its line is a point all the same.
 QVector<ZData::TScanPoint> readDataLines(TraceTextLines& lines, quint16 channel, const Support::TOptions& options)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -124,7 +125,7 @@ QVector<ZData::TScanPoint> readDataLines(TraceTextLines& lines, quint16 channel,
         const double b = fields.at(col + 1).toDouble(&ok_b);
         ZData::TScanPoint point;
         if (!ok_f || !ok_a || !ok_b || !Support::toFrequency(f, options.unit_factor, point.frequency)
-            || !Support::toValue(a, b, options.format, point.value))
+            || !Support::toPointValue(a, b, options.format, point.value))
             continue;
         data.append(point);
     }

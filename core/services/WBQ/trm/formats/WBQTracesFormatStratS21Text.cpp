@@ -108,11 +108,12 @@ WBQTraceData* WBQTracesFormatStratS21Text::read(QIODevice* device)
         if (fields.status() != QTextStream::Ok)
             continue;
 
+        // A value not measured (nan, inf) in either channel keeps the line.
         ZData::TScanPoint p11;
         ZData::TScanPoint p21;
         if (!Support::toFrequency(v[0], options.unit_factor, p11.frequency)
-            || !Support::toValue(v[1], v[2], options.format, p11.value)
-            || !Support::toValue(v[3], v[4], options.format, p21.value))
+            || !Support::toPointValue(v[1], v[2], options.format, p11.value)
+            || !Support::toPointValue(v[3], v[4], options.format, p21.value))
             continue;
         p21.frequency = p11.frequency;
         if (s11.size() < kLoggedLines) {

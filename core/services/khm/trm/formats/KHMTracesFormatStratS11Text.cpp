@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace ZData {
 namespace KHM {
@@ -73,10 +74,11 @@ bool firstTwoFields(const QString& line, QStringRef& first, QStringRef& second)
 }
 
 // The frequency and level of a data line; false for a line that holds no
-// point: no two fields, or a frequency or level that is no finite number,
-// or a negative frequency (a blank, a comment or an overlong line among
-// them). Such a line read as 0 Hz / 0 dBm would draw a point that was never
-// measured.
+// point: no two fields, a frequency that is no finite number or negative,
+// or a level that is no number (a blank, a comment or an overlong line
+// among them). Such a line read as 0 Hz / 0 dBm would draw a point that was
+// never measured. A level not measured is written as nan: at its frequency
+// it is still a point, with the level NaN, as the live scan keeps it.
 bool pointFromLine(const QString& line, DS::KHMScanPoint& point)
 {
     QStringRef frequency;
@@ -87,10 +89,10 @@ bool pointFromLine(const QString& line, DS::KHMScanPoint& point)
     bool level_ok = false;
     const float hz = frequency.toFloat(&frequency_ok);
     const float dbm = level.toFloat(&level_ok);
-    if (!frequency_ok || !level_ok || !std::isfinite(hz) || hz < 0.0f || !std::isfinite(dbm))
+    if (!frequency_ok || !level_ok || !std::isfinite(hz) || hz < 0.0f)
         return false;
     point.frequency = static_cast<float>(double(hz) / 1000000.0);
-    point.level = dbm;
+    point.level = std::isfinite(dbm) ? dbm : std::numeric_limits<float>::quiet_NaN();
     return true;
 }
 

@@ -27,8 +27,9 @@ public:
     // number reads as 0. Null when the points count is negative or above
     // MAX_POINTS. The trace is made for the count and holds the points of
     // the data lines there are, at most that count (a text cut short holds
-    // fewer); a line without a finite frequency and level is no point and is
-    // passed over.
+    // fewer); a line without a finite frequency and a level is no point and
+    // is passed over. A level written as nan or inf was not measured: the
+    // point keeps it as NaN.
     KHMTraceData* read(QIODevice* device) override;
 
     // The level (the real part), a tab and a line end.
