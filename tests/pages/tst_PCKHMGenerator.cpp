@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 
+#include "charts/KHM/ZKHMChartConfig.h"
 #include "core/common/ESettingsGroups.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -478,6 +479,113 @@ private slots:
             return;
         verifyAgreement(true);
         QCOMPARE(_ui->l_khm_gen_through_note->text(), QString());
+    }
+
+    // The power axis of every view of FIRST says what FIRST's levels are
+    // through a capture, whatever came before it: while the capture runs
+    // the levels are the received dBm under the dBm title and limits, and
+    // once it ends they are dB relative to the new reference.
+    void firstAxisFollowsTheLevelsThroughACapture_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("first capture") << QString();
+        QTest::newRow("over a reference") << "reference";
+        QTest::newRow("after a removal") << "removal";
+    }
+    void firstAxisFollowsTheLevelsThroughACapture()
+    {
+        QFETCH(QString, before);
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(S21));
+        if (!before.isEmpty()) {
+            captureThrough();
+            if (QTest::currentTestFailed())
+                return;
+            verifyAgreement(true);
+        }
+        if (before == QLatin1String("removal")) {
+            QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
+            QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
+            QVERIFY(finished.wait(WAIT_MS));
+            verifyAgreement(false);
+        }
+        QList<ZChart::KHM::ZKHMChartView*> first_views;
+        for (ZChart::KHM::ZKHMChartView* view : _fixture->views()) {
+            if (view->getTargetScanRange() == EKHMRangeNo::FIRST)
+                first_views << view;
+        }
+        QVERIFY(!first_views.isEmpty());
+
+        // Looked at after every slice the capture processes.
+        int slices = 0;
+        QStringList wrong;
+        QObject context;
+        connect(KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalProcessedScanRangeData, &context,
+                [&](EKHMRangeNo range_no) {
+                    if (range_no != EKHMRangeNo::FIRST || !SKHMCalibration::instance()->isCapturing())
+                        return;
+                    ++slices;
+                    for (const ZChart::KHM::ZKHMChartView* view : qAsConst(first_views)) {
+                        const QtCharts::QValueAxis* axis = view->getAxisY();
+                        const ZChart::KHM::ZKHMChartConfig* config = view->getChartConfig();
+                        if (!axis || !config)
+                            continue;
+                        if (axis->titleText() != QLatin1String("S21 (dBm)") || axis->min() != config->getPowerAxisMin()
+                            || axis->max() != config->getPowerAxisMax())
+                            wrong << QStringLiteral("slice %1: %2 over %3 .. %4")
+                                         .arg(slices)
+                                         .arg(axis->titleText())
+                                         .arg(axis->min())
+                                         .arg(axis->max());
+                    }
+                    QVector<KHMScanPoint> shown;
+                    QVector<KHMScanPoint> received;
+                    KhmPagesFixture::ds()->copyRangeData(EKHMRangeNo::FIRST, shown);
+                    KhmPagesFixture::ds()->copyAccumulatorData(EKHMRangeNo::FIRST, received);
+                    if (shown.size() != received.size())
+                        wrong << QStringLiteral("slice %1: %2 points shown, %3 received")
+                                     .arg(slices)
+                                     .arg(shown.size())
+                                     .arg(received.size());
+                    for (int i = 0; i < qMin(shown.size(), received.size()); ++i) {
+                        if (shown.at(i).level != received.at(i).level) {
+                            wrong << QStringLiteral("slice %1, point %2: %3 shown, %4 dBm received")
+                                         .arg(slices)
+                                         .arg(i)
+                                         .arg(shown.at(i).level)
+                                         .arg(received.at(i).level);
+                            break;
+                        }
+                    }
+                });
+        captureThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QObject::disconnect(KhmPagesFixture::ds(), nullptr, &context, nullptr);
+        QVERIFY(slices > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+
+        verifyAgreement(true);
+        // A whole pass after the capture, read through the new reference.
+        QVector<KHMScanPoint> points;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                KhmPagesFixture::ds()->copyRangeData(EKHMRangeNo::FIRST, points);
+                return points.size() == 500;
+            },
+            WAIT_MS));
+        for (const ZChart::KHM::ZKHMChartView* view : qAsConst(first_views)) {
+            const QtCharts::QValueAxis* axis = view->getAxisY();
+            QVERIFY(axis);
+            QCOMPARE(axis->titleText(), QStringLiteral("S21 (dB)"));
+            QCOMPARE(axis->min(), view->getChartConfig()->getS21PowerAxisMin());
+            QCOMPARE(axis->max(), view->getChartConfig()->getS21PowerAxisMax());
+        }
+        // The through, read through its own reference, is 0 dB.
+        for (const KHMScanPoint& p : qAsConst(points))
+            QVERIFY2(std::abs(double(p.level)) <= TOLERANCE_DB,
+                     qPrintable(QStringLiteral("%1 MHz: %2 dB").arg(p.frequency).arg(p.level)));
     }
 
     // A reference dropped while the user has paused the sweep leaves the

@@ -90,6 +90,10 @@ void SKHMCalibration::unloadResources()
 void SKHMCalibration::setupCalibration()
 {
     qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::setupCalibration..";
+    // The old reference is gone before the start is told: the views ask
+    // isCalibrated() for their units, and the capture's levels are dBm.
+    if (_calib_data)
+        _calib_data->clear();
     emit signalStartedCalibration();
     startCalibration();
 }

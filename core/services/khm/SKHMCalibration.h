@@ -51,7 +51,8 @@ public:
     void loadResources() override;
     void unloadResources() override;
 
-    // Starts a capture (a capture under way starts again).
+    // Starts a capture (a capture under way starts again); the reference
+    // is cleared before signalStartedCalibration.
     void setupCalibration();
     void startCalibration();
     void finishCalibration();
