@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #define FUZZ_CHECK(expr)                                                                                     \
     do {                                                                                                     \
@@ -135,6 +137,22 @@ inline QByteArray withLinesOfNoPoint(const QByteArray& written, size_t seed, con
             padded += '\n';
     }
     return padded;
+}
+
+// A part of a value as a sweep may hand it to a writer: kind 1 NaN, 2 and 3
+// the infinities, else the float of the input's next 32 bits.
+inline float valuePart(int kind, Input& in)
+{
+    const quint32 bits = quint32(in.word()) | (quint32(in.word()) << 16);
+    switch (kind) {
+    case 1: return std::numeric_limits<float>::quiet_NaN();
+    case 2: return std::numeric_limits<float>::infinity();
+    case 3: return -std::numeric_limits<float>::infinity();
+    default: break;
+    }
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 } // namespace FuzzSupport

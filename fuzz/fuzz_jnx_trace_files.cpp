@@ -86,21 +86,6 @@ bool sameTrace(const JNXTraceData& a, const JNXTraceData& b)
 const QList<QByteArray> NO_POINT_LINES = {"", " \t", "! note", "nan\tnan\tnan", "inf\t0.5\t0.5",
                                          "-1000000\t0.5\t0.5", "1000000\t0.5", "1000000,0.5,0.25", "abc def ghi"};
 
-// A part of a value: the bits that follow, or NaN or an infinity.
-float valuePart(int kind, FuzzSupport::Input& in)
-{
-    const quint32 bits = quint32(in.word()) | (quint32(in.word()) << 16);
-    switch (kind) {
-    case 1: return std::numeric_limits<float>::quiet_NaN();
-    case 2: return std::numeric_limits<float>::infinity();
-    case 3: return -std::numeric_limits<float>::infinity();
-    default: break;
-    }
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // A trace as a sweep gives it to the writer, made of the input's bytes:
 // bandwidth and reference impedance, then per point a byte choosing the
 // kind of re and im, a frequency of 6 bytes (a sweep's lie far below
@@ -116,8 +101,8 @@ std::unique_ptr<JNXTraceData> sweptTrace(FuzzSupport::Input& in)
         ZData::TScanPoint point;
         for (int k = 0; k < 6; ++k)
             point.frequency |= quint64(in.byte()) << (8 * k);
-        const float re = valuePart(kinds & 3, in);
-        const float im = valuePart((kinds >> 2) & 3, in);
+        const float re = FuzzSupport::valuePart(kinds & 3, in);
+        const float im = FuzzSupport::valuePart((kinds >> 2) & 3, in);
         point.value = {re, im};
         points.append(point);
     }

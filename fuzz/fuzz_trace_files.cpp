@@ -110,21 +110,6 @@ bool sameTrace(WBQTraceData& written, WBQTraceData& read, int kind)
     return true;
 }
 
-// A part of a value: the bits that follow, or NaN or an infinity.
-float valuePart(int kind, FuzzSupport::Input& in)
-{
-    const quint32 bits = quint32(in.word()) | (quint32(in.word()) << 16);
-    switch (kind) {
-    case 1: return std::numeric_limits<float>::quiet_NaN();
-    case 2: return std::numeric_limits<float>::infinity();
-    case 3: return -std::numeric_limits<float>::infinity();
-    default: break;
-    }
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // A trace of the kind as a sweep gives it to the writer, made of the
 // input's bytes: a bandwidth, then per point a byte choosing the kind of
 // the four parts, a frequency of 6 bytes (a sweep's lie far below
@@ -143,10 +128,10 @@ std::unique_ptr<WBQTraceData> sweptTrace(int kind, FuzzSupport::Input& in)
         ZData::TScanPoint p21;
         p11.frequency = hz;
         p21.frequency = hz;
-        const float re11 = valuePart(kinds & 3, in);
-        p11.value = {re11, valuePart((kinds >> 2) & 3, in)};
-        const float re21 = valuePart((kinds >> 4) & 3, in);
-        p21.value = {re21, valuePart((kinds >> 6) & 3, in)};
+        const float re11 = FuzzSupport::valuePart(kinds & 3, in);
+        p11.value = {re11, FuzzSupport::valuePart((kinds >> 2) & 3, in)};
+        const float re21 = FuzzSupport::valuePart((kinds >> 4) & 3, in);
+        p21.value = {re21, FuzzSupport::valuePart((kinds >> 6) & 3, in)};
         s11.append(p11);
         s21.append(p21);
     }

@@ -90,16 +90,8 @@ bool MLocalization::loadLanguage(const QString& path)
         return false;
     }
     if (!UtilityModules::Path::isFile(path)) {
-        const QString text = tag() + QStringLiteral(" >> ") + qtTrId("ql_err_missing_translation_file")
-                             + languageFromFilePath(path);
-        // The profile is restored twice at the start: one box per missing
-        // file and run.
-        if (_missing_told.contains(path)) {
-            qWarning().noquote() << text;
-            return false;
-        }
-        _missing_told.insert(path);
-        UtilityModules::Dialogs::warningNonModal(text);
+        UtilityModules::Dialogs::warningNonModal(tag() + QStringLiteral(" >> ") + qtTrId("ql_err_missing_translation_file")
+                                                 + languageFromFilePath(path));
         return false;
     }
 
@@ -174,7 +166,16 @@ void MLocalization::restoreSettings()
     settings.beginGroup(kGeneral);
     const QString code = settings.value(kLanguage, _default_language);
     settings.endGroup();
-    loadLanguage(translationFilePath(code));
+    const QString path = translationFilePath(code);
+    // The profile is restored twice at the start: a language it names
+    // without a file is told once, not at every restore.
+    const bool missing = !UtilityModules::Path::isFile(path);
+    if (missing && path == _missing_restored) {
+        qWarning().noquote() << tag() << ">> still no translation file for language: " + code;
+        return;
+    }
+    _missing_restored = missing ? path : QString();
+    loadLanguage(path);
 }
 
 } // namespace ZCore

@@ -5,7 +5,6 @@
 #include "core/common/TSingleton.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -68,8 +67,8 @@ private:
     const QString _default_language = QStringLiteral("en");
     QStringList _translation_files;
     QString _loaded_file_path;
-    // Missing translation files already told in a box.
-    QSet<QString> _missing_told;
+    // The missing translation file the last restore told of.
+    QString _missing_restored;
     std::unique_ptr<QTranslator> _translator;
 };
 

@@ -1,6 +1,7 @@
 #include "core/services/JNX/trm/JNXTraceData.h"
 #include "core/services/JNX/trm/formats/JNXTracesFormatStratS11Text.h"
 #include "support/TestRegistry.h"
+#include "support/WrittenValue.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -40,17 +41,6 @@ QByteArray written(JNXTraceData& trace)
     buffer.open(QIODevice::WriteOnly);
     JNXTracesFormatStratS11Text().write(&trace, &buffer);
     return bytes;
-}
-
-// A part of a value read back from the text: the same NaN or infinity, a
-// finite one to the 6 decimals written.
-bool readBackAs(float written, float read)
-{
-    if (std::isnan(written))
-        return std::isnan(read);
-    if (std::isinf(written))
-        return read == written;
-    return std::abs(double(written) - double(read)) <= 0.5e-6 + 1e-7;
 }
 
 std::unique_ptr<JNXTraceData> read(const QByteArray& text)
@@ -176,7 +166,7 @@ private slots:
             const TScanPoint& a = trace->getPoints().at(i);
             const TScanPoint& b = back->getPoints().at(i);
             QCOMPARE(b.frequency, a.frequency);
-            QVERIFY2(readBackAs(a.value.real(), b.value.real()) && readBackAs(a.value.imag(), b.value.imag()),
+            QVERIFY2(TestSupport::readBackAs(a.value.real(), b.value.real()) && TestSupport::readBackAs(a.value.imag(), b.value.imag()),
                      text.constData());
         }
     }
@@ -245,6 +235,7 @@ private slots:
         QTest::newRow("nan values") << QByteArray("nan nan nan");
         QTest::newRow("value beyond float") << QByteArray("1200000\t1e39\t0.5");
         QTest::newRow("nan frequency") << QByteArray("nan\t0.5\t0.5");
+        QTest::newRow("infinite frequency") << QByteArray("inf\t0.5\t0.5");
         QTest::newRow("negative frequency") << QByteArray("-1200000\t0.5\t0.5");
         QTest::newRow("im missing") << QByteArray("1200000\t0.5");
         QTest::newRow("word for re") << QByteArray("1200000\tx\t0.5");

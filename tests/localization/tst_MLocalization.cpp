@@ -241,6 +241,25 @@ private slots:
         QCOMPARE(loadedLanguage(), QStringLiteral("ru"));
     }
 
+    // The profile is restored twice at every start: its missing language is
+    // told once, and again only after a restore that found its file.
+    void repeatedRestoreOfUnknownLanguageWarnsOnce()
+    {
+        QVERIFY(MLocalization::instance()->loadLanguage(kRu));
+        setProfileLanguage("fr");
+        MSettings::instance()->requestImmediateRestore();
+        MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(loadedLanguage(), QStringLiteral("ru"));
+
+        setProfileLanguage("en");
+        MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(loadedLanguage(), QStringLiteral("en"));
+        setProfileLanguage("fr");
+        MSettings::instance()->requestImmediateRestore();
+        QCOMPARE(_dialogs->count(), 2);
+    }
+
     void saveWritesTheInstalledLanguage()
     {
         QVERIFY(MLocalization::instance()->loadLanguage(kRu));

@@ -3,6 +3,7 @@
 #include "core/services/WBQ/trm/formats/WBQTracesFormatStratS11Text.h"
 #include "core/services/WBQ/trm/formats/WBQTracesFormatStratS21Text.h"
 #include "support/TestRegistry.h"
+#include "support/WrittenValue.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -54,17 +55,6 @@ TScanPoint point(quint64 hz, float re, float im)
 quint16 channelOf(const QString& suffix)
 {
     return suffix == "s21p" ? 2 : 1;
-}
-
-// A part of a value read back from the text: the same NaN or infinity, a
-// finite one to the 6 decimals written.
-bool readBackAs(float written, float read)
-{
-    if (std::isnan(written))
-        return std::isnan(read);
-    if (std::isinf(written))
-        return read == written;
-    return std::abs(double(written) - double(read)) <= 0.5e-6 + 1e-7;
 }
 
 } // namespace
@@ -277,8 +267,8 @@ private slots:
             QCOMPARE(got.size(), 3);
             for (int i = 0; i < 3; ++i) {
                 QCOMPARE(got.at(i).frequency, expected.at(i).frequency);
-                QVERIFY2(readBackAs(expected.at(i).value.real(), got.at(i).value.real())
-                             && readBackAs(expected.at(i).value.imag(), got.at(i).value.imag()),
+                QVERIFY2(TestSupport::readBackAs(expected.at(i).value.real(), got.at(i).value.real())
+                             && TestSupport::readBackAs(expected.at(i).value.imag(), got.at(i).value.imag()),
                          text.constData());
             }
         }
