@@ -191,6 +191,51 @@ private slots:
         QCOMPARE(user_spy.count(), 2);
     }
 
+    // A change that paused the sweep ends its pause: the sweep runs on
+    // unless the user paused it, and then the user's pause is told again.
+    // Any resume ends the user's pause.
+    void resumeAfterChangeKeepsOnlyTheUsersPause_data()
+    {
+        QTest::addColumn<QString>("before"); // "user", "system" or "resumed"
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QVariantList>("scan_pause");
+        QTest::addColumn<QVariantList>("user_pause");
+        QTest::newRow("user's pause") << "user" << true << QVariantList{true} << QVariantList{true};
+        QTest::newRow("system pause") << "system" << false << QVariantList{true, false} << QVariantList{};
+        QTest::newRow("user's pause ended by a resume")
+            << "resumed" << false << QVariantList{true, false} << QVariantList{};
+    }
+    void resumeAfterChangeKeepsOnlyTheUsersPause()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, paused);
+        QFETCH(QVariantList, scan_pause);
+        QFETCH(QVariantList, user_pause);
+        FakeScan scan;
+        scan.setIsPaused(false, false);
+        if (before == QLatin1String("user") || before == QLatin1String("resumed"))
+            scan.setUserPaused(true);
+        if (before == QLatin1String("resumed")) {
+            scan.setIsPaused(false, false);
+            QVERIFY(!scan.isUserPaused());
+        }
+        QSignalSpy scan_spy(&scan, &ZData::Abstract::ASDataScan::signalScanPause);
+        QSignalSpy user_spy(&scan, &ZData::Abstract::ASDataScan::signalUserScanPause);
+        // The change's own pause, as a rewind takes it.
+        scan.setIsPaused(true, true);
+        scan.resumeAfterChange();
+        QCOMPARE(scan.isPaused(), paused);
+        QCOMPARE(scan.isUserPaused(), paused);
+        QVariantList scan_args;
+        for (const QList<QVariant>& args : qAsConst(scan_spy))
+            scan_args << args.first();
+        QVariantList user_args;
+        for (const QList<QVariant>& args : qAsConst(user_spy))
+            user_args << args.first();
+        QCOMPARE(scan_args, scan_pause);
+        QCOMPARE(user_args, user_pause);
+    }
+
     void switchable()
     {
         FakeSwitchable component;
