@@ -679,6 +679,30 @@ private slots:
         QCOMPARE(buttonColor(pause), QColor(Qt::green));
     }
 
+    // "Remove" pressed while the user has paused the sweep: the reference
+    // goes, the pause stays with the button live, and a click resumes.
+    void removedReferenceKeepsTheUsersPause()
+    {
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        captureThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled(), WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(KhmPagesFixture::ds()->isPaused());
+        QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
+        QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
+        QVERIFY(finished.count() > 0 || finished.wait(WAIT_MS));
+        QVERIFY(!SKHMCalibration::instance()->isCalibrated());
+        QVERIFY(KhmPagesFixture::ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QCOMPARE(buttonColor(pause), QColor(Qt::green));
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!KhmPagesFixture::ds()->isPaused());
+    }
+
     // Without a reference "Through" has the theme's button colour, also
     // after one was removed in the dark theme.
     void throughButtonFollowsTheTheme_data()

@@ -243,6 +243,25 @@ private slots:
         QCOMPARE(buttonColor(_ui->b_wbq_calib_do_open), calibPage()->defaultButtonColor());
     }
 
+    // Removed while the user has paused the sweep: the pause stays, with
+    // the window's button live to resume it.
+    void removeAllKeepsTheUsersPause()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ZData::WBQ::SWBQDataScan::instance()->isPaused(), WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ZData::WBQ::SWBQDataScan::instance()->isPaused());
+        QTest::mouseClick(_ui->b_wbq_calib_remove_all, Qt::LeftButton);
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), ZData::WBQ::EWBQCalibrationType::FACTORY);
+        QVERIFY(ZData::WBQ::SWBQDataScan::instance()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ZData::WBQ::SWBQDataScan::instance()->isPaused());
+    }
+
     void slotReadFromThePage()
     {
         QVERIFY(_device->plug());

@@ -217,8 +217,10 @@ void fitWindowIntoScreen(QWidget* window)
     // the window, what it typically will. A window on screen without a
     // frame has none to get (no window manager, as in a kiosk session).
     const QRect known_frame = window->frameGeometry();
+    // Not on Wayland, where a compositor may draw the frame without telling.
     const bool unframed = known_frame == window->geometry() && window->windowHandle()
-                          && window->windowHandle()->isExposed();
+                          && window->windowHandle()->isExposed()
+                          && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const QRect frame = known_frame != window->geometry() || unframed
                             ? known_frame
                             : window->geometry().marginsAdded(typicalFrameMargins());

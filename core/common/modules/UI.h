@@ -67,9 +67,10 @@ void tryToFixWidgetScreenPos(QWidget* widget);
 // minimum size bounded by that room so that it can be. Before the window
 // system has framed the window, a typical frame is assumed, so that the
 // normal geometry left behind a maximised window keeps its title bar on the
-// screen. A window already exposed without a frame gets none: it is fitted
-// as it is, and takes the whole room when maximised, since nothing else
-// will maximise it.
+// screen. A window already exposed without a frame gets none (X11 without a
+// window manager): it is fitted as it is, and takes the whole room when
+// maximised, since nothing else will maximise it. Wayland tells no frames,
+// so there the typical one is always assumed.
 void fitWindowIntoScreen(QWidget* window);
 // What fitWindowIntoScreen assumes a window system puts around a window it
 // has not framed yet: a title bar and thin borders, generous at scale 1.

@@ -526,7 +526,7 @@ void SJNXDataScan::slotFinishedCalibration()
     if (_use_cw_mode)
         pushCWMode();
     else
-        setIsPaused(false, true);
+        resumeAfterChange(); // keeps a pause of the user's, as a removal leaves it
 }
 
 // ---- Device events ----

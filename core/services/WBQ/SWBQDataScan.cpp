@@ -686,8 +686,10 @@ void SWBQDataScan::slotFinishedCalibration()
         if (_cw->isUsed()) {
             _cw->resendAfterCalibration();
         } else {
+            // A measurement resumed the sweep and so ended any pause of the
+            // user's; a removed or cleared standard keeps one.
             qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
-            setIsPaused(false, true);
+            resumeAfterChange();
             qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";
             enqueueRequestScan();
         }

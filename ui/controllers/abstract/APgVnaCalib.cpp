@@ -442,7 +442,7 @@ void APgVnaCalib::endUnstartedTransfer()
     qWarning().noquote() << tag() << ">> calibration slot transfer didn't start";
     enableControlsAfterWait();
     if (ZData::Abstract::ASDataScan* ds = dataScan())
-        ds->setIsPaused(false, true);
+        ds->resumeAfterChange();
 }
 
 void APgVnaCalib::slotDownloadCalib()

@@ -60,7 +60,9 @@ void KHMDataScanThrough::finishedCalibration()
     _khm_ds.clearDataScanProcessorData();
     if (KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST)) {
         acc->clear();
-        _khm_ds.setIsPaused(false, true);
+        // A capture resumed the sweep and so ended any pause of the user's;
+        // a removal keeps one.
+        _khm_ds.resumeAfterChange();
     }
 }
 
