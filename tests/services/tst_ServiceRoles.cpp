@@ -11,6 +11,15 @@
 
 namespace {
 
+// The first argument of every signal the spy caught, in order.
+QVariantList firstArguments(const QSignalSpy& spy)
+{
+    QVariantList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.first();
+    return out;
+}
+
 class FakeService : public ZCore::Abstract::AService {
 public:
     QString tag() const override { return "FakeService"; }
@@ -171,14 +180,8 @@ private slots:
 
         QCOMPARE(scan.isPaused(), paused);
         QCOMPARE(scan.calls, calls);
-        QVariantList scan_args;
-        for (const QList<QVariant>& args : qAsConst(scan_spy))
-            scan_args << args.first();
-        QVariantList user_args;
-        for (const QList<QVariant>& args : qAsConst(user_spy))
-            user_args << args.first();
-        QCOMPARE(scan_args, scan_pause);
-        QCOMPARE(user_args, user_pause);
+        QCOMPARE(firstArguments(scan_spy), scan_pause);
+        QCOMPARE(firstArguments(user_spy), user_pause);
     }
 
     void repeatedUserResumeEmitsWithoutRestarting()
@@ -226,14 +229,8 @@ private slots:
         scan.resumeAfterChange();
         QCOMPARE(scan.isPaused(), paused);
         QCOMPARE(scan.isUserPaused(), paused);
-        QVariantList scan_args;
-        for (const QList<QVariant>& args : qAsConst(scan_spy))
-            scan_args << args.first();
-        QVariantList user_args;
-        for (const QList<QVariant>& args : qAsConst(user_spy))
-            user_args << args.first();
-        QCOMPARE(scan_args, scan_pause);
-        QCOMPARE(user_args, user_pause);
+        QCOMPARE(firstArguments(scan_spy), scan_pause);
+        QCOMPARE(firstArguments(user_spy), user_pause);
     }
 
     void switchable()
