@@ -588,25 +588,42 @@ private slots:
                      qPrintable(QStringLiteral("%1 MHz: %2 dB").arg(p.frequency).arg(p.level)));
     }
 
-    // A reference dropped while the user has paused the sweep leaves the
-    // pause as the user set it: the button stays live to resume.
-    void droppedReferenceKeepsTheUsersPause()
+    // A reference dropped or removed while the user has paused the sweep
+    // leaves the pause as the user set it: the button stays live, and a
+    // click resumes.
+    void referenceGoneKeepsTheUsersPause_data()
     {
+        QTest::addColumn<bool>("removed"); // else dropped by a range change
+        QTest::newRow("dropped by a range change") << false;
+        QTest::newRow("removed") << true;
+    }
+    void referenceGoneKeepsTheUsersPause()
+    {
+        QFETCH(bool, removed);
         QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QVERIFY(chooseMode(S21));
         captureThrough();
         if (QTest::currentTestFailed())
             return;
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled(), WAIT_MS);
         QSignalSpy dropped(SKHMCalibration::instance(), &SKHMCalibration::signalDroppedCalibration);
-        QTest::mouseClick(_ui->b_toggle_scan_pause, Qt::LeftButton);
+        QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
+        QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(KhmPagesFixture::ds()->isPaused());
-        makeChange(QStringLiteral("range"));
-        QCOMPARE(dropped.size(), 1);
+        if (removed) {
+            QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
+            QVERIFY(finished.count() > 0 || finished.wait(WAIT_MS));
+        } else {
+            makeChange(QStringLiteral("range"));
+            QCOMPARE(dropped.size(), 1);
+        }
+        QVERIFY(!SKHMCalibration::instance()->isCalibrated());
         QVERIFY(KhmPagesFixture::ds()->isPaused());
-        QVERIFY(_ui->b_toggle_scan_pause->isEnabled());
-        QCOMPARE(buttonColor(_ui->b_toggle_scan_pause), QColor(Qt::green));
-        QTest::mouseClick(_ui->b_toggle_scan_pause, Qt::LeftButton);
+        QVERIFY(pause->isEnabled());
+        QCOMPARE(buttonColor(pause), QColor(Qt::green));
+        QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
     }
 
@@ -677,30 +694,6 @@ private slots:
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
         QVERIFY(pause->isEnabled());
         QCOMPARE(buttonColor(pause), QColor(Qt::green));
-    }
-
-    // "Remove" pressed while the user has paused the sweep: the reference
-    // goes, the pause stays with the button live, and a click resumes.
-    void removedReferenceKeepsTheUsersPause()
-    {
-        QVERIFY(_fixture->plugAndStart());
-        QVERIFY(_fixture->open(page()));
-        captureThrough();
-        if (QTest::currentTestFailed())
-            return;
-        QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled(), WAIT_MS);
-        QTest::mouseClick(pause, Qt::LeftButton);
-        QVERIFY(KhmPagesFixture::ds()->isPaused());
-        QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
-        QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
-        QVERIFY(finished.count() > 0 || finished.wait(WAIT_MS));
-        QVERIFY(!SKHMCalibration::instance()->isCalibrated());
-        QVERIFY(KhmPagesFixture::ds()->isPaused());
-        QVERIFY(pause->isEnabled());
-        QCOMPARE(buttonColor(pause), QColor(Qt::green));
-        QTest::mouseClick(pause, Qt::LeftButton);
-        QVERIFY(!KhmPagesFixture::ds()->isPaused());
     }
 
     // Without a reference "Through" has the theme's button colour, also

@@ -58,7 +58,6 @@ public:
     QString lastScreenshotPath() const { return _last_screenshot_path; }
 
     void setScanPauseButtonEnabled(bool enabled);
-    void showScanPauseIcon(bool is_paused);
     void updateConnectButton();
 
 signals:
@@ -90,6 +89,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showScanPauseIcon(bool is_paused);
     void initDeviceDirs();
     void setConnectButton(const QString& icon, const QColor& colour);
     void setConnectButtonClosed();
