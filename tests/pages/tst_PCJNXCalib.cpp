@@ -562,6 +562,62 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
     }
 
+    // The calibration changed while the user has paused the sweep with the
+    // window's button: the pause stays, with the button live to resume it.
+    // A write pressed behind a removal, both waiting for the slice the
+    // pause drops, finds the calibration incomplete and does not start;
+    // nothing is written and the page takes presses again.
+    void calibrationChangeKeepsTheUsersPause_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("standards"); // the calibration type left
+        QTest::newRow("remove all") << QStringLiteral("remove all") << 0;
+        QTest::newRow("remove a standard") << QStringLiteral("remove") << 3;
+        QTest::newRow("write behind a removal") << QStringLiteral("write") << 3;
+    }
+    void calibrationChangeKeepsTheUsersPause()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, standards);
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(downloadSlotOne());
+        _ui->comb_jnx_calib_slot->setCurrentIndex(1);
+        QSignalSpy write(calib()->getCalibTransfer(), &ZData::JNX::CAL::JNXCalibTransfer::signalInitSendCalibData);
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(_device->sweepRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        const int mark = _device->sweep()->requests().size();
+        if (change == QLatin1String("write")) {
+            QTest::mouseClick(_ui->b_jnx_calib_remove_load, Qt::LeftButton);
+            QVERIFY(_ui->b_jnx_calib_upload->isEnabled());
+            QTest::mouseClick(_ui->b_jnx_calib_upload, Qt::LeftButton);
+            QVERIFY(calib()->getCalibData()->isFull()); // both still wait
+            QTest::mouseClick(pause, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(ds()->isPaused());
+            QTest::mouseClick(change == QLatin1String("remove all") ? _ui->b_jnx_calib_remove_all
+                                                                     : _ui->b_jnx_calib_remove_load,
+                              Qt::LeftButton);
+        }
+        QCOMPARE(int(calib()->getCalibData()->getCalibrationType()), standards);
+        QCOMPARE(write.count(), 0);
+        QVERIFY(!calib()->getCalibTransfer()->isTransferring());
+        QCOMPARE(slotRequestsFrom(_device->sweep(), mark), QStringList());
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+        QVERIFY(buttonColor(_ui->b_jnx_calib_upload) != QColor(Qt::yellow));
+        QVERIFY(ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+
+        // The slice the pause dropped has its answer first.
+        QVERIFY(QTest::qWaitFor([] { return ZData::DM::CommandQueue::instance()->isEmpty(); }, WAIT_MS));
+        QSignalSpy served(_device->sweep(), &FakeJnxSweep::signalRequestServed);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(served.wait(WAIT_MS));
+    }
+
     // Only a complete calibration goes into a slot: with the factory
     // calibration the upload stays disabled and asking for it sends nothing.
     void factoryCalibrationIsNeverUploaded()

@@ -630,24 +630,32 @@ private slots:
     // A mode change re-lays the sweep at the end of its iteration. The pause
     // button shows the user's pause through it, whichever comes first: a
     // sweep the user paused stays paused with the button live, a click on it
-    // resumes, and a sweep the user did not pause runs on.
+    // resumes, and a sweep the user did not pause runs on. A pause made while
+    // the change waits for its slice drops that slice, so the change is made
+    // then: the instrument gets it during the pause, and a link lost and back
+    // afterwards keeps it.
     void modeChangeKeepsTheUsersPause_data()
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("pauseBefore");
         QTest::addColumn<bool>("pauseWhileWaiting");
-        // A bandwidth chosen on the scan page then ends the iteration at once
-        // (the sweep being paused), and the waiting mode change runs with it.
-        QTest::addColumn<bool>("bandwidthThen");
-        QTest::newRow("to S21 while paused") << 0 << S21 << true << false << false;
-        QTest::newRow("from S21 to disabled while paused") << S21 << 0 << true << false << false;
-        QTest::newRow("from S21 to point while paused") << S21 << 1 << true << false << false;
-        QTest::newRow("to S21 while running") << 0 << S21 << false << false << false;
-        QTest::newRow("pause while the change to S21 waits") << 0 << S21 << false << true << false;
-        QTest::newRow("pause while the change from S21 waits") << S21 << 0 << false << true << false;
-        QTest::newRow("pause while the change waits, then a bandwidth") << 0 << S21 << false << true << true;
-        QTest::newRow("a bandwidth while paused") << S21 << S21 << true << false << true;
+        // "through": pressed while the change waits, so that the capture
+        // finds S21 gone; "bandwidth": chosen on the scan page after the
+        // pause, which ends the iteration at once; "reconnect": the link lost
+        // and back while paused, instead of the click that resumes.
+        QTest::addColumn<QString>("also");
+        QTest::newRow("to S21 while paused") << 0 << S21 << true << false << QString();
+        QTest::newRow("from S21 to disabled while paused") << S21 << 0 << true << false << QString();
+        QTest::newRow("from S21 to point while paused") << S21 << 1 << true << false << QString();
+        QTest::newRow("to S21 while running") << 0 << S21 << false << false << QString();
+        QTest::newRow("pause while the change to S21 waits") << 0 << S21 << false << true << QString();
+        QTest::newRow("pause while the change from S21 waits") << S21 << 0 << false << true << QString();
+        QTest::newRow("pause while the change and a through wait") << S21 << 0 << false << true << "through";
+        QTest::newRow("pause while the change waits, then a bandwidth") << 0 << S21 << false << true << "bandwidth";
+        QTest::newRow("a bandwidth while paused") << S21 << S21 << true << false << "bandwidth";
+        QTest::newRow("pause while the change from S21 waits, then a reconnect")
+            << S21 << 0 << false << true << "reconnect";
     }
     void modeChangeKeepsTheUsersPause()
     {
@@ -655,7 +663,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, pauseBefore);
         QFETCH(bool, pauseWhileWaiting);
-        QFETCH(bool, bandwidthThen);
+        QFETCH(QString, also);
         QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QVERIFY(chooseMode(from));
@@ -668,11 +676,23 @@ private slots:
         }
         _ui->comb_khm_gen_mode->setCurrentIndex(to);
         if (pauseWhileWaiting) {
-            // The slice out has not ended: the change waits for it.
+            // The slice out has not ended: the change waits for it, and the
+            // pause comes in the same turn of the event loop.
             QVERIFY(int(generator()->getMode()) != to);
+            QVERIFY(!_ui->comb_khm_gen_mode->isEnabled());
+            if (also == QLatin1String("through")) {
+                QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
+                QTest::mouseClick(_ui->b_khm_gen_do_through, Qt::LeftButton);
+            }
             QTest::mouseClick(pause, Qt::LeftButton);
+            QCOMPARE(int(generator()->getMode()), to);
+            QVERIFY(_ui->comb_khm_gen_mode->isEnabled());
+            QCOMPARE(_ui->comb_khm_gen_mode->currentIndex(), to);
+            QTRY_COMPARE_WITH_TIMEOUT(int(_fixture->sweep()->generator().mode), to, WAIT_MS);
+            QVERIFY(KhmPagesFixture::ds()->isPaused());
+            QVERIFY(!SKHMCalibration::instance()->isCapturing());
         }
-        if (bandwidthThen) {
+        if (also == QLatin1String("bandwidth")) {
             QComboBox* band = _ui->comb_khm_scan_band;
             QVERIFY(band->count() > 1);
             band->setCurrentIndex((band->currentIndex() + 1) % band->count());
@@ -684,7 +704,25 @@ private slots:
         QCOMPARE(KhmPagesFixture::ds()->isPaused(), paused_by_user);
         QVERIFY(pause->isEnabled());
         QCOMPARE(buttonColor(pause), QColor(Qt::green));
-        if (paused_by_user) {
+        if (also == QLatin1String("reconnect")) {
+            // What the new connection sets the generator to, in order.
+            QVector<int> set_modes;
+            QObject context;
+            connect(_fixture->sweep(), &FakeKhmSweep::signalGeneratorSet, &context,
+                    [&] { set_modes << int(_fixture->sweep()->generator().mode); });
+            QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+            _fixture->pty()->close();
+            QVERIFY(closed.wait(WAIT_MS));
+            set_modes.clear();
+            QVERIFY(_fixture->pty()->replug());
+            QSignalSpy started(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+            ZData::DM::SerialPort::instance()->setPortName(_fixture->pty()->slavePath());
+            ZData::DM::SerialPort::instance()->open(QString());
+            QVERIFY(started.wait(WAIT_MS));
+            QTRY_VERIFY_WITH_TIMEOUT(!set_modes.isEmpty(), WAIT_MS);
+            QCOMPARE(set_modes, QVector<int>(set_modes.size(), to));
+            QCOMPARE(_ui->comb_khm_gen_mode->currentIndex(), to);
+        } else if (paused_by_user) {
             QTest::mouseClick(pause, Qt::LeftButton);
             QVERIFY(!KhmPagesFixture::ds()->isPaused());
         }
@@ -694,6 +732,7 @@ private slots:
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
         QVERIFY(pause->isEnabled());
         QCOMPARE(buttonColor(pause), QColor(Qt::green));
+        QTRY_COMPARE_WITH_TIMEOUT(int(_fixture->sweep()->generator().mode), to, WAIT_MS);
     }
 
     // Without a reference "Through" has the theme's button colour, also

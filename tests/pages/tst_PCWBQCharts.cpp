@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 using Controller::WBQ::PCWBQCharts;
@@ -129,18 +130,39 @@ private slots:
 
     // While sweeping the change waits for the slice in flight with both
     // combos disabled; then the view measures S21 with its first type and
-    // the type combo offers the S21 types alone.
+    // the type combo offers the S21 types alone. Paused by the user with
+    // the window's button, the change lands at once and the pause stays,
+    // with the button live to resume it.
+    void switchingToS21LeavesOnlyS21ChartTypes_data()
+    {
+        QTest::addColumn<bool>("user_paused");
+        QTest::newRow("sweeping") << false;
+        QTest::newRow("paused by the user") << true;
+    }
     void switchingToS21LeavesOnlyS21ChartTypes()
     {
+        QFETCH(bool, user_paused);
+        constexpr int WAIT_MS = TestSupport::WbqPagesFixture::WAIT_MS;
         QCOMPARE(comboTypes(_ui->comb_wbq_plots_type),
                  ZChart::WBQ::ZWBQChartConfig::chartTypesForChannel(1));
         SWBQDataScan::instance()->setIsPaused(false, true);
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        if (user_paused) {
+            QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !SWBQDataScan::instance()->isPaused(), WAIT_MS);
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(SWBQDataScan::instance()->isPaused());
+        }
         QComboBox* combo = _ui->comb_wbq_plots_scan_channel;
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QVERIFY(!combo->isEnabled());
-        QVERIFY(!_ui->comb_wbq_plots_type->isEnabled());
-        QVERIFY(QTest::qWaitFor([combo] { return combo->isEnabled(); }, TestSupport::WbqPagesFixture::WAIT_MS));
+        if (user_paused) {
+            QVERIFY(combo->isEnabled());
+            QVERIFY(_ui->comb_wbq_plots_type->isEnabled());
+        } else {
+            QVERIFY(!combo->isEnabled());
+            QVERIFY(!_ui->comb_wbq_plots_type->isEnabled());
+            QVERIFY(QTest::qWaitFor([combo] { return combo->isEnabled(); }, WAIT_MS));
+        }
 
         QCOMPARE(_view->getScanChannel(), quint16(2));
         QCOMPARE(_view->getChartType(), EWBQChartType::LIN_PHASE);
@@ -151,6 +173,11 @@ private slots:
         QCOMPARE(_ui->comb_wbq_plots_type->currentIndex(), 0);
         QVERIFY(_page->chartPage(EWBQChartType::LIN_PHASE)->isVisible());
         QVERIFY(!_page->chartPage(EWBQChartType::SMITH)->isVisible());
+        QCOMPARE(SWBQDataScan::instance()->isPaused(), user_paused);
+        QVERIFY(pause->isEnabled());
+        if (!user_paused)
+            return;
+        QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(!SWBQDataScan::instance()->isPaused());
     }
 

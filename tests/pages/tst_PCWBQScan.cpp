@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using TestSupport::FakeWbqSweep;
@@ -208,12 +210,23 @@ private slots:
         QCOMPARE(range()->getPoints(), chosen);
     }
 
-    // A count waiting for the slice in flight when the user pauses, then a
-    // bandwidth chosen: both are taken at once, the pause is kept, and the
-    // resume sweeps on with no restart of the first change left waiting to
-    // pause it again.
-    void changesWaitingAcrossAUserPauseLeaveNoPauseBehind()
+    // A count waiting for the slice in flight when the user pauses, in the
+    // same turn of the event loop: the pause drops that slice, so the count
+    // is taken then, the combo shows it and takes choices, and the pause is
+    // kept with the button live. Then a bandwidth chosen is taken at once
+    // too, and the resume sweeps on with no restart left waiting to pause
+    // it again; or the link is lost and back, and the new connection sweeps
+    // with the count chosen.
+    void pointsWaitingWhenTheUserPausesApplyAtThePause_data()
     {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("resume") << QString();
+        QTest::newRow("a bandwidth, then resume") << "bandwidth";
+        QTest::newRow("reconnect") << "reconnect";
+    }
+    void pointsWaitingWhenTheUserPausesApplyAtThePause()
+    {
+        QFETCH(QString, then);
         QVERIFY(_device->plug());
         openPage();
         QPushButton* pause = _ui->b_toggle_scan_pause;
@@ -226,19 +239,68 @@ private slots:
         QVERIFY(!points->isEnabled()); // waits for the slice in flight
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(ds()->isPaused());
-        QComboBox* band = _ui->comb_wbq_scan_band;
-        QVERIFY(band->count() > 1);
-        band->setCurrentIndex((band->currentIndex() + 1) % band->count());
         QCOMPARE(range()->getPoints(), chosen);
         QVERIFY(points->isEnabled());
-        QVERIFY(ds()->isPaused());
+        QCOMPARE(points->currentText(), QString::number(chosen));
         QVERIFY(pause->isEnabled());
+        if (then == QLatin1String("bandwidth")) {
+            QComboBox* band = _ui->comb_wbq_scan_band;
+            QVERIFY(band->count() > 1);
+            band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+            QVERIFY(band->isEnabled());
+            QCOMPARE(range()->getPoints(), chosen);
+            QVERIFY(ds()->isPaused());
+            QVERIFY(pause->isEnabled());
+        }
 
-        QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
-        QTest::mouseClick(pause, Qt::LeftButton);
-        QVERIFY(swept.wait(WAIT_MS));
+        // Once the sweep runs again it asks the instrument for the new grid
+        // only, and for all of it: every frequency served from then on, over
+        // two whole sweeps.
+        FakeWbqSweep* sweep = _device->instrument()->wbqSweep();
+        if (then == QLatin1String("reconnect")) {
+            ZData::DM::SerialPort::instance()->close(true);
+            QVERIFY(_device->reconnect());
+            sweep = _device->instrument()->wbqSweep();
+        } else {
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        QVERIFY(!ds()->isPaused());
+        int ends = 0;
+        QSet<quint64> swept_hz;
+        QObject watch;
+        connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
+        connect(sweep, &FakeWbqSweep::signalRequestServed, &watch, [&swept_hz, sweep] {
+            for (quint64 hz : sweep->lastRequest()->frequencies)
+                swept_hz.insert(hz);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ends >= 2, WAIT_MS);
+        QCOMPARE(range()->getPoints(), chosen);
+        QCOMPARE(points->currentText(), QString::number(chosen));
+        QCOMPARE(swept_hz.size(), int(chosen));
+        QCOMPARE(*std::min_element(swept_hz.cbegin(), swept_hz.cend()), quint64(range()->getStart().hz()));
+        QCOMPARE(*std::max_element(swept_hz.cbegin(), swept_hz.cend()), quint64(range()->getStop().hz()));
         QVERIFY(!ds()->isPaused());
         QVERIFY(pause->isEnabled());
+    }
+
+    // The user's pause belongs to the connection it was made on: the next
+    // one sweeps once started, with the button live to pause it.
+    void aPauseDoesNotHoldTheNextConnection()
+    {
+        QVERIFY(_device->plug());
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isUserPaused());
+        ZData::DM::SerialPort::instance()->close(true);
+        QVERIFY(!pause->isEnabled());
+        QVERIFY(_device->reconnect());
+        QVERIFY(!ds()->isUserPaused());
+        QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        QVERIFY(swept.wait(WAIT_MS));
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isPaused());
     }
 
     // 900 points chosen while sweeping, then the port closed at once: the

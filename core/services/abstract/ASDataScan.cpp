@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <utility>
 
 namespace ZData {
 namespace Abstract {
@@ -36,6 +37,18 @@ void ASDataScan::setUserPaused(bool paused)
 {
     applyPaused(paused);
     _user_paused = paused;
+    if (paused) {
+        // The pause dropped the slice out: a change that waited for it would
+        // wait for the whole pause, and a link lost meanwhile would lose it.
+        // It runs now, as one asked while paused does.
+        if (const std::function<void()> rewind = takePendingRewind()) {
+            rewind();
+            emit signalFinishedIteration();
+        }
+        // A capture it started resumed the sweep: the pause is over.
+        if (!_user_paused)
+            return;
+    }
     emit signalUserScanPause(paused);
 }
 
@@ -102,24 +115,30 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
 
 void ASDataScan::rewindAtIterationEnd(const std::function<void()>& rewind)
 {
+    // One still waiting is replaced: left connected, it would pause the
+    // sweep after the next slice with no change left to resume it.
+    dropPendingRewind();
     if (isPaused() || !_slice_request.isOut()) {
-        // One still waiting is replaced: left connected, it would pause the
-        // sweep after the next slice with no change left to resume it.
-        disconnect(_rewind_on_preparing);
         rewind();
         emit signalFinishedIteration();
         return;
     }
-    disconnect(_rewind_on_preparing);
-    _rewind_on_preparing = connect(this, &ASDataScan::signalPreparingNextIteration, this, [this, rewind] {
-        disconnect(_rewind_on_preparing);
-        rewind();
+    _pending_rewind = rewind;
+    _rewind_on_preparing = connect(this, &ASDataScan::signalPreparingNextIteration, this, [this] {
+        if (const std::function<void()> pending = takePendingRewind())
+            pending();
     });
+}
+
+std::function<void()> ASDataScan::takePendingRewind()
+{
+    disconnect(_rewind_on_preparing);
+    return std::exchange(_pending_rewind, std::function<void()>());
 }
 
 void ASDataScan::dropPendingRewind()
 {
-    disconnect(_rewind_on_preparing);
+    takePendingRewind();
 }
 
 bool ASDataScan::continueAfterSlice(bool reached_end)

@@ -33,7 +33,9 @@ public:
     // new value then); with notify set, signalScanPause is emitted even when
     // nothing changed.
     void setIsPaused(bool paused, bool notify);
-    // As setIsPaused, but always emits signalUserScanPause.
+    // As setIsPaused, but emits signalUserScanPause. A pause runs a rewind
+    // still waiting for the slice it drops and ends the iteration; when
+    // what ran then resumed the sweep (a capture), nothing more is said.
     void setUserPaused(bool paused);
     // The user's pause: from setUserPaused(true) until the sweep resumes by
     // any path, or a link opens or closes.
@@ -79,7 +81,8 @@ protected:
                      const std::function<void()>& on_closed);
     // With no slice out, or paused, runs rewind and ends the iteration
     // (signalFinishedIteration) at once; else rewind runs once, at the next
-    // signalPreparingNextIteration. A later call replaces a pending one.
+    // signalPreparingNextIteration or the user's pause, whichever comes
+    // first. A later call replaces a pending one.
     void rewindAtIterationEnd(const std::function<void()>& rewind);
     // A pending rewind belongs to the link it was asked on.
     void dropPendingRewind();
@@ -101,11 +104,14 @@ protected:
 private:
     // Stores the flag and runs the matching slot when it changed.
     void applyPaused(bool paused);
+    // The pending rewind, no longer pending; empty when none waits.
+    std::function<void()> takePendingRewind();
 
     bool _is_paused = true;
     bool _user_paused = false;
     ScanSliceRequest _slice_request;
     // Pending rewind of rewindAtIterationEnd.
+    std::function<void()> _pending_rewind;
     QMetaObject::Connection _rewind_on_preparing;
 };
 
