@@ -201,13 +201,16 @@ class TestPCKHMGenerator : public QObject {
         profile->endGroup();
         profile->endGroup();
         QSignalSpy laid(generator(), &KHMScanGenerator::signalModeChanged);
+        const bool paused = ds->isPaused();
         ds->restoreSettings();
         QCOMPARE(int(generator()->getRFOIndex()), rfo_index);
         // The page shows the output the restore set.
         QCOMPARE(_ui->comb_khm_gen_rfo->currentIndex(), rfo_index);
-        // The restored S21 is laid again at the end of the iteration, which
-        // resumes the loop: a later pause must come after it.
-        QVERIFY(laid.wait(WAIT_MS));
+        // A running loop lays the restored S21 again at the end of the
+        // iteration, and resumes: a later pause must come after it. A paused
+        // one takes it at once, quietly.
+        if (!paused)
+            QVERIFY(laid.wait(WAIT_MS));
         QCOMPARE(int(generator()->getMode()), S21);
     }
 
@@ -593,13 +596,15 @@ private slots:
     // click resumes.
     void referenceGoneKeepsTheUsersPause_data()
     {
-        QTest::addColumn<bool>("removed"); // else dropped by a range change
-        QTest::newRow("dropped by a range change") << false;
-        QTest::newRow("removed") << true;
+        QTest::addColumn<QString>("change"); // see makeChange, or "remove"
+        QTest::newRow("dropped by a range change") << "range";
+        QTest::newRow("dropped by another output") << "output";
+        QTest::newRow("dropped by a restored profile with another output") << "restore output";
+        QTest::newRow("removed") << "remove";
     }
     void referenceGoneKeepsTheUsersPause()
     {
-        QFETCH(bool, removed);
+        QFETCH(QString, change);
         QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QVERIFY(chooseMode(S21));
@@ -612,12 +617,18 @@ private slots:
         QSignalSpy finished(SKHMCalibration::instance(), &SKHMCalibration::signalFinishedCalibration);
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(KhmPagesFixture::ds()->isPaused());
-        if (removed) {
+        if (change == QLatin1String("remove")) {
             QTest::mouseClick(_ui->b_khm_gen_remove_through, Qt::LeftButton);
             QVERIFY(finished.count() > 0 || finished.wait(WAIT_MS));
         } else {
-            makeChange(QStringLiteral("range"));
+            // The window turns the button off at any pause of the system's:
+            // the drop says that the pause is still the user's.
+            QSignalSpy told(KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalUserScanPause);
+            makeChange(change);
+            QVERIFY(dropped.count() > 0 || dropped.wait(WAIT_MS));
             QCOMPARE(dropped.size(), 1);
+            QVERIFY(!told.isEmpty());
+            QCOMPARE(told.last().at(0).toBool(), true);
         }
         QVERIFY(!SKHMCalibration::instance()->isCalibrated());
         QVERIFY(KhmPagesFixture::ds()->isPaused());
