@@ -77,6 +77,16 @@ export QT_QPA_PLATFORM=offscreen
 
 # Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
 "$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
+# Again on a screen smaller than the window, with no window manager: the
+# window is fitted to cover it.
+XVFB_SCREEN=1024x600x24 TESSALY_SMOKE_COVERS_SCREEN=1 "$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
+# The window's own fit once it is on such a screen, with no profile restore
+# after it to fit it again.
+env -u WAYLAND_DISPLAY TESSALY_TEST_PLATFORM=xcb TESSALY_TEST_CLASS=TestMainWindow \
+    ASAN_OPTIONS="fast_unwind_on_malloc=0" QTEST_FUNCTION_TIMEOUT=1200000 \
+    LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+    xvfb-run --auto-servernum --server-args="-screen 0 1024x600x24" \
+    "$BUILD/tests/tst_shell" -silent shownWindowCoversAnUnmanagedScreen
 
 if [[ -z "$CLANGXX" ]]; then
     echo "clang++ not found: the fuzz run is skipped"

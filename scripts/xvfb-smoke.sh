@@ -11,7 +11,9 @@
 # TESSALY_DRIVER_LANG (index in the language
 # list) and TESSALY_DRIVER_PAGE (a page widget's name, shown in the
 # screenshot) reach the application; TESSALY_SMOKE_FAMILY picks the fake
-# instrument's family (default: wbq).
+# instrument's family (default: wbq). With TESSALY_SMOKE_COVERS_SCREEN=1 the
+# window must cover the whole screen, as it must on a screen too small for
+# it with no window manager to frame it (Xvfb has none).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}}"
@@ -74,6 +76,15 @@ print("%dx%d" % struct.unpack(">II", data[16:24]))
 PY
 )" || fail "the screenshot is not a PNG"
 [[ "$png_size" == "$size" ]] || fail "the screenshot is $png_size, the window $size"
+if [[ "${TESSALY_SMOKE_COVERS_SCREEN:-0}" == 1 ]]; then
+    for when in started finished; do
+        read -r _ _ frame_x frame_y frame_size _ screen_size < <(grep "^frame $when " "$WORK/app.out") ||
+            fail "no frame was reported when $when"
+        [[ "$frame_x $frame_y $frame_size" == "0 0 $screen_size" ]] ||
+            fail "$when, the window lies at ($frame_x, $frame_y) with $frame_size, not over the whole $screen_size screen"
+    done
+fi
+shot_name="main-window${XVFB_SCREEN:+-${XVFB_SCREEN%x*}}.png"
 mkdir -p "$BUILD/xvfb-smoke"
-cp "$shot" "$BUILD/xvfb-smoke/main-window.png"
-echo "xvfb smoke run: swept on the xcb platform, screenshot $png_size kept in $BUILD/xvfb-smoke/main-window.png"
+cp "$shot" "$BUILD/xvfb-smoke/$shot_name"
+echo "xvfb smoke run: swept on the xcb platform, screenshot $png_size kept in $BUILD/xvfb-smoke/$shot_name"

@@ -167,6 +167,21 @@ private slots:
     }
     void cleanupTestCase() { ZData::TLinkTiming::divisor = _divisor; }
 
+    // A window as the start builds and shows it, before any profile is
+    // restored, on a screen smaller than the form (1438x803): once exposed
+    // it covers the screen's available geometry. The guard is the run on a
+    // real X server with no window manager (scripts/test.sh), where nothing
+    // frames or maximises the window and no room may be kept for a frame
+    // that never comes; offscreen, the platform maximises it itself.
+    void shownWindowCoversAnUnmanagedScreen()
+    {
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(available.width() < 1438 && available.height() < 803);
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry(), available, WAIT_MS);
+    }
+
     // Built after the theme, before any connection: the button already says
     // "not connected", as it does again after a lost link.
     void connectButtonStartsNotConnected()

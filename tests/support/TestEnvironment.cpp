@@ -13,7 +13,9 @@ TestEnvironment& TestEnvironment::instance()
 
 void TestEnvironment::setUp()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless unless a script asks for a real display (TESSALY_TEST_PLATFORM=xcb).
+    qputenv("QT_QPA_PLATFORM", qgetenv("TESSALY_TEST_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                           : qgetenv("TESSALY_TEST_PLATFORM"));
     _home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tessaly-test-XXXXXX");
     Q_ASSERT(_home->isValid());
     qputenv("HOME", _home->path().toUtf8());

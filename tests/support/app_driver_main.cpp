@@ -6,8 +6,10 @@
 // then only until its device class is loaded),
 // prints the chart views on show ("views <tag>; <tag>; ...") and the page
 // shown ("page <name>"), takes a screenshot with the window's own action, prints
-// "screenshot <path> <width>x<height>" and closes the window as a user
-// would. Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
+// "screenshot <path> <width>x<height>", and closes the window as a user
+// would. Where the window lies, frame included, on its screen is printed
+// once started, before it connects, and again at the screenshot ("frame
+// <started|finished> <x> <y> <width>x<height> screen <width>x<height>"). Ends with 2 when no sweep comes within TESSALY_DRIVER_TIMEOUT_S
 // seconds (60 when unset). TESSALY_DRIVER_THEME=1 switches to the dark
 // theme through the settings page just before the screenshot, and
 // TESSALY_DRIVER_LANG=<n> picks the n-th language of its list;
@@ -49,6 +51,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -138,6 +141,15 @@ void finish(MainWindow* window)
     QTimer::singleShot(0, window, [window] { takeScreenshotAndClose(window); });
 }
 
+void printFrame(const QWidget* window, const char* when)
+{
+    const QRect frame = window->frameGeometry();
+    const QSize screen = window->screen() ? window->screen()->geometry().size() : QSize();
+    std::printf("frame %s %d %d %dx%d screen %dx%d\n", when, frame.x(), frame.y(), frame.width(), frame.height(),
+                screen.width(), screen.height());
+    std::fflush(stdout);
+}
+
 // Runs then once the button is enabled, looking again every POLL_MS.
 void whenEnabled(MainWindow* window, QAbstractButton* button, const std::function<void()>& then)
 {
@@ -177,6 +189,7 @@ void takeScreenshotAndClose(MainWindow* window)
     window->slotDoScreenshot();
     const QSize size = window->grab().size();
     std::printf("screenshot %s %dx%d\n", qPrintable(window->lastScreenshotPath()), size.width(), size.height());
+    printFrame(window, "finished");
     std::fflush(stdout);
     window->close();
 }
@@ -295,6 +308,7 @@ void whenStarted()
         QTimer::singleShot(POLL_MS, whenStarted);
         return;
     }
+    printFrame(window, "started");
     connectToBridge(window);
 }
 
