@@ -66,12 +66,15 @@ std::complex<float> impedance(const TScanPoint& point, float z0)
     return numerator / denominator;
 }
 
-// Phases of the points in radians, each taken in single precision.
+// Phases of the points in radians, each taken in single precision. A value
+// that is not finite was not measured: atan2 would still give it a phase
+// (0 for inf 0.5), so it gets NaN, which unwrap steps over.
 QVector<double> phasesOf(const QVector<TScanPoint>& scan)
 {
     QVector<double> phases(scan.size());
     for (int i = 0; i < scan.size(); ++i)
-        phases[i] = double(std::atan2(scan[i].value.imag(), scan[i].value.real()));
+        phases[i] = isFinite(scan[i]) ? double(std::atan2(scan[i].value.imag(), scan[i].value.real()))
+                                      : std::numeric_limits<double>::quiet_NaN();
     return phases;
 }
 

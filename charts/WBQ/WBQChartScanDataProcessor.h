@@ -95,7 +95,8 @@ public:
     // Unwraps phases in radians in place; fewer than two are left alone, and
     // one that is not finite is stepped over.
     static void unwrap(QVector<double>& phases);
-    // Fewer than two points give an empty out.
+    // Fewer than two points give an empty out. A point not measured has no
+    // y (NaN), and in the group delay neither has the point before it.
     static void unwrappedPhase(const QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out);
     static void groupDelay(const QVector<ZData::TScanPoint>& scan, QVector<QPointF>& out, double freq_step_hz);
     // Replaces scan by its transform: M points, M the next power of two; a

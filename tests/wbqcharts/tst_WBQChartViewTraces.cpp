@@ -1,7 +1,10 @@
 #include "charts/WBQ/WBQChartSeriesList.h"
+#include "charts/WBQ/WBQDataMarkProcessor.h"
 #include "charts/WBQ/WBQTraceSeriesStore.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
+#include "charts/WBQ/ZWBQMark.h"
+#include "charts/WBQ/ZWBQMarksStore.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/stm/ZSettings.h"
@@ -10,6 +13,8 @@
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "core/services/WBQ/trm/WBQTraceData.h"
 #include "core/services/WBQ/trm/WBQTracesStore.h"
+#include "core/services/WBQ/trm/formats/WBQTracesFormatStratS21Text.h"
+#include "support/DialogSpy.h"
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
@@ -17,9 +22,15 @@
 #include "support/WbqChartViewsFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineSeries>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
 
 using ZChart::WBQ::EWBQChartType;
 using ZChart::WBQ::WBQChartSeriesList;
@@ -32,6 +43,28 @@ namespace {
 ZData::WBQ::TrM::WBQTracesStore* store()
 {
     return SWBQTraces::instance()->getTracesStore();
+}
+
+// Writes a two-port trace of 101 points over 1000 .. 1100 MHz: S11 a plain
+// 0.2, S21 a 20 ns delay at -6 dB, except at point bad (if any) where S21 is
+// the value given.
+bool writeDelayTrace(const QString& path, int bad, std::complex<float> bad_value)
+{
+    const int n = 101;
+    ZData::WBQ::TrM::WBQTraceData trace(1000e6, 1100e6, n);
+    trace.setChannels(2);
+    for (int k = 0; k < n; ++k) {
+        const double hz = 1000e6 + 1e6 * k;
+        const std::complex<double> s21 = std::polar(0.5, -2.0 * M_PI * hz * 20e-9);
+        trace.getChannelData(1).append(ZData::TScanPoint{quint64(hz), {0.2f, 0.0f}});
+        trace.getChannelData(2).append(ZData::TScanPoint{
+            quint64(hz), k == bad ? bad_value : std::complex<float>(float(s21.real()), float(s21.imag()))});
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    ZData::WBQ::TrM::Formats::WBQTracesFormatStratS21Text().write(&trace, &file);
+    return true;
 }
 
 } // namespace
@@ -235,6 +268,97 @@ private slots:
             QCOMPARE(points.size(), 1024);
             QCOMPARE(points.last().x(), 249.75 / 1024 * 1023);
         }
+    }
+
+    void loadedValueNotMeasuredIsAGap_data()
+    {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<float>("re");
+        QTest::addColumn<float>("im");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QVector<int>>("gaps"); // offsets from the point
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const struct {
+            const char* name;
+            EWBQChartType type;
+            QVector<int> gaps;
+        } charts[] = {
+            {"log magnitude", EWBQChartType::LOG_MAG, {0}},
+            {"phase", EWBQChartType::LIN_PHASE, {0}},
+            {"unwrapped phase", EWBQChartType::UNWRAP_PHASE, {0}},
+            // Each delay is the difference with the next point.
+            {"group delay", EWBQChartType::GROUP_DELAY, {-1, 0}},
+        };
+        for (const auto& chart : charts) {
+            QTest::addRow("%s, inf 0.5", chart.name)
+                << chart.type << inf << 0.5f << QByteArray("inf\t0.500000") << chart.gaps;
+            QTest::addRow("%s, 0.25 -inf", chart.name)
+                << chart.type << 0.25f << -inf << QByteArray("0.250000\t-inf") << chart.gaps;
+            QTest::addRow("%s, nan nan", chart.name)
+                << chart.type << nan << nan << QByteArray("nan\tnan") << chart.gaps;
+        }
+    }
+    // A trace file with an S21 value not measured, as the writer writes it:
+    // the chart leaves a gap there, every other point reads as in the same
+    // trace measured throughout (the unwrapping goes on across the gap),
+    // and a mark on the point reads no data.
+    void loadedValueNotMeasuredIsAGap()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(float, re);
+        QFETCH(float, im);
+        QFETCH(QByteArray, written);
+        QFETCH(QVector<int>, gaps);
+        // Its true phase, 144 degrees, is far from what atan2 makes of
+        // either infinite value (0 and -90 degrees).
+        const int bad = 30;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString gap_path = dir.filePath(QStringLiteral("gap.s2p"));
+        const QString whole_path = dir.filePath(QStringLiteral("whole.s2p"));
+        QVERIFY(writeDelayTrace(gap_path, bad, {re, im}));
+        QVERIFY(writeDelayTrace(whole_path, -1, {}));
+        {
+            QFile file(gap_path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY2(text.contains("1030000000\t0.200000\t0.000000\t" + written), text.constData());
+        }
+
+        ZWBQChartView* view = _fixture->addView(1, EWBQScanChannels::S21, type);
+        TestSupport::DialogSpy dialogs;
+        QVERIFY(SWBQTraces::instance()->readTraceFile(gap_path));
+        QVERIFY(SWBQTraces::instance()->readTraceFile(whole_path));
+        QCOMPARE(dialogs.count(), 0);
+        QVERIFY(view->seriesAt(1) && view->seriesAt(2));
+        const QVector<QPointF> points = view->seriesAt(1)->pointsVector();
+        const QVector<QPointF> whole = view->seriesAt(2)->pointsVector();
+        QCOMPARE(points.size(), 101);
+        QCOMPARE(whole.size(), 101);
+        for (int k = 0; k < points.size(); ++k) {
+            const QString at = QStringLiteral("point %1: %2, measured %3").arg(k).arg(points[k].y()).arg(whole[k].y());
+            QVERIFY2(std::isfinite(whole[k].y()), qPrintable(at));
+            if (gaps.contains(k - bad)) {
+                QVERIFY2(std::isnan(points[k].y()), qPrintable(at));
+                continue;
+            }
+            QCOMPARE(points[k].x(), whole[k].x());
+            QVERIFY2(std::fabs(points[k].y() - whole[k].y()) <= 1e-9 * std::max(1.0, std::fabs(whole[k].y())),
+                     qPrintable(at));
+        }
+
+        view->setMarkSeriesIndex(1);
+        ZChart::WBQ::ZWBQMark* mark = view->getMarksStore()->createMark(view->pointFrequencyMHz(1, bad), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->state()->getFreqPointIndex(), bad);
+        QCOMPARE(mark->readoutText(), ZChart::WBQ::WBQDataMarkProcessor::noDataText());
+        // A measured point beside it still has its reading.
+        mark = view->getMarksStore()->createMark(view->pointFrequencyMHz(1, bad + 2), false);
+        QVERIFY(mark);
+        QCOMPARE(mark->state()->getFreqPointIndex(), bad + 2);
+        QVERIFY2(mark->readoutText() != ZChart::WBQ::WBQDataMarkProcessor::noDataText(),
+                 qPrintable(mark->readoutText()));
     }
 
     // The view's "Traces" array holds the series of file traces only; on

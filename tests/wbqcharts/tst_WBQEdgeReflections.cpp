@@ -255,22 +255,50 @@ private slots:
         QCOMPARE(peaks.first(), int(std::lround(1024 * 2e6 * 40e-9)));
     }
 
-    // The unwrapped phase steps over a point that was not measured instead
-    // of losing every point after it.
-    void unwrappedPhaseStepsOverNotMeasured()
+    void phaseChartsStepOverNotMeasured_data()
     {
+        QTest::addColumn<EWBQChartType>("type");
+        QTest::addColumn<float>("re");
+        QTest::addColumn<float>("im");
+        const float inf = std::numeric_limits<float>::infinity();
+        for (const EWBQChartType type : {EWBQChartType::UNWRAP_PHASE, EWBQChartType::GROUP_DELAY}) {
+            const char* name = type == EWBQChartType::UNWRAP_PHASE ? "unwrapped phase" : "group delay";
+            QTest::addRow("%s, nan 0", name) << type << kNaN << 0.0f;
+            QTest::addRow("%s, inf 0.5", name) << type << inf << 0.5f;
+            QTest::addRow("%s, 0.25 -inf", name) << type << 0.25f << -inf;
+            QTest::addRow("%s, nan nan", name) << type << kNaN << kNaN;
+        }
+    }
+    // The unwrapped phase steps over a point that was not measured instead
+    // of losing every point after it or drawing a phase for it; the group
+    // delay has no value from it, at the point and the one before.
+    void phaseChartsStepOverNotMeasured()
+    {
+        QFETCH(EWBQChartType, type);
+        QFETCH(float, re);
+        QFETCH(float, im);
         QVector<TScanPoint> scan(200);
         for (int i = 0; i < scan.size(); ++i) {
             const double rad = -0.5 * i;
             scan[i] = TScanPoint{quint64(1e9 + i * 1e6), {float(std::cos(rad)), float(std::sin(rad))}};
         }
-        scan[50].value = {kNaN, 0.0f};
+        scan[50].value = {re, im};
         QVector<QPointF> out(scan.size());
-        P::convert(scan, out, EWBQChartType::UNWRAP_PHASE, *_config, P::TInputs());
-        QVERIFY(std::isnan(out[50].y()));
+        P::TInputs inputs;
+        inputs.freq_step_hz = 1e6;
+        P::convert(scan, out, type, *_config, inputs);
+        QCOMPARE(out.size(), scan.size());
+        const bool is_delay = type == EWBQChartType::GROUP_DELAY;
+        // -0.5 rad a step of 1 MHz.
+        const double delay_ns = 0.5 / (2.0 * kPi * 1e6) * 1e9;
         for (int i = 0; i < scan.size(); ++i) {
-            if (i != 50)
-                QVERIFY2(std::fabs(out[i].y() - (-0.5 * i * 180.0 / kPi)) < 1e-3, qPrintable(QString::number(i)));
+            const QString at = QStringLiteral("point %1: %2").arg(i).arg(out[i].y());
+            if (i == 50 || (is_delay && i == 49)) {
+                QVERIFY2(std::isnan(out[i].y()), qPrintable(at));
+                continue;
+            }
+            const double expected = is_delay ? delay_ns : -0.5 * i * 180.0 / kPi;
+            QVERIFY2(std::fabs(out[i].y() - expected) < 1e-3, qPrintable(at));
         }
     }
 

@@ -407,15 +407,26 @@ private slots:
                          "Please, sweep %1 or save under the suffix of the channel that was swept.")
                      .arg(missing, path));
     }
+    void saveCurrentScanUnsupported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("txt") << "x.txt";
+        QTest::newRow("csv") << "x.csv";
+        QTest::newRow("no suffix") << "x";
+    }
+    // A suffix without a format is the user's choice: the box tells them,
+    // and no soft assertion goes before it.
     void saveCurrentScanUnsupported()
     {
-        const QString path = _dir->filePath("x.txt");
+        QFETCH(QString, name);
+        const QString path = _dir->filePath(name);
         TestSupport::DialogSpy dialogs;
         TestSupport::LogCapture log;
         QVERIFY(!_formatter->saveCurrentScan(path));
         QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().icon, QMessageBox::Warning);
         QCOMPARE(dialogs.last().text, "cannot save trace data using unsupported file format: " + path);
-        QVERIFY(log.contains(QtWarningMsg, "failed expression: (fill_strat) != nullptr"));
+        QVERIFY2(!log.contains(QtWarningMsg, "Z_ASSERT"), qPrintable(log.texts(QtWarningMsg).join('\n')));
         QVERIFY(!QFile::exists(path));
     }
 

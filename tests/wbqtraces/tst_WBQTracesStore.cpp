@@ -416,7 +416,9 @@ private slots:
     }
 
     // A save that is refused leaves an existing file as it was, and the
-    // stored trace too, whichever way the service is asked.
+    // stored trace too, whichever way the service is asked. Each refusal is
+    // the user's choice or the device's state: a box, never a soft
+    // assertion.
     void refusedSaveKeepsFile_data()
     {
         QTest::addColumn<bool>("stored_trace");
@@ -425,6 +427,7 @@ private slots:
         QTest::addColumn<int>("boxes");
         QTest::newRow("scan, no bandwidths") << false << "old.s1p" << false << 1;
         QTest::newRow("scan, unsupported suffix") << false << "old.txt" << true << 1;
+        QTest::newRow("scan, csv suffix") << false << "old.csv" << true << 1;
         QTest::newRow("trace, no bandwidths") << true << "old.s2p" << false << 1;
         QTest::newRow("trace, unsupported suffix") << true << "old.s3p" << true << 1;
         // The stored trace holds S11 only, the scan nothing yet.
@@ -449,6 +452,7 @@ private slots:
         const QString memory_name = trace->getName();
         QSignalSpy service_saved(traces(), &SWBQTraces::signalSavedMemoryFile);
 
+        TestSupport::LogCapture log;
         const bool saved = stored_trace ? traces()->saveTraceToFile(trace, path) : traces()->saveTraceFile(path);
         QVERIFY(!saved);
         QCOMPARE(readAll(path), before);
@@ -459,6 +463,7 @@ private slots:
         QCOMPARE(service_saved.count(), 0);
         QCOMPARE(_dialogs->count(), boxes);
         _dialogs->clear();
+        QVERIFY2(!log.contains(QtWarningMsg, "Z_ASSERT"), qPrintable(log.texts(QtWarningMsg).join('\n')));
     }
 
     void saveTraceToFileWithoutTrace()

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <memory>
 
 namespace ZData {
 namespace WBQ {
@@ -175,10 +176,11 @@ bool WBQTracesFormatter::saveTrace(WBQTraceData* trace, const QString& path)
 
 bool WBQTracesFormatter::saveCurrentScan(const QString& path)
 {
-    WBQTraceData* trace = createTrace(QFileInfo(path).suffix());
-    const bool saved = saveTrace(trace, path);
-    delete trace;
-    return saved;
+    // A suffix without a format (.txt, .csv) is the user's choice, not a
+    // fault: saveTrace refuses it with its box before it needs a trace, so
+    // none is taken for it.
+    std::unique_ptr<WBQTraceData> trace(findFormatStrategy(path) ? createTrace(QFileInfo(path).suffix()) : nullptr);
+    return saveTrace(trace.get(), path);
 }
 
 IWBQTracesFormatStrat* WBQTracesFormatter::findFormatStrategy(const QString& path) const
