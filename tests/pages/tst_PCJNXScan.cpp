@@ -2,6 +2,7 @@
 
 #include "ui_MainWindow.h"
 
+#include "core/managers/dm/CommandQueue.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "support/DialogSpy.h"
 #include "support/FakeCommands.h"
@@ -268,6 +269,37 @@ private slots:
         QVERIFY(_device->plug());
         QCOMPARE(ds()->getCWModeValue().hz(), 3000e6);
         QCOMPARE(cw->text(), QStringLiteral("3000.000"));
+    }
+
+    // A count waiting for the slice in flight when CW mode is switched on:
+    // CW mode drops that slice, so the count is taken then, and it resumes
+    // nothing over CW mode, which holds the sweep and keeps the combo
+    // locked. The sweep that follows CW mode has the count.
+    void cwModeTakesACountWaitingWithIt()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(_device->sweepRunning());
+        QComboBox* points = _ui->comb_jnx_scan_points;
+        const QString chosen = range()->getPoints() == 500 ? QStringLiteral("200") : QStringLiteral("500");
+        points->setCurrentIndex(points->findText(chosen));
+        QVERIFY(!points->isEnabled()); // waits for the slice in flight
+        _ui->cb_jnx_scan_cw_mode_enabled->setChecked(true);
+        QCOMPARE(range()->getPoints(), chosen.toUInt());
+        QVERIFY(ds()->isPaused());
+        QVERIFY(!points->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(_device->sweep()->cwFrequency().has_value()
+                                     && ZData::DM::CommandQueue::instance()->isEmpty(),
+                                 WAIT_MS);
+        const int mark = _device->sweep()->requests().size();
+        QVERIFY(ds()->isPaused());
+        QVERIFY(!_ui->b_toggle_scan_pause->isEnabled());
+
+        _ui->cb_jnx_scan_cw_mode_enabled->setChecked(false);
+        QVERIFY(points->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!scanRequestsFrom(_device->sweep(), mark).counts.isEmpty(), WAIT_MS);
+        QVERIFY(!ds()->isPaused());
+        QCOMPARE(range()->getPoints(), chosen.toUInt());
     }
 
     // CW mode locks the sweep controls but leaves time averaging and the

@@ -283,6 +283,59 @@ private slots:
         QVERIFY(pause->isEnabled());
     }
 
+    // CW mode holds the sweep from the end of the slice in flight. A count
+    // waiting for the same slice is taken there and does not resume the
+    // sweep over CW mode; a pause of the user's in the same turn ends the
+    // slice at once, and CW mode takes over from it. Either way the
+    // instrument gets the CW request and no sweep after it, the pause button
+    // stays off until CW mode ends, and then the sweep runs again.
+    void cwModeHoldsTheSweepOverWhatWaitsWithIt_data()
+    {
+        QTest::addColumn<QString>("with");
+        QTest::newRow("a count") << "count";
+        QTest::newRow("the user's pause") << "pause";
+    }
+    void cwModeHoldsTheSweepOverWhatWaitsWithIt()
+    {
+        QFETCH(QString, with);
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        const quint32 chosen = before > 100 ? before - 100 : before + 100;
+        QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        if (with == QLatin1String("count")) {
+            points->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+            QVERIFY(!points->isEnabled()); // waits for the slice in flight
+        }
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
+        QVERIFY(ds()->isUseCWMode());
+        if (with == QLatin1String("pause"))
+            QTest::mouseClick(pause, Qt::LeftButton);
+
+        QVERIFY(cw_sent.count() > 0 || cw_sent.wait(WAIT_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::CommandQueue::instance()->isEmpty(), WAIT_MS);
+        QVERIFY(ds()->isPaused());
+        QVERIFY(!ds()->isUserPaused());
+        QVERIFY(!pause->isEnabled());
+        FakeWbqSweep* sweep = _device->instrument()->wbqSweep();
+        QCOMPARE(sweep->lastRequest()->frequencies,
+                 QVector<quint64>{quint64(ds()->getCWModeValue()->hz())});
+        if (with == QLatin1String("count"))
+            QCOMPARE(range()->getPoints(), chosen);
+        QVERIFY(!points->isEnabled()); // locked by CW mode
+
+        QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(false);
+        QVERIFY(swept.wait(WAIT_MS));
+        QVERIFY(!ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QVERIFY(points->isEnabled());
+    }
+
     // The user's pause belongs to the connection it was made on: the next
     // one sweeps once started, with the button live to pause it.
     void aPauseDoesNotHoldTheNextConnection()

@@ -46,6 +46,11 @@ public:
     void slotStop() override { calls << QString("stop(paused=%1)").arg(isPaused()); }
     void slotResetScan() override { calls << "reset"; }
     QStringList calls;
+    // As CW mode holds a network analyzer's sweep.
+    bool held = false;
+
+protected:
+    bool holdsSweep() const override { return held; }
 };
 
 class FakeSwitchable : public ZCore::Abstract::ASwitchable {
@@ -196,10 +201,10 @@ private slots:
 
     // A change that paused the sweep ends its pause: the sweep runs on
     // unless the user paused it, and then the user's pause is told again.
-    // Any resume ends the user's pause.
+    // Any resume ends the user's pause. A mode that holds the sweep keeps it.
     void resumeAfterChangeKeepsOnlyTheUsersPause_data()
     {
-        QTest::addColumn<QString>("before"); // "user", "system" or "resumed"
+        QTest::addColumn<QString>("before"); // "user", "system", "resumed" or "held"
         QTest::addColumn<bool>("paused");
         QTest::addColumn<QVariantList>("scan_pause");
         QTest::addColumn<QVariantList>("user_pause");
@@ -207,6 +212,7 @@ private slots:
         QTest::newRow("system pause") << "system" << false << QVariantList{true, false} << QVariantList{};
         QTest::newRow("user's pause ended by a resume")
             << "resumed" << false << QVariantList{true, false} << QVariantList{};
+        QTest::newRow("a mode holding the sweep") << "held" << true << QVariantList{true} << QVariantList{};
     }
     void resumeAfterChangeKeepsOnlyTheUsersPause()
     {
@@ -222,13 +228,14 @@ private slots:
             scan.setIsPaused(false, false);
             QVERIFY(!scan.isUserPaused());
         }
+        scan.held = before == QLatin1String("held");
         QSignalSpy scan_spy(&scan, &ZData::Abstract::ASDataScan::signalScanPause);
         QSignalSpy user_spy(&scan, &ZData::Abstract::ASDataScan::signalUserScanPause);
         // The change's own pause, as a rewind takes it.
         scan.setIsPaused(true, true);
         scan.resumeAfterChange();
         QCOMPARE(scan.isPaused(), paused);
-        QCOMPARE(scan.isUserPaused(), paused);
+        QCOMPARE(scan.isUserPaused(), paused && !scan.held);
         QCOMPARE(firstArguments(scan_spy), scan_pause);
         QCOMPARE(firstArguments(user_spy), user_pause);
     }

@@ -468,6 +468,7 @@ void SJNXDataScan::setUseCWMode(bool enabled)
         return;
     }
     setIsPaused(true, true);
+    endIterationAtPause();
     pushCWMode();
 }
 

@@ -131,6 +131,10 @@ public slots:
     void slotResetScan() override;
     void slotClearBufferData();
 
+protected:
+    // CW mode holds the sweep.
+    bool holdsSweep() const override { return _use_cw_mode; }
+
 private:
     SJNXDataScan();
 

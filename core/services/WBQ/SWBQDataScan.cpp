@@ -627,6 +627,11 @@ bool SWBQDataScan::isUseCWMode() const
     return _cw->isUsed();
 }
 
+bool SWBQDataScan::holdsSweep() const
+{
+    return isUseCWMode();
+}
+
 const ZCore::TFrequency* SWBQDataScan::getCWModeValue() const
 {
     return _cw->value();

@@ -176,6 +176,10 @@ public slots:
     // Channels above 2 count as S21.
     void setActiveScanChannel(ZData::WBQ::EWBQScanChannels channel);
 
+protected:
+    // CW mode holds the sweep.
+    bool holdsSweep() const override;
+
 private:
     void enqueueRequestScan();
     // The calibration service's bandwidth index, or 0 when the device's

@@ -9,7 +9,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <utility>
 
 namespace ZData {
 namespace Abstract {
@@ -38,16 +37,13 @@ void ASDataScan::setUserPaused(bool paused)
     applyPaused(paused);
     _user_paused = paused;
     if (paused) {
-        // The pause dropped the slice out: a change that waited for it would
-        // wait for the whole pause, and a link lost meanwhile would lose it.
-        // It runs now, as one asked while paused does.
-        if (const std::function<void()> rewind = takePendingRewind()) {
-            rewind();
-            emit signalFinishedIteration();
-        }
-        // A capture it started resumed the sweep: the pause is over.
-        if (!_user_paused)
+        endIterationAtPause();
+        // A capture that started then resumed the sweep, and a mode that
+        // holds it took it over: either way the pause is no longer the user's.
+        if (!isPaused() || holdsSweep()) {
+            _user_paused = false;
             return;
+        }
     }
     emit signalUserScanPause(paused);
 }
@@ -59,6 +55,8 @@ bool ASDataScan::isUserPaused() const
 
 void ASDataScan::resumeAfterChange()
 {
+    if (holdsSweep())
+        return;
     if (!_user_paused) {
         setIsPaused(false, true);
         return;
@@ -123,22 +121,26 @@ void ASDataScan::rewindAtIterationEnd(const std::function<void()>& rewind)
         emit signalFinishedIteration();
         return;
     }
-    _pending_rewind = rewind;
-    _rewind_on_preparing = connect(this, &ASDataScan::signalPreparingNextIteration, this, [this] {
-        if (const std::function<void()> pending = takePendingRewind())
-            pending();
+    _rewind_on_preparing = connect(this, &ASDataScan::signalPreparingNextIteration, this, [this, rewind] {
+        dropPendingRewind();
+        rewind();
     });
-}
-
-std::function<void()> ASDataScan::takePendingRewind()
-{
-    disconnect(_rewind_on_preparing);
-    return std::exchange(_pending_rewind, std::function<void()>());
 }
 
 void ASDataScan::dropPendingRewind()
 {
-    takePendingRewind();
+    disconnect(_rewind_on_preparing);
+}
+
+void ASDataScan::endIterationAtPause()
+{
+    emit signalPreparingNextIteration();
+    emit signalFinishedIteration();
+}
+
+bool ASDataScan::holdsSweep() const
+{
+    return false;
 }
 
 bool ASDataScan::continueAfterSlice(bool reached_end)

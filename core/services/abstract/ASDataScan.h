@@ -33,9 +33,11 @@ public:
     // new value then); with notify set, signalScanPause is emitted even when
     // nothing changed.
     void setIsPaused(bool paused, bool notify);
-    // As setIsPaused, but emits signalUserScanPause. A pause runs a rewind
-    // still waiting for the slice it drops and ends the iteration; when
-    // what ran then resumed the sweep (a capture), nothing more is said.
+    // As setIsPaused, but emits signalUserScanPause. A pause drops the slice
+    // out and so ends the iteration (signalPreparingNextIteration, then
+    // signalFinishedIteration) for what waited for it; when that resumed
+    // the sweep (a capture) or a mode holds it, the pause is not the user's
+    // and nothing more is said.
     void setUserPaused(bool paused);
     // The user's pause: from setUserPaused(true) until the sweep resumes by
     // any path, or a link opens or closes.
@@ -43,7 +45,8 @@ public:
     // Ends the pause a change took at the end of an iteration (a rewind, a
     // mode change, a dropped reference): the sweep runs on, unless the user
     // has paused it; that pause stays and is announced again as the user's,
-    // so the pause button is live to resume it.
+    // so the pause button is live to resume it. A mode that holds the sweep
+    // (holdsSweep) keeps it as it is.
     void resumeAfterChange();
     // Changes that pages left waiting for the end of an iteration belong to
     // the link or the family they were made for: they never run after it
@@ -81,11 +84,19 @@ protected:
                      const std::function<void()>& on_closed);
     // With no slice out, or paused, runs rewind and ends the iteration
     // (signalFinishedIteration) at once; else rewind runs once, at the next
-    // signalPreparingNextIteration or the user's pause, whichever comes
-    // first. A later call replaces a pending one.
+    // signalPreparingNextIteration (the slice's end or the user's pause). A
+    // later call replaces a pending one.
     void rewindAtIterationEnd(const std::function<void()>& rewind);
     // A pending rewind belongs to the link it was asked on.
     void dropPendingRewind();
+    // For a pause that dropped the slice out, whose end the waiting changes
+    // (a rewind, the switch into CW mode) wait for: the iteration ends here,
+    // as it would have after the slice. Else they would wait for the whole
+    // pause, and a link lost meanwhile would lose them.
+    void endIterationAtPause();
+    // A mode of the family's own that keeps the sweep paused (CW mode): no
+    // change's end resumes it, and no pause of the user's is made over it.
+    virtual bool holdsSweep() const;
     // After a stored slice, reached_end when it was the sweep's last: true
     // when the next slice is due. A paused loop breaks at the sweep's end;
     // else the handlers of signalPreparingNextIteration run, and if they
@@ -104,14 +115,11 @@ protected:
 private:
     // Stores the flag and runs the matching slot when it changed.
     void applyPaused(bool paused);
-    // The pending rewind, no longer pending; empty when none waits.
-    std::function<void()> takePendingRewind();
 
     bool _is_paused = true;
     bool _user_paused = false;
     ScanSliceRequest _slice_request;
     // Pending rewind of rewindAtIterationEnd.
-    std::function<void()> _pending_rewind;
     QMetaObject::Connection _rewind_on_preparing;
 };
 

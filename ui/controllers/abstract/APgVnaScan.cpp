@@ -282,7 +282,8 @@ void APgVnaScan::slotParseScanRangeOptions(const QString& source_text, EParseSca
                     range->setPoints(points, true);
                 if (ZData::Abstract::ASDataScan* ds = dataScan())
                     ds->resumeAfterChange();
-                _w.points->setEnabled(true);
+                // CW mode, switched on while the count waited, locks it.
+                _w.points->setEnabled(!isUseCWMode());
             },
             [this] {
                 // Not applied: the combo shows the count in use again.
@@ -334,7 +335,7 @@ void APgVnaScan::slotCombBandwidthChanged(int new_index)
             setBandwidthIdx(quint8(new_index));
             if (ZData::Abstract::ASDataScan* ds = dataScan())
                 ds->resumeAfterChange();
-            _w.band->setEnabled(true);
+            _w.band->setEnabled(!isUseCWMode());
         },
         [this] {
             _w.band->setEnabled(true);
