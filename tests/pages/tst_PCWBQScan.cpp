@@ -60,6 +60,17 @@ class TestPCWBQScan : public QObject {
 
     void openPage() { QVERIFY(TestSupport::openByMenu(_window, scanPage())); }
 
+    // Steps the point count from the keyboard, as a user does, to the
+    // count next to the one in use; returns the count chosen.
+    quint32 stepPointCount()
+    {
+        QComboBox* points = _ui->comb_wbq_scan_points;
+        const quint32 before = range()->getPoints();
+        points->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        return before > 100 ? before - 100 : before + 100;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -153,9 +164,7 @@ private slots:
                 at_finish = firsts.size();
         });
         QSignalSpy finished(ds(), &SWBQDataScan::signalFinishedIteration);
-        points->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
-        const quint32 chosen = before > 100 ? before - 100 : before + 100;
+        const quint32 chosen = stepPointCount();
         QVERIFY(!points->isEnabled());
         QCOMPARE(range()->getPoints(), before);
         QCOMPARE(points->currentText(), QString::number(before));
@@ -175,12 +184,9 @@ private slots:
         QVERIFY(_device->plug());
         openPage();
         QVERIFY(WbqInstrumentFixture::pauseSweep());
-        QComboBox* points = _ui->comb_wbq_scan_points;
-        const quint32 before = range()->getPoints();
-        points->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
-        QCOMPARE(range()->getPoints(), before > 100 ? before - 100 : before + 100);
-        QVERIFY(points->isEnabled());
+        const quint32 chosen = stepPointCount();
+        QCOMPARE(range()->getPoints(), chosen);
+        QVERIFY(_ui->comb_wbq_scan_points->isEnabled());
         QVERIFY(!ds()->isPaused());
     }
 
@@ -195,11 +201,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(ds()->isPaused());
-        QComboBox* points = _ui->comb_wbq_scan_points;
-        const quint32 before = range()->getPoints();
-        const quint32 chosen = before > 100 ? before - 100 : before + 100;
-        points->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        const quint32 chosen = stepPointCount();
         QCOMPARE(range()->getPoints(), chosen);
         QVERIFY(ds()->isPaused());
         QVERIFY(pause->isEnabled());
@@ -232,10 +234,7 @@ private slots:
         QPushButton* pause = _ui->b_toggle_scan_pause;
         QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QComboBox* points = _ui->comb_wbq_scan_points;
-        const quint32 before = range()->getPoints();
-        const quint32 chosen = before > 100 ? before - 100 : before + 100;
-        points->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        const quint32 chosen = stepPointCount();
         QVERIFY(!points->isEnabled()); // waits for the slice in flight
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(ds()->isPaused());
@@ -304,13 +303,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QComboBox* points = _ui->comb_wbq_scan_points;
         const quint32 before = range()->getPoints();
-        const quint32 chosen = before > 100 ? before - 100 : before + 100;
         QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
-        if (with == QLatin1String("count")) {
-            points->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(points, before > 100 ? Qt::Key_Up : Qt::Key_Down);
+        const quint32 chosen = with == QLatin1String("count") ? stepPointCount() : before;
+        if (with == QLatin1String("count"))
             QVERIFY(!points->isEnabled()); // waits for the slice in flight
-        }
         _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
         QVERIFY(ds()->isUseCWMode());
         if (with == QLatin1String("pause"))
@@ -324,8 +320,7 @@ private slots:
         FakeWbqSweep* sweep = _device->instrument()->wbqSweep();
         QCOMPARE(sweep->lastRequest()->frequencies,
                  QVector<quint64>{quint64(ds()->getCWModeValue()->hz())});
-        if (with == QLatin1String("count"))
-            QCOMPARE(range()->getPoints(), chosen);
+        QCOMPARE(range()->getPoints(), chosen);
         QVERIFY(!points->isEnabled()); // locked by CW mode
 
         QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
