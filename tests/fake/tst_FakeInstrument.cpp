@@ -408,6 +408,22 @@ private slots:
         QCOMPARE(fake.writeLateReplies(), 0);
     }
 
+    // A held command's reply waits for the test; replies to other commands
+    // before it go out at once, and only its next request is held.
+    void replyToACommandIsHeldUntilReleased()
+    {
+        FakeInstrument fake(smallModel());
+        QSignalSpy writes(&fake, &FakeInstrument::signalReplyWritten);
+        fake.holdReplyTo(Cmd::D_GET_FIRMWARE_VERSION);
+        QCOMPARE(onlyReply(fake.feed(request(Cmd::D_GET_DEVICE_ID))).command, Cmd::D_GET_DEVICE_ID);
+        QVERIFY(fake.feed(request(Cmd::D_GET_FIRMWARE_VERSION)).isEmpty());
+        QCOMPARE(fake.heldReplies(), 1);
+        QCOMPARE(onlyReply(fake.feed(request(Cmd::D_GET_FIRMWARE_VERSION))).command, Cmd::D_GET_FIRMWARE_VERSION);
+        QCOMPARE(fake.writeLateReplies(), 1);
+        QCOMPARE(fake.heldReplies(), 0);
+        QCOMPARE(onlyReply(writes.last().at(0).toByteArray()).command, Cmd::D_GET_FIRMWARE_VERSION);
+    }
+
     void handlersAddAndReplaceCommands()
     {
         FakeInstrument fake(smallModel());

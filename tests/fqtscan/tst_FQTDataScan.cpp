@@ -189,23 +189,23 @@ private slots:
 
     // A reply that cannot be paired with its slice is dropped and the same
     // slice asked for again; one with a point too many keeps the slice's.
+    // Either is the instrument's doing, not a fault of the program: no soft
+    // assertion.
     void replyChecks_data()
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<bool>("asserted");
 
-        QTest::newRow("sound reply") << int(FakeFqtLevels::Fault::None) << false << false;
-        QTest::newRow("argument above the payload") << int(FakeFqtLevels::Fault::CountAbovePayload) << true << false;
-        QTest::newRow("payload of no whole points") << int(FakeFqtLevels::Fault::TornPayload) << true << false;
-        QTest::newRow("a point beyond the slice") << int(FakeFqtLevels::Fault::ExtraPoint) << false << true;
+        QTest::newRow("sound reply") << int(FakeFqtLevels::Fault::None) << false;
+        QTest::newRow("argument above the payload") << int(FakeFqtLevels::Fault::CountAbovePayload) << true;
+        QTest::newRow("payload of no whole points") << int(FakeFqtLevels::Fault::TornPayload) << true;
+        QTest::newRow("a point beyond the slice") << int(FakeFqtLevels::Fault::ExtraPoint) << false;
     }
 
     void replyChecks()
     {
         QFETCH(int, fault);
         QFETCH(bool, refused);
-        QFETCH(bool, asserted);
         QVERIFY(plugAndLoad());
         TestSupport::LogCapture log;
         _levels->armFault(FakeFqtLevels::Fault(fault));
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(requests.size(), refused ? 2 : 1);
         QCOMPARE(requests.last().frequencies, pointFrequencies(0, 40));
         QCOMPARE(log.contains(QtWarningMsg, "dropping scan reply"), refused);
-        QCOMPARE(log.contains("last_slice.length() == slice_length"), asserted);
+        QVERIFY2(!log.contains(QStringLiteral("Z_ASSERT")), qPrintable(log.texts(QtWarningMsg).join('\n')));
         // What is stored is the slice's, from the reply that was kept.
         QCOMPARE(ds()->getChannelLength(EFQTScanChannels::Incident), 40u);
         QVector<TFQTScanPoint> points;
@@ -270,6 +270,35 @@ private slots:
         const QVector<FakeFqtLevels::Request>& requests = _levels->requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(1).frequencies, requests.at(0).frequencies);
+    }
+
+    // A rewind and a resume while a slice is out and unanswered: nothing is
+    // queued before its late reply, which is dropped; the sweep then starts
+    // over at its first point.
+    void sliceOutHoldsTheNextRequestAcrossARewind()
+    {
+        QVERIFY(plugAndLoad());
+        QSignalSpy parsed(ds(), &SFQTDataScan::signalParsedScanData);
+        _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_DBG_DATA);
+        ds()->slotPostDeviceStartup();
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QSignalSpy pushed(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand);
+        ds()->slotRewind();
+        ds()->setIsPaused(false, true);
+        QCOMPARE(pushed.count(), 0);
+
+        pauseAfterSlices(1);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(parsed.wait(WAIT_MS));
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+        const QVector<FakeFqtLevels::Request>& requests = _levels->requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(1).frequencies, pointFrequencies(0, 40));
+        QVector<TFQTScanPoint> points;
+        ds()->copyChannelPoints(EFQTScanChannels::Reflected, 0, 100, points);
+        QCOMPARE(points.size(), 40);
+        for (const TFQTScanPoint& p : qAsConst(points))
+            QCOMPARE(p.level, float(FakeFqtLevels::reflected(double(p.frequency))));
     }
 
     // A closed link empties the channels and starts the next sweep at 0.

@@ -224,7 +224,8 @@ private slots:
         } else {
             QCOMPARE(requests.size(), 2);
             QCOMPARE(requests.at(1).frequencies.first(), quint64(1000000000) + quint64(124 * 2002002.002));
-            QVERIFY(log.contains("last_slice.length() == slice_length"));
+            // The surplus is the instrument's, not a fault of the program.
+            QVERIFY(!log.contains(QStringLiteral("Z_ASSERT")));
         }
         QCOMPARE(parsed.at(1).at(0).toUInt(), 124u);
         QCOMPARE(ds()->getPointsCount(), 248u);
@@ -334,6 +335,40 @@ private slots:
         const QVector<JnxScanAnswer::Request> requests = scanRequests();
         QCOMPARE(requests.at(3).frequencies, requests.at(2).frequencies);
         QCOMPARE(parsed.at(2).at(0).toUInt(), 248u);
+    }
+
+    // A rewind and a resume while a slice is out and unanswered: the slice
+    // stays out, so nothing is queued before its late reply, which is
+    // dropped; the sweep then starts over at its first point, each slice
+    // stored at its own frequencies.
+    void sliceOutHoldsTheNextRequestAcrossARewind()
+    {
+        QVERIFY(plugAndStart());
+        QSignalSpy parsed(ds(), &SJNXDataScan::signalParsedScanChannelData);
+        _instrument->holdReplyTo(JnxScanAnswer::SCAN);
+        ds()->setIsPaused(false, true);
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QSignalSpy pushed(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand);
+        ds()->slotRewind();
+        ds()->setIsPaused(false, true);
+        QCOMPARE(pushed.count(), 0);
+
+        pauseAfterSlices(2);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return parsed.count() == 2; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+        const QVector<JnxScanAnswer::Request> requests = scanRequests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(1).frequencies, requests.at(0).frequencies);
+        QCOMPARE(parsed.at(0).at(0).toUInt(), 0u);
+        QCOMPARE(parsed.at(1).at(0).toUInt(), 124u);
+        QCOMPARE(ds()->getPointsCount(), 248u);
+        const QVector<quint64> asked = requests.at(1).frequencies + requests.at(2).frequencies;
+        for (quint32 k = 0; k < ds()->getPointsCount(); ++k) {
+            const TScanPoint p = ds()->getScanPoint(k);
+            QCOMPARE(p.frequency, asked.at(int(k)));
+            QCOMPARE(p.value, JnxScanAnswer::valueAt(p.frequency));
+        }
     }
 
     void restartWaitsForTheSliceAndRewinds()

@@ -663,6 +663,38 @@ private slots:
         QCOMPARE(parsed.last().at(1).toUInt(), 100u);
     }
 
+    // A rewind and a resume while a slice is out and unanswered: nothing is
+    // queued before its late reply, which is dropped; the pass then starts
+    // over at the range's first point.
+    void sliceOutHoldsTheNextRequestAcrossARewind()
+    {
+        QVERIFY(plugAndStart(THREE_RANGE_OPTIONS));
+        QVERIFY(pauseAndSettle());
+        ds()->getScanGenerator()->setMode(2);
+        QVERIFY(pauseAndSettle());
+        ds()->slotRewind(EKHMRangeNo::FIRST);
+        _instrument->clearReceivedFrames();
+        _served = 0;
+        _hold_request = 2;
+        QSignalSpy parsed(ds(), &SKHMDataScan::signalParsedScanRangeData);
+        ds()->setIsPaused(false, true);
+        QVERIFY(QTest::qWaitFor([this, &parsed] { return _served == 2 && parsed.count() == 1; }, WAIT_MS));
+        QSignalSpy pushed(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand);
+        ds()->slotRewind(EKHMRangeNo::FIRST);
+        ds()->setIsPaused(false, true);
+        QCOMPARE(pushed.count(), 0);
+
+        pauseAfterSlices(1);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+        const QVector<KhmRequest> requests = scanRequests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(2).start, requests.at(0).start);
+        QCOMPARE(requests.at(2).stop, requests.at(0).stop);
+        QCOMPARE(parsed.count(), 2);
+        QCOMPARE(parsed.last().at(1).toUInt(), 0u);
+    }
+
     // The points of a reply land at the slice's start whatever their count.
     void replyLengths_data()
     {

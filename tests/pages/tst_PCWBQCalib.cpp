@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 #include <complex>
 #include <functional>
 #include <limits>
@@ -229,6 +230,57 @@ private slots:
         const Circuit c = dut();
         QVERIFY(worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); }) < 1e-4);
         QVERIFY(worstError(2, [&c](double hz) { return FakeWbqSweep::circuitS21(c, hz); }) < 1e-4);
+    }
+
+    // "Open" pressed and the sweep paused in the same turn while a slice is
+    // out and the instrument has not answered it. The standard gets a whole
+    // sweep of its own slices, each stored at its own frequencies, and once
+    // the user resumes, pauses and resumes again, the open still connected
+    // reads 0 dB through the new calibration at every point.
+    void openMeasuredWithAPauseWhileASliceIsOut()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        Circuit open = standard(0.0, 0.0);
+        open.lineDelay = 40e-12; // its phase turns with the frequency
+        sweep()->setCircuit(open);
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+
+        QSignalSpy finished(calib(), &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QTest::mouseClick(_ui->b_wbq_calib_do_open, Qt::LeftButton);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QVERIFY(finished.wait(WAIT_MS));
+        QVERIFY(calib()->getCalibData()->hasCalibrationType(ZData::WBQ::EWBQCalibrationType::OPEN));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+        QVERIFY(ds()->isPaused());
+        QVERIFY(pause->isEnabled());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(ds()->isPaused());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+
+        int ends = 0;
+        QObject watch;
+        connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
+        QTRY_VERIFY_WITH_TIMEOUT(ends >= 2, WAIT_MS);
+        const quint32 points = ds()->getRangeSliced()->getPoints();
+        QCOMPARE(ds()->getPointsCount(1), points);
+        const ZData::WBQ::CAL::WBQCalibData::TValue* stored = calib()->getCalibData()->getOpen();
+        for (quint32 k = 0; k < points; ++k) {
+            const ZData::TScanPoint p = ds()->getScanPoint(1, k);
+            const std::complex<double> measured(stored[k].real(), stored[k].imag());
+            const double stored_error = std::abs(measured - FakeWbqSweep::circuitS11(open, double(p.frequency)));
+            QVERIFY2(stored_error < 1e-4, qPrintable(QStringLiteral("standard at point %1: %2").arg(k).arg(stored_error)));
+            const double db = 20.0 * std::log10(std::abs(std::complex<double>(p.value.real(), p.value.imag())));
+            QVERIFY2(std::abs(db) < 0.001, qPrintable(QStringLiteral("point %1: %2 dB").arg(k).arg(db)));
+        }
     }
 
     // Removing all standards returns to the factory calibration.

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <memory>
 
 using TestSupport::FakeWbqSweep;
@@ -283,15 +285,17 @@ private slots:
     }
 
     // CW mode holds the sweep from the end of the slice in flight. A count
-    // waiting for the same slice is taken there and does not resume the
-    // sweep over CW mode; a pause of the user's in the same turn ends the
-    // slice at once, and CW mode takes over from it. Either way the
-    // instrument gets the CW request and no sweep after it, the pause button
-    // stays off until CW mode ends, and then the sweep runs again.
+    // or a bandwidth waiting for the same slice is taken there, does not
+    // resume the sweep over CW mode and leaves its combo locked by it; a
+    // pause of the user's in the same turn ends the slice at once, and CW
+    // mode takes over from it. Either way the instrument gets the CW request
+    // and no sweep after it, the pause button stays off until CW mode ends,
+    // and then the sweep runs again.
     void cwModeHoldsTheSweepOverWhatWaitsWithIt_data()
     {
         QTest::addColumn<QString>("with");
         QTest::newRow("a count") << "count";
+        QTest::newRow("a bandwidth") << "bandwidth";
         QTest::newRow("the user's pause") << "pause";
     }
     void cwModeHoldsTheSweepOverWhatWaitsWithIt()
@@ -302,11 +306,18 @@ private slots:
         QPushButton* pause = _ui->b_toggle_scan_pause;
         QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QComboBox* points = _ui->comb_wbq_scan_points;
+        QComboBox* band = _ui->comb_wbq_scan_band;
         const quint32 before = range()->getPoints();
+        const int band_before = int(ZData::WBQ::SWBQCalibration::instance()->getBandwidthIdx());
         QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
         const quint32 chosen = with == QLatin1String("count") ? stepPointCount() : before;
         if (with == QLatin1String("count"))
             QVERIFY(!points->isEnabled()); // waits for the slice in flight
+        const int chosen_band = with == QLatin1String("bandwidth") ? (band_before + 1) % band->count() : band_before;
+        if (with == QLatin1String("bandwidth")) {
+            band->setCurrentIndex(chosen_band);
+            QVERIFY(!band->isEnabled()); // waits for the slice in flight
+        }
         _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
         QVERIFY(ds()->isUseCWMode());
         if (with == QLatin1String("pause"))
@@ -321,7 +332,9 @@ private slots:
         QCOMPARE(sweep->lastRequest()->frequencies,
                  QVector<quint64>{quint64(ds()->getCWModeValue()->hz())});
         QCOMPARE(range()->getPoints(), chosen);
+        QCOMPARE(int(ZData::WBQ::SWBQCalibration::instance()->getBandwidthIdx()), chosen_band);
         QVERIFY(!points->isEnabled()); // locked by CW mode
+        QVERIFY(!band->isEnabled());
 
         QSignalSpy swept(ds(), &SWBQDataScan::signalProcessedLastSlice);
         _ui->cb_wbq_scan_cw_mode_enabled->setChecked(false);
@@ -329,6 +342,75 @@ private slots:
         QVERIFY(!ds()->isPaused());
         QVERIFY(pause->isEnabled());
         QVERIFY(points->isEnabled());
+        QVERIFY(band->isEnabled());
+        QCOMPARE(band->currentIndex(), chosen_band);
+    }
+
+
+    // A rewinding change made with the user's pause, or while paused, as a
+    // slice is out and the instrument has not answered it: the slice stays
+    // out, and the resume, even before the answer, sends nothing until it
+    // comes. Its late reply is dropped, and every reply after it is read
+    // against its own slice: the sweeps that follow hold the circuit's
+    // values at their own frequencies, as a sweep without the pause does.
+    void lateReplyAcrossARewindIsNotFiledUnderTheNextSlice_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("a count with the pause") << "count, pause";
+        QTest::newRow("a count while paused, resumed inside the slice") << "pause, count";
+        QTest::newRow("a bandwidth with the pause") << "bandwidth, pause";
+    }
+    void lateReplyAcrossARewindIsNotFiledUnderTheNextSlice()
+    {
+        QFETCH(QString, order);
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        FakeWbqSweep* sweep = instrument->wbqSweep();
+        QSignalSpy served(sweep, &FakeWbqSweep::signalRequestServed);
+        instrument->injectFault(TestSupport::FakeInstrument::Fault::LateReply, 1);
+        QVERIFY(served.wait(WAIT_MS)); // answered, and the answer held
+        served.clear();
+
+        const auto change = [this, &order] {
+            if (order.startsWith(QLatin1String("bandwidth"))) {
+                QComboBox* band = _ui->comb_wbq_scan_band;
+                band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+            } else {
+                stepPointCount();
+            }
+        };
+        if (order.endsWith(QLatin1String("pause"))) {
+            change();
+            QTest::mouseClick(pause, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            change();
+        }
+        QVERIFY(ds()->isPaused());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!ds()->isPaused());
+        // Nothing more goes out while the held reply is due.
+        QTest::qWait(50);
+        QCOMPARE(served.count(), 0);
+
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        int ends = 0;
+        QObject watch;
+        connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
+        QTRY_VERIFY_WITH_TIMEOUT(ends >= 2, WAIT_MS);
+        const quint16 channel = quint16(ds()->getActiveScanChannel());
+        QCOMPARE(ds()->getPointsCount(channel), range()->getPoints());
+        for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k) {
+            const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
+            const double hz = double(p.frequency);
+            QVERIFY(std::abs(hz - (range()->getStart().hz() + k * range()->getStep().hz())) <= 1.0);
+            const std::complex<double> truth = channel == 2 ? sweep->expectedS21(hz) : sweep->expectedS11(hz);
+            const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
+            QVERIFY2(error < 1e-4, qPrintable(QStringLiteral("point %1: %2").arg(k).arg(error)));
+        }
     }
 
     // The user's pause belongs to the connection it was made on: the next

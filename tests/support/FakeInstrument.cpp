@@ -107,6 +107,7 @@ void FakeInstrument::injectFault(Fault fault, int replies)
 void FakeInstrument::clearFaults()
 {
     _faults_left.clear();
+    _hold_command.reset();
 }
 
 int FakeInstrument::faultsLeft(Fault fault) const
@@ -153,6 +154,10 @@ void FakeInstrument::processFrame(const FakeFrame& request)
 {
     _received.append(request);
     emit signalFrameReceived(request);
+    if (_hold_command == request.command) {
+        _hold_command.reset();
+        injectFault(Fault::LateReply, 1);
+    }
 
     std::optional<FakeFrame> reply;
     const auto handler = _handlers.constFind(request.command);

@@ -85,6 +85,11 @@ public:
     int faultsLeft(Fault fault) const;
     // Writes the frames held back by LateReply; returns how many there were.
     int writeLateReplies();
+    // The reply to the next request of this command is held back as by
+    // LateReply, whatever other replies come before it.
+    void holdReplyTo(quint16 command) { _hold_command = command; }
+    // Frames held back now.
+    int heldReplies() const { return _late.size(); }
     // Bytes kept by Truncated; 0 (default) keeps half the frame.
     void setTruncatedLength(int bytes) { _truncated_length = bytes; }
     // Piece size and the delay before each later piece of SplitWrites
@@ -145,6 +150,7 @@ private:
     QVector<FakeFrame> _received;
 
     QHash<int, int> _faults_left; // by Fault
+    std::optional<quint16> _hold_command;
     int _truncated_length = 0;
     int _split_piece = 5;
     int _split_delay_ms = 2;

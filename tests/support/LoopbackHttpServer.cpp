@@ -184,23 +184,22 @@ public:
         }
         if (_server->isListening())
             return true;
-        if (backlog < 0)
-            return _server->listen(QHostAddress::LocalHost, port);
-        // QTcpServer always asks for a long queue; this one is made by hand.
+        // Made by hand: QTcpServer always asks for a long queue, and the
+        // port is shared with the socket that holds it while nobody listens
+        // (SO_REUSEPORT, this user only).
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return false;
         const int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || ::listen(fd, backlog) < 0
-            || !_server->setSocketDescriptor(fd)) {
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        const sockaddr_in address = loopback(port);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0
+            || ::listen(fd, backlog < 0 ? DEFAULT_BACKLOG : backlog) < 0 || !_server->setSocketDescriptor(fd)) {
             ::close(fd);
             return false;
         }
+        releasePort();
         return true;
     }
 
@@ -216,10 +215,15 @@ public:
 
     quint16 serverPort() const { return _server ? _server->serverPort() : 0; }
 
+    // Connects are refused from here on. The port stays bound, not
+    // listening, so that no other program can take it meanwhile and answer
+    // in the server's place; listen() takes it back.
     void stopListening()
     {
-        if (_server)
-            _server->close();
+        if (!_server || !_server->isListening())
+            return;
+        holdPort(_server->serverPort());
+        _server->close();
     }
 
     // Each open connection ends as the peer's exit would end it.
@@ -241,9 +245,50 @@ public:
         }
         delete _server;
         _server = nullptr;
+        releasePort();
     }
 
 private:
+    static constexpr int DEFAULT_BACKLOG = 50; // QTcpServer's
+
+    static sockaddr_in loopback(quint16 port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    // Bound beside the listening socket, which may go then: without
+    // SO_REUSEADDR no other socket can bind the port, nor does the system
+    // hand it out to a bind to port 0.
+    void holdPort(quint16 port)
+    {
+        if (_holder >= 0)
+            return;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        const int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        const sockaddr_in address = loopback(port);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+            qWarning("LoopbackHttpServer: port %u not held while refusing", unsigned(port));
+            ::close(fd);
+            return;
+        }
+        _holder = fd;
+    }
+
+    void releasePort()
+    {
+        if (_holder < 0)
+            return;
+        ::close(_holder);
+        _holder = -1;
+    }
+
     struct Connection {
         int number = 0;
         QByteArray buffer;
@@ -410,6 +455,7 @@ private:
 
     LoopbackHttpServer* const _owner;
     QTcpServer* _server = nullptr;
+    int _holder = -1; // the port held while nobody listens
     QHash<QTcpSocket*, Connection> _connections;
     QList<QPair<QPointer<QTcpSocket>, Response>> _held;
 };

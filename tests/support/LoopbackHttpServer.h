@@ -22,7 +22,8 @@ namespace TestSupport {
 // (Content-Length, chunked, closed by the server, or any raw bytes).
 //
 // Besides answering, the server can stall (read and never answer), refuse
-// (stop listening, so connects fail) or send garbage and hang up.
+// (stop listening, so connects fail, while the port stays held so that no
+// other program takes it) or send garbage and hang up.
 //
 // Everything here may be called from the test's thread; recorded data is
 // copied out under a lock.

@@ -2,6 +2,7 @@
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -79,6 +80,32 @@ private slots:
         QCOMPARE(exchange(server, request), QByteArray("connect failed"));
 
         server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+        QVERIFY(exchange(server, request).startsWith("HTTP/1.1 200"));
+    }
+
+    // While it refuses, the port stays the server's: no other program can
+    // listen there and answer in its place; once it answers again, it
+    // serves on the same port.
+    void refusingServerHoldsItsPort_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::newRow("refuse") << int(LoopbackHttpServer::Behaviour::Refuse);
+        QTest::newRow("gone") << int(LoopbackHttpServer::Behaviour::Gone);
+    }
+    void refusingServerHoldsItsPort()
+    {
+        QFETCH(int, behaviour);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        const quint16 port = server.port();
+        const QByteArray request = "GET / HTTP/1.1\r\n\r\n";
+        server.setBehaviour(LoopbackHttpServer::Behaviour(behaviour));
+        QTcpServer other;
+        QVERIFY(!other.listen(QHostAddress::LocalHost, port));
+        QCOMPARE(exchange(server, request), QByteArray("connect failed"));
+
+        server.setBehaviour(LoopbackHttpServer::Behaviour::Answer);
+        QCOMPARE(server.port(), port);
         QVERIFY(exchange(server, request).startsWith("HTTP/1.1 200"));
     }
 

@@ -162,8 +162,8 @@ private slots:
         }
     }
 
-    // A shorter reply is kept as far as it goes; that it was shorter is
-    // said as a soft assertion.
+    // A shorter reply is kept as far as it goes. Its count is the
+    // instrument's, not a fault of the program: no soft assertion.
     void parseShorterReply()
     {
         WBQScanSliceCodec codec(slice(3), false);
@@ -172,7 +172,7 @@ private slots:
         TestSupport::LogCapture log;
         QVector<TScanPoint> first, second;
         codec.parse(data, first, second);
-        QVERIFY(log.contains(QtWarningMsg, "failed expression: last_slice.length() == slice_length"));
+        QVERIFY(!log.contains(QStringLiteral("Z_ASSERT")));
         QCOMPARE(first.size(), 2);
         QCOMPARE(first.at(1).frequency, slice(3).at(1));
         QVERIFY(first.at(1).value == std::complex<float>(3, 4));

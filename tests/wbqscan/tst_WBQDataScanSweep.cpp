@@ -399,6 +399,8 @@ private slots:
     }
 
     // Fewer points than asked: those are stored, the slice counts as done.
+    // The count is the instrument's, not a fault of the program: no soft
+    // assertion.
     void shorterSliceIsStored()
     {
         QVERIFY(plugAndStart());
@@ -409,7 +411,7 @@ private slots:
         TestSupport::LogCapture log;
         ds()->setIsPaused(false, true);
         QTRY_VERIFY_WITH_TIMEOUT(isIdle(), WAIT_MS);
-        QVERIFY(log.contains(QtWarningMsg, "failed expression: last_slice.length() == slice_length"));
+        QVERIFY2(!log.contains(QStringLiteral("Z_ASSERT")), qPrintable(log.texts(QtWarningMsg).join('\n')));
         QCOMPARE(parsed.count(), 1);
         QCOMPARE(parsed.first().at(2).toUInt(), 100u);
         checkSweepMatchesCircuit(1, 100);

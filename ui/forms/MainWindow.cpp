@@ -188,6 +188,8 @@ void MainWindow::loadConnections()
                 Qt::UniqueConnection);
         connect(data_scan, &ZData::Abstract::ASDataScan::signalUserScanPause, this, &MainWindow::slotUserScanPause,
                 Qt::UniqueConnection);
+        connect(data_scan, &ZData::Abstract::ASDataScan::signalCaptureSweep, this, &MainWindow::slotCaptureSweep,
+                Qt::UniqueConnection);
     }
 }
 
@@ -232,6 +234,14 @@ void MainWindow::slotUserScanPause(bool is_user_paused)
     // resume: a system pause before it had turned the button off.
     setScanPauseButtonEnabled(true);
     showScanPauseIcon(is_user_paused);
+}
+
+void MainWindow::slotCaptureSweep()
+{
+    // The sweep runs, but a pause would cut the capture's sweep: the button
+    // waits for its end.
+    setScanPauseButtonEnabled(false);
+    showScanPauseIcon(false);
 }
 
 void MainWindow::showScanPauseIcon(bool is_paused)

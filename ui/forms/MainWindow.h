@@ -78,6 +78,7 @@ public slots:
     void handleUserPauseScanToggle();
     void slotScanPause(bool is_paused);
     void slotUserScanPause(bool is_user_paused);
+    void slotCaptureSweep();
     void slotDoScreenshot();
     void slotPostDeviceStartup();
     void slotCreateBugReport();

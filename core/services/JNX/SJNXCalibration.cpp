@@ -268,7 +268,7 @@ void SJNXCalibration::startCalibration()
         disconnect(_last_slice_connection);
         slotProcessedLastSlice();
     });
-    _jnx_ds->setIsPaused(false, false);
+    _jnx_ds->resumeForCapture();
 }
 
 void SJNXCalibration::slotParsedScanChannelData(uint start_idx, ushort length)

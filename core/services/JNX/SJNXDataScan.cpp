@@ -36,11 +36,6 @@ using ZData::WBQ::DS::WBQDataScanBuffers;
 using ZData::WBQ::DS::WBQScanSliceCodec;
 using EWBQScanPP = ZData::WBQ::EWBQScanPP;
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 SJNXDataScan::SJNXDataScan()
@@ -100,7 +95,7 @@ void SJNXDataScan::unloadResources()
     _processor = nullptr;
     delete _accumulator;
     _accumulator = nullptr;
-    sliceRequest().clear();
+    sliceRequest().reset();
     sliceRequest().clearQueued();
 }
 
@@ -166,7 +161,9 @@ void SJNXDataScan::slotStop()
 void SJNXDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotResetScan..";
-    sliceRequest().clear();
+    // The slice still out stays out until it is answered: its late reply is
+    // dropped, and no request of the new sweep goes out before it.
+    sliceRequest().dropExpected();
     if (_scan_range)
         _scan_range->rewind(true);
 }
@@ -195,21 +192,8 @@ void SJNXDataScan::enqueueRequestScan()
         return;
     if (isPaused() || !_scan_range)
         return;
-    // A request still waiting in the queue is not sent yet: a second one
-    // would advance the slicer twice, and the replies would be read against
-    // the wrong slices.
-    if (sliceRequest().isQueued())
-        return;
-    if (!sliceRequest().mayQueue()) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> enq: req replied: %1, req sent: %2")
-                                    .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
-        return;
-    }
-    sliceRequest().setQueued();
-    DM::CommandQueue::instance()->pushCommand(
-        EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
-        false);
+    queueSliceRequest(EDeviceCommands::DA_GET_SCAN_DATA,
+                      [this](const TCommandHeader& header) { requestDataScan(header); });
 }
 
 quint8 SJNXDataScan::bandwidthIdxToSend()
@@ -236,7 +220,7 @@ void SJNXDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
     const QByteArray payload = WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
-    sliceRequest().setSent();
+    sliceRequest().setSent(_scan_range->getLastSliceStart(), slice);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
 
@@ -276,14 +260,14 @@ void SJNXDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
     }
     // Checked at the door: a count the slice cannot pair, or a payload short
     // of the points it announces, is a broken reply and never stored.
-    WBQScanSliceCodec parser(_scan_range->getLastSlice(), false, WBQScanSliceCodec::ESurplus::KEEP_SLICE);
+    WBQScanSliceCodec parser(sliceRequest().sentSlice(), false, WBQScanSliceCodec::ESurplus::KEEP_SLICE);
     const QString refusal = parser.check(device_reply.data);
     if (!refusal.isEmpty()) {
         dropReplyAndRequestAgain(refusal);
         return;
     }
     const quint16 n = quint16(parser.pointCount());
-    const quint32 start = _scan_range->getLastSliceStart();
+    const quint32 start = sliceRequest().sentStart();
     QVector<ZData::TScanPoint> unused;
     parser.parse(device_reply.data, _slice_points, unused);
     _accumulator->addSlice(_slice_points, quint16(start), n);
@@ -571,7 +555,7 @@ void SJNXDataScan::slotSerialPortClosed()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotSerialPortClosed..";
     setIsPaused(true, true);
-    sliceRequest().clear();
+    sliceRequest().reset();
     sliceRequest().clearQueued();
     if (_scan_range)
         _scan_range->rewind(true);

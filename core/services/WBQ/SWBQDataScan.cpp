@@ -108,7 +108,9 @@ void SWBQDataScan::slotStop()
 void SWBQDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotResetScan..";
-    sliceRequest().clear();
+    // The slice still out stays out until it is answered: its late reply is
+    // dropped, and no request of the new sweep goes out before it.
+    sliceRequest().dropExpected();
     if (_scan_range)
         _scan_range->rewind(true);
 }
@@ -164,7 +166,7 @@ void SWBQDataScan::unloadResources()
     _channel_counter = nullptr;
     delete _buffers;
     _buffers = nullptr;
-    sliceRequest().clear();
+    sliceRequest().reset();
     _cw->deactivate();
 }
 
@@ -303,23 +305,8 @@ void SWBQDataScan::enqueueRequestScan()
         qWarning().noquote() << tag() << ">> no active channel or no device started, skipping enqueue";
         return;
     }
-    // A request still waiting in the queue is not sent yet: a
-    // second one would advance the slicer twice, and the replies would be
-    // read against the wrong slices.
-    if (sliceRequest().isQueued()) {
-        qDebug().noquote() << tag() << ">> scan request already queued";
-        return;
-    }
-    if (sliceRequest().mayQueue()) {
-        sliceRequest().setQueued();
-        DM::CommandQueue::instance()->pushCommand(
-            EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
-            false);
-        return;
-    }
-    qWarning().noquote() << tag()
-                         << QStringLiteral(">> enq: req replied: %1, req sent: %2")
-                                .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
+    queueSliceRequest(EDeviceCommands::DA_GET_SCAN_DATA,
+                      [this](const TCommandHeader& header) { requestDataScan(header); });
 }
 
 quint8 SWBQDataScan::bandwidthIdxToSend()
@@ -346,7 +333,7 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
     const QByteArray payload = DS::WBQScanSliceCodec::requestPayload(bandwidthIdxToSend(), slice);
-    sliceRequest().setSent();
+    sliceRequest().setSent(_scan_range->getLastSliceStart(), slice);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, _active_channel);
     qDebug().noquote() << tag() << ">> requestDataScan: " + sliceRequest().flagsText()
                        << "target_ch=" + channelText(_active_channel);
@@ -402,14 +389,14 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
     }
 
     const bool both = _active_channel == quint16(EWBQScanChannels::BOTH);
-    DS::WBQScanSliceCodec parser(_scan_range->getLastSlice(), both);
+    DS::WBQScanSliceCodec parser(sliceRequest().sentSlice(), both);
     const QString refusal = parser.check(device_reply.data);
     if (!refusal.isEmpty()) {
         dropReplyAndRequestAgain(refusal);
         return;
     }
     const int n = parser.pointCount();
-    const quint32 start = _scan_range->getLastSliceStart();
+    const quint32 start = sliceRequest().sentStart();
     parser.parse(device_reply.data, _slice_points[0], _slice_points[1]);
     _buffers->addSlice(_active_channel, _slice_points[0], _slice_points[1], quint16(start), quint16(n));
     emit signalParsedScanChannelData(EWBQScanChannels(_active_channel), start, quint16(n));
@@ -495,7 +482,7 @@ void SWBQDataScan::slotPostDeviceStartup()
     if (isPaused())
         return;
     qDebug().noquote() << tag() << ">> slotPostDeviceStartup: resuming scan — clearing request flags";
-    sliceRequest().clear();
+    sliceRequest().reset();
     enqueueRequestScan();
 }
 
@@ -503,7 +490,7 @@ void SWBQDataScan::slotSerialPortClosed()
 {
     setIsPaused(true, true);
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: resetting flags";
-    sliceRequest().clear();
+    sliceRequest().reset();
     if (_scan_range)
         _scan_range->rewind(true);
     // A restart asked for on this connection would pause the next one, and
@@ -691,8 +678,8 @@ void SWBQDataScan::slotFinishedCalibration()
         if (_cw->isUsed()) {
             _cw->resendAfterCalibration();
         } else {
-            // A measurement resumed the sweep and so ended any pause of the
-            // user's; a removed or cleared standard keeps one.
+            // A pause of the user's, kept through a measurement or a removed
+            // or cleared standard, stays.
             qDebug().noquote() << tag() << ">> calling setIsPaused(false, true)";
             resumeAfterChange();
             qDebug().noquote() << tag() << ">> calling enqueueRequestScan()";

@@ -38,14 +38,25 @@ void ASDataScan::setUserPaused(bool paused)
     _user_paused = paused;
     if (paused) {
         endIterationAtPause();
-        // A capture that started then resumed the sweep, and a mode that
-        // holds it took it over: either way the pause is no longer the user's.
-        if (!isPaused() || holdsSweep()) {
+        // A mode that holds the sweep took it over: the pause is no longer
+        // the user's.
+        if (holdsSweep()) {
             _user_paused = false;
             return;
         }
+        // A capture started there and sweeps; the pause waits for its end.
+        if (!isPaused())
+            return;
     }
     emit signalUserScanPause(paused);
+}
+
+void ASDataScan::resumeForCapture()
+{
+    const bool user_paused = _user_paused;
+    applyPaused(false);
+    _user_paused = user_paused;
+    emit signalCaptureSweep();
 }
 
 bool ASDataScan::isUserPaused() const
@@ -109,6 +120,25 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
     connections << connect(DM::TcpLink::instance(), &DM::TcpLink::signalOpened, this, link_changed);
     connections << connect(DM::CommandQueue::instance(), &DM::CommandQueue::signalBecameEmpty, this,
                            [this] { _slice_request.clearQueued(); });
+}
+
+bool ASDataScan::queueSliceRequest(ZData::EDeviceCommands command,
+                                   const std::function<void(const ZData::TCommandHeader&)>& build)
+{
+    if (_slice_request.isQueued()) {
+        qDebug().noquote() << tag() << ">> scan request already queued";
+        return false;
+    }
+    if (!_slice_request.mayQueue()) {
+        qWarning().noquote() << tag()
+                             << QStringLiteral(">> enq: req replied: %1, req sent: %2")
+                                    .arg(_slice_request.isReplied() ? QStringLiteral("true") : QStringLiteral("false"),
+                                         _slice_request.isSent() ? QStringLiteral("true") : QStringLiteral("false"));
+        return false;
+    }
+    _slice_request.setQueued();
+    DM::CommandQueue::instance()->pushCommand(command, build, 0, false);
+    return true;
 }
 
 void ASDataScan::rewindAtIterationEnd(const std::function<void()>& rewind)

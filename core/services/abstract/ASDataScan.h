@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/EDeviceCommands.h"
+#include "core/managers/TCommandHeader.h"
 #include "core/managers/TDeviceReply.h"
 #include "core/services/abstract/AService.h"
 #include "core/services/abstract/ScanSliceRequest.h"
@@ -35,13 +37,19 @@ public:
     void setIsPaused(bool paused, bool notify);
     // As setIsPaused, but emits signalUserScanPause. A pause drops the slice
     // out and so ends the iteration (signalPreparingNextIteration, then
-    // signalFinishedIteration) for what waited for it; when that resumed
-    // the sweep (a capture) or a mode holds it, the pause is not the user's
-    // and nothing more is said.
+    // signalFinishedIteration) for what waited for it. A capture that
+    // starts there sweeps on and keeps the pause for its end
+    // (resumeForCapture); a mode that holds the sweep takes it over, and
+    // the pause is not the user's. Either way nothing more is said.
     void setUserPaused(bool paused);
     // The user's pause: from setUserPaused(true) until the sweep resumes by
-    // any path, or a link opens or closes.
+    // any path but a capture's, or a link opens or closes.
     bool isUserPaused() const;
+    // The sweep a capture takes (a calibration standard, a through
+    // reference) runs from here, also over a pause of the user's, which
+    // waits for the capture's end (resumeAfterChange). The window shows it
+    // running (signalCaptureSweep).
+    void resumeForCapture();
     // Ends the pause a change took at the end of an iteration (a rewind, a
     // mode change, a dropped reference): the sweep runs on, unless the user
     // has paused it; that pause stays and is announced again as the user's,
@@ -61,6 +69,8 @@ public slots:
 signals:
     void signalScanPause(bool is_paused);
     void signalUserScanPause(bool is_paused);
+    // A capture sweeps: the sweep runs, and no pause may cut the capture.
+    void signalCaptureSweep();
     void signalProcessedLastSlice();
     void signalPreparingNextIteration();
     void signalFinishedIteration();
@@ -73,6 +83,12 @@ protected:
 
     ScanSliceRequest& sliceRequest() { return _slice_request; }
     const ScanSliceRequest& sliceRequest() const { return _slice_request; }
+    // Queues the family's scan command, whose builder build sends the
+    // request when the command reaches the head of the queue. Nothing is
+    // queued, and false returned, while a slice is out (queued, or sent and
+    // not answered): every reply is then read against its own slice.
+    bool queueSliceRequest(ZData::EDeviceCommands command,
+                           const std::function<void(const ZData::TCommandHeader&)>& build);
 
     // Appends to connections what a sweep hears from the link: every reply,
     // handed to on_reply at a later turn of the event loop with its element

@@ -12,8 +12,10 @@ QString boolText(bool value)
 
 } // namespace
 
-void ScanSliceRequest::setSent()
+void ScanSliceRequest::setSent(quint32 start, const QVector<quint64>& frequencies)
 {
+    _start = start;
+    _frequencies = frequencies;
     _expected = true;
     _sent = true;
     _replied = false;
@@ -25,7 +27,7 @@ void ScanSliceRequest::setReplied()
     _replied = true;
 }
 
-void ScanSliceRequest::clear()
+void ScanSliceRequest::reset()
 {
     _expected = false;
     _sent = false;

@@ -4,7 +4,6 @@
 #include "core/common/EDeviceStates.h"
 #include "core/common/EnumPrinter.h"
 #include "core/common/TFrequency.h"
-#include "core/common/ZAssert.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/SettingsRequests.h"
@@ -41,11 +40,6 @@ constexpr quint16 FALLBACK_POINTS_PER_REQUEST = 10;
 QString scanGroup()
 {
     return ZCore::EnumPrinter<ZCore::ESettingsGroups>::toString(ZCore::ESettingsGroups::Scan);
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 int channelIndex(EFQTScanChannels channel)
@@ -93,7 +87,7 @@ void SFQTDataScan::unloadResources()
     _range = nullptr;
     for (QVector<TFQTScanPoint>& points : _channels)
         points = QVector<TFQTScanPoint>();
-    sliceRequest().clear();
+    sliceRequest().reset();
 }
 
 bool SFQTDataScan::loadConnections()
@@ -183,6 +177,8 @@ void SFQTDataScan::slotStop()
 void SFQTDataScan::slotResetScan()
 {
     qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::slotResetScan..";
+    // The slice still out stays out: its late reply is dropped.
+    sliceRequest().dropExpected();
     if (_range)
         _range->rewind(true);
 }
@@ -198,20 +194,8 @@ void SFQTDataScan::enqueueRequestScan()
 {
     if (MDevice::instance()->deviceInfo().state != EDeviceStates::MAINAPP || isPaused() || !_range)
         return;
-    // A command still waiting in the queue has not taken its slice yet: a
-    // second one would advance the slicer twice.
-    if (sliceRequest().isQueued())
-        return;
-    if (sliceRequest().isSent() && !sliceRequest().isReplied()) {
-        qWarning().noquote() << tag()
-                             << QStringLiteral(">> enq: req replied: %1, req sent: %2")
-                                    .arg(boolText(sliceRequest().isReplied()), boolText(sliceRequest().isSent()));
-        return;
-    }
-    sliceRequest().setQueued();
-    DM::CommandQueue::instance()->pushCommand(
-        EDeviceCommands::DA_GET_DBG_DATA, [this](const TCommandHeader& header) { requestDataScan(header); }, 0,
-        false);
+    queueSliceRequest(EDeviceCommands::DA_GET_DBG_DATA,
+                      [this](const TCommandHeader& header) { requestDataScan(header); });
 }
 
 void SFQTDataScan::requestDataScan(const TCommandHeader& header)
@@ -224,7 +208,7 @@ void SFQTDataScan::requestDataScan(const TCommandHeader& header)
         return;
     }
     const QVector<quint64> slice = _range->nextSlice();
-    sliceRequest().setSent();
+    sliceRequest().setSent(_range->getLastSliceStart(), slice);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), FQTScanSliceCodec::requestPayload(slice),
                                      quint16(slice.size()));
 }
@@ -268,11 +252,11 @@ void SFQTDataScan::slotProcessScanData(ZData::TDeviceReply device_reply)
         dropReplyAndRequestAgain(refusal);
         return;
     }
-    const QVector<quint64>& last_slice = _range->getLastSlice();
-    const int slice_length = int(announced);
-    Z_ASSERT(last_slice.length() == slice_length);
-    const int count = FQTScanSliceCodec::pointCount(announced, last_slice.size(), device_reply.data);
-    FQTScanSliceCodec::parse(device_reply.data, last_slice, _range->getLastSliceStart(), count, _channels);
+    // A count other than the slice's is the instrument's: the points that
+    // pair with the slice are kept.
+    const QVector<quint64>& asked = sliceRequest().sentSlice();
+    const int count = FQTScanSliceCodec::pointCount(announced, asked.size(), device_reply.data);
+    FQTScanSliceCodec::parse(device_reply.data, asked, sliceRequest().sentStart(), count, _channels);
     if (!_range->isRangeDataReady())
         _range->setRangeDataReady(true);
     emit signalParsedScanData();
@@ -294,7 +278,7 @@ void SFQTDataScan::slotPostDeviceStartup()
 void SFQTDataScan::slotSerialPortClosed()
 {
     setIsPaused(true, true);
-    sliceRequest().clear();
+    sliceRequest().reset();
     if (_range)
         _range->rewind(true);
     // A rewind asked for on this connection would pause the next one.

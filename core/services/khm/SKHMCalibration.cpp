@@ -113,7 +113,7 @@ void SKHMCalibration::startCalibration()
                               &SKHMCalibration::slotParsedScanRangeData);
     _capture_end = connect(_khm_ds, &SKHMDataScan::signalProcessedLastRangeSlice, this,
                            &SKHMCalibration::slotProcessedLastRangeSlice);
-    _khm_ds->setIsPaused(false, false);
+    _khm_ds->resumeForCapture();
 }
 
 void SKHMCalibration::finishCalibration()

@@ -130,7 +130,7 @@ void SKHMDataScan::unloadResources()
     delete _data_scan_processor;
     _data_scan_processor = nullptr;
     _post_process = 0;
-    sliceRequest().clear();
+    sliceRequest().reset();
     _range_switch_pending = false;
     _holding_requests = false;
     _request_held = false;
@@ -367,13 +367,10 @@ void SKHMDataScan::requestSlice()
         _request_held = true;
         return;
     }
-    // One scan command at a time: a second one would advance the range twice.
-    if (sliceRequest().isQueued() || _accumulators.isEmpty())
+    if (_accumulators.isEmpty())
         return;
-    sliceRequest().setQueued();
-    DM::CommandQueue::instance()->pushCommand(
-        EDeviceCommands::DA_GET_SCAN_DATA, [this](const TCommandHeader& header) { writeScanRequest(header); }, 0,
-        false);
+    queueSliceRequest(EDeviceCommands::DA_GET_SCAN_DATA,
+                      [this](const TCommandHeader& header) { writeScanRequest(header); });
 }
 
 quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
@@ -492,7 +489,7 @@ void SKHMDataScan::slotSerialPortClosed()
     setIsPaused(true, true);
     for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators))
         acc->getRangeSliced()->rewind(true);
-    sliceRequest().clear();
+    sliceRequest().reset();
     _range_switch_pending = false;
     _settings->setDeviceParamsParsed(false);
     _ranges_count = 1;

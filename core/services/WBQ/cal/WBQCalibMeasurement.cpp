@@ -140,7 +140,7 @@ void WBQCalibMeasurement::start()
             disconnect(_last_slice_connection);
             _calib->slotProcessedLastSlice();
         });
-        _wbq_ds->setIsPaused(false, false);
+        _wbq_ds->resumeForCapture();
     });
     _wbq_ds->restartScan();
 }

@@ -1,7 +1,5 @@
 #include "WBQScanSliceCodec.h"
 
-#include "core/common/ZAssert.h"
-
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -80,13 +78,11 @@ void WBQScanSliceCodec::parse(const QByteArray& data, QVector<ZData::TScanPoint>
                                QVector<ZData::TScanPoint>& second) const
 {
     const QVector<quint64>& last_slice = _last_slice;
-    const int slice_length = _announced;
     // A reply may hold fewer points than asked; those are kept. A surplus
-    // is not read.
-    Z_ASSERT(last_slice.length() == slice_length);
+    // is not read. Either is the instrument's, not a fault of this program.
     const int count = _points;
     // Another reply than the one checked is not read past its end.
-    if (count < 1 || data.size() < HEAD_SIZE + slice_length * stride())
+    if (count < 1 || data.size() < HEAD_SIZE + _announced * stride())
         return;
     const char* values = data.constData() + HEAD_SIZE;
     first.resize(count);

@@ -60,8 +60,8 @@ void KHMDataScanThrough::finishedCalibration()
     _khm_ds.clearDataScanProcessorData();
     if (KHMDataScanAccumulator* acc = _khm_ds.accumulator(EKHMRangeNo::FIRST)) {
         acc->clear();
-        // A capture resumed the sweep and so ended any pause of the user's;
-        // a removal keeps one.
+        // A pause of the user's, kept through a capture or a removal,
+        // stays; else the sweep runs on.
         _khm_ds.resumeAfterChange();
     }
 }
@@ -74,9 +74,9 @@ void KHMDataScanThrough::droppedCalibration()
         processor->getPipeline()->setBypass(false);
     _khm_ds.setPostProcess(EKHMScanPP::THROUGH_CALIBRATION, false);
     showFirstAnew();
-    // A capture resumes the sweep without a word, the pause button staying
-    // off while it runs: an abandoned one announces the sweep going on. A
-    // pause of the user's stays, with the button live to resume it.
+    // A capture sweeps with the pause button off: an abandoned one
+    // announces the sweep going on. A pause of the user's, kept through
+    // the capture too, stays, with the button live to resume it.
     if (!_khm_ds.isPaused() || _khm_ds.isUserPaused())
         _khm_ds.resumeAfterChange();
 }

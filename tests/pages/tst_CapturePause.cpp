@@ -1,0 +1,282 @@
+#include "JnxPagesFixture.h"
+#include "KhmPagesFixture.h"
+#include "WbqInstrumentFixture.h"
+
+#include "ui_MainWindow.h"
+
+#include "core/common/modules/UI.h"
+#include "core/managers/TLinkTiming.h"
+#include "core/services/JNX/SJNXCalibration.h"
+#include "core/services/JNX/SJNXDataScan.h"
+#include "core/services/WBQ/SWBQCalibration.h"
+#include "core/services/WBQ/SWBQDataScan.h"
+#include "core/services/khm/SKHMCalibration.h"
+#include "core/services/khm/SKHMDataScan.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
+#include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
+#include "support/FakeJnxSweep.h"
+#include "support/FakeKhmSweep.h"
+#include "support/FakeWbqSweep.h"
+#include "support/TestEnvironment.h"
+#include "support/TestRegistry.h"
+#include "ui/controllers/JNX/PCJNXCalib.h"
+#include "ui/controllers/KHM/PCKHMGenerator.h"
+#include "ui/controllers/WBQ/PCWBQCalib.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <complex>
+#include <memory>
+
+using TestSupport::FakeInstrument;
+using TestSupport::FakeKhmSweep;
+using TestSupport::FakeWbqSweep;
+
+namespace {
+
+constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
+constexpr int KHM_S21 = 2;
+
+bool showsIcon(const QAbstractButton* button, const QString& path)
+{
+    const QSize size(32, 32);
+    return button->icon().pixmap(size).toImage()
+           == ZCore::UtilityModules::UI::loadIcon(path).pixmap(size).toImage();
+}
+
+QColor buttonColor(const QAbstractButton* button)
+{
+    return button->palette().color(QPalette::Button);
+}
+
+// An open at the end of a short line: its phase turns with the frequency,
+// so a slice stored under another one's frequencies shows.
+FakeWbqSweep::Circuit openAtLineEnd()
+{
+    FakeWbqSweep::Circuit open;
+    open.resistance = 0.0;
+    open.inductance = 0.0;
+    open.capacitance = 0.0;
+    open.lineDelay = 40e-12;
+    return open;
+}
+
+double db(std::complex<float> value)
+{
+    return 20.0 * std::log10(std::abs(std::complex<double>(value.real(), value.imag())));
+}
+
+} // namespace
+
+// The window's pause button through the captures that take a sweep of
+// their own: the KHM through reference and the WBQ and JNX calibration
+// standards, each with the instrument answering late. While the capture
+// sweeps, the button shows the sweep running and is off, so that no pause
+// cuts the capture. A pause clicked with the capture's button is the
+// user's: the capture gets its whole sweep, and the sweep stays paused
+// after it with the button live to resume it.
+class TestCapturePause : public QObject {
+    Q_OBJECT
+
+    MainWindow* _window = nullptr;
+    Ui_MainWindow* _ui = nullptr;
+    std::unique_ptr<TestSupport::DialogSpy> _dialogs;
+    std::unique_ptr<TestSupport::WbqInstrumentFixture> _wbq;
+    std::unique_ptr<TestSupport::JnxPagesFixture> _jnx;
+    std::unique_ptr<TestSupport::KhmPagesFixture> _khm;
+    // Holds the connections of one test.
+    std::unique_ptr<QObject> _watch;
+
+    // The family's capture as the test drives it.
+    ZData::Abstract::ASDataScan* _ds = nullptr;
+    ZData::Abstract::ASCalibration* _calib = nullptr;
+    QPushButton* _capture = nullptr;
+    FakeInstrument* _instrument = nullptr;
+
+    // The pause button at each slice the capture stores: (enabled, the
+    // pause icon shown).
+    bool _capturing = false;
+    QVector<QPair<bool, bool>> _seen;
+
+    void recordSlice()
+    {
+        if (_capturing)
+            _seen << qMakePair(_ui->b_toggle_scan_pause->isEnabled(),
+                               showsIcon(_ui->b_toggle_scan_pause, QStringLiteral(":/ui/pause_scan")));
+    }
+
+    // Plugs the family's instrument in, opens the page of its capture and
+    // leaves the sweep running with the capture's device connected.
+    void setUp(const QString& family)
+    {
+        if (family == QLatin1String("WBQ")) {
+            _wbq = std::make_unique<TestSupport::WbqInstrumentFixture>();
+            QVERIFY(_wbq->plug());
+            QVERIFY(TestSupport::openByMenu(
+                _window, TestSupport::familyPage<Controller::WBQ::PCWBQCalib>(ZData::EDeviceClasses::VNA_WBQ)));
+            _instrument = _wbq->instrument();
+            _instrument->wbqSweep()->setCircuit(openAtLineEnd());
+            _ds = ZData::WBQ::SWBQDataScan::instance();
+            _calib = ZData::WBQ::SWBQCalibration::instance();
+            _capture = _ui->b_wbq_calib_do_open;
+            connect(ZData::WBQ::SWBQDataScan::instance(), &ZData::WBQ::SWBQDataScan::signalParsedScanChannelData,
+                    _watch.get(), [this] { recordSlice(); });
+        } else if (family == QLatin1String("JNX")) {
+            _jnx = std::make_unique<TestSupport::JnxPagesFixture>();
+            QVERIFY(_jnx->plugAndStart());
+            QVERIFY(TestSupport::openByMenu(
+                _window, TestSupport::JnxPagesFixture::page<Controller::JNX::PCJNXCalib>()));
+            _instrument = _jnx->instrument();
+            _jnx->sweep()->setCircuit(openAtLineEnd());
+            _ds = ZData::JNX::SJNXDataScan::instance();
+            _calib = ZData::JNX::SJNXCalibration::instance();
+            _capture = _ui->b_jnx_calib_do_open;
+            connect(ZData::JNX::SJNXDataScan::instance(), &ZData::JNX::SJNXDataScan::signalParsedScanChannelData,
+                    _watch.get(), [this] { recordSlice(); });
+            _ds->setIsPaused(false, true);
+        } else {
+            _khm = std::make_unique<TestSupport::KhmPagesFixture>(TestSupport::KhmPagesFixture::Sweep::Running);
+            QVERIFY(_khm->plugAndStart());
+            QVERIFY(_khm->open(TestSupport::KhmPagesFixture::page<Controller::KHM::PCKHMGenerator>()));
+            _ui->comb_khm_gen_mode->setCurrentIndex(KHM_S21);
+            QVERIFY(QTest::qWaitFor(
+                [this] {
+                    return _ui->comb_khm_gen_mode->isEnabled()
+                           && TestSupport::KhmPagesFixture::ds()->getScanGenerator()->getMode() == KHM_S21;
+                },
+                WAIT_MS));
+            _instrument = _khm->instrument();
+            _khm->sweep()->setPath(FakeKhmSweep::Path::TwoPort);
+            _ds = ZData::KHM::SKHMDataScan::instance();
+            _calib = ZData::KHM::SKHMCalibration::instance();
+            _capture = _ui->b_khm_gen_do_through;
+            connect(ZData::KHM::SKHMDataScan::instance(), &ZData::KHM::SKHMDataScan::signalParsedScanRangeData,
+                    _watch.get(), [this] { recordSlice(); });
+        }
+        connect(_calib, &ZData::Abstract::ASCalibration::signalStartedCalibration, _watch.get(),
+                [this] { _capturing = true; });
+        connect(_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration, _watch.get(),
+                [this] { _capturing = false; });
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(QTest::qWaitFor([this, pause] { return pause->isEnabled() && !_ds->isPaused(); }, WAIT_MS));
+        QVERIFY(_capture->isEnabled());
+    }
+
+    // Two whole sweeps after the capture, then its result: the device it
+    // was taken on reads 0 dB through it at every point.
+    void checkResult(const QString& family)
+    {
+        if (family == QLatin1String("KHM")) {
+            QSignalSpy ended(TestSupport::KhmPagesFixture::ds(), &ZData::KHM::SKHMDataScan::signalProcessedLastRangeSlice);
+            QVERIFY(QTest::qWaitFor([&ended] { return ended.size() >= 2; }, WAIT_MS));
+            QVector<ZData::KHM::DS::KHMScanPoint> points;
+            TestSupport::KhmPagesFixture::ds()->copyRangeData(ZData::KHM::EKHMRangeNo::FIRST, points);
+            QVERIFY(!points.isEmpty());
+            for (const ZData::KHM::DS::KHMScanPoint& p : qAsConst(points))
+                QVERIFY2(std::abs(p.level) <= 0.01,
+                         qPrintable(QStringLiteral("%1 MHz: %2 dB").arg(p.frequency).arg(p.level)));
+            return;
+        }
+        QSignalSpy ended(_ds, &ZData::Abstract::ASDataScan::signalProcessedLastSlice);
+        QVERIFY(QTest::qWaitFor([&ended] { return ended.size() >= 2; }, WAIT_MS));
+        QVector<ZData::TScanPoint> points;
+        if (family == QLatin1String("WBQ")) {
+            auto* ds = ZData::WBQ::SWBQDataScan::instance();
+            for (quint32 k = 0; k < ds->getPointsCount(1); ++k)
+                points << ds->getScanPoint(1, k);
+        } else {
+            auto* ds = ZData::JNX::SJNXDataScan::instance();
+            for (quint32 k = 0; k < ds->getPointsCount(); ++k)
+                points << ds->getScanPoint(k);
+        }
+        QVERIFY(!points.isEmpty());
+        for (const ZData::TScanPoint& p : qAsConst(points))
+            QVERIFY2(std::abs(db(p.value)) <= 0.01,
+                     qPrintable(QStringLiteral("%1 Hz: %2 dB").arg(p.frequency).arg(db(p.value))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ZData::KHM::EKHMRangeNo>();
+        _window = TestSupport::ensureMainWindow();
+        _ui = _window->ui();
+    }
+    void init()
+    {
+        // No calibration of an earlier row is restored at the start-up.
+        QDir(TestSupport::TestEnvironment::instance().appDataPath() + QStringLiteral("/calibs")).removeRecursively();
+        _dialogs = std::make_unique<TestSupport::DialogSpy>();
+        _watch = std::make_unique<QObject>();
+        // Reply time-outs of 5 s and more: the main window shares the thread.
+        ZData::TLinkTiming::divisor = 2;
+        _capturing = false;
+        _seen.clear();
+    }
+    void cleanup()
+    {
+        _watch.reset();
+        _wbq.reset();
+        _jnx.reset();
+        _khm.reset();
+        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        QDir(TestSupport::TestEnvironment::instance().appDataPath() + QStringLiteral("/calibs")).removeRecursively();
+        _dialogs.reset();
+        ZData::TLinkTiming::divisor = 1;
+    }
+
+    void captureKeepsTheWindowTrue_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("pauseWithIt");
+        for (const char* family : {"KHM", "WBQ", "JNX"}) {
+            QTest::addRow("%s", family) << QString::fromLatin1(family) << false;
+            QTest::addRow("%s, paused with it", family) << QString::fromLatin1(family) << true;
+        }
+    }
+    void captureKeepsTheWindowTrue()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, pauseWithIt);
+        setUp(family);
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        // The instrument answers the slice out late: the capture waits for it.
+        _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QSignalSpy finished(_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QTest::mouseClick(_capture, Qt::LeftButton);
+        if (pauseWithIt) {
+            QVERIFY(pause->isEnabled());
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(finished.wait(WAIT_MS));
+
+        QVERIFY(!_seen.isEmpty());
+        for (const QPair<bool, bool>& seen : qAsConst(_seen)) {
+            QVERIFY2(!seen.first, "the button took a pause while the capture swept");
+            QVERIFY2(seen.second, "the button showed the sweep paused while the capture swept");
+        }
+        QVERIFY(pause->isEnabled());
+        QCOMPARE(buttonColor(pause), QColor(Qt::green));
+        if (pauseWithIt) {
+            QVERIFY(_ds->isPaused());
+            QVERIFY(_ds->isUserPaused());
+            QVERIFY(showsIcon(pause, QStringLiteral(":/ui/resume_scan")));
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        QVERIFY(!_ds->isPaused());
+        QVERIFY(showsIcon(pause, QStringLiteral(":/ui/pause_scan")));
+        checkResult(family);
+    }
+};
+
+TESSALY_TEST_CLASS(TestCapturePause)
+#include "tst_CapturePause.moc"
