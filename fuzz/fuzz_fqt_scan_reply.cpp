@@ -156,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ds()->setIsPaused(true, true);
     CommandQueue::instance()->clear();
+    // Each input on a connection of its own: no reply of the last one is due.
+    ds()->slotSerialPortClosed();
     FQTRangeSliced::setPointsPerRequest(per_request);
     ds()->getRangeSliced()->setPoints(2u + 4u * points, true);
     ds()->slotRewind();

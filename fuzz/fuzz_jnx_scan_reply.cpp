@@ -118,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ds()->setIsPaused(true, true);
     CommandQueue::instance()->clear();
+    // Each input on a connection of its own: no reply of the last one is due.
+    ds()->slotSerialPortClosed();
     ds()->setTimeAvgWindowSize(quint16(setup >> 1));
     ds()->setTimeAvgEnabled(setup & 0x1);
     ds()->getScanRange()->setPoints(1u + 4u * points, true);

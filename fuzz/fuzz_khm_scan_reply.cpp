@@ -151,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ds()->setIsPaused(true, true);
     CommandQueue::instance()->clear();
+    // Each input on a connection of its own: no reply of the last one is due.
+    ds()->slotSerialPortClosed();
     setOptions(setup & 0x2);
     for (int k = 0; k < SKHMDataScan::RANGES_COUNT; ++k) {
         while (ds()->getRangeUsers(EKHMRangeNo(k)) > 0)

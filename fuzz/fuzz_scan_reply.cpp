@@ -120,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ds()->setIsPaused(true, true);
     CommandQueue::instance()->clear();
+    // Each input on a connection of its own: no reply of the last one is due.
+    ds()->slotSerialPortClosed();
     ds()->setActiveScanChannel(EWBQScanChannels(setup & 0x3));
     ds()->getRangeSliced()->setPoints(1u + 4u * points, true);
     // As after a device's start-up: its packet limits, then the slices.

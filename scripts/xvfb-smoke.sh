@@ -35,15 +35,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free port: the fake instrument is told one and must get it.
-PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-"$FAKE" --family "${TESSALY_SMOKE_FAMILY:-wbq}" --http "$PORT" >"$WORK/fake.log" 2>&1 &
+# The fake instrument takes a free port itself and names it once it serves:
+# a port picked here and passed on could be taken by another program first.
+"$FAKE" --family "${TESSALY_SMOKE_FAMILY:-wbq}" --http 0 >"$WORK/fake.log" 2>&1 &
 fake_pid=$!
-for _ in $(seq 100); do
-    grep -q "127.0.0.1:$PORT" "$WORK/fake.log" 2>/dev/null && break
+BRIDGE=""
+for _ in $(seq 300); do
+    BRIDGE="$(grep -o -m 1 '127\.0\.0\.1:[0-9]*' "$WORK/fake.log" 2>/dev/null || true)"
+    [[ -n "$BRIDGE" ]] && break
     kill -0 "$fake_pid" 2>/dev/null || { cat "$WORK/fake.log" >&2; exit 1; }
     sleep 0.1
 done
+[[ -n "$BRIDGE" ]] || { echo "the fake instrument did not start serving" >&2; cat "$WORK/fake.log" >&2; exit 1; }
 
 mkdir -p "$WORK/home/.runtime"
 chmod 700 "$WORK/home/.runtime"
@@ -51,7 +54,7 @@ status=0
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
     HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/.local/share" XDG_CONFIG_HOME="$WORK/home/.config" \
     XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/home/.runtime" \
-    QT_QPA_PLATFORM=xcb TESSALY_DRIVER_BRIDGE="127.0.0.1:$PORT" TESSALY_DRIVER_TIMEOUT_S=120 \
+    QT_QPA_PLATFORM=xcb TESSALY_DRIVER_BRIDGE="$BRIDGE" TESSALY_DRIVER_TIMEOUT_S=120 \
     ASAN_OPTIONS="fast_unwind_on_malloc=0" \
     LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     xvfb-run --auto-servernum --server-args="-screen 0 ${XVFB_SCREEN:-1920x1080x24}" \

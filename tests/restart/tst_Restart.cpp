@@ -15,10 +15,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QMainWindow>
 #include <QProcess>
-#include <QTcpServer>
+#include <QRegularExpression>
 #include <QTest>
 #include <yaml-cpp/yaml.h>
 
@@ -166,29 +165,28 @@ class TestRestart : public QObject {
 
     // The fake instrument of a family behind the HTTP bridge, in a process
     // of its own (a run blocks this one while it waits for the
-    // application); its output goes to a file, which it names the bridge's
-    // address in once it serves. The address, or empty when it did not
-    // start.
+    // application), on a free port it takes itself: one picked here could
+    // be taken by another program before the fake listens. Its output goes
+    // to a file, which it names the bridge's address in once it serves. The
+    // address, or empty when it did not start.
     QString startFake(QProcess& fake, const QString& family) const
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
-            return QString();
-        const QString address = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
         const QString log = _home->filePath(QStringLiteral("fake.log"));
         fake.setProgram(QStringLiteral(TESSALY_FAKE_INSTRUMENT_PATH));
-        fake.setArguments({QStringLiteral("--family"), family, QStringLiteral("--http"),
-                           address.mid(address.indexOf(QLatin1Char(':')) + 1)});
+        fake.setArguments({QStringLiteral("--family"), family, QStringLiteral("--http"), QStringLiteral("0")});
         fake.setProcessChannelMode(QProcess::MergedChannels);
         fake.setStandardOutputFile(log);
         fake.start();
         if (!fake.waitForStarted(30000))
             return QString();
+        static const QRegularExpression served(QStringLiteral("http: (127\\.0\\.0\\.1:[0-9]+)"));
+        QString address;
         const bool serving = QTest::qWaitFor(
             [&] {
                 QFile file(log);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains(address.toLatin1());
+                if (file.open(QIODevice::ReadOnly))
+                    address = served.match(QString::fromLatin1(file.readAll())).captured(1);
+                return !address.isEmpty();
             },
             30000);
         return serving && fake.state() == QProcess::Running ? address : QString();

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
                                          QStringLiteral("text"));
     const QCommandLineOption boot_opt(QStringLiteral("bootloader"), QStringLiteral("Start in the bootloader."));
     const QCommandLineOption http_opt(QStringLiteral("http"),
-                                      QStringLiteral("Serve the HTTP bridge on 127.0.0.1:PORT instead of a terminal."),
+                                      QStringLiteral("Serve the HTTP bridge on 127.0.0.1:PORT (0: a free port, named in the output) "
+                                                     "instead of a terminal."),
                                       QStringLiteral("port"));
     parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt});
     parser.process(app);
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     if (parser.isSet(http_opt)) {
         bool ok = false;
         const uint port = parser.value(http_opt).toUInt(&ok, 10);
-        if (!ok || port < 1 || port > 65535) {
+        if (!ok || port > 65535) {
             err << "bad port: " << parser.value(http_opt) << Qt::endl;
             return 2;
         }
