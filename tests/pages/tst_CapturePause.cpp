@@ -77,9 +77,9 @@ double db(std::complex<float> value)
 // their own: the KHM through reference and the WBQ and JNX calibration
 // standards, each with the instrument answering late. While the capture
 // sweeps, the button shows the sweep running and is off, so that no pause
-// cuts the capture. A pause clicked with the capture's button is the
-// user's: the capture gets its whole sweep, and the sweep stays paused
-// after it with the button live to resume it.
+// cuts the capture. A pause of the user's, clicked with the capture's
+// button or before it, stays the user's: the capture gets its whole sweep,
+// and the sweep stays paused after it with the button live to resume it.
 class TestCapturePause : public QObject {
     Q_OBJECT
 
@@ -233,28 +233,33 @@ private slots:
     void captureKeepsTheWindowTrue_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::addColumn<bool>("pauseWithIt");
+        QTest::addColumn<QString>("pause"); // the user's: none, "with it" (the same turn) or "before it"
         for (const char* family : {"KHM", "WBQ", "JNX"}) {
-            QTest::addRow("%s", family) << QString::fromLatin1(family) << false;
-            QTest::addRow("%s, paused with it", family) << QString::fromLatin1(family) << true;
+            for (const char* pause : {"", "with it", "before it"})
+                QTest::addRow("%s%s%s", family, *pause ? ", paused " : "", pause)
+                    << QString::fromLatin1(family) << QString::fromLatin1(pause);
         }
     }
     void captureKeepsTheWindowTrue()
     {
         QFETCH(QString, family);
-        QFETCH(bool, pauseWithIt);
+        QFETCH(QString, pause);
         setUp(family);
         if (QTest::currentTestFailed())
             return;
-        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QPushButton* button = _ui->b_toggle_scan_pause;
         // The instrument answers the slice out late: the capture waits for it.
         _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
         QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
         QSignalSpy finished(_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        if (pause == QLatin1String("before it")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(_ds->isUserPaused());
+        }
         QTest::mouseClick(_capture, Qt::LeftButton);
-        if (pauseWithIt) {
-            QVERIFY(pause->isEnabled());
-            QTest::mouseClick(pause, Qt::LeftButton);
+        if (pause == QLatin1String("with it")) {
+            QVERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
         }
         QCOMPARE(_instrument->writeLateReplies(), 1);
         QVERIFY(finished.wait(WAIT_MS));
@@ -264,16 +269,16 @@ private slots:
             QVERIFY2(!seen.first, "the button took a pause while the capture swept");
             QVERIFY2(seen.second, "the button showed the sweep paused while the capture swept");
         }
-        QVERIFY(pause->isEnabled());
-        QCOMPARE(buttonColor(pause), QColor(Qt::green));
-        if (pauseWithIt) {
+        QVERIFY(button->isEnabled());
+        QCOMPARE(buttonColor(button), QColor(Qt::green));
+        if (!pause.isEmpty()) {
             QVERIFY(_ds->isPaused());
             QVERIFY(_ds->isUserPaused());
-            QVERIFY(showsIcon(pause, QStringLiteral(":/ui/resume_scan")));
-            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(showsIcon(button, QStringLiteral(":/ui/resume_scan")));
+            QTest::mouseClick(button, Qt::LeftButton);
         }
         QVERIFY(!_ds->isPaused());
-        QVERIFY(showsIcon(pause, QStringLiteral(":/ui/pause_scan")));
+        QVERIFY(showsIcon(button, QStringLiteral(":/ui/pause_scan")));
         checkResult(family);
     }
 };
