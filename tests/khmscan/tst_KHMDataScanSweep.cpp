@@ -202,6 +202,25 @@ class TestKHMDataScanSweep : public QObject {
 
     static bool isIdle() { return ds()->isPaused() && CommandQueue::instance()->isEmpty(); }
 
+    // FIRST swept in S21 from its first point until its first slice is
+    // stored and the instrument holds back the reply to the second request;
+    // parsed counts from that first slice on.
+    bool sweepToAHeldSecondReply(QSignalSpy& parsed)
+    {
+        if (!plugAndStart(THREE_RANGE_OPTIONS) || !pauseAndSettle())
+            return false;
+        ds()->getScanGenerator()->setMode(2);
+        if (!pauseAndSettle())
+            return false;
+        ds()->slotRewind(EKHMRangeNo::FIRST);
+        _instrument->clearReceivedFrames();
+        _served = 0;
+        _hold_request = 2;
+        parsed.clear();
+        ds()->setIsPaused(false, true);
+        return QTest::qWaitFor([this, &parsed] { return _served == 2 && parsed.count() == 1; }, WAIT_MS);
+    }
+
     // Stops the sweep the start-up began and waits until nothing is out.
     bool pauseAndSettle()
     {
@@ -629,17 +648,8 @@ private slots:
     // is asked for again after the resume.
     void lateReplyAfterStopIsDropped()
     {
-        QVERIFY(plugAndStart(THREE_RANGE_OPTIONS));
-        QVERIFY(pauseAndSettle());
-        ds()->getScanGenerator()->setMode(2);
-        QVERIFY(pauseAndSettle());
-        ds()->slotRewind(EKHMRangeNo::FIRST);
-        _instrument->clearReceivedFrames();
-        _served = 0;
-        _hold_request = 2;
         QSignalSpy parsed(ds(), &SKHMDataScan::signalParsedScanRangeData);
-        ds()->setIsPaused(false, true);
-        QVERIFY(QTest::qWaitFor([this, &parsed] { return _served == 2 && parsed.count() == 1; }, WAIT_MS));
+        QVERIFY(sweepToAHeldSecondReply(parsed));
         ds()->setIsPaused(true, true);
         TestSupport::LogCapture log;
         QCOMPARE(_instrument->writeLateReplies(), 1);
@@ -668,17 +678,8 @@ private slots:
     // over at the range's first point.
     void sliceOutHoldsTheNextRequestAcrossARewind()
     {
-        QVERIFY(plugAndStart(THREE_RANGE_OPTIONS));
-        QVERIFY(pauseAndSettle());
-        ds()->getScanGenerator()->setMode(2);
-        QVERIFY(pauseAndSettle());
-        ds()->slotRewind(EKHMRangeNo::FIRST);
-        _instrument->clearReceivedFrames();
-        _served = 0;
-        _hold_request = 2;
         QSignalSpy parsed(ds(), &SKHMDataScan::signalParsedScanRangeData);
-        ds()->setIsPaused(false, true);
-        QVERIFY(QTest::qWaitFor([this, &parsed] { return _served == 2 && parsed.count() == 1; }, WAIT_MS));
+        QVERIFY(sweepToAHeldSecondReply(parsed));
         QSignalSpy pushed(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand);
         ds()->slotRewind(EKHMRangeNo::FIRST);
         ds()->setIsPaused(false, true);
