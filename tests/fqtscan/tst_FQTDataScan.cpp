@@ -301,6 +301,39 @@ private slots:
             QCOMPARE(p.level, float(FakeFqtLevels::reflected(double(p.frequency))));
     }
 
+    // The range changed while a slice is out (as by a restored profile): the
+    // late reply belongs to the old range and is dropped; the new range is
+    // swept from its first point.
+    void rangeChangedWhileASliceIsOutDropsItsReply()
+    {
+        QVERIFY(plugAndLoad());
+        connect(_levels, &FakeFqtLevels::signalServed, this, [this](int n) {
+            if (n == 1)
+                _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_DBG_DATA);
+        });
+        QSignalSpy parsed(ds(), &SFQTDataScan::signalParsedScanData);
+        ds()->slotPostDeviceStartup();
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QCOMPARE(parsed.count(), 1);
+        ds()->getRangeSliced()->setPoints(500, true);
+        pauseAfterSlices(1);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor([&parsed] { return parsed.count() == 2; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+
+        const QVector<FakeFqtLevels::Request>& requests = _levels->requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(2).frequencies, ds()->getRangeSliced()->getLastSlice());
+        QCOMPARE(requests.at(2).frequencies.first(), quint64(1000000));
+        QVector<TFQTScanPoint> points;
+        ds()->copyChannelPoints(EFQTScanChannels::Reflected, 0, 100, points);
+        QCOMPARE(points.size(), 40);
+        for (int k = 0; k < points.size(); ++k) {
+            QCOMPARE(points.at(k).frequency, requests.at(2).frequencies.at(k));
+            QCOMPARE(points.at(k).level, float(FakeFqtLevels::reflected(double(points.at(k).frequency))));
+        }
+    }
+
     // A closed link empties the channels and starts the next sweep at 0.
     void closedLinkRewinds()
     {

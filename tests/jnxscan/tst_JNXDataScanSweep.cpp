@@ -371,6 +371,33 @@ private slots:
         }
     }
 
+    // The range edited while a slice is out: the late reply belongs to the
+    // old range and is dropped; the new range is swept from its first point,
+    // with nothing of the old one in it.
+    void rangeEditedWhileASliceIsOutDropsItsReply()
+    {
+        QVERIFY(plugAndStart());
+        QSignalSpy parsed(ds(), &SJNXDataScan::signalParsedScanChannelData);
+        pauseAfterSlices(3);
+        _answer->onRequest(2, [this] { _instrument->injectFault(FakeInstrument::Fault::LateReply, 1); });
+        ds()->setIsPaused(false, true);
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QCOMPARE(parsed.count(), 1);
+        ds()->getScanRange()->setStart(ZCore::TFrequency(1500e6), true);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return parsed.count() == 3; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor(isIdle, WAIT_MS));
+
+        QCOMPARE(parsed.at(1).at(0).toUInt(), 0u);
+        QCOMPARE(parsed.at(2).at(0).toUInt(), 124u);
+        QCOMPARE(ds()->getPointsCount(), 248u);
+        for (quint32 k = 0; k < ds()->getPointsCount(); ++k) {
+            const TScanPoint p = ds()->getScanPoint(k);
+            QVERIFY2(p.frequency >= 1500000000ull, qPrintable(QStringLiteral("point %1 at %2 Hz").arg(k).arg(p.frequency)));
+            QCOMPARE(p.value, JnxScanAnswer::valueAt(p.frequency));
+        }
+    }
+
     void restartWaitsForTheSliceAndRewinds()
     {
         QVERIFY(plugAndStart());

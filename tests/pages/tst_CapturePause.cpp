@@ -281,6 +281,52 @@ private slots:
         QVERIFY(showsIcon(button, QStringLiteral(":/ui/pause_scan")));
         checkResult(family);
     }
+
+    // A change made while a capture sweeps over a pause of the user's
+    // (FIRST's bandwidth on the KHM scan page, which restarts the pass but
+    // keeps the capture): the capture sweeps on to its end with the button
+    // off, and only then does the sweep stay paused for the user.
+    void changeDuringACaptureLeavesItSweeping()
+    {
+        setUp(QStringLiteral("KHM"));
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* button = _ui->b_toggle_scan_pause;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(_ds->isUserPaused());
+        bool changed = false;
+        connect(ZData::KHM::SKHMDataScan::instance(), &ZData::KHM::SKHMDataScan::signalParsedScanRangeData,
+                _watch.get(), [this, &changed](ZData::KHM::EKHMRangeNo, quint16 start) {
+                    if (changed || !_capturing || start == 0)
+                        return;
+                    changed = true;
+                    QMetaObject::invokeMethod(
+                        _watch.get(),
+                        [this] {
+                            QComboBox* band = _ui->comb_khm_scan_band;
+                            band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+                        },
+                        Qt::QueuedConnection);
+                });
+        QSignalSpy finished(_calib, &ZData::Abstract::ASCalibration::signalFinishedCalibration);
+        QTest::mouseClick(_capture, Qt::LeftButton);
+        QVERIFY(finished.wait(WAIT_MS));
+        QVERIFY(changed);
+        QVERIFY(ZData::KHM::SKHMCalibration::instance()->isCalibrated());
+
+        QVERIFY(!_seen.isEmpty());
+        for (const QPair<bool, bool>& seen : qAsConst(_seen)) {
+            QVERIFY2(!seen.first, "the button took a pause while the capture swept");
+            QVERIFY2(seen.second, "the button showed the sweep paused while the capture swept");
+        }
+        QVERIFY(_ds->isPaused());
+        QVERIFY(_ds->isUserPaused());
+        QVERIFY(button->isEnabled());
+        QVERIFY(showsIcon(button, QStringLiteral(":/ui/resume_scan")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!_ds->isPaused());
+        checkResult(QStringLiteral("KHM"));
+    }
 };
 
 TESSALY_TEST_CLASS(TestCapturePause)

@@ -5,6 +5,7 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
 #include "support/FakeWbqSweep.h"
 #include "support/LogCapture.h"
 #include "support/TestRegistry.h"
@@ -369,10 +370,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         TestSupport::FakeInstrument* instrument = _device->instrument();
         FakeWbqSweep* sweep = instrument->wbqSweep();
-        QSignalSpy served(sweep, &FakeWbqSweep::signalRequestServed);
-        instrument->injectFault(TestSupport::FakeInstrument::Fault::LateReply, 1);
-        QVERIFY(served.wait(WAIT_MS)); // answered, and the answer held
-        served.clear();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
 
         const auto change = [this, &order] {
             if (order.startsWith(QLatin1String("bandwidth"))) {
@@ -392,9 +391,6 @@ private slots:
         QVERIFY(ds()->isPaused());
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(!ds()->isPaused());
-        // Nothing more goes out while the held reply is due.
-        QTest::qWait(50);
-        QCOMPARE(served.count(), 0);
 
         QCOMPARE(instrument->writeLateReplies(), 1);
         int ends = 0;
@@ -411,6 +407,68 @@ private slots:
             const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
             QVERIFY2(error < 1e-4, qPrintable(QStringLiteral("point %1: %2").arg(k).arg(error)));
         }
+    }
+
+    // CW mode switched on once the user paused while a slice is out and the
+    // instrument has not answered it: the CW request goes out behind it, and
+    // the instrument answers in turn. The late reply is the slice's, dropped;
+    // only the CW request's own acknowledgement tells that CW mode is set.
+    void cwModeTakesOnlyItsOwnAcknowledgement()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        FakeWbqSweep* sweep = instrument->wbqSweep();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
+        TestSupport::LogCapture log;
+
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_VERIFY_WITH_TIMEOUT(instrument->heldReplies() == 1 && sweep->lastRequest()->frequencies.size() == 1
+                                     && (!cw_sent.isEmpty() || log.contains(QtWarningMsg, "SWBQDataScan >> dropping scan request")),
+                                 WAIT_MS);
+        QCOMPARE(cw_sent.count(), 0);
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QVERIFY(cw_sent.wait(WAIT_MS));
+        QCOMPARE(cw_sent.count(), 1);
+        QVERIFY(ds()->isPaused());
+    }
+
+    // CW mode switched off before the instrument acknowledged it: the sweep's
+    // next request goes out behind the CW request, and the acknowledgement
+    // leaves it out; its reply is stored, not dropped and asked for again.
+    void cwModeOffBeforeItsAcknowledgementKeepsTheNextSlice()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        FakeWbqSweep* sweep = instrument->wbqSweep();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        QCOMPARE(sweep->lastRequest()->frequencies.size(), 1);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(false);
+        QVERIFY(!ds()->isPaused());
+
+        TestSupport::LogCapture log;
+        QVector<QVector<quint64>> asked;
+        QObject watch;
+        connect(sweep, &FakeWbqSweep::signalRequestServed, &watch,
+                [&asked, sweep] { asked << sweep->lastRequest()->frequencies; });
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(parsed.count() >= 2, WAIT_MS);
+        QVERIFY2(!log.contains(QtWarningMsg, "SWBQDataScan >> dropping scan request"),
+                 qPrintable(log.texts(QtWarningMsg).join('\n')));
+        QVERIFY(asked.size() >= 2);
+        QVERIFY(asked.at(0) != asked.at(1));
     }
 
     // The user's pause belongs to the connection it was made on: the next

@@ -156,7 +156,7 @@ void FakeInstrument::processFrame(const FakeFrame& request)
     emit signalFrameReceived(request);
     if (_hold_command == request.command) {
         _hold_command.reset();
-        injectFault(Fault::LateReply, 1);
+        injectFault(Fault::LateReply, faultsLeft(Fault::LateReply) + 1);
     }
 
     std::optional<FakeFrame> reply;

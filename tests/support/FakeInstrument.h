@@ -86,7 +86,8 @@ public:
     // Writes the frames held back by LateReply; returns how many there were.
     int writeLateReplies();
     // The reply to the next request of this command is held back as by
-    // LateReply, whatever other replies come before it.
+    // LateReply (one more), whatever other replies come before it; without
+    // a reply to that request the next reply of any command is held.
     void holdReplyTo(quint16 command) { _hold_command = command; }
     // Frames held back now.
     int heldReplies() const { return _late.size(); }

@@ -179,6 +179,9 @@ void SJNXDataScan::slotClearBufferData()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotClearBufferData..";
     _progress.reset();
+    // A reply still on its way belongs to the sweep just cleared (another
+    // range or point count): it is dropped and asked for again.
+    sliceRequest().dropExpected();
     if (_accumulator)
         _accumulator->clearData();
     if (_processor)
@@ -494,6 +497,7 @@ void SJNXDataScan::slotStartedCalibration()
 void SJNXDataScan::slotFinishedCalibration()
 {
     qDebug().noquote() << tag() << ">> ZData::JNX::SJNXDataScan::slotFinishedCalibration..";
+    endCapture();
     _progress.reset();
     if (_processor && _processor->getPipeline())
         _processor->getPipeline()->setBypass(false);

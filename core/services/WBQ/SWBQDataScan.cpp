@@ -51,7 +51,8 @@ qint64 nowMs()
 } // namespace
 
 SWBQDataScan::SWBQDataScan()
-    : _cw(new DS::WBQScanCWMode(this, [this] { return bandwidthIdxToSend(); }))
+    : _cw(new DS::WBQScanCWMode(
+        this, [this] { return bandwidthIdxToSend(); }, [this] { return sliceRequest().isSent(); }))
     , _bandwidth(tag())
 {
     connect(_cw, &DS::WBQScanCWMode::signalChangedUseCWMode, this, &SWBQDataScan::signalChangedUseCWMode);
@@ -344,11 +345,14 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
     if (device_reply.header.command() == quint16(EDeviceCommands::DA_GET_SCAN_DATA)) {
         // Only the reply to a CW request is its acknowledgement: a slice sent
         // before the CW request (the end of a measurement or of a sweep cut
-        // short by a calibration change) is data.
+        // short by a calibration change or a pause) is data.
         if (_cw->isAwaitingAcknowledge()) {
-            // The acknowledgement of a CW request; nothing to read.
-            sliceRequest().dropExpected();
-            sliceRequest().setReplied();
+            // The acknowledgement of a CW request; nothing to read. A slice
+            // sent after it (CW mode switched off at once) stays out.
+            if (!sliceRequest().isSent()) {
+                sliceRequest().dropExpected();
+                sliceRequest().setReplied();
+            }
             _cw->acknowledge();
         } else {
             slotProcessDataScan(device_reply);
@@ -661,6 +665,7 @@ void SWBQDataScan::slotFinishedCalibration()
 {
     qDebug().noquote() << tag() << ">> [TRACE] slotFinishedCalibration called at " + QString::number(nowMs());
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::slotFinishedCalibration..";
+    endCapture();
     _progress.reset();
     const qint32 state = _wbq_calib ? _wbq_calib->getCalibState() : -1;
     const bool ok = _wbq_calib && state == 2;

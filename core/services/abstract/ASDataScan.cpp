@@ -53,10 +53,16 @@ void ASDataScan::setUserPaused(bool paused)
 
 void ASDataScan::resumeForCapture()
 {
+    _capture_sweeping = true;
     const bool user_paused = _user_paused;
     applyPaused(false);
     _user_paused = user_paused;
     emit signalCaptureSweep();
+}
+
+void ASDataScan::endCapture()
+{
+    _capture_sweeping = false;
 }
 
 bool ASDataScan::isUserPaused() const
@@ -68,6 +74,12 @@ void ASDataScan::resumeAfterChange()
 {
     if (holdsSweep())
         return;
+    // A change made while a capture sweeps: the capture sweeps on, and a
+    // pause of the user's still waits for its end.
+    if (_capture_sweeping) {
+        resumeForCapture();
+        return;
+    }
     if (!_user_paused) {
         setIsPaused(false, true);
         return;
@@ -108,6 +120,7 @@ void ASDataScan::connectLink(QVector<QMetaObject::Connection>& connections, cons
     // A user's pause belongs to the connection it was made on.
     const auto link_changed = [this, on_closed] {
         _user_paused = false;
+        _capture_sweeping = false;
         on_closed();
     };
     connections << connect(DM::SerialPort::instance(), &DM::SerialPort::signalClosed, this, link_changed);

@@ -47,14 +47,16 @@ public:
     bool isUserPaused() const;
     // The sweep a capture takes (a calibration standard, a through
     // reference) runs from here, also over a pause of the user's, which
-    // waits for the capture's end (resumeAfterChange). The window shows it
-    // running (signalCaptureSweep).
+    // waits for the capture's end (endCapture, then resumeAfterChange). The
+    // window shows it running (signalCaptureSweep).
     void resumeForCapture();
+    // The capture's sweep is over: taken, abandoned or dropped.
+    void endCapture();
     // Ends the pause a change took at the end of an iteration (a rewind, a
     // mode change, a dropped reference): the sweep runs on, unless the user
     // has paused it; that pause stays and is announced again as the user's,
     // so the pause button is live to resume it. A mode that holds the sweep
-    // (holdsSweep) keeps it as it is.
+    // (holdsSweep) keeps it as it is, and a capture still sweeping goes on.
     void resumeAfterChange();
     // Changes that pages left waiting for the end of an iteration belong to
     // the link or the family they were made for: they never run after it
@@ -134,6 +136,8 @@ private:
 
     bool _is_paused = true;
     bool _user_paused = false;
+    // From resumeForCapture to endCapture, or a link opening or closing.
+    bool _capture_sweeping = false;
     ScanSliceRequest _slice_request;
     // Pending rewind of rewindAtIterationEnd.
     QMetaObject::Connection _rewind_on_preparing;

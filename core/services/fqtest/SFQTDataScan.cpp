@@ -156,6 +156,9 @@ void SFQTDataScan::copyChannelPoints(EFQTScanChannels channel_no, quint32 first,
 void SFQTDataScan::slotClearBuffersData()
 {
     qDebug().noquote() << tag() << ">> ZData::FQT::SFQTDataScan::slotClearBuffersData..";
+    // A reply still on its way belongs to the sweep just cleared: it is
+    // dropped and asked for again.
+    sliceRequest().dropExpected();
     // Emptied, the reserved room kept.
     for (QVector<TFQTScanPoint>& points : _channels)
         points.resize(0);

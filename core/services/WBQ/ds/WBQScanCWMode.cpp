@@ -15,10 +15,12 @@ namespace ZData {
 namespace WBQ {
 namespace DS {
 
-WBQScanCWMode::WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx)
+WBQScanCWMode::WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx,
+                             std::function<bool()> slice_out)
     : QObject(scan)
     , _scan(scan)
     , _bandwidth_idx(std::move(bandwidth_idx))
+    , _slice_out(std::move(slice_out))
 {
 }
 
@@ -51,7 +53,7 @@ bool WBQScanCWMode::isSwitchPending() const
 
 bool WBQScanCWMode::isAwaitingAcknowledge() const
 {
-    return _awaiting_ack;
+    return _awaiting_ack && !(_behind_slice && _slice_out());
 }
 
 const ZCore::TFrequency* WBQScanCWMode::value() const
@@ -165,6 +167,7 @@ void WBQScanCWMode::requestSetGeneratorMode(const TCommandHeader& header)
     stream << qint8(_bandwidth_idx()) << qint8(1) << hz;
     qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
     _awaiting_ack = true;
+    _behind_slice = _slice_out();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
 }
 

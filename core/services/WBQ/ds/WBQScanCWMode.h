@@ -20,8 +20,9 @@ namespace DS {
 class WBQScanCWMode : public QObject {
     Q_OBJECT
 public:
-    // bandwidth_idx gives the index every CW request carries.
-    WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx);
+    // bandwidth_idx gives the index every CW request carries; slice_out
+    // tells whether a slice request of the sweep is sent and unanswered.
+    WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx, std::function<bool()> slice_out);
     ~WBQScanCWMode() override;
 
     // Whole hertz of a frequency that may come from a profile or a page: NaN
@@ -31,8 +32,9 @@ public:
     bool isUsed() const;
     // The switch in still waits for the end of its slice.
     bool isSwitchPending() const;
-    // A CW request is on its way: the next scan reply is its acknowledgement,
-    // any other scan reply (a slice sent before it) is data.
+    // A CW request is on its way and the next scan reply is its
+    // acknowledgement. The instrument answers in turn: while a slice sent
+    // before the CW request is unanswered, the next reply is that slice's.
     bool isAwaitingAcknowledge() const;
     const ZCore::TFrequency* value() const;
 
@@ -63,9 +65,12 @@ private:
 
     SWBQDataScan* const _scan;
     const std::function<quint8()> _bandwidth_idx;
+    const std::function<bool()> _slice_out;
     bool _used = false;
     bool _enabled_pending = false;
     bool _awaiting_ack = false;
+    // The CW request went out behind a slice still unanswered then.
+    bool _behind_slice = false;
     ZCore::TFrequency _value{0.0};
     // One-shot handlers of a pending switch into CW mode.
     QMetaObject::Connection _on_preparing;

@@ -52,6 +52,7 @@ void KHMDataScanThrough::startedCalibration()
 
 void KHMDataScanThrough::finishedCalibration()
 {
+    _khm_ds.endCapture();
     KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
     if (processor && processor->getPipeline())
         processor->getPipeline()->setBypass(false);
@@ -68,6 +69,7 @@ void KHMDataScanThrough::finishedCalibration()
 
 void KHMDataScanThrough::droppedCalibration()
 {
+    _khm_ds.endCapture();
     // The next slice runs FIRST through a pipeline without the reference.
     KHMDataScanProcessor* processor = _khm_ds._data_scan_processor;
     if (processor && processor->getPipeline())
