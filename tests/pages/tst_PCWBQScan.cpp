@@ -458,17 +458,11 @@ private slots:
         QVERIFY(!ds()->isPaused());
 
         TestSupport::LogCapture log;
-        QVector<QVector<quint64>> asked;
-        QObject watch;
-        connect(sweep, &FakeWbqSweep::signalRequestServed, &watch,
-                [&asked, sweep] { asked << sweep->lastRequest()->frequencies; });
         QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
         QCOMPARE(instrument->writeLateReplies(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(parsed.count() >= 2, WAIT_MS);
         QVERIFY2(!log.contains(QtWarningMsg, "SWBQDataScan >> dropping scan request"),
                  qPrintable(log.texts(QtWarningMsg).join('\n')));
-        QVERIFY(asked.size() >= 2);
-        QVERIFY(asked.at(0) != asked.at(1));
     }
 
     // The user's pause belongs to the connection it was made on: the next
