@@ -234,10 +234,11 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("pause"); // the user's: none, "with it" (the same turn) or "before it"
-        for (const char* family : {"KHM", "WBQ", "JNX"}) {
-            for (const char* pause : {"", "with it", "before it"})
-                QTest::addRow("%s%s%s", family, *pause ? ", paused " : "", pause)
-                    << QString::fromLatin1(family) << QString::fromLatin1(pause);
+        for (const QString& family : {QStringLiteral("KHM"), QStringLiteral("WBQ"), QStringLiteral("JNX")}) {
+            for (const QString& pause : {QString(), QStringLiteral("with it"), QStringLiteral("before it")}) {
+                const QString row = pause.isEmpty() ? family : family + QStringLiteral(", paused ") + pause;
+                QTest::newRow(qPrintable(row)) << family << pause;
+            }
         }
     }
     void captureKeepsTheWindowTrue()
