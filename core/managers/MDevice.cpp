@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QTextCodec>
 #include <array>
+#include <utility>
 #include <QTimer>
 #include <QtEndian>
 
@@ -144,7 +145,61 @@ void MDevice::showWarning(const char* text_id) const
 
 // ---------------------------------------------------------------- sending
 
+namespace {
+
+// The exchange that brings the instrument back in step: a question every
+// firmware, application or bootloader, answers at once and that no
+// service asks while it sweeps.
+constexpr EDeviceCommands SYNC_COMMAND = EDeviceCommands::D_GET_DEVICE_TYPE;
+
+} // namespace
+
 bool MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument)
+{
+    ++_requestInHand;
+    return sendInStep({command, payload, argument});
+}
+
+bool MDevice::sendInStep(const Request& request)
+{
+    MDeviceMessage* receiver = MDeviceMessage::instance();
+    if (!receiver->isOutOfStep() || !isAnyLinkOpen())
+        return send(request.command, request.payload, request.argument);
+    // The instrument answers in order: once the answer to this question is
+    // in, every reply it owed before has come, and the next one is the
+    // held request's.
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> bringing the device back in step before: %1")
+                                .arg(commandText(quint16(request.command)));
+    receiver->clearOutOfStep();
+    _synchronizing = true;
+    _heldRequest = request;
+    return send(SYNC_COMMAND, QByteArray(), 0);
+}
+
+void MDevice::finishSynchronizing()
+{
+    _synchronizing = false;
+    // A reception that failed meanwhile asks for one more round.
+    if (!MDeviceMessage::instance()->isOutOfStep())
+        qInfo().noquote() << tag() << ">> device in step again";
+    sendInStep(std::exchange(_heldRequest, Request()));
+}
+
+void MDevice::endSynchronizing()
+{
+    _synchronizing = false;
+    _heldRequest = Request();
+    MDeviceMessage::instance()->setDropsForeignReplies(false);
+    MDeviceMessage::instance()->clearOutOfStep();
+}
+
+void MDevice::resynchronize()
+{
+    MDeviceMessage::instance()->markOutOfStep();
+}
+
+bool MDevice::send(EDeviceCommands command, const QByteArray& payload, quint16 argument)
 {
     if (!isAnyLinkOpen()) {
         qWarning().noquote() << tag()
@@ -158,6 +213,7 @@ bool MDevice::sendRequest(EDeviceCommands command, const QByteArray& payload, qu
 
     MDeviceMessage* receiver = MDeviceMessage::instance();
     receiver->setState(DMM::EStates::SEND_BUSY);
+    receiver->setDropsForeignReplies(_synchronizing);
 
     _lastHeader = TCommandHeader(quint16(command), _deviceInfo.fulltype, argument, quint16(payload.size()), 0, 0);
     _lastPayload = payload;
@@ -246,7 +302,8 @@ void MDevice::resendLast()
     // given up on, not to the resend.
     if (!tcpLink()->isOpen() && serialPort()->isOpen())
         serialPort()->port().clear(QSerialPort::Input);
-    sendRequest(EDeviceCommands(header.command()), payload, header.argument());
+    // The same request: its reply still answers what it was asked for.
+    send(EDeviceCommands(header.command()), payload, header.argument());
 }
 
 // ---------------------------------------------------------------- links
@@ -259,6 +316,7 @@ bool MDevice::isAnyLinkOpen() const
 void MDevice::slotLinkOpened()
 {
     ++_linkSession;
+    endSynchronizing();
     _deviceInfo.reset();
     _firmwareVersionAnswered = false;
     _resendsRanOut = false;
@@ -272,6 +330,7 @@ void MDevice::slotLinkOpened()
 void MDevice::slotLinkClosed()
 {
     ++_linkSession;
+    endSynchronizing();
     forgetDevice();
     _firmwareUpdate.processLinkClosed();
 }
@@ -387,7 +446,8 @@ void MDevice::slotProcessDeviceReply()
 {
     using C = EDeviceCommands;
     DM::CommandQueueElem* element = queue()->isEmpty() ? nullptr : queue()->head();
-    const TDeviceReply reply = MDeviceMessage::instance()->reply();
+    TDeviceReply reply = MDeviceMessage::instance()->reply();
+    reply.request = _requestInHand;
     const quint16 argument = reply.header.argument();
 
     switch (C(reply.header.command())) {
@@ -412,6 +472,12 @@ void MDevice::slotProcessDeviceReply()
         finish(element);
         return;
     case C::D_GET_DEVICE_TYPE:
+        // The answer to the exchange in step; the element waits for the
+        // reply to its own request.
+        if (_synchronizing) {
+            finishSynchronizing();
+            return;
+        }
         processDeviceType(reply);
         finish(element);
         return;

@@ -43,6 +43,15 @@ public:
     // False when no link is open: nothing is sent and the queue's running
     // element is finished (at a later turn), as no reply will come for it.
     bool sendRequest(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    // The number of the request whose reply is awaited: each new request
+    // takes the next one, a resend keeps its request's. Every reply handed
+    // on carries it (TDeviceReply::request), so that a service that has
+    // more than one kind of request out tells them by the request answered.
+    quint32 requestInHand() const { return _requestInHand; }
+    // A reply did not fit the request it answers (another count than asked,
+    // a reply nothing waits for): the instrument is out of step with the
+    // host, and the next request waits for an exchange that brings it back.
+    void resynchronize();
     // sendRequest with the header's command and argument, without payload.
     bool sendCommand(const TCommandHeader& header);
     // Writes a frame that expects no answer (keep-alive); the receiver is
@@ -133,6 +142,22 @@ private:
     ~MDevice() override = default;
 
     void initDeviceTypes();
+    // Builds, writes and awaits one frame; the request it carries becomes
+    // the last request, which a resend repeats.
+    bool send(EDeviceCommands command, const QByteArray& payload, quint16 argument);
+    struct Request {
+        EDeviceCommands command = EDeviceCommands::UNDEFINED;
+        QByteArray payload;
+        quint16 argument = 0;
+    };
+    // Sends the request, or, while the instrument may be out of step, first
+    // the exchange that brings it back and the request after its answer.
+    bool sendInStep(const Request& request);
+    // The reply to the exchange that brought the instrument back in step:
+    // the request held for it goes out now.
+    void finishSynchronizing();
+    // A link opened or closed: no exchange is under way.
+    void endSynchronizing();
     static void finish(DM::CommandQueueElem* element);
     // Finishes the queue's running element whose request could not be sent.
     static void abandonHead();
@@ -166,6 +191,12 @@ private:
     // refuses the silent instrument), which then closes for the same cause.
     bool _resendsRanOut = false;
     quint64 _linkSession = 0;
+    quint32 _requestInHand = 0;
+    // While the instrument is brought back in step (a request answered
+    // only by the device's type, replies owed before it dropped), the
+    // request that waits for it.
+    bool _synchronizing = false;
+    Request _heldRequest;
     // The update sequence drives this object's update signals. A member,
     // not a child: the singleton outlives the application at exit.
     MDeviceFirmwareUpdate _firmwareUpdate{this};

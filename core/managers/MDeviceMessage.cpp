@@ -82,7 +82,16 @@ void MDeviceMessage::reset()
     _rxCrc.clear();
     _awaitedCommand = 0xFFFF;
     _replyTimer.stop();
+    _dropsForeignReplies = false;
+    _outOfStep = false;
     setState(DMM::EStates::FREE);
+}
+
+void MDeviceMessage::markOutOfStep()
+{
+    if (!_outOfStep)
+        qWarning().noquote() << tag() << ">> out of step with the device: the next request waits for an exchange in step";
+    _outOfStep = true;
 }
 
 void MDeviceMessage::processState(const StateRequest& request)
@@ -126,6 +135,8 @@ void MDeviceMessage::processState(const StateRequest& request)
         if (_reply.header.command() == _awaitedCommand) {
             setState(S::FREE);
             emit signalGotReply();
+        } else if (_dropsForeignReplies) {
+            skipForeignReply();
         } else {
             processState({S::E_COMMAND_MISMATCH, request.timeouts});
         }
@@ -156,6 +167,10 @@ void MDeviceMessage::failWith(const StateRequest& request)
                                 .arg(ZCore::EnumPrinter<DMM::EStates>::toString(request.state));
     qDebug().noquote() << tag() << QStringLiteral("<< ") + QString::fromLatin1(_rxBuffer.toHex(' '));
 
+    // The request given up on may still be answered, and a frame for
+    // another request may be one the instrument owed before.
+    if (request.state == DMM::EStates::E_REPLY_TIMEOUT || request.state == DMM::EStates::E_COMMAND_MISMATCH)
+        markOutOfStep();
     --_retryCount;
     if (_retryCount == 0) {
         _reply.header = TCommandHeader(quint16(EDeviceCommands::DISCONNECT), 0xFFFF, failed, 0, 0, 0);
@@ -170,6 +185,22 @@ void MDeviceMessage::failWith(const StateRequest& request)
     emit signalGotReply();
 }
 
+void MDeviceMessage::skipForeignReply()
+{
+    qWarning().noquote() << tag()
+                         << QStringLiteral(">> dropping a reply out of step: %1, awaiting %2")
+                                .arg(commandText(_reply.header.command()), commandText(_awaitedCommand));
+    _rxBuffer.remove(0, _frameEnd);
+    _reply.data.clear();
+    _rxCrc.clear();
+    _state.state = DMM::EStates::RECEIVE_REPLY;
+    // The awaited reply gets its whole time again.
+    _replyTimer.start();
+    // A frame written together with the dropped one.
+    if (!_rxBuffer.isEmpty())
+        receive(QByteArray());
+}
+
 void MDeviceMessage::receive(const QByteArray& bytes)
 {
     using S = DMM::EStates;
@@ -180,6 +211,7 @@ void MDeviceMessage::receive(const QByteArray& bytes)
         _rxCrc.clear();
     } else if (!isReceivingState(_state.state)) {
         qWarning().noquote() << tag() << ">> got data while NOT receiving";
+        markOutOfStep();
         return;
     }
 
@@ -216,6 +248,7 @@ void MDeviceMessage::receive(const QByteArray& bytes)
         return;
     _reply.data = _rxBuffer.mid(start + HEADER_SIZE, length);
     _rxCrc = _rxBuffer.mid(start + HEADER_SIZE + length, CRC_SIZE);
+    _frameEnd = start + HEADER_SIZE + length + CRC_SIZE;
     setState(S::RECEIVE_BODY);
 }
 

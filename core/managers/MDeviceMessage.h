@@ -43,6 +43,20 @@ public:
     // reply timer and enters FREE.
     void reset();
 
+    // While set, a whole frame that carries another command than the awaited
+    // one is a reply the instrument still owed to an earlier request: it is
+    // dropped and the reception goes on, so that the awaited reply is the
+    // first one in step again.
+    void setDropsForeignReplies(bool drop) { _dropsForeignReplies = drop; }
+    // The instrument may have more to say than the host asked for: a reply
+    // was given up on after its time-out or a frame for another request came
+    // (the reply given up on may still come), or bytes came that nothing
+    // waited for. A link's start clears it (reset), and so does
+    // an exchange that brought host and instrument back in step.
+    bool isOutOfStep() const { return _outOfStep; }
+    void markOutOfStep();
+    void clearOutOfStep() { _outOfStep = false; }
+
     DMM::EStates state() const { return _state.state; }
     // The last received or synthesised reply; valid after signalGotReply.
     const TDeviceReply& reply() const { return _reply; }
@@ -78,6 +92,9 @@ private:
     ~MDeviceMessage() override = default;
 
     void failWith(const StateRequest& request);
+    // Drops the whole frame just received and receives on from the bytes
+    // after it.
+    void skipForeignReply();
     bool isReceivingState(DMM::EStates state) const;
 
     StateRequest _state;
@@ -87,6 +104,10 @@ private:
     QByteArray _rxCrc;
     QTimer _replyTimer;
     qint16 _retryCount = -1;
+    // End of the frame being cut, in _rxBuffer.
+    int _frameEnd = 0;
+    bool _dropsForeignReplies = false;
+    bool _outOfStep = false;
     const QVector<DMM::EStates> _receivingStates;
 };
 

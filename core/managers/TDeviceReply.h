@@ -12,6 +12,9 @@ namespace ZData {
 struct TDeviceReply {
     TCommandHeader header;
     QByteArray data;
+    // The request it answers, as the device manager numbers them
+    // (MDevice::requestInHand); 0 where no request is known.
+    quint32 request = 0;
 
     // Makes the type usable in queued signals under the name
     // "ZData::TDeviceReply"; called once at start-up.

@@ -471,20 +471,26 @@ private slots:
     }
 
     // A failed reception repeats the request through an urgent resend
-    // element, also for requests without payload.
+    // element, also for requests without payload. Where the instrument may
+    // still answer the request given up on (no reply in time, or a reply to
+    // another request), the next request waits for an exchange that brings
+    // it back in step: a device-type query whose answer comes after every
+    // reply owed.
     void resendAfterReceptionError_data()
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<EStates>("state");
-        QTest::newRow("bad CRC") << Fault::BadCrc << EStates::E_PACKET_FAILED;
-        QTest::newRow("bad header checksum") << Fault::BadHeaderChecksum << EStates::E_HEADER_FAILED;
-        QTest::newRow("wrong command") << Fault::WrongCommand << EStates::E_COMMAND_MISMATCH;
-        QTest::newRow("no reply") << Fault::Silence << EStates::E_REPLY_TIMEOUT;
+        QTest::addColumn<bool>("out_of_step");
+        QTest::newRow("bad CRC") << Fault::BadCrc << EStates::E_PACKET_FAILED << false;
+        QTest::newRow("bad header checksum") << Fault::BadHeaderChecksum << EStates::E_HEADER_FAILED << false;
+        QTest::newRow("wrong command") << Fault::WrongCommand << EStates::E_COMMAND_MISMATCH << true;
+        QTest::newRow("no reply") << Fault::Silence << EStates::E_REPLY_TIMEOUT << true;
     }
     void resendAfterReceptionError()
     {
         QFETCH(Fault, fault);
         QFETCH(EStates, state);
+        QFETCH(bool, out_of_step);
 
         const FakeDeviceModel model = FakeDeviceModel::khm();
         QVERIFY(plug(model));
@@ -495,11 +501,15 @@ private slots:
         QCOMPARE(device()->deviceInfo().id, model.idText());
         QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::KHM);
         QVERIFY(TestSupport::pauseKhmSweepAfterStartup(WAIT_MS));
-        QCOMPARE(sentCommands().mid(0, 5),
-                 (QVector<quint16>{code(EDeviceCommands::D_GET_DEVICE_ID), code(EDeviceCommands::D_GET_DEVICE_ID),
-                                   code(EDeviceCommands::D_GET_DEVICE_TYPE),
-                                   code(EDeviceCommands::D_GET_FIRMWARE_VERSION),
-                                   code(EDeviceCommands::D_GET_OPTIONS)}));
+        QVector<quint16> expected{code(EDeviceCommands::D_GET_DEVICE_ID), code(EDeviceCommands::D_GET_DEVICE_ID),
+                                  code(EDeviceCommands::D_GET_DEVICE_TYPE),
+                                  code(EDeviceCommands::D_GET_FIRMWARE_VERSION),
+                                  code(EDeviceCommands::D_GET_OPTIONS)};
+        if (out_of_step)
+            expected.insert(2, code(EDeviceCommands::D_GET_DEVICE_TYPE));
+        QCOMPARE(sentCommands().mid(0, expected.size()), expected);
+        QCOMPARE(log.contains(QtWarningMsg, "MDevice >> bringing the device back in step before: EDeviceCommands::D_GET_DEVICE_TYPE"),
+                 out_of_step);
         const QVector<FakeFrame>& frames = _instrument->receivedFrames();
         QVERIFY(frames[1].frameIndex != frames[0].frameIndex); // a new header
         QCOMPARE(log.count(">> error in received packet: "), 1);

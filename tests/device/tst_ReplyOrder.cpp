@@ -83,6 +83,11 @@ class TestReplyOrder : public QObject {
     Q_OBJECT
 
     enum class Link { Serial, Bridge };
+    // When the instrument writes the reply it held back past its time-out.
+    enum class Release {
+        AtTimeOut,         // while the host handles the time-out
+        AfterResendAnswer, // after the resend was answered, before the next answer
+    };
 
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
     std::unique_ptr<FakeHttpBridge> _bridge;
@@ -191,31 +196,47 @@ private slots:
     {
         QTest::addColumn<int>("link");
         QTest::addColumn<bool>("stalled"); // bridge: the answer never leaves
-        QTest::newRow("serial, reply after the time-out") << int(Link::Serial) << false;
-        QTest::newRow("bridge, answer after the reply time-out") << int(Link::Bridge) << false;
-        QTest::newRow("bridge, answer stalled until the transport retries") << int(Link::Bridge) << true;
+        QTest::addColumn<int>("release");
+        QTest::newRow("serial, reply after the time-out") << int(Link::Serial) << false << int(Release::AtTimeOut);
+        QTest::newRow("serial, reply after the resend's")
+            << int(Link::Serial) << false << int(Release::AfterResendAnswer);
+        QTest::newRow("bridge, answer after the reply time-out") << int(Link::Bridge) << false << int(Release::AtTimeOut);
+        QTest::newRow("bridge, answer stalled until the transport retries")
+            << int(Link::Bridge) << true << int(Release::AtTimeOut);
     }
     void lateReplyLandsWithItsOwnRequest()
     {
         QFETCH(int, link);
         QFETCH(bool, stalled);
+        QFETCH(int, release);
         QVERIFY(startUp(Link(link)));
         const int before = scanRequests();
 
         // The second slice's reply comes late.
         QObject scope;
         if (Link(link) == Link::Serial) {
-            auto seen = std::make_shared<int>(0);
-            connect(_instrument, &FakeInstrument::signalFrameReceived, &scope, [this, seen](const FakeFrame& frame) {
-                if (frame.command == Cmd::DA_GET_SCAN_DATA && ++*seen == 2)
-                    _instrument->injectFault(FakeInstrument::Fault::LateReply);
-            });
+            auto scans = std::make_shared<int>(0);
+            connect(_instrument, &FakeInstrument::signalFrameReceived, &scope,
+                    [this, scans, release](const FakeFrame& frame) {
+                        const bool scan = frame.command == Cmd::DA_GET_SCAN_DATA;
+                        if (scan && ++*scans == 2)
+                            _instrument->injectFault(FakeInstrument::Fault::LateReply);
+                        // Held until the first request after the resend (the
+                        // third scan request) reaches the instrument, and
+                        // written before its answer: late, but in the
+                        // instrument's order.
+                        const bool resend = scan && *scans == 3;
+                        if (Release(release) == Release::AfterResendAnswer && *scans >= 3 && !resend
+                            && _instrument->heldReplies() > 0)
+                            QCOMPARE(_instrument->writeLateReplies(), 1);
+                    });
             // It arrives while the host handles its reply time-out, before
             // the resend is written.
-            connect(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand, &scope, [this] {
-                if (MDeviceMessage::instance()->state() == EStates::E_REPLY_TIMEOUT)
-                    QCOMPARE(_instrument->writeLateReplies(), 1);
-            });
+            if (Release(release) == Release::AtTimeOut)
+                connect(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand, &scope, [this] {
+                    if (MDeviceMessage::instance()->state() == EStates::E_REPLY_TIMEOUT)
+                        QCOMPARE(_instrument->writeLateReplies(), 1);
+                });
         } else {
             _bridge->delayAnswer(Cmd::DA_GET_SCAN_DATA, 1, stalled);
             // Sent after the receiver's reply time-out, before the

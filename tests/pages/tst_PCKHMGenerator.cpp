@@ -9,6 +9,7 @@
 #include "core/services/khm/EKHMScanPP.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/ds/KHMScanGenerator.h"
+#include "support/FakeCommands.h"
 #include "support/TestRegistry.h"
 #include "ui/controllers/KHM/PCKHMCharts.h"
 #include "ui/controllers/KHM/PCKHMGenerator.h"
@@ -351,7 +352,8 @@ private slots:
     // it comes back to; another start, another output, also from a restored
     // profile, or a lost link drops it, or abandons the capture, and says so. After
     // each, the page, the service and the chart agree and "Through" can be
-    // pressed again.
+    // pressed again. A capture over a reference, abandoned by a mode round
+    // trip, leaves that reference as the round trip alone leaves it.
     void throughReferenceAcrossChanges_data()
     {
         QTest::addColumn<QString>("change");
@@ -359,29 +361,34 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("over_reference"); // the capture's
         const int range = int(EKHMThroughDrop::RANGE_CHANGED);
         const int mode = int(EKHMThroughDrop::MODE_CHANGED);
         const int output = int(EKHMThroughDrop::OUTPUT_CHANGED);
         const int link = int(EKHMThroughDrop::LINK_CLOSED);
         QTest::newRow("range edit after") << "range" << false << false << range
-                                          << "Through calibration removed: the scan range changed.";
-        QTest::newRow("mode round trip after") << "round trip" << false << true << -1 << QString();
+                                          << "Through calibration removed: the scan range changed." << false;
+        QTest::newRow("mode round trip after") << "round trip" << false << true << -1 << QString() << false;
         QTest::newRow("output change after") << "output" << false << false << output
-                                             << "Through calibration removed: the output power changed.";
+                                             << "Through calibration removed: the output power changed." << false;
         QTest::newRow("restore with another output after")
             << "restore output" << false << false << output
-            << "Through calibration removed: the output power changed.";
-        QTest::newRow("restore with the same output after") << "restore same" << false << true << -1 << QString();
+            << "Through calibration removed: the output power changed." << false;
+        QTest::newRow("restore with the same output after")
+            << "restore same" << false << true << -1 << QString() << false;
         QTest::newRow("link loss after") << "link" << false << false << link
-                                         << "Through calibration removed: the connection was lost.";
+                                         << "Through calibration removed: the connection was lost." << false;
         QTest::newRow("range edit during") << "range" << true << false << range
-                                           << "Through calibration stopped: the scan range changed.";
+                                           << "Through calibration stopped: the scan range changed." << false;
         QTest::newRow("mode round trip during") << "round trip" << true << false << mode
-                                                << "Through calibration stopped: the generator mode changed.";
+                                                << "Through calibration stopped: the generator mode changed." << false;
+        QTest::newRow("mode round trip during, over a reference")
+            << "round trip" << true << true << mode << "Through calibration stopped: the generator mode changed."
+            << true;
         QTest::newRow("output change during") << "output" << true << false << output
-                                              << "Through calibration stopped: the output power changed.";
+                                              << "Through calibration stopped: the output power changed." << false;
         QTest::newRow("link loss during") << "link" << true << false << link
-                                          << "Through calibration stopped: the connection was lost.";
+                                          << "Through calibration stopped: the connection was lost." << false;
     }
     void throughReferenceAcrossChanges()
     {
@@ -390,6 +397,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(int, reason);
         QFETCH(QString, note);
+        QFETCH(bool, over_reference);
         QVERIFY(_fixture->plugAndStart());
         QVERIFY(_fixture->open(page()));
         QVERIFY(chooseMode(S21));
@@ -419,6 +427,14 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return processed.size() >= 3; }, WAIT_MS));
             makeChange(change);
         } else {
+            if (over_reference) {
+                captureThrough();
+                if (QTest::currentTestFailed())
+                    return;
+                // Captured from now on, the two-port would make another
+                // reference.
+                _fixture->sweep()->setPath(FakeKhmSweep::Path::TwoPort);
+            }
             // Halfway through the capture's pass.
             QObject context;
             bool changed = false;
@@ -440,7 +456,8 @@ private slots:
         if (change == QLatin1String("link") && closed.isEmpty())
             QVERIFY(closed.wait(WAIT_MS));
 
-        if (kept) {
+        // A capture abandoned is said, whatever the reference left.
+        if (kept && !during_capture) {
             QCOMPARE(dropped.size(), 0);
         } else {
             QCOMPARE(dropped.size(), 1);
@@ -744,6 +761,65 @@ private slots:
         QVERIFY(pause->isEnabled());
         QCOMPARE(buttonColor(pause), QColor(Qt::green));
         QTRY_COMPARE_WITH_TIMEOUT(int(_fixture->sweep()->generator().mode), to, WAIT_MS);
+    }
+
+    // A slice queued while the generator command of another output is out,
+    // then the mode changed with the pause (the change is made at once):
+    // nothing is swept in the pause, and the first sweep of the new layout
+    // reaches the instrument only after the command that sets its mode,
+    // also when the pause is undone before the queued slice is built.
+    void newModeSweepsOnlyAfterItsGeneratorCommand_data()
+    {
+        QTest::addColumn<bool>("resumeAtOnce");
+        QTest::newRow("paused") << false;
+        QTest::newRow("resumed before the generator answers") << true;
+    }
+    void newModeSweepsOnlyAfterItsGeneratorCommand()
+    {
+        QFETCH(bool, resumeAtOnce);
+        namespace Cmd = TestSupport::FakeCommands;
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(S21));
+        QVERIFY(sweepPasses(1));
+        TestSupport::FakeInstrument* instrument = _fixture->instrument();
+        instrument->holdReplyTo(Cmd::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+
+        // Another output: its command waits behind the slice out, and the
+        // next slice is queued behind it once the slice's reply is in.
+        QComboBox* outputs = _ui->comb_khm_gen_rfo;
+        outputs->setCurrentIndex((outputs->currentIndex() + 1) % outputs->count());
+        instrument->holdReplyTo(Cmd::DA_SET_GENERATOR);
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        const int after_output = instrument->receivedFrames().size();
+        QCOMPARE(instrument->receivedFrames().last().command, Cmd::DA_SET_GENERATOR);
+
+        _ui->comb_khm_gen_mode->setCurrentIndex(0);
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(int(generator()->getMode()), 0);
+        if (resumeAtOnce) {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(!KhmPagesFixture::ds()->isPaused());
+        }
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(_fixture->sweep()->generator().mode), 0, WAIT_MS);
+        if (!resumeAtOnce) {
+            QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::CommandQueue::instance()->isEmpty(), WAIT_MS);
+            QTest::mouseClick(pause, Qt::LeftButton);
+        }
+        QVERIFY(sweepPasses(1));
+
+        QVector<quint16> commands;
+        const QVector<TestSupport::FakeFrame>& frames = instrument->receivedFrames();
+        for (int i = after_output; i < frames.size(); ++i)
+            commands << frames[i].command;
+        const int mode_command = commands.indexOf(Cmd::DA_SET_GENERATOR);
+        QVERIFY(mode_command >= 0);
+        QVERIFY2(commands.indexOf(Cmd::DA_GET_SCAN_DATA) > mode_command,
+                 "a slice went out before the generator command of its mode");
     }
 
     // Without a reference "Through" has the theme's button colour, also

@@ -63,6 +63,45 @@ class TestPCWBQScan : public QObject {
 
     void openPage() { QVERIFY(TestSupport::openByMenu(_window, scanPage())); }
 
+    // The instrument plugged in, the page open and the sweep running with
+    // the window's pause button live.
+    // Two more sweeps end, and every point of the last holds the circuit's
+    // value at its own frequency.
+    bool twoSweepsMatchTheCircuit(const FakeWbqSweep& sweep)
+    {
+        int ends = 0;
+        QObject watch;
+        connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
+        if (!QTest::qWaitFor([&ends] { return ends >= 2; }, WAIT_MS)) {
+            qWarning("the sweeps did not end");
+            return false;
+        }
+        const quint16 channel = quint16(ds()->getActiveScanChannel());
+        if (ds()->getPointsCount(channel) != range()->getPoints()) {
+            qWarning("%u points stored of %u", ds()->getPointsCount(channel), range()->getPoints());
+            return false;
+        }
+        for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k) {
+            const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
+            const double hz = double(p.frequency);
+            const std::complex<double> truth = channel == 2 ? sweep.expectedS21(hz) : sweep.expectedS11(hz);
+            const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
+            if (std::abs(hz - (range()->getStart().hz() + k * range()->getStep().hz())) > 1.0 || error >= 1e-4) {
+                qWarning("point %u at %.0f Hz: %g off", k, hz, error);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool sweepingOnPage()
+    {
+        if (!_device->plug() || !TestSupport::openByMenu(_window, scanPage()))
+            return false;
+        const QPushButton* pause = _ui->b_toggle_scan_pause;
+        return QTest::qWaitFor([pause] { return pause->isEnabled() && !ds()->isPaused(); }, WAIT_MS);
+    }
+
     // Steps the point count from the keyboard, as a user does, to the
     // count next to the one in use; returns the count chosen.
     quint32 stepPointCount()
@@ -198,10 +237,8 @@ private slots:
     // it resumes with the new count.
     void pointsChangedWhileTheUserPausedKeepThePause()
     {
-        QVERIFY(_device->plug());
-        openPage();
+        QVERIFY(sweepingOnPage());
         QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QTest::mouseClick(pause, Qt::LeftButton);
         QVERIFY(ds()->isPaused());
         const quint32 chosen = stepPointCount();
@@ -232,10 +269,8 @@ private slots:
     void pointsWaitingWhenTheUserPausesApplyAtThePause()
     {
         QFETCH(QString, then);
-        QVERIFY(_device->plug());
-        openPage();
+        QVERIFY(sweepingOnPage());
         QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QComboBox* points = _ui->comb_wbq_scan_points;
         const quint32 chosen = stepPointCount();
         QVERIFY(!points->isEnabled()); // waits for the slice in flight
@@ -302,10 +337,8 @@ private slots:
     void cwModeHoldsTheSweepOverWhatWaitsWithIt()
     {
         QFETCH(QString, with);
-        QVERIFY(_device->plug());
-        openPage();
+        QVERIFY(sweepingOnPage());
         QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         QComboBox* points = _ui->comb_wbq_scan_points;
         QComboBox* band = _ui->comb_wbq_scan_band;
         const quint32 before = range()->getPoints();
@@ -364,10 +397,8 @@ private slots:
     void lateReplyAcrossARewindIsNotFiledUnderTheNextSlice()
     {
         QFETCH(QString, order);
-        QVERIFY(_device->plug());
-        openPage();
+        QVERIFY(sweepingOnPage());
         QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         TestSupport::FakeInstrument* instrument = _device->instrument();
         FakeWbqSweep* sweep = instrument->wbqSweep();
         instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
@@ -393,20 +424,37 @@ private slots:
         QVERIFY(!ds()->isPaused());
 
         QCOMPARE(instrument->writeLateReplies(), 1);
-        int ends = 0;
-        QObject watch;
-        connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
-        QTRY_VERIFY_WITH_TIMEOUT(ends >= 2, WAIT_MS);
-        const quint16 channel = quint16(ds()->getActiveScanChannel());
-        QCOMPARE(ds()->getPointsCount(channel), range()->getPoints());
-        for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k) {
-            const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
-            const double hz = double(p.frequency);
-            QVERIFY(std::abs(hz - (range()->getStart().hz() + k * range()->getStep().hz())) <= 1.0);
-            const std::complex<double> truth = channel == 2 ? sweep->expectedS21(hz) : sweep->expectedS11(hz);
-            const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
-            QVERIFY2(error < 1e-4, qPrintable(QStringLiteral("point %1: %2").arg(k).arg(error)));
-        }
+        QVERIFY(twoSweepsMatchTheCircuit(*sweep));
+    }
+
+    // CW mode switched on with the user's pause while a slice is out: the CW
+    // request goes out behind the slice. Switched off before the instrument
+    // acknowledged it: the next slice goes out behind the CW request. The
+    // CW request and a slice are then in flight together both ways round;
+    // each reply is still read as the answer to its own request.
+    void cwRequestBetweenSlicesTakesOnlyItsOwnAnswers()
+    {
+        QVERIFY(sweepingOnPage());
+        QPushButton* pause = _ui->b_toggle_scan_pause;
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        FakeWbqSweep* sweep = instrument->wbqSweep();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        QTest::mouseClick(pause, Qt::LeftButton);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
+        TestSupport::LogCapture log;
+
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(instrument->heldReplies() == 1 && sweep->lastRequest()->frequencies.size() == 1,
+                                 WAIT_MS);
+        _ui->cb_wbq_scan_cw_mode_enabled->setChecked(false);
+        QVERIFY(!ds()->isPaused());
+        QCOMPARE(instrument->writeLateReplies(), 1);
+
+        QVERIFY(twoSweepsMatchTheCircuit(*sweep));
+        QVERIFY2(!log.contains(QtWarningMsg, "SWBQDataScan >> dropping scan reply"),
+                 qPrintable(log.texts(QtWarningMsg).join('\n')));
     }
 
     // CW mode switched on once the user paused while a slice is out and the
@@ -415,10 +463,8 @@ private slots:
     // only the CW request's own acknowledgement tells that CW mode is set.
     void cwModeTakesOnlyItsOwnAcknowledgement()
     {
-        QVERIFY(_device->plug());
-        openPage();
+        QVERIFY(sweepingOnPage());
         QPushButton* pause = _ui->b_toggle_scan_pause;
-        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !ds()->isPaused(), WAIT_MS);
         TestSupport::FakeInstrument* instrument = _device->instrument();
         FakeWbqSweep* sweep = instrument->wbqSweep();
         instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);

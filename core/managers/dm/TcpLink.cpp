@@ -176,6 +176,9 @@ void TcpLink::slotTransportDataReady()
         receiver->receive(bytes);
         return;
     }
+    // Bytes that no reception waits for: whichever reception takes them,
+    // the instrument may still owe the host a reply.
+    receiver->markOutOfStep();
 
     if (_deliveryScheduled) {
         if (_pendingRx.size() + bytes.size() > MAX_PENDING_RX) {

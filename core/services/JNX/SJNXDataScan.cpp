@@ -214,6 +214,8 @@ void SJNXDataScan::requestDataScan(const TCommandHeader& header)
         abandonQueuedCommand();
         return;
     }
+    if (dropSliceBuiltInPause())
+        return;
     const QVector<quint64> slice = _scan_range->nextSlice();
     const int n = slice.size();
     if (n < 1 || n > DS::JNXRangeSliced::SLICE_LENGTH) {
@@ -239,7 +241,7 @@ void SJNXDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 
 void SJNXDataScan::dropReplyAndRequestAgain(const QString& reason)
 {
-    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    refuseSliceReply(reason);
     // Back first: with an empty queue the request is built at once.
     _scan_range->revertToLastPoint();
     enqueueRequestScan();
@@ -247,11 +249,13 @@ void SJNXDataScan::dropReplyAndRequestAgain(const QString& reason)
 
 void SJNXDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
 {
-    sliceRequest().setReplied();
+    const bool asked = takeSliceReply();
     if (!_scan_range || !_accumulator || !_processor) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no sweep loaded";
         return;
     }
+    if (!asked)
+        return;
     if (!sliceRequest().isExpected()) {
         // Back first: with an empty queue the request is built at once.
         _scan_range->revertToLastPoint();

@@ -51,8 +51,7 @@ qint64 nowMs()
 } // namespace
 
 SWBQDataScan::SWBQDataScan()
-    : _cw(new DS::WBQScanCWMode(
-        this, [this] { return bandwidthIdxToSend(); }, [this] { return sliceRequest().isSent(); }))
+    : _cw(new DS::WBQScanCWMode(this, [this] { return bandwidthIdxToSend(); }))
     , _bandwidth(tag())
 {
     connect(_cw, &DS::WBQScanCWMode::signalChangedUseCWMode, this, &SWBQDataScan::signalChangedUseCWMode);
@@ -325,6 +324,8 @@ void SWBQDataScan::requestDataScan(const TCommandHeader& header)
         abandonQueuedCommand();
         return;
     }
+    if (dropSliceBuiltInPause())
+        return;
     const QVector<quint64> slice = _scan_range->nextSlice();
     const int n = slice.size();
     if (n < 1 || n > DS::WBQScanSliceCodec::MAX_REQUEST_POINTS) {
@@ -346,7 +347,7 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
         // Only the reply to a CW request is its acknowledgement: a slice sent
         // before the CW request (the end of a measurement or of a sweep cut
         // short by a calibration change or a pause) is data.
-        if (_cw->isAwaitingAcknowledge()) {
+        if (_cw->isAcknowledgedBy(device_reply.request)) {
             // The acknowledgement of a CW request; nothing to read. A slice
             // sent after it (CW mode switched off at once) stays out.
             if (!sliceRequest().isSent()) {
@@ -363,7 +364,7 @@ void SWBQDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 
 void SWBQDataScan::dropReplyAndRequestAgain(const QString& reason)
 {
-    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    refuseSliceReply(reason);
     // Back first: with an empty queue the request is built at once.
     _scan_range->revertToLastPoint();
     enqueueRequestScan();
@@ -372,7 +373,7 @@ void SWBQDataScan::dropReplyAndRequestAgain(const QString& reason)
 void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
 {
     qDebug().noquote() << tag() << ">> [TRACE] slotProcessDataScan called at " + QString::number(nowMs());
-    sliceRequest().setReplied();
+    const bool asked = takeSliceReply();
     qDebug().noquote() << tag() << ">> slotProcessDataScan: " + sliceRequest().flagsText();
 
     // No channel, no accumulator to take the points (before the first
@@ -381,6 +382,8 @@ void SWBQDataScan::slotProcessDataScan(ZData::TDeviceReply device_reply)
         qWarning().noquote() << tag() << ">> dropping scan reply: no active scan channel";
         return;
     }
+    if (!asked)
+        return;
 
     if (!sliceRequest().isExpected()) {
         // Back first: with an empty queue the request is built at once.

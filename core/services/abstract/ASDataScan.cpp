@@ -209,6 +209,32 @@ void ASDataScan::abandonQueuedCommand()
     QMetaObject::invokeMethod(element, [element] { emit element->signalFinishedWork(true); }, Qt::QueuedConnection);
 }
 
+bool ASDataScan::dropSliceBuiltInPause()
+{
+    if (!isPaused())
+        return false;
+    qDebug().noquote() << tag() << ">> paused while the scan command waited: nothing sent";
+    abandonQueuedCommand();
+    return true;
+}
+
+bool ASDataScan::takeSliceReply()
+{
+    const bool asked = _slice_request.isSent();
+    _slice_request.setReplied();
+    if (!asked) {
+        qWarning().noquote() << tag() << ">> dropping scan reply: no request waits for it";
+        MDevice::instance()->resynchronize();
+    }
+    return asked;
+}
+
+void ASDataScan::refuseSliceReply(const QString& reason)
+{
+    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    MDevice::instance()->resynchronize();
+}
+
 void ASDataScan::finishCommand(ZData::DM::CommandQueueElem* element)
 {
     if (!element)

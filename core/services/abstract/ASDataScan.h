@@ -123,6 +123,18 @@ protected:
     // Finishes the queue's head element at a later turn: its builder could
     // send nothing, so no reply will finish it.
     static void abandonQueuedCommand();
+    // For a scan command's builder: paused while the command waited (the
+    // user's pause, or a change's), it sends nothing, leaves no slice out
+    // and finishes the command; the resume asks again. True then.
+    bool dropSliceBuiltInPause();
+    // A scan reply came: the slice request is answered. False when none was
+    // sent: the reply answers nothing this scan asked, and the instrument
+    // is brought back in step before its next request.
+    bool takeSliceReply();
+    // A reply that does not fit the slice asked (another count) may answer
+    // another request: the instrument is brought back in step before the
+    // next one.
+    void refuseSliceReply(const QString& reason);
     // Finishes the element a reply answered, at a later turn, so the queue
     // moves on; null is ignored.
     static void finishCommand(ZData::DM::CommandQueueElem* element);

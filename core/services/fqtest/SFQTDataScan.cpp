@@ -210,6 +210,8 @@ void SFQTDataScan::requestDataScan(const TCommandHeader& header)
         abandonQueuedCommand();
         return;
     }
+    if (dropSliceBuiltInPause())
+        return;
     const QVector<quint64> slice = _range->nextSlice();
     sliceRequest().setSent(_range->getLastSliceStart(), slice);
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), FQTScanSliceCodec::requestPayload(slice),
@@ -227,7 +229,7 @@ void SFQTDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 
 void SFQTDataScan::dropReplyAndRequestAgain(const QString& reason)
 {
-    qWarning().noquote() << tag() << ">> dropping scan reply: " + reason;
+    refuseSliceReply(reason);
     // Back first: with an empty queue the request is built at once.
     _range->revertToLastPoint();
     enqueueRequestScan();
@@ -235,11 +237,13 @@ void SFQTDataScan::dropReplyAndRequestAgain(const QString& reason)
 
 void SFQTDataScan::slotProcessScanData(ZData::TDeviceReply device_reply)
 {
-    sliceRequest().setReplied();
+    const bool replied = takeSliceReply();
     if (!_range) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no sweep loaded";
         return;
     }
+    if (!replied)
+        return;
     if (!sliceRequest().isExpected()) {
         // Back first, so that the request asks for the lost slice again.
         _range->revertToLastPoint();

@@ -370,7 +370,9 @@ void SKHMDataScan::requestSlice()
     if (_accumulators.isEmpty())
         return;
     queueSliceRequest(EDeviceCommands::DA_GET_SCAN_DATA,
-                      [this](const TCommandHeader& header) { writeScanRequest(header); });
+                      [this, layout = _applied_generator_modes](const TCommandHeader& header) {
+                          writeScanRequest(header, layout);
+                      });
 }
 
 quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
@@ -379,13 +381,23 @@ quint8 SKHMDataScan::bandwidthIdxToSend(const KHMRangeSliced& range)
     return _bandwidth[size_t(range.getRangeNo()) % _bandwidth.size()].indexToSend(range.getBWIndex(), listed);
 }
 
-void SKHMDataScan::writeScanRequest(const TCommandHeader& header)
+void SKHMDataScan::writeScanRequest(const TCommandHeader& header, quint32 layout)
 {
     sliceRequest().clearQueued();
     KHMRangeSliced* range = getRangeSliced(_current_range);
     // The service may have been unloaded while the command waited.
     if (!Z_ASSERT_PTR(range)) {
         abandonQueuedCommand();
+        return;
+    }
+    if (dropSliceBuiltInPause())
+        return;
+    // The instrument gets the generator command of a new layout before any
+    // sweep of it: asked again, at the back of the queue.
+    if (layout != _applied_generator_modes) {
+        qDebug().noquote() << tag() << ">> scan command queued before a generator mode: asked again behind it";
+        abandonQueuedCommand();
+        requestSlice();
         return;
     }
     quint64 start_hz = 0;
@@ -412,12 +424,14 @@ void SKHMDataScan::slotProcessDeviceReply(ZData::DM::CommandQueueElem* current_p
 
 void SKHMDataScan::processScanReply(const TDeviceReply& reply)
 {
-    sliceRequest().setReplied();
+    const bool asked = takeSliceReply();
     DS::KHMDataScanAccumulator* acc = accumulator(_asked.range());
     if (!acc) {
         qWarning().noquote() << tag() << ">> dropping scan reply: no scan ranges";
         return;
     }
+    if (!asked)
+        return;
     KHMRangeSliced* range = acc->getRangeSliced();
     if (!sliceRequest().isExpected()) {
         // Back first, so that the request asks for the lost slice again.
@@ -630,6 +644,7 @@ void SKHMDataScan::applyGeneratorMode()
         return;
     first->applyScanLayout(mode);
     _applied_generator_mode = mode;
+    ++_applied_generator_modes;
     updateRangesCount();
     if (mode == S21_MODE) {
         postChartArrangement(0);

@@ -184,7 +184,9 @@ private:
 
     void updateRangesCount();
     void requestSlice();
-    void writeScanRequest(const ZData::TCommandHeader& header);
+    // layout: the count of generator modes applied when the command was
+    // queued.
+    void writeScanRequest(const ZData::TCommandHeader& header, quint32 layout);
     void writeGeneratorSetup(const ZData::TCommandHeader& header);
     void processScanReply(const ZData::TDeviceReply& reply);
     void processRangeSlice(EKHMRangeNo range_no);
@@ -221,8 +223,11 @@ private:
     // restored mode to be applied.
     bool _holding_requests = false;
     bool _request_held = false;
-    // The generator mode the sweep is laid out for.
+    // The generator mode the sweep is laid out for, and how many modes were
+    // applied: a scan command queued before the last one was queued ahead of
+    // that mode's generator command, and goes behind it.
     quint8 _applied_generator_mode = 0;
+    quint32 _applied_generator_modes = 0;
     QVector<DS::KHMScanPoint> _holder_points;
     // Reused for every slice.
     QVector<DS::KHMScanPoint> _slice_points;

@@ -15,12 +15,10 @@ namespace ZData {
 namespace WBQ {
 namespace DS {
 
-WBQScanCWMode::WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx,
-                             std::function<bool()> slice_out)
+WBQScanCWMode::WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx)
     : QObject(scan)
     , _scan(scan)
     , _bandwidth_idx(std::move(bandwidth_idx))
-    , _slice_out(std::move(slice_out))
 {
 }
 
@@ -51,9 +49,9 @@ bool WBQScanCWMode::isSwitchPending() const
     return bool(_on_finished);
 }
 
-bool WBQScanCWMode::isAwaitingAcknowledge() const
+bool WBQScanCWMode::isAcknowledgedBy(quint32 request) const
 {
-    return _awaiting_ack && !(_behind_slice && _slice_out());
+    return _awaiting_ack && request == _request;
 }
 
 const ZCore::TFrequency* WBQScanCWMode::value() const
@@ -167,8 +165,8 @@ void WBQScanCWMode::requestSetGeneratorMode(const TCommandHeader& header)
     stream << qint8(_bandwidth_idx()) << qint8(1) << hz;
     qInfo().noquote() << tag() << ">> requesting set generator mode for value: " + QString::number(hz);
     _awaiting_ack = true;
-    _behind_slice = _slice_out();
     MDevice::instance()->sendRequest(EDeviceCommands(header.command()), payload, 0);
+    _request = MDevice::instance()->requestInHand();
 }
 
 } // namespace DS

@@ -20,9 +20,8 @@ namespace DS {
 class WBQScanCWMode : public QObject {
     Q_OBJECT
 public:
-    // bandwidth_idx gives the index every CW request carries; slice_out
-    // tells whether a slice request of the sweep is sent and unanswered.
-    WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx, std::function<bool()> slice_out);
+    // bandwidth_idx gives the index every CW request carries.
+    WBQScanCWMode(SWBQDataScan* scan, std::function<quint8()> bandwidth_idx);
     ~WBQScanCWMode() override;
 
     // Whole hertz of a frequency that may come from a profile or a page: NaN
@@ -32,10 +31,11 @@ public:
     bool isUsed() const;
     // The switch in still waits for the end of its slice.
     bool isSwitchPending() const;
-    // A CW request is on its way and the next scan reply is its
-    // acknowledgement. The instrument answers in turn: while a slice sent
-    // before the CW request is unanswered, the next reply is that slice's.
-    bool isAwaitingAcknowledge() const;
+    // A scan reply that answers the request numbered request (as the
+    // device manager numbers them) is the acknowledgement of the CW request
+    // still awaiting one. A slice and a CW request share the command: the
+    // request answered tells them apart, whatever was sent since.
+    bool isAcknowledgedBy(quint32 request) const;
     const ZCore::TFrequency* value() const;
 
     void setUsed(bool enabled);
@@ -65,12 +65,11 @@ private:
 
     SWBQDataScan* const _scan;
     const std::function<quint8()> _bandwidth_idx;
-    const std::function<bool()> _slice_out;
     bool _used = false;
     bool _enabled_pending = false;
     bool _awaiting_ack = false;
-    // The CW request went out behind a slice still unanswered then.
-    bool _behind_slice = false;
+    // The number of the CW request sent last.
+    quint32 _request = 0;
     ZCore::TFrequency _value{0.0};
     // One-shot handlers of a pending switch into CW mode.
     QMetaObject::Connection _on_preparing;
