@@ -764,18 +764,22 @@ private slots:
     }
 
     // A slice queued while the generator command of another output is out,
-    // then the mode changed with the pause (the change is made at once):
-    // nothing is swept in the pause, and the first sweep of the new layout
-    // reaches the instrument only after the command that sets its mode,
-    // also when the pause is undone before the queued slice is built.
-    void newModeSweepsOnlyAfterItsGeneratorCommand_data()
+    // then the user's pause, with the mode changed in the same turn (the
+    // change is made at once): the queued slice sends nothing in the pause,
+    // and the first sweep of a new layout reaches the instrument only after
+    // the command that sets its mode, also when the pause is undone before
+    // the queued slice is built.
+    void queuedSliceWaitsForThePauseAndTheModeCommand_data()
     {
+        QTest::addColumn<bool>("changeMode");
         QTest::addColumn<bool>("resumeAtOnce");
-        QTest::newRow("paused") << false;
-        QTest::newRow("resumed before the generator answers") << true;
+        QTest::newRow("paused") << false << false;
+        QTest::newRow("a new mode, paused") << true << false;
+        QTest::newRow("a new mode, resumed before the generator answers") << true << true;
     }
-    void newModeSweepsOnlyAfterItsGeneratorCommand()
+    void queuedSliceWaitsForThePauseAndTheModeCommand()
     {
+        QFETCH(bool, changeMode);
         QFETCH(bool, resumeAtOnce);
         namespace Cmd = TestSupport::FakeCommands;
         QVERIFY(_fixture->plugAndStart());
@@ -795,31 +799,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
         const int after_output = instrument->receivedFrames().size();
         QCOMPARE(instrument->receivedFrames().last().command, Cmd::DA_SET_GENERATOR);
+        const auto commandsSince = [instrument, after_output] {
+            QVector<quint16> commands;
+            const QVector<TestSupport::FakeFrame>& frames = instrument->receivedFrames();
+            for (int i = after_output; i < frames.size(); ++i)
+                commands << frames[i].command;
+            return commands;
+        };
 
-        _ui->comb_khm_gen_mode->setCurrentIndex(0);
+        if (changeMode)
+            _ui->comb_khm_gen_mode->setCurrentIndex(0);
         QPushButton* pause = _ui->b_toggle_scan_pause;
         QTest::mouseClick(pause, Qt::LeftButton);
-        QCOMPARE(int(generator()->getMode()), 0);
+        QCOMPARE(int(generator()->getMode()), changeMode ? 0 : S21);
         if (resumeAtOnce) {
             QTest::mouseClick(pause, Qt::LeftButton);
             QVERIFY(!KhmPagesFixture::ds()->isPaused());
         }
         QCOMPARE(instrument->writeLateReplies(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(int(_fixture->sweep()->generator().mode), 0, WAIT_MS);
         if (!resumeAtOnce) {
             QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::CommandQueue::instance()->isEmpty(), WAIT_MS);
+            QVERIFY2(!commandsSince().contains(Cmd::DA_GET_SCAN_DATA), "a slice went out in the pause");
             QTest::mouseClick(pause, Qt::LeftButton);
         }
         QVERIFY(sweepPasses(1));
+        QCOMPARE(int(_fixture->sweep()->generator().mode), changeMode ? 0 : S21);
 
-        QVector<quint16> commands;
-        const QVector<TestSupport::FakeFrame>& frames = instrument->receivedFrames();
-        for (int i = after_output; i < frames.size(); ++i)
-            commands << frames[i].command;
-        const int mode_command = commands.indexOf(Cmd::DA_SET_GENERATOR);
-        QVERIFY(mode_command >= 0);
-        QVERIFY2(commands.indexOf(Cmd::DA_GET_SCAN_DATA) > mode_command,
-                 "a slice went out before the generator command of its mode");
+        if (changeMode) {
+            const QVector<quint16> commands = commandsSince();
+            const int mode_command = commands.indexOf(Cmd::DA_SET_GENERATOR);
+            QVERIFY(mode_command >= 0);
+            QVERIFY2(commands.indexOf(Cmd::DA_GET_SCAN_DATA) > mode_command,
+                     "a slice went out before the generator command of its mode");
+        }
     }
 
     // Without a reference "Through" has the theme's button colour, also
