@@ -17,6 +17,13 @@ private slots:
         QVERIFY(warnings.first().startsWith("Z_ASSERT tests/common/tst_ZAssert @ "));
         QVERIFY(warnings.first().endsWith("\nfailed expression: (_ds) != nullptr"));
     }
+    // The build has the compiler name its sources from the top of the tree,
+    // whether it was given them absolute or relative to the build folder (a
+    // compiler cache with a base folder), wherever that folder is.
+    void compilerNamesTheSourceFromTheTree()
+    {
+        QCOMPARE(QString::fromUtf8(__FILE__), QStringLiteral("tests/common/tst_ZAssert.cpp"));
+    }
     // However the compiler was given the file, the warning names it from
     // the top of the source tree.
     void sourceNameIsRelativeToTheTree_data()

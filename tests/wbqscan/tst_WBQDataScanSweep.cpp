@@ -487,6 +487,41 @@ private slots:
         QCOMPARE(reported, (QVector<int>{25, 50, 75, 100}));
     }
 
+    // A rewind and a resume while the second slice is out and unanswered:
+    // nothing is queued before its late reply, which is dropped; the sweep
+    // then starts over at its first point, each slice stored at its own
+    // frequencies.
+    void sliceOutHoldsTheNextRequestAcrossARewind()
+    {
+        QVERIFY(plugAndStart());
+        QSignalSpy parsed(ds(), &SWBQDataScan::signalParsedScanChannelData);
+        onServed(1, [this] { _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA); });
+        ds()->setIsPaused(false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(_instrument->heldReplies() == 1, WAIT_MS);
+        QCOMPARE(parsed.count(), 1);
+        QSignalSpy pushed(CommandQueue::instance(), &CommandQueue::signalPushedNewCommand);
+        ds()->slotRewind();
+        ds()->setIsPaused(false, true);
+        QCOMPARE(pushed.count(), 0);
+
+        pauseAfterSlices(2);
+        QCOMPARE(_instrument->writeLateReplies(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(parsed.count() == 3 && isIdle(), WAIT_MS);
+        const QVector<Request> requests = scanRequests();
+        QCOMPARE(requests.size(), 4);
+        QCOMPARE(requests.at(2).frequencies, requests.at(0).frequencies);
+        QCOMPARE(requests.at(3).frequencies, requests.at(1).frequencies);
+        QCOMPARE(parsed.at(1).at(1).toUInt(), 0u);
+        QCOMPARE(parsed.at(2).at(1).toUInt(), 255u);
+        const QVector<quint64> asked = requests.at(2).frequencies + requests.at(3).frequencies;
+        QCOMPARE(int(ds()->getPointsCount(1)), asked.size());
+        for (int k = 0; k < asked.size(); ++k) {
+            const TScanPoint point = ds()->getScanPoint(1, quint32(k));
+            QCOMPARE(point.frequency, asked.at(k));
+            QVERIFY(nearCircuit(point, _sweep->expectedS11(double(point.frequency))));
+        }
+    }
+
     // A change applied between two slices: the slice in flight is processed,
     // the handlers run with the scan paused, and the sweep starts over.
     void restartScanDuringSweep()
