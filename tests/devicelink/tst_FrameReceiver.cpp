@@ -381,6 +381,74 @@ private slots:
         QCOMPARE(got.size(), 0);
         QCOMPARE(receiver()->state(), state);
         QVERIFY(log.contains(QtWarningMsg, "MDeviceMessage >> got data while NOT receiving"));
+        // Nothing waited for them: the instrument may have more to say.
+        QVERIFY(receiver()->isOutOfStep());
+    }
+
+    // Out of step after a reception whose request may still be answered (no
+    // reply in time, or a reply to another request), not after a reply that
+    // came but was damaged.
+    void failuresThatLeaveAReplyOwedAreOutOfStep_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("outOfStep");
+        QTest::newRow("no reply in time") << Fault::Silence << true;
+        QTest::newRow("other command") << Fault::WrongCommand << true;
+        QTest::newRow("CRC-32") << Fault::BadCrc << false;
+        QTest::newRow("header checksum") << Fault::BadHeaderChecksum << false;
+    }
+    void failuresThatLeaveAReplyOwedAreOutOfStep()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(bool, outOfStep);
+        QSignalSpy got(receiver(), &MDeviceMessage::signalGotReply);
+        _device->injectFault(fault);
+        receiver()->receive(_device->feed(sendRequest(EDeviceCommands::D_GET_FIRMWARE_VERSION)));
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, WAIT_MS);
+        QCOMPARE(replyCommand(), quint16(EDeviceCommands::O_RESEND_PACKET_FROM_DEVICE));
+        QCOMPARE(receiver()->isOutOfStep(), outOfStep);
+        receiver()->reset();
+        QVERIFY(!receiver()->isOutOfStep());
+    }
+
+    // While the host brings the instrument back in step, every whole frame
+    // of another command ahead of the awaited reply is a reply owed before:
+    // dropped without a failure, in whatever pieces the frames come, and the
+    // awaited reply is taken after them.
+    void repliesOwedBeforeAreDroppedWhileInStepIsSought_data()
+    {
+        QTest::addColumn<int>("owed");
+        QTest::addColumn<QVector<int>>("pieces");
+        QTest::newRow("one, with the reply in one read") << 1 << QVector<int>{};
+        QTest::newRow("two, with the reply in one read") << 2 << QVector<int>{};
+        QTest::newRow("two, byte by byte") << 2 << QVector<int>(2 * 29 + 17, 1);
+        QTest::newRow("one, cut inside its CRC") << 1 << QVector<int>{27};
+    }
+    void repliesOwedBeforeAreDroppedWhileInStepIsSought()
+    {
+        QFETCH(int, owed);
+        QFETCH(QVector<int>, pieces);
+        QByteArray bytes;
+        for (int i = 0; i < owed; ++i)
+            bytes += _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_ID));
+        bytes += _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_TYPE));
+        receiver()->setDropsForeignReplies(true);
+        TestSupport::LogCapture log;
+        QSignalSpy got(receiver(), &MDeviceMessage::signalGotReply);
+        feedInPieces(bytes, pieces);
+
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(replyCommand(), quint16(EDeviceCommands::D_GET_DEVICE_TYPE));
+        QCOMPARE(receiver()->state(), EStates::FREE);
+        QCOMPARE(log.count("MDeviceMessage >> dropping a reply out of step"), owed);
+        // Without it, the same frame is a failed reception.
+        receiver()->setDropsForeignReplies(false);
+        const QByteArray foreign = _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_ID));
+        sendRequest(EDeviceCommands::D_GET_DEVICE_TYPE);
+        receiver()->receive(foreign);
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(replyCommand(), quint16(EDeviceCommands::O_RESEND_PACKET_FROM_DEVICE));
+        QCOMPARE(replyArgument(), quint16(EStates::E_COMMAND_MISMATCH));
     }
 
     void bytesWithoutStartByteWaitInTheBuffer()
