@@ -57,6 +57,9 @@ struct Reply {
 // The device manager's side, reduced to what the receiver sees of it: a
 // synthesised resend repeats the last request at once, DISCONNECT leaves the
 // receiver alone (the link goes down), a good reply lets the next request go.
+// A request sent while the receiver is out of step drops the frames of other
+// commands ahead of its reply, as the exchange that brings the instrument
+// back in step does.
 class Host {
 public:
     void begin(quint8 first_request)
@@ -85,7 +88,10 @@ public:
         _lastCommand = command;
         _lastPayload = payload;
         _lastArgument = argument;
+        _drops = _rx->isOutOfStep();
+        _rx->clearOutOfStep();
         _rx->setState(EStates::SEND_BUSY);
+        _rx->setDropsForeignReplies(_drops);
         TCommandHeader header(quint16(command), DEVICE_FULLTYPE, argument, quint16(payload.size()), 0, 0);
         QByteArray frame;
         _rx->buildFrame(header, payload, frame, true);
@@ -198,6 +204,7 @@ public:
         // What must come of it when the reception starts clean.
         const bool judged = _clean && _awaiting && _rx->state() == EStates::RECEIVE_REPLY;
         const quint16 awaited = _rx->awaitedCommand();
+        const bool drops = _drops;
         const int before = _replies.size();
         feed(frame, piece);
         if (!judged)
@@ -206,6 +213,11 @@ public:
         if (damage == 3) {
             FUZZ_CHECK(_replies.size() == before);
             FUZZ_CHECK(_awaiting);
+            return;
+        }
+        if (drops && damage == 0 && header.isChecksumValid() && command != awaited) {
+            FUZZ_CHECK(_replies.size() == before);
+            FUZZ_CHECK(_rx->state() == EStates::RECEIVE_REPLY);
             return;
         }
         FUZZ_CHECK(_replies.size() > before);
@@ -275,6 +287,8 @@ private:
     // The reception was armed and has seen no bytes since.
     bool _clean = false;
     int _arms = 0;
+    // The request out drops the frames of other commands ahead of its reply.
+    bool _drops = false;
     QVector<Reply> _replies;
 };
 
