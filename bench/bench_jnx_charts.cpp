@@ -1,86 +1,63 @@
+#include "BenchLink.h"
+
 #include "charts/JNX/JNXChartScanDataProcessor.h"
 #include "charts/JNX/ZJNXChartConfig.h"
 #include "charts/JNX/ZJNXChartView.h"
 #include "charts/JNX/config/JNXConfigDTF.h"
 #include "core/common/TScanPoint.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
-#include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
-#include "core/managers/dm/CommandQueueElem.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/JNX/SJNXTraces.h"
 #include "core/services/JNX/ds/JNXRangeSliced.h"
 #include "core/services/JNX/trm/JNXTraceData.h"
 #include "core/services/JNX/trm/JNXTracesStore.h"
+#include "support/FakeJnxSweep.h"
+#include "support/JnxFamilyStartup.h"
 
-#include <QApplication>
-#include <QDataStream>
 #include <QImage>
 #include <QLineSeries>
-#include <QLoggingCategory>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QVector>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 namespace {
 
 using ZChart::JNX::EJNXChartType;
 using ZChart::JNX::JNXChartScanDataProcessor;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeJnxSweep;
 
 constexpr quint64 START_HZ = 1000000ULL;
 constexpr quint64 STOP_HZ = 1001000000ULL;
 constexpr int POINTS = 1000;
 
-void ensureServices()
+// Chart views are widgets: the offscreen application of the process, with
+// the JNX instrument connected (the views show stored traces only once
+// restored from a profile, which the start-up opens); its sweep sees a
+// mismatched load (0.4) behind a 3 ns line. Null when a step failed.
+FakeJnxSweep* connectInstrument()
 {
-    static const bool ready = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-        ZCore::ServicesRepo::init();
-        ZCore::AppConfigurator::instance()->init();
-        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_JNX);
-        return true;
-    }();
-    (void)ready;
-}
-
-// Chart views are widgets: one offscreen application for the process, with
-// a settings profile in a directory of its own (the views show stored
-// traces only once restored from a profile).
-bool ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_jnx_charts";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroyed at exit they would outlive
-    // the singletons they reach.
-    static QApplication* app = nullptr;
-    static QTemporaryDir* home = nullptr;
-    static bool settings_ready = false;
-    if (!app) {
-        home = new QTemporaryDir();
-        qputenv("HOME", home->path().toUtf8());
-        qputenv("XDG_DATA_HOME", home->path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        ensureServices();
-        // The class was chosen before the settings manager followed it:
-        // its profile is opened as a class switch would.
-        ZCore::MSettings* settings = ZCore::MSettings::instance();
-        settings->init();
-        settings->slotAppPostChangedPreset();
-        settings_ready = settings->settings() != nullptr;
+    static FakeJnxSweep* sweep = nullptr;
+    if (!sweep) {
+        FakeInstrument* device =
+            Bench::connectedInstrument(TestSupport::FakeDeviceModel::jnx(), TestSupport::pauseJnxSweepAfterStartup);
+        if (!device || !ZCore::MSettings::instance()->settings())
+            return nullptr;
+        FakeJnxSweep::Circuit circuit;
+        circuit.resistance = 50.0 * 1.4 / 0.6;
+        circuit.inductance = 0.0;
+        circuit.capacitance = std::numeric_limits<double>::infinity();
+        circuit.lineDelay = 3e-9;
+        sweep = device->jnxSweep();
+        sweep->setCircuit(circuit);
     }
-    return settings_ready;
+    return sweep;
 }
 
-// S11 of a mismatched load behind a 3 ns line.
+// S11 of the circuit.
 std::complex<double> reflection(double hz)
 {
     return 0.4 * std::polar(1.0, -4 * M_PI * hz * 3e-9);
@@ -91,64 +68,54 @@ double pointHz(int k)
     return double(START_HZ) + double(STOP_HZ - START_HZ) * k / (POINTS - 1);
 }
 
-// The instrument's reply to one slice: the count, an unused value, then
-// S11 per point.
-ZData::TDeviceReply sliceReply(int first, int n)
+bool queueEmptied()
 {
-    ZData::TDeviceReply reply;
-    reply.header = ZData::TCommandHeader(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), 8, 0, 0, 0, 0);
-    QDataStream stream(&reply.data, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    stream << float(n) << 0.0f;
-    for (int k = first; k < first + n; ++k) {
-        const std::complex<double> s = reflection(pointHz(k));
-        stream << float(s.real()) << float(s.imag());
-    }
-    return reply;
+    return Bench::runUntil([] { return ZData::DM::CommandQueue::instance()->isEmpty(); });
 }
 
-// One whole sweep of 1000 points in the data scan, slice by slice.
-bool fillSweep()
+// One whole sweep of 1000 points measured as a running instrument measures
+// it, then paused: every point is the circuit's at its frequency (the
+// factory calibration takes the instrument's error box out).
+bool fillSweep(const FakeJnxSweep* sweep)
 {
     ZData::JNX::SJNXDataScan* ds = ZData::JNX::SJNXDataScan::instance();
     ZData::JNX::DS::JNXRangeSliced* range = ds->getScanRange();
-    if (!range)
+    ds->slotRewind();
+    if (!range || !queueEmptied())
         return false;
     range->setStart(ZCore::TFrequency(double(START_HZ)), false);
     range->setStop(ZCore::TFrequency(double(STOP_HZ)), false);
     range->setPoints(POINTS, true);
-    // The scan asks only a running instrument; no link is open, so the
-    // requests end in the log, and the bench plays the queue's part.
-    ZData::MDevice* device = ZData::MDevice::instance();
-    ZData::TDeviceInfo info = device->deviceInfo();
-    info.state = ZData::EDeviceStates::MAINAPP;
-    device->setDeviceInfo(info);
-    ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
-    queue->clear();
-    ds->slotResetScan();
-    ds->setIsPaused(false, false);
-    // Each reply answers the slice the data scan asked for last.
-    for (int slice = 0; slice < 20 && !queue->isEmpty() && ds->getPointsCount() < quint32(POINTS); ++slice) {
-        ZData::DM::CommandQueueElem* request = queue->head();
-        request->prepare()(request->header());
-        queue->clear();
-        const int first = int(range->getLastSliceStart());
-        ds->slotProcessDeviceReply(nullptr, sliceReply(first, range->getLastSlice().size()));
+    ds->slotClearBufferData();
+    bool swept = false;
+    const QMetaObject::Connection last = QObject::connect(ds, &ZData::JNX::SJNXDataScan::signalProcessedLastSlice,
+                                                          [&swept] { swept = true; });
+    ds->setIsPaused(false, true);
+    const bool ended = Bench::runUntil([&swept] { return swept; });
+    QObject::disconnect(last);
+    ds->setIsPaused(true, true);
+    if (!ended || !queueEmptied() || !ds->isRangeDataReady() || ds->getPointsCount() != POINTS)
+        return false;
+    for (quint32 k = 0; k < POINTS; ++k) {
+        const ZData::TScanPoint point = ds->getScanPoint(k);
+        if (std::abs(std::complex<double>(point.value) - sweep->expectedS11(double(point.frequency))) > 1e-4
+            || std::abs(std::complex<double>(point.value) - reflection(double(point.frequency))) > 1e-4)
+            return false;
     }
-    ds->setIsPaused(true, false);
-    queue->clear();
-    return ds->isRangeDataReady() && ds->getPointsCount() == POINTS;
+    return true;
 }
 
 } // namespace
 
 // The distance-to-fault transform of a 1000-point JNX sweep of a short at
-// the end of a 20 ns line: padding to 1024, the FFT and the levels in dB
+// the end of a 10 ns line (20 ns there and back): padding to 1024, the FFT and the levels in dB
 // clamped to the axis; with the argument 1 also the ten peaks of the window.
 static void BM_JNXDTF1000(benchmark::State& state)
 {
-    ensureServices();
+    if (!connectInstrument()) {
+        state.SkipWithError("no instrument");
+        return;
+    }
     ZChart::JNX::ZJNXChartConfig config;
     ZChart::JNX::Config::JNXConfigDTF* dtf = config.getDTFConfig();
     dtf->updateFromRange(POINTS, double(STOP_HZ - START_HZ));
@@ -165,14 +132,26 @@ static void BM_JNXDTF1000(benchmark::State& state)
     inputs.dtf_range = dtf->getMaxRange();
     const bool with_peaks = state.range(0) != 0;
     QVector<int> peaks;
+    QVector<QPointF> out;
     for (auto _ : state) {
         QVector<ZData::TScanPoint> scan = sweep;
-        QVector<QPointF> out(scan.size());
+        out.resize(scan.size());
         JNXChartScanDataProcessor::convert(scan, out, EJNXChartType::DTF, config, inputs);
         if (with_peaks)
             JNXChartScanDataProcessor::findDTFPeaks(out, peaks, dtf->getMaxRange(), dtf->getStart(), dtf->getWidth());
         benchmark::DoNotOptimize(out.data());
     }
+    int top = 0;
+    for (int k = 1; k < out.size(); ++k) {
+        if (out[k].y() > out[top].y())
+            top = k;
+    }
+    // The short is the highest level, within a bin of the line's one-way
+    // delay and within the scalloping of a bin of 0 dB; the first peak.
+    const double bin = dtf->getMaxRange() / out.size();
+    if (out.isEmpty() || std::abs(out[top].x() - 10.0) > bin || out[top].y() < -4.0
+        || (with_peaks && peaks.value(0, -1) != top))
+        state.SkipWithError("the short is not where its line ends");
 }
 BENCHMARK(BM_JNXDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -184,8 +163,9 @@ BENCHMARK(BM_JNXDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // (what the user waits for), 0 to leave painting out (replace only).
 static void BM_JNXFourViewsSlice(benchmark::State& state)
 {
-    if (!ensureApplication()) {
-        state.SkipWithError("no settings profile");
+    const FakeJnxSweep* sweep = connectInstrument();
+    if (!sweep) {
+        state.SkipWithError("no instrument with a settings profile");
         return;
     }
     ZData::JNX::TrM::JNXTracesStore* traces = ZData::JNX::SJNXTraces::instance()->getTracesStore();
@@ -208,8 +188,8 @@ static void BM_JNXFourViewsSlice(benchmark::State& state)
         }
         traces->addTrace(trace);
     }
-    if (!fillSweep())
-        state.SkipWithError("the sweep was not filled");
+    if (!fillSweep(sweep))
+        state.SkipWithError("the sweep is not the circuit's");
     QCoreApplication::processEvents();
     const bool paint = state.range(0) != 0;
     QVector<QImage> images;
@@ -220,6 +200,17 @@ static void BM_JNXFourViewsSlice(benchmark::State& state)
             views[i]->redrawLiveSeries();
             if (paint)
                 views[i]->QWidget::render(&images[i]);
+        }
+    }
+    // The load's log magnitude, 20 log10 0.4, at every point of every view.
+    const double load_db = 20.0 * std::log10(0.4);
+    for (ZChart::JNX::ZJNXChartView* view : views) {
+        const QtCharts::QLineSeries* live = view->getLiveSeries();
+        for (int k = 0; k < live->count(); ++k) {
+            if (std::abs(live->at(k).y() - load_db) > 0.01) {
+                state.SkipWithError("a view's log magnitude is not the load's");
+                break;
+            }
         }
     }
     for (ZChart::JNX::ZJNXChartView* view : views) {

@@ -77,6 +77,25 @@ bool placeTenMarks(ZKHMChartView* view)
     return view->getMarksTable() && view->getMarksTable()->isVisible();
 }
 
+// The newest rows of a waterfall of the same scan again and again: row 0
+// black, the tone's column unlike one far down its skirt in the scan's
+// rows, and the update before it the same rows further down.
+bool waterfallShowsScan(const QImage& image, const KHMWaterfall::TColumns& columns, int rows)
+{
+    const int tone = int(std::lround(KHMWaterfall::pointX(100.0 + 100.0 * 400 / (POINTS - 1), columns)));
+    const int skirt = int(std::lround(KHMWaterfall::pointX(100.0 + 100.0 * 900 / (POINTS - 1), columns)));
+    if (image.height() < 2 * rows + 1 || image.pixel(tone, 0) != qRgb(0, 0, 0)
+        || image.pixel(tone, 1) == image.pixel(skirt, 1))
+        return false;
+    for (int y = 1; y <= rows; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(x, 1) || image.pixel(x, y + rows) != image.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // One waterfall row update of a 1,000 x 500 image at the very-fast speed
@@ -102,12 +121,16 @@ static void BM_KHMWaterfallImageRow(benchmark::State& state)
         std::swap(history, next);
         benchmark::DoNotOptimize(history.constBits());
     }
+    if (!waterfallShowsScan(history, columns, KHMWaterfall::rowsForSpeed(VERY_FAST)))
+        state.SkipWithError("the image does not show the scans moved down row by row");
 }
-BENCHMARK(BM_KHMWaterfallImageRow)->Arg(10)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KHMWaterfallImageRow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same row drawn by a view of 1,000 x 1,000 px (its chart's upper half
 // and the image's lower half of 1,000 x 500): the whole step with the chart
-// resize, the pixmap and its scene item.
+// resize, the pixmap and its scene item. The longer history is 100 updates,
+// five times what fills the image: every update allocates a whole image,
+// which the sanitizer build of scripts/test.sh makes slow.
 static void BM_KHMWaterfallViewRow(benchmark::State& state)
 {
     ensureApplication();
@@ -129,7 +152,7 @@ static void BM_KHMWaterfallViewRow(benchmark::State& state)
     view->unload();
     delete view;
 }
-BENCHMARK(BM_KHMWaterfallViewRow)->Arg(10)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KHMWaterfallViewRow)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // A whole sweep redrawn by the four views (UL, UR, BL, BR), each with its
 // 1000-point scan: the holder averaging over 20 scans, the live series

@@ -1,21 +1,20 @@
-#include "core/common/EDeviceStates.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/MDevice.h"
-#include "core/managers/TDeviceInfo.h"
-#include "core/managers/TDeviceReply.h"
+#include "BenchLink.h"
+
+#include "core/common/EDeviceCommands.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/services/khm/EKHMScanPP.h"
 #include "core/services/khm/SKHMCalibration.h"
 #include "core/services/khm/SKHMDataScan.h"
 #include "core/services/khm/ds/KHMDataScanAccumulator.h"
 #include "core/services/khm/ds/KHMRangeSliced.h"
+#include "support/FakeKhmSweep.h"
+#include "support/KhmFamilyStartup.h"
 
-#include <QDataStream>
-#include <QLoggingCategory>
 #include <QVector>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -23,142 +22,214 @@ using ZData::KHM::EKHMRangeNo;
 using ZData::KHM::SKHMCalibration;
 using ZData::KHM::SKHMDataScan;
 using ZData::KHM::DS::KHMScanPoint;
+using TestSupport::FakeFrame;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeKhmSweep;
 
-constexpr int PASS_POINTS = 1000;
-constexpr int LONGEST_REPLY = 1020; // the most one normal slice asks for
+constexpr int PASS_POINTS = 1000; // one request of a normal range
 
-void ensureServices()
+// What the input sees: the through while the reference is captured, then a
+// device under test. A few operations per point, so that the instrument's
+// side of the link costs little next to the host's.
+float throughLevel(double hz)
 {
-    static const bool ready = [] {
-        // No link is open here: every request is built and then refused with
-        // warnings that would only cost console time.
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-        ZCore::ServicesRepo::init();
-        ZCore::AppConfigurator::instance()->init();
-        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
-        ZData::TDeviceInfo info;
-        info.state = ZData::EDeviceStates::MAINAPP;
-        ZData::MDevice::instance()->setDeviceInfo(info);
-        return true;
-    }();
-    (void)ready;
+    return float(-6.0 - 2e-9 * hz);
 }
 
-float throughLevel(int k)
+float measuredLevel(double hz)
 {
-    return -6.0f - 0.002f * float(k);
+    const double x = hz * 1e-9;
+    return float(-40.0 + 6.0 * x - 4.0 * x * x);
 }
 
-float measuredLevel(int k)
+float (*input_level)(double) = throughLevel;
+
+void putFloat(QByteArray& out, float value)
 {
-    return -40.0f + 3.0f * std::sin(0.01f * float(k));
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[4];
+    qToLittleEndian<quint32>(bits, bytes);
+    out.append(bytes, 4);
 }
 
-// A 0xDA00 reply of n points: frequencies in MHz, then levels.
-ZData::TDeviceReply scanReply(int n, float (*level)(int))
+// The instrument's answer to a scan request: n frequencies in MHz, then n
+// levels.
+std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& request)
 {
-    ZData::TDeviceReply reply;
-    reply.header = ZData::TCommandHeader(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), 104, 0, 0, 0, 0);
-    QDataStream stream(&reply.data, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (int k = 0; k < n; ++k)
-        stream << float(24.0 + 0.976 * k);
-    for (int k = 0; k < n; ++k)
-        stream << level(k);
-    return reply;
+    const std::optional<FakeKhmSweep::ScanRequest> asked = FakeKhmSweep::decodeScanRequest(request);
+    if (!asked)
+        return std::nullopt;
+    QByteArray payload;
+    payload.reserve(8 * asked->points);
+    for (int k = 0; k < asked->points; ++k)
+        putFloat(payload, float(FakeKhmSweep::pointHz(*asked, k) / 1e6));
+    for (int k = 0; k < asked->points; ++k)
+        putFloat(payload, input_level(FakeKhmSweep::pointHz(*asked, k)));
+    return device.makeReply(request, payload);
 }
 
-// Nothing answers the requests here: the request out is dropped so that the
-// next one is built at once, as after a real reply.
-void deliver(SKHMDataScan* ds, const ZData::TDeviceReply& reply)
+bool queueEmptied()
 {
-    ZData::DM::CommandQueue::instance()->clear();
-    ds->slotProcessDeviceReply(nullptr, reply);
+    return Bench::runUntil([] { return ZData::DM::CommandQueue::instance()->isEmpty(); });
 }
+
+// Counts FIRST's passes: a pass is one slice, and counts once processed.
+class Passes {
+public:
+    explicit Passes(SKHMDataScan* ds)
+    {
+        _connections << QObject::connect(ds, &SKHMDataScan::signalParsedScanRangeData,
+                                         [this](EKHMRangeNo range, quint16, quint16) {
+                                             _parsed = range == EKHMRangeNo::FIRST;
+                                         });
+        _connections << QObject::connect(ds, &SKHMDataScan::signalProcessedScanRangeData, [this](EKHMRangeNo range) {
+            if (range != EKHMRangeNo::FIRST || !_parsed)
+                return;
+            _parsed = false;
+            ++count;
+        });
+    }
+    ~Passes()
+    {
+        for (const QMetaObject::Connection& connection : qAsConst(_connections))
+            QObject::disconnect(connection);
+    }
+    bool waitFor(int more)
+    {
+        const int target = count + more;
+        return Bench::runUntil([this, target] { return count >= target; });
+    }
+
+    int count = 0;
+
+private:
+    QVector<QMetaObject::Connection> _connections;
+    bool _parsed = false;
+};
 
 // FIRST sweeping 24 .. 1000 MHz in one request of 1000 points, with a
-// through reference captured from one pass and its subtraction on.
+// through reference captured as the generator page captures it, and a
+// first whole pass of the device under test processed. Null when a step
+// failed.
 SKHMDataScan* startSweep()
 {
-    ensureServices();
+    static FakeInstrument* device = nullptr;
+    if (!device) {
+        device = Bench::connectedInstrument(TestSupport::FakeDeviceModel::khm(),
+                                            TestSupport::pauseKhmSweepAfterStartup);
+        if (!device)
+            return nullptr;
+        device->setCommandHandler(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), answerScan);
+    }
     SKHMDataScan* ds = SKHMDataScan::instance();
     SKHMCalibration* calib = SKHMCalibration::instance();
-    ds->slotPostDeviceStartup();
+    ds->setIsPaused(true, true);
+    if (!queueEmptied())
+        return nullptr;
     ZData::KHM::DS::KHMRangeSliced* first = ds->getRangeSliced(EKHMRangeNo::FIRST);
     first->setStart(ZCore::TFrequency(24e6), true);
     first->setStop(ZCore::TFrequency(1000e6), true);
-    // Paused at the first slice, as the generator page starts a capture.
-    ds->slotRewind(EKHMRangeNo::FIRST);
-    ZData::DM::CommandQueue::instance()->clear();
-    // The capture resumes the loop, which asks for the pass it takes.
+    input_level = throughLevel;
+    // At the end of an iteration, with FIRST rewound, the capture starts.
+    bool iteration_ended = false;
+    const QMetaObject::Connection ended = QObject::connect(ds, &SKHMDataScan::signalFinishedIteration,
+                                                           [&iteration_ended] { iteration_ended = true; });
+    ds->requestRewind(EKHMRangeNo::FIRST);
+    const bool rewound = Bench::runUntil([&iteration_ended, ds] { return iteration_ended && ds->isPaused(); });
+    QObject::disconnect(ended);
+    if (!rewound)
+        return nullptr;
+    bool captured = false;
+    const QMetaObject::Connection finished = QObject::connect(calib, &SKHMCalibration::signalFinishedCalibration,
+                                                              [&captured] { captured = true; });
     calib->setupCalibration();
-    deliver(ds, scanReply(PASS_POINTS, throughLevel));
-    return calib->isCalibrated() && ds->isPostProcessApplied(ZData::KHM::EKHMScanPP::THROUGH_CALIBRATION) ? ds
-                                                                                                         : nullptr;
+    const bool taken = Bench::runUntil([&captured] { return captured; });
+    QObject::disconnect(finished);
+    if (!taken || !calib->isCalibrated() || !ds->isPostProcessApplied(ZData::KHM::EKHMScanPP::THROUGH_CALIBRATION))
+        return nullptr;
+    // The device under test in the through's place, its first pass measured
+    // after the capture's end.
+    ds->setIsPaused(true, true);
+    if (!queueEmptied())
+        return nullptr;
+    input_level = measuredLevel;
+    Passes passes(ds);
+    ds->setIsPaused(false, true);
+    return passes.waitFor(1) ? ds : nullptr;
 }
 
-void stopSweep(SKHMDataScan* ds)
+// Processed levels are the received ones less the reference, at the
+// frequencies FIRST asked for.
+bool calibrationApplied(const SKHMDataScan* ds)
 {
-    ds->setIsPaused(true, false);
-    ZData::DM::CommandQueue::instance()->clear();
-}
-
-// Processed levels are the received ones less the reference, up to the
-// reference's end; points past it pass unchanged.
-bool calibrationApplied(const SKHMDataScan* ds, int points)
-{
+    QVector<quint64> frequencies;
+    ds->getRangeSliced(EKHMRangeNo::FIRST)->getPointFrequencies(frequencies);
     const QVector<KHMScanPoint>& processed = ds->getRangeData(EKHMRangeNo::FIRST);
-    if (processed.size() != points)
+    if (processed.size() != PASS_POINTS || frequencies.size() != PASS_POINTS)
         return false;
-    for (int k = 0; k < points; ++k) {
-        const float expected = k < SKHMCalibration::REFERENCE_POINTS ? measuredLevel(k) - throughLevel(k)
-                                                                     : measuredLevel(k);
-        if (std::abs(processed.at(k).level - expected) > 1e-4f)
+    for (int k = 0; k < PASS_POINTS; ++k) {
+        const double hz = double(frequencies[k]);
+        const float expected = measuredLevel(hz) - throughLevel(hz);
+        if (std::abs(processed.at(k).level - expected) > 1e-4f
+            || std::abs(double(processed.at(k).frequency) - hz / 1e6) > 1e-3)
             return false;
     }
     return true;
 }
 
+// Paused, with the reply of the slice out taken in; then the data.
+void checkPass(benchmark::State& state, SKHMDataScan* ds)
+{
+    ds->setIsPaused(true, true);
+    if (!queueEmptied())
+        state.SkipWithError("the last reply did not come");
+    else if (!calibrationApplied(ds))
+        state.SkipWithError("the through calibration was not applied");
+}
+
+void reportPerPoint(benchmark::State& state)
+{
+    const int64_t points = int64_t(state.iterations()) * PASS_POINTS;
+    state.SetItemsProcessed(points);
+    state.counters["per_point"] =
+        benchmark::Counter(double(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
-// One 1020-point 0xDA00 reply (the longest a normal slice asks for) from its
-// payload bytes to the processed FIRST points with the through calibration
-// subtracted: parsing, accumulation, the pipeline, the loop step and the
-// request of the next slice.
-static void BM_KHMScanReply1020(benchmark::State& state)
+// One 1000-point pass of FIRST (one 0xDA00 request and its reply), the whole
+// way: the request built at the head of the command queue and written to
+// the port, the instrument's answer on the pseudo-terminal (a small part of
+// the time), the frame received and checked, the reply handed over by the
+// device manager, then parsing, accumulation, the pipeline with the through
+// calibration subtracted, the loop step and the next request.
+static void BM_KHMScanReply1000(benchmark::State& state)
 {
     SKHMDataScan* ds = startSweep();
     if (!ds) {
         state.SkipWithError("no through reference was captured");
         return;
     }
-    int processed = 0;
-    const QMetaObject::Connection counter =
-        QObject::connect(ds, &SKHMDataScan::signalProcessedScanRangeData, [&processed] { ++processed; });
-    ZData::DM::CommandQueue* queue = ZData::DM::CommandQueue::instance();
-    const ZData::TDeviceReply reply = scanReply(LONGEST_REPLY, measuredLevel);
+    Passes passes(ds);
+    const Bench::HandlingClock clock(ds, &SKHMDataScan::signalProcessedScanRangeData);
+    ds->setIsPaused(false, true);
     for (auto _ : state) {
-        state.PauseTiming();
-        queue->clear();
-        state.ResumeTiming();
-        ds->slotProcessDeviceReply(nullptr, reply);
+        if (!passes.waitFor(1)) {
+            state.SkipWithError("a reply was not processed");
+            break;
+        }
     }
-    if (processed != int(state.iterations()))
-        state.SkipWithError("a reply was not processed");
-    else if (!calibrationApplied(ds, LONGEST_REPLY))
-        state.SkipWithError("the through calibration was not applied");
-    state.SetItemsProcessed(int64_t(state.iterations()) * LONGEST_REPLY);
-    state.counters["per_point"] = benchmark::Counter(double(int64_t(state.iterations()) * LONGEST_REPLY),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    QObject::disconnect(counter);
-    stopSweep(ds);
+    clock.report(state);
+    reportPerPoint(state);
+    checkPass(state, ds);
 }
-BENCHMARK(BM_KHMScanReply1020);
+BENCHMARK(BM_KHMScanReply1000);
 
-// Normal 1000-point passes, FIRST's buffers cleared between them as a
-// rewind does: the accumulator and the processed points keep their storage.
-// "reallocations" counts the passes after the first that moved either.
+// Normal 1000-point passes as above, FIRST's buffers cleared at the end of
+// each as a rewind does: the accumulator and the processed points keep their
+// storage. "reallocations" counts the passes after the first that moved
+// either.
 static void BM_KHMScanPass1000(benchmark::State& state)
 {
     SKHMDataScan* ds = startSweep();
@@ -166,25 +237,35 @@ static void BM_KHMScanPass1000(benchmark::State& state)
         state.SkipWithError("no through reference was captured");
         return;
     }
-    const ZData::TDeviceReply reply = scanReply(PASS_POINTS, measuredLevel);
-    deliver(ds, reply);
     const KHMScanPoint* accumulated = ds->getAccumulator(EKHMRangeNo::FIRST)->getData().constData();
     const KHMScanPoint* processed = ds->getRangeData(EKHMRangeNo::FIRST).constData();
     int64_t reallocations = 0;
+    // Between a pass's last reply and the next request.
+    const QMetaObject::Connection clear =
+        QObject::connect(ds, &SKHMDataScan::signalPreparingNextIteration,
+                         [ds] { ds->slotClearBuffersData(EKHMRangeNo::FIRST); });
+    Passes passes(ds);
+    const Bench::HandlingClock clock(ds, &SKHMDataScan::signalProcessedScanRangeData);
+    ds->setIsPaused(false, true);
     for (auto _ : state) {
-        ds->slotClearBuffersData(EKHMRangeNo::FIRST);
-        deliver(ds, reply);
+        if (!passes.waitFor(1)) {
+            state.SkipWithError("a reply was not processed");
+            break;
+        }
         if (ds->getAccumulator(EKHMRangeNo::FIRST)->getData().constData() != accumulated
             || ds->getRangeData(EKHMRangeNo::FIRST).constData() != processed)
             ++reallocations;
     }
+    QObject::disconnect(clear);
+    clock.report(state);
     state.counters["reallocations"] = benchmark::Counter(double(reallocations));
-    state.counters["per_point"] = benchmark::Counter(double(int64_t(state.iterations()) * PASS_POINTS),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerPoint(state);
+    // The pass asked for after the last clear fills FIRST again.
     if (reallocations != 0)
         state.SkipWithError("a 1000-point pass reallocated its buffers");
-    else if (!calibrationApplied(ds, PASS_POINTS))
-        state.SkipWithError("the through calibration was not applied");
-    stopSweep(ds);
+    else if (!passes.waitFor(1))
+        state.SkipWithError("a reply was not processed");
+    else
+        checkPass(state, ds);
 }
 BENCHMARK(BM_KHMScanPass1000);

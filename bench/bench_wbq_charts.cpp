@@ -1,25 +1,23 @@
+#include "BenchLink.h"
+
 #include "charts/WBQ/WBQChartScanDataProcessor.h"
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/WBQ/ZWBQChartView.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
 #include "core/common/TScanPoint.h"
-#include "core/configurator/AppConfigurator.h"
-#include "core/configurator/ServicesRepo.h"
-#include "core/managers/TDeviceReply.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/services/WBQ/EWBQScanChannels.h"
 #include "core/services/WBQ/SWBQDataScan.h"
-#include "core/services/WBQ/WBQScanLimits.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
+#include "support/FakeWbqSweep.h"
+#include "support/WbqFamilyStartup.h"
 
-#include <QApplication>
-#include <QDataStream>
 #include <QImage>
 #include <QLineSeries>
-#include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 namespace {
 
@@ -27,71 +25,79 @@ using ZChart::WBQ::EWBQChartType;
 using ZChart::WBQ::ZWBQChartView;
 using ZData::WBQ::EWBQScanChannels;
 using ZData::WBQ::SWBQDataScan;
+using TestSupport::FakeInstrument;
+using TestSupport::FakeWbqSweep;
 
 constexpr quint64 START_HZ = 1000000000ULL;
 constexpr quint64 STOP_HZ = 3000000000ULL;
 constexpr int POINTS = 1000;
+constexpr double THROUGH_DB = -6.0;
 
-// Chart views are widgets: one offscreen application for the process.
-void ensureApplication()
+// Chart views are widgets: the offscreen application of the process, with
+// the WBQ instrument connected; its sweep sees a mismatched load (0.4)
+// behind a 3 ns line on port 1 and a 6 dB attenuator with a delay of 1 ns
+// on the through. Null when a step failed.
+FakeWbqSweep* connectInstrument()
 {
-    static int argc = 1;
-    static char name[] = "bench_wbq_charts";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroyed at exit it would outlive
-    // the singletons it reaches.
-    static QApplication* app = nullptr;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-        ZCore::ServicesRepo::init();
-        ZCore::AppConfigurator::instance()->init();
-        ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::VNA_WBQ);
+    static FakeWbqSweep* sweep = nullptr;
+    if (!sweep) {
+        FakeInstrument* device =
+            Bench::connectedInstrument(TestSupport::FakeDeviceModel::wbq(), TestSupport::pauseWbqSweepAfterStartup);
+        if (!device)
+            return nullptr;
+        FakeWbqSweep::Circuit circuit;
+        circuit.resistance = 50.0 * 1.4 / 0.6;
+        circuit.inductance = 0.0;
+        circuit.capacitance = std::numeric_limits<double>::infinity();
+        circuit.lineDelay = 3e-9;
+        circuit.throughGainDb = THROUGH_DB;
+        circuit.throughDelay = 1e-9;
+        sweep = device->wbqSweep();
+        sweep->setCircuit(circuit);
     }
+    return sweep;
 }
 
-// A reply of the instrument to one slice of both channels: S11 of a
-// mismatched load behind a line, S21 of a delayed attenuator.
-ZData::TDeviceReply bothChannelsReply(int first, int n)
+bool queueEmptied()
 {
-    ZData::TDeviceReply reply;
-    reply.header = ZData::TCommandHeader(quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA), 100, 0, 0, 0, 0);
-    QDataStream stream(&reply.data, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    stream << float(n) << 0.0f;
-    for (int k = first; k < first + n; ++k) {
-        const double hz = double(START_HZ) + double(STOP_HZ - START_HZ) * k / (POINTS - 1);
-        const std::complex<double> s11 = 0.4 * std::polar(1.0, -4 * M_PI * hz * 3e-9);
-        const std::complex<double> s21 = 0.5 * std::polar(1.0, -2 * M_PI * hz * 1e-9);
-        stream << float(s11.real()) << float(s11.imag()) << float(s21.real()) << float(s21.imag());
-    }
-    return reply;
+    return Bench::runUntil([] { return ZData::DM::CommandQueue::instance()->isEmpty(); });
 }
 
-// One whole two-channel sweep of 1000 points in the data scan.
-bool fillSweep()
+// One whole two-channel sweep of 1000 points measured as a running
+// instrument measures it, then paused: every point is the circuit's at its
+// frequency (the factory calibration of the instrument is an identity).
+bool fillSweep(const FakeWbqSweep* sweep)
 {
     SWBQDataScan* ds = SWBQDataScan::instance();
-    ZData::WBQ::updateScanPacketLimits(100);
+    ds->slotRewind();
+    if (!queueEmptied())
+        return false;
     ds->setActiveScanChannel(EWBQScanChannels::BOTH);
     ZData::WBQ::DS::WBQRangeSliced* range = ds->getRangeSliced();
     range->setStart(ZCore::TFrequency(double(START_HZ)), false);
     range->setStop(ZCore::TFrequency(double(STOP_HZ)), false);
     range->setPoints(POINTS, true);
-    range->updateSliceLength(false);
-    ZData::DM::CommandQueue::instance()->clear();
-    ds->slotResetScan();
-    ds->setIsPaused(false, false);
-    // Each reply answers the slice the data scan asked for last.
-    for (int slice = 0; slice < 8 && ds->getPointsCount(1) < quint32(POINTS); ++slice) {
-        const int first = int(range->getLastSliceStart());
-        ds->slotProcessDeviceReply(nullptr, bothChannelsReply(first, range->getLastSlice().size()));
-        ZData::DM::CommandQueue::instance()->clear();
+    ds->slotClearBuffersData();
+    bool swept = false;
+    const QMetaObject::Connection last = QObject::connect(ds, &SWBQDataScan::signalProcessedLastSlice,
+                                                          [&swept] { swept = true; });
+    ds->setIsPaused(false, true);
+    const bool ended = Bench::runUntil([&swept] { return swept; });
+    QObject::disconnect(last);
+    ds->setIsPaused(true, true);
+    if (!ended || !queueEmptied() || !ds->isRangeDataReady() || ds->getPointsCount(1) != POINTS
+        || ds->getPointsCount(2) != POINTS)
+        return false;
+    for (quint32 k = 0; k < POINTS; ++k) {
+        const ZData::TScanPoint s11 = ds->getScanPoint(1, k);
+        const ZData::TScanPoint s21 = ds->getScanPoint(2, k);
+        const double hz = double(s11.frequency);
+        if (s21.frequency != s11.frequency
+            || std::abs(std::complex<double>(s11.value) - sweep->expectedS11(hz)) > 1e-5
+            || std::abs(std::complex<double>(s21.value) - sweep->expectedS21(hz)) > 1e-5)
+            return false;
     }
-    ds->setIsPaused(true, false);
-    return ds->isRangeDataReady() && ds->getPointsCount(1) == POINTS && ds->getPointsCount(2) == POINTS;
+    return true;
 }
 
 struct TViewSetup {
@@ -110,7 +116,11 @@ struct TViewSetup {
 // view into an image of its size; 0 leaves painting out (replace only).
 static void BM_WBQFourViewsSlice(benchmark::State& state)
 {
-    ensureApplication();
+    const FakeWbqSweep* sweep = connectInstrument();
+    if (!sweep) {
+        state.SkipWithError("no instrument");
+        return;
+    }
     const QVector<QVector<TViewSetup>> sets{
         {{EWBQScanChannels::S11, EWBQChartType::LOG_MAG},
          {EWBQScanChannels::S11, EWBQChartType::SMITH},
@@ -132,8 +142,8 @@ static void BM_WBQFourViewsSlice(benchmark::State& state)
         views << view;
     }
     // The views pick the scanned channels: fill the sweep after them.
-    if (!fillSweep())
-        state.SkipWithError("the sweep was not filled");
+    if (!fillSweep(sweep))
+        state.SkipWithError("the sweep is not the circuit's");
     QCoreApplication::processEvents();
     const bool paint = state.range(1) != 0;
     QVector<QImage> images;
@@ -144,6 +154,16 @@ static void BM_WBQFourViewsSlice(benchmark::State& state)
             views[i]->redrawLiveSeries();
             if (paint)
                 views[i]->QWidget::render(&images[i]);
+        }
+    }
+    // The log magnitude of the through is the attenuator's at every point.
+    if (state.range(0) == 0) {
+        const QtCharts::QLineSeries* s21 = views.last()->getLiveSeries();
+        for (int k = 0; k < s21->count(); ++k) {
+            if (std::abs(s21->at(k).y() - THROUGH_DB) > 1e-3) {
+                state.SkipWithError("the through's log magnitude is not the attenuator's");
+                break;
+            }
         }
     }
     for (ZWBQChartView* view : views) {
@@ -167,7 +187,10 @@ BENCHMARK(BM_WBQFourViewsSlice)
 // argument 1 also the ten peaks of the window.
 static void BM_WBQDTF1000(benchmark::State& state)
 {
-    ensureApplication();
+    if (!connectInstrument()) {
+        state.SkipWithError("no instrument");
+        return;
+    }
     ZChart::WBQ::ZWBQChartConfig config;
     ZChart::WBQ::Config::WBQConfigDTF* dtf = config.getDTFConfig();
     dtf->updateFromRange(POINTS, double(STOP_HZ - START_HZ));
@@ -184,15 +207,27 @@ static void BM_WBQDTF1000(benchmark::State& state)
     inputs.dtf_range = dtf->getMaxRange();
     const bool with_peaks = state.range(0) != 0;
     QVector<int> peaks;
+    QVector<QPointF> out;
     for (auto _ : state) {
         QVector<ZData::TScanPoint> scan = sweep;
-        QVector<QPointF> out(scan.size());
+        out.resize(scan.size());
         ZChart::WBQ::WBQChartScanDataProcessor::convert(scan, out, EWBQChartType::DTF, config, inputs);
         if (with_peaks)
             ZChart::WBQ::WBQChartScanDataProcessor::findDTFPeaks(out, peaks, dtf->getMaxRange(), dtf->getStart(),
                                                                  dtf->getWidth());
         benchmark::DoNotOptimize(out.data());
     }
+    int top = 0;
+    for (int k = 1; k < out.size(); ++k) {
+        if (out[k].y() > out[top].y())
+            top = k;
+    }
+    // The short is the highest level, within a bin of the line's one-way
+    // delay and within the scalloping of a bin of 0 dB; the first peak.
+    const double bin = dtf->getMaxRange() / out.size();
+    if (out.isEmpty() || std::abs(out[top].x() - 40.0) > bin || out[top].y() < -4.0
+        || (with_peaks && peaks.value(0, -1) != top))
+        state.SkipWithError("the short is not where its line ends");
 }
 BENCHMARK(BM_WBQDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -202,7 +237,10 @@ BENCHMARK(BM_WBQDTF1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // should hardly depend on the zoom.
 static void BM_WBQCircularResize(benchmark::State& state)
 {
-    ensureApplication();
+    if (!connectInstrument()) {
+        state.SkipWithError("no instrument");
+        return;
+    }
     auto* view = new ZWBQChartView();
     view->setChartArrange(0);
     view->resize(800, 600);

@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QVector>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <complex>
 
 namespace {
 
@@ -37,6 +39,29 @@ QVector<TScanPoint> makeSlice(int n, float phase)
     return points;
 }
 
+// The point turned forward by the delay (2 pi f t), then seen from the
+// reference resistance: Z = 50 (1 + G) / (1 - G), (Z - R) / (Z + R).
+std::complex<float> delayedAndRenormalised(const TScanPoint& point, double delay_s, double ohms)
+{
+    const std::complex<double> turned =
+        std::complex<double>(point.value) * std::polar(1.0, 2.0 * M_PI * double(point.frequency) * delay_s);
+    const std::complex<double> z = 50.0 * (1.0 + turned) / (1.0 - turned);
+    const std::complex<double> g = (z - ohms) / (z + ohms);
+    return {float(g.real()), float(g.imag())};
+}
+
+bool stepsApplied(const QVector<TScanPoint>& in, const QVector<TScanPoint>& out)
+{
+    if (out.size() != in.size())
+        return false;
+    for (int i = 0; i < in.size(); ++i) {
+        if (out[i].frequency != in[i].frequency
+            || std::abs(out[i].value - delayedAndRenormalised(in[i], 1234e-12, 75.0)) > 1e-4f)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // One slice of both channels (253 points each, the slice length of the
@@ -64,6 +89,9 @@ static void BM_WBQPipelineDelayResist253x2(benchmark::State& state)
         benchmark::DoNotOptimize(s21.getProcessed().constData());
         benchmark::ClobberMemory();
     }
+    // S11's steps as defined; S21 runs the same pipeline on its channel.
+    if (!stepsApplied(slice_s11, s11.getProcessed()) || s21.getProcessed().size() != n)
+        state.SkipWithError("the steps did not make the delayed, renormalised points");
     const int64_t points = int64_t(state.iterations()) * 2 * n;
     state.SetItemsProcessed(points);
     // Time per point: the inverse of the point rate, shown in seconds.

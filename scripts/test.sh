@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a Debug build with AddressSanitizer and UBSan and runs every test
-# headless, runs the application once on Xvfb against a fake instrument
-# (scripts/xvfb-smoke.sh), then fuzzes the readers of outside input briefly when clang++
-# is there.
+# headless and every benchmark case once, runs the application once on Xvfb
+# against a fake instrument (scripts/xvfb-smoke.sh), then fuzzes the readers
+# of outside input briefly when clang++ is there.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TESSALY_TEST_BUILD_DIR:-$ROOT/build-test}"
@@ -18,12 +18,14 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-3G}"
 
 # Line tables (-g1) are all the sanitizers need for their stack traces, and
-# keep the build quick on small CI machines.
+# keep the build quick on small CI machines. The benchmarks build here too,
+# on the same objects, to be run once below.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DTESSALY_SANITIZE=ON \
-    -DTESSALY_BUILD_TESTS=ON
+    -DTESSALY_BUILD_TESTS=ON \
+    -DTESSALY_BUILD_BENCH=ON
 # AUTOMOC misses files that a re-glob adds to an existing build; make it
 # rescan (its outputs are cached, so this costs little).
 find "$BUILD" -path '*_autogen/timestamp' -delete 2>/dev/null || true
@@ -74,6 +76,23 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 (cd "$BUILD" && ctest --output-on-failure --parallel "$(nproc)" "$@")
+
+# Every benchmark case once (one iteration), to see that it still runs and
+# finds its data right. A case that finds it wrong reports an error, which
+# Google Benchmark does not turn into an exit status: the log is read.
+mkdir -p "$BUILD/bench-logs"
+mapfile -t benches < <(find "$BUILD/bench" -maxdepth 1 -type f -executable -name 'bench_*' | sort)
+((${#benches[@]} > 0)) || { echo "no benchmark was built in $BUILD/bench" >&2; exit 1; }
+for bench in "${benches[@]}"; do
+    log="$BUILD/bench-logs/$(basename "$bench").log"
+    if ! LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
+        "$bench" --benchmark_min_time=0 >"$log" 2>&1 || grep -q "ERROR OCCURRED" "$log"; then
+        tail -n 60 "$log" >&2
+        echo "$(basename "$bench") failed (log: $log)" >&2
+        exit 1
+    fi
+done
+echo "benchmarks: every case of ${#benches[@]} programs ran once without an error"
 
 # Once on a real X server: connect to a fake instrument, sweep, screenshot, quit.
 "$ROOT/scripts/xvfb-smoke.sh" "$BUILD"
