@@ -1218,8 +1218,8 @@ upper curve</translation>
         <translation>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</translation>
     </message>
     <message id="ql_pgcalib_step_abandoned">
-        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
-        <translation>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</translation>
+        <source>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</source>
+        <translation>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>

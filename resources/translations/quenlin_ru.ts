@@ -1218,8 +1218,8 @@ upper curve</source>
         <translation>Запись ячейки калибровки #%1 прервана: связь с прибором потеряна. Ячейка записана лишь частично; запишите её снова, прежде чем использовать.</translation>
     </message>
     <message id="ql_pgcalib_step_abandoned">
-        <source>The measurement of %1 was abandoned: %2. The standard is not measured; measure it again.</source>
-        <translation>Измерение «%1» прервано: %2. Мера не измерена; измерьте её снова.</translation>
+        <source>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</source>
+        <translation>Измерение «%1» прервано: %2. Из него ничего не сохранено; измерьте меру снова.</translation>
     </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>

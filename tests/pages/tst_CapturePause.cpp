@@ -5,7 +5,9 @@
 #include "ui_MainWindow.h"
 
 #include "core/common/modules/UI.h"
+#include "core/managers/MDevice.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/SerialPort.h"
 #include "core/services/JNX/SJNXCalibration.h"
 #include "core/services/JNX/SJNXDataScan.h"
 #include "core/services/WBQ/SWBQCalibration.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <memory>
 
 using TestSupport::FakeInstrument;
@@ -102,12 +105,17 @@ class TestCapturePause : public QObject {
     // pause icon shown).
     bool _capturing = false;
     QVector<QPair<bool, bool>> _seen;
+    // Run at the capture's first slice.
+    std::function<void()> _at_first_slice;
 
     void recordSlice()
     {
-        if (_capturing)
-            _seen << qMakePair(_ui->b_toggle_scan_pause->isEnabled(),
-                               showsIcon(_ui->b_toggle_scan_pause, QStringLiteral(":/ui/pause_scan")));
+        if (!_capturing)
+            return;
+        _seen << qMakePair(_ui->b_toggle_scan_pause->isEnabled(),
+                           showsIcon(_ui->b_toggle_scan_pause, QStringLiteral(":/ui/pause_scan")));
+        if (_seen.size() == 1 && _at_first_slice)
+            _at_first_slice();
     }
 
     // Plugs the family's instrument in, opens the page of its capture and
@@ -217,6 +225,7 @@ private slots:
         ZData::TLinkTiming::divisor = 2;
         _capturing = false;
         _seen.clear();
+        _at_first_slice = nullptr;
     }
     void cleanup()
     {
@@ -281,6 +290,84 @@ private slots:
         QVERIFY(!_ds->isPaused());
         QVERIFY(showsIcon(button, QStringLiteral(":/ui/pause_scan")));
         checkResult(family);
+    }
+
+    // A capture cut by the link, before its first slice (the press still
+    // waits for the slice out) or while it sweeps: the page says it was
+    // abandoned. After the reconnect a change that restarts the sweep (the
+    // bandwidth) leaves it running with the pause button live, and one
+    // pause and resume go through the button.
+    void captureCutByTheLink_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("sweeping"); // the capture's sweep had begun
+        for (const QString& family : {QStringLiteral("KHM"), QStringLiteral("WBQ"), QStringLiteral("JNX")}) {
+            QTest::newRow(qPrintable(family + QStringLiteral(", before its first slice"))) << family << false;
+            QTest::newRow(qPrintable(family + QStringLiteral(", while it sweeps"))) << family << true;
+        }
+    }
+    void captureCutByTheLink()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, sweeping);
+        setUp(family);
+        if (QTest::currentTestFailed())
+            return;
+        QPushButton* button = _ui->b_toggle_scan_pause;
+        _dialogs->clear();
+        // The instrument keeps a slice's answer: before the capture's first
+        // one, or after it.
+        const auto hold = [this] { _instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA); };
+        if (sweeping) {
+            _at_first_slice = hold;
+        } else {
+            hold();
+            QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        }
+        QTest::mouseClick(_capture, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return _instrument->heldReplies() == 1; }, WAIT_MS));
+        QCOMPARE(_capturing, sweeping);
+        QCOMPARE(_seen.size(), sweeping ? 1 : 0);
+        ZData::DM::SerialPort::instance()->close(true);
+
+        if (family == QLatin1String("KHM")) {
+            QCOMPARE(_ui->l_khm_gen_through_note->text(),
+                     QStringLiteral("Through calibration stopped: the connection was lost."));
+        } else {
+            QCOMPARE(_dialogs->count(), 1);
+            QVERIFY2(_dialogs->last().text.contains(_capture->text() + QStringLiteral(" was abandoned"))
+                         && _dialogs->last().text.contains(QStringLiteral("the connection to the instrument was lost")),
+                     qPrintable(_dialogs->last().text));
+        }
+
+        // The same instrument again, sweeping.
+        if (family == QLatin1String("WBQ")) {
+            QVERIFY(_wbq->reconnect());
+        } else if (family == QLatin1String("JNX")) {
+            QVERIFY(_jnx->reconnect());
+            _ds->setIsPaused(false, true);
+        } else {
+            _instrument->resetLink();
+            QSignalSpy started(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+            ZData::DM::SerialPort::instance()->open(QString());
+            QVERIFY(started.wait(WAIT_MS));
+        }
+        QVERIFY(QTest::qWaitFor([this, button] { return button->isEnabled() && !_ds->isPaused(); }, WAIT_MS));
+        QComboBox* band = family == QLatin1String("WBQ")   ? _ui->comb_wbq_scan_band
+                          : family == QLatin1String("JNX") ? _ui->comb_jnx_scan_band
+                                                           : _ui->comb_khm_scan_band;
+        QVERIFY(band->count() > 1);
+        band->setCurrentIndex((band->currentIndex() + 1) % band->count());
+        QVERIFY(QTest::qWaitFor([this, band] { return band->isEnabled() && !_ds->isPaused(); }, WAIT_MS));
+        QVERIFY(button->isEnabled());
+        QVERIFY(showsIcon(button, QStringLiteral(":/ui/pause_scan")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(_ds->isPaused());
+        QVERIFY(button->isEnabled());
+        QVERIFY(showsIcon(button, QStringLiteral(":/ui/resume_scan")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!_ds->isPaused());
+        QVERIFY(showsIcon(button, QStringLiteral(":/ui/pause_scan")));
     }
 
     // A change made while a capture sweeps over a pause of the user's

@@ -313,12 +313,14 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
     }
 
-    // LOAD measured again over a full calibration on 50-150 MHz, and after
-    // its second slice the start moves to 120 MHz, the point count or the
-    // bandwidth changes: the measurement ends there, LOAD is no longer
-    // measured, the page takes presses again and says so, and no standard
-    // is on another grid. Back on the grid, LOAD measured again corrects
-    // the sweep to the circuit.
+    // LOAD measured again over a full calibration on 50-150 MHz, with a load
+    // of another value connected, and after its second slice the start
+    // moves to 120 MHz, the point count or the bandwidth changes: the
+    // measurement ends there, the calibration is the full one of the press
+    // with LOAD as measured before (none of the two slices stored), the
+    // page takes presses again and says so, and no standard is on another
+    // grid. Back on the grid, LOAD measured again corrects the sweep to the
+    // circuit.
     void standardMeasuredAcrossAGridChangeIsNotStored_data()
     {
         QTest::addColumn<QString>("change");
@@ -344,8 +346,11 @@ private slots:
             QVERIFY2(measureThroughButton(id), qPrintable(QString::number(id)));
         QVERIFY(calib()->getCalibData()->isFull());
         _dialogs->clear();
+        const ZData::JNX::CAL::JNXCalibData before(*calib()->getCalibData());
 
-        _device->sweep()->setCircuit(standard(4));
+        Circuit other_load = standard(4);
+        other_load.resistance = 30.0;
+        _device->sweep()->setCircuit(other_load);
         int slices = 0;
         const QMetaObject::Connection move = connect(
             ds(), &SJNXDataScan::signalParsedScanChannelData, this, [this, &slices, change, range] {
@@ -372,14 +377,16 @@ private slots:
         QCOMPARE(measured.count(), 0);
         QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
         const ZData::JNX::CAL::JNXCalibData* data = calib()->getCalibData();
-        QVERIFY(!data->hasCalibrationType(4));
-        QVERIFY(data->hasCalibrationType(1) && data->hasCalibrationType(2));
+        QVERIFY(data->isFull());
         QCOMPARE(data->getRange().getStart(), quint64(50000000));
         QCOMPARE(data->getRange().getStop(), quint64(150000000));
         QCOMPARE(data->getRange().getPoints(), quint16(400));
-        QVERIFY(buttonColor(_ui->b_jnx_calib_do_load) != QColor(Qt::green));
+        for (int k = 0; k < 400; ++k)
+            QVERIFY2(data->getLoad()[k] == before.getLoad()[k], qPrintable(QString::number(k)));
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_do_load), QColor(Qt::green));
         QVERIFY(buttonColor(_ui->b_jnx_calib_do_load) != QColor(Qt::yellow));
-        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+        // Still complete: it may go into a slot.
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
         QCOMPARE(_dialogs->count(), 1);
         QVERIFY2(_dialogs->last().text.contains(_ui->b_jnx_calib_do_load->text()), qPrintable(_dialogs->last().text));
 
@@ -400,6 +407,97 @@ private slots:
                                              - _device->sweep()->expectedS11(double(p.frequency))));
         }
         QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+    }
+
+    // "Do open" over the factory calibration, pressed while the sweep runs
+    // above the band break, and the start moves while it measures: the box
+    // says the measurement was abandoned, and the calibration is the
+    // factory's again on its own range. A sweep across both bands then
+    // reads the circuit at every point, as without the measurement; a
+    // calibration narrowed to the measurement's grid would read the lower
+    // band through the upper band's standards. (The other changes that
+    // abandon a standard are in standardMeasuredAcrossAGridChangeIsNotStored.)
+    void abandonedStandardLeavesTheCalibrationAsItWas()
+    {
+        using ZCore::TFrequency;
+        QVERIFY(_device->plug());
+        // The upper band seen through a box of its own, in the factory slot
+        // too: the next start-up reads it.
+        FakeJnxSweep::ErrorBox upper;
+        upper.directivity = {-0.1, 0.06};
+        upper.sourceMatch = {0.2, -0.1};
+        upper.reflectionTracking = std::polar(0.7, 0.9);
+        _device->sweep()->setUpperBandErrorBox(upper);
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        ZData::DM::SerialPort::instance()->close(true);
+        QVERIFY(!closed.isEmpty());
+        QVERIFY(_device->reconnect());
+        openPage();
+        auto* letters = _ui->sb_main->findChild<Ui::Components::JNX::JNXCalibIndicator*>();
+        QVERIFY(letters && letters->findChild<QTextEdit*>());
+        QCOMPARE(letters->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("Factory"));
+        const ZData::JNX::CAL::JNXCalibData before(*calib()->getCalibData());
+        QVERIFY(before.getRange().getPoints() > 0);
+
+        ZData::JNX::DS::JNXRangeSliced* range = ds()->getScanRange();
+        range->setStart(TFrequency(150, TFrequency::MHz), true);
+        range->setStop(TFrequency(600, TFrequency::MHz), true);
+        range->setPoints(300, true);
+        _device->sweep()->setCircuit(standard(1));
+        _dialogs->clear();
+        QObject context;
+        bool changed = false;
+        connect(ds(), &SJNXDataScan::signalParsedScanChannelData, &context, [&] {
+            if (changed || calib()->getMeasuredStandard() == 0)
+                return;
+            changed = true;
+            QMetaObject::invokeMethod(
+                &context, [range] { range->setStart(TFrequency(200, TFrequency::MHz), true); },
+                Qt::QueuedConnection);
+        });
+        QSignalSpy abandoned(calib(), &SJNXCalibration::signalAbandonedCalibType);
+        QVERIFY(_device->sweepRunning());
+        QTest::mouseClick(_ui->b_jnx_calib_do_open, Qt::LeftButton);
+        QVERIFY(abandoned.wait(WAIT_MS));
+        QVERIFY(changed);
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY2(_dialogs->last().text.contains(_ui->b_jnx_calib_do_open->text()), qPrintable(_dialogs->last().text));
+        QVERIFY2(_dialogs->last().text.contains(QStringLiteral("Nothing of it was stored")),
+                 qPrintable(_dialogs->last().text));
+
+        const ZData::JNX::CAL::JNXCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), before.getCalibrationType());
+        QCOMPARE(data->getRange().getStart(), before.getRange().getStart());
+        QCOMPARE(data->getRange().getStop(), before.getRange().getStop());
+        QCOMPARE(data->getRange().getPoints(), before.getRange().getPoints());
+        QCOMPARE(letters->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("Factory"));
+        QVERIFY(buttonColor(_ui->b_jnx_calib_do_open) != QColor(Qt::yellow));
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
+
+        // Across both bands, as the trace shows it.
+        QVERIFY(JnxPagesFixture::pauseSweep());
+        range->setStart(TFrequency(50, TFrequency::MHz), true);
+        range->setStop(TFrequency(1000, TFrequency::MHz), true);
+        range->setPoints(200, true);
+        Circuit dut;
+        dut.resistance = 22.0;
+        dut.inductance = 4e-9;
+        dut.capacitance = 3e-12;
+        _device->sweep()->setCircuit(dut);
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        QCOMPARE(int(ds()->getPointsCount()), 200);
+        double worst = 0.0;
+        quint64 worst_at = 0;
+        for (quint32 i = 0; i < 200; ++i) {
+            const ZData::TScanPoint p = ds()->getScanPoint(i);
+            const double error = std::abs(std::complex<double>(p.value)
+                                          - _device->sweep()->expectedS11(double(p.frequency)));
+            if (error > worst) {
+                worst = error;
+                worst_at = p.frequency;
+            }
+        }
+        QVERIFY2(worst < 1e-4, qPrintable(QStringLiteral("%1 off at %2 Hz").arg(worst).arg(worst_at)));
     }
 
     // The instrument stops answering during a slot read, a slot write or

@@ -436,12 +436,14 @@ private slots:
         QVERIFY(buttonColor(open) != QColor(Qt::yellow));
     }
 
-    // LOAD measured again over open, short and load on 50-150 MHz, and
-    // after its second slice the start moves to 120 MHz, the point count
-    // or the bandwidth changes: the measurement ends there without LOAD,
-    // the page takes presses again and says so, and no standard is on
-    // another grid. Back on the grid, LOAD measured again corrects the
-    // sweep to the circuit.
+    // LOAD measured again over open, short and load on 50-150 MHz, with a
+    // load of another value connected, and after its second slice the
+    // start moves to 120 MHz, the point count or the bandwidth changes: the
+    // measurement ends there, the calibration is the one of the press with
+    // LOAD as measured before (none of the two slices stored), the page
+    // takes presses again and says so, and no standard is on another grid.
+    // Back on the grid, LOAD measured again corrects the sweep to the
+    // circuit.
     void standardMeasuredAcrossAGridChangeIsNotStored_data()
     {
         QTest::addColumn<QString>("change");
@@ -470,7 +472,9 @@ private slots:
         measure(_ui->b_wbq_calib_do_short, standard(0.0, INF));
         measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
         _dialogs->clear();
+        const ZData::WBQ::CAL::WBQCalibData before(*calib()->getCalibData());
 
+        sweep()->setCircuit(standard(30.0, INF));
         int slices = 0;
         const QMetaObject::Connection move = connect(
             ds(), &SWBQDataScan::signalParsedScanChannelData, this, [this, &slices, change, range] {
@@ -496,12 +500,14 @@ private slots:
         QVERIFY(slices >= 2);
         QCOMPARE(measured.count(), 0);
         const ZData::WBQ::CAL::WBQCalibData* data = calib()->getCalibData();
-        QVERIFY(!data->hasCalibrationType(EWBQCalibrationType::LOAD));
-        QVERIFY(data->hasCalibrationType(EWBQCalibrationType::OPEN));
+        QCOMPARE(data->getCalibrationType(), before.getCalibrationType());
+        QVERIFY(data->hasCalibrationType(EWBQCalibrationType::LOAD));
         QCOMPARE(data->getRange(0)->getStart(), quint64(50000000));
         QCOMPARE(data->getRange(0)->getStop(), quint64(150000000));
         QCOMPARE(data->getRange(0)->getPoints(), quint16(1000));
-        QVERIFY(buttonColor(_ui->b_wbq_calib_do_load) != QColor(Qt::green));
+        for (int k = 0; k < 1000; ++k)
+            QVERIFY2(data->getLoad()[k] == before.getLoad()[k], qPrintable(QString::number(k)));
+        QCOMPARE(buttonColor(_ui->b_wbq_calib_do_load), QColor(Qt::green));
         QVERIFY(buttonColor(_ui->b_wbq_calib_do_load) != QColor(Qt::yellow));
         QVERIFY(_ui->b_wbq_calib_do_load->isEnabled());
         QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());

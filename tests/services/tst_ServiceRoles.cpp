@@ -1,3 +1,5 @@
+#include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/services/abstract/ASDataScan.h"
 #include "core/services/abstract/AService.h"
 #include "core/services/abstract/ASwitchable.h"
@@ -45,7 +47,14 @@ public:
     void slotStart() override { calls << QString("start(paused=%1)").arg(isPaused()); }
     void slotStop() override { calls << QString("stop(paused=%1)").arg(isPaused()); }
     void slotResetScan() override { calls << "reset"; }
+    // Hears the link as a family's scan does.
+    void listenToLink()
+    {
+        connectLink(
+            link_connections, [](ZData::DM::CommandQueueElem*, const ZData::TDeviceReply&) {}, [] {});
+    }
     QStringList calls;
+    QVector<QMetaObject::Connection> link_connections;
     // As CW mode holds a network analyzer's sweep.
     bool held = false;
 
@@ -238,6 +247,40 @@ private slots:
         QCOMPARE(scan.isUserPaused(), paused && !scan.held);
         QCOMPARE(firstArguments(scan_spy), scan_pause);
         QCOMPARE(firstArguments(user_spy), user_pause);
+    }
+
+    // A capture's sweep belongs to the link it was taken on: once that link
+    // closes, on either transport, or a new one opens, the end of a change
+    // resumes the sweep as any change does, not as a capture's sweep, which
+    // would keep the pause button off.
+    void captureEndsWithItsLink_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("serial port closed") << "serial closed";
+        QTest::newRow("bridge closed") << "bridge closed";
+        QTest::newRow("serial port opened") << "serial opened";
+    }
+    void captureEndsWithItsLink()
+    {
+        QFETCH(QString, event);
+        FakeScan scan;
+        scan.listenToLink();
+        scan.resumeForCapture();
+        QVERIFY(!scan.isPaused());
+        if (event == QLatin1String("serial closed"))
+            emit ZData::DM::SerialPort::instance()->signalClosed();
+        else if (event == QLatin1String("bridge closed"))
+            emit ZData::DM::TcpLink::instance()->signalClosed();
+        else
+            emit ZData::DM::SerialPort::instance()->signalOpened();
+        QSignalSpy capture_spy(&scan, &ZData::Abstract::ASDataScan::signalCaptureSweep);
+        QSignalSpy scan_spy(&scan, &ZData::Abstract::ASDataScan::signalScanPause);
+        // A change's own pause, as a rewind takes it, and its end.
+        scan.setIsPaused(true, true);
+        scan.resumeAfterChange();
+        QVERIFY(!scan.isPaused());
+        QCOMPARE(capture_spy.count(), 0);
+        QCOMPARE(firstArguments(scan_spy), (QVariantList{true, false}));
     }
 
     void switchable()

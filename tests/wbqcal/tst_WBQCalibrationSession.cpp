@@ -590,6 +590,115 @@ private slots:
         QCOMPARE(ds()->getActiveScanChannel(), quint16(EWBQScanChannels::S21));
     }
 
+    // A standard abandoned because the sweep left its grid leaves the
+    // calibration as it was when it was asked for: the factory one on its
+    // own ranges, not moved onto the measurement's narrower grid, or the
+    // through measured before, not the factory's. A wider sweep afterwards
+    // reads as one without the measurement. The log does not call the
+    // abandon a success.
+    void abandonedStandardLeavesTheCalibrationAsItWas_data()
+    {
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<bool>("measured_before"); // on the wide grid
+        QTest::newRow("open over the factory's") << int(EWBQCalibrationType::OPEN) << false;
+        QTest::newRow("through over a measured one") << int(EWBQCalibrationType::THROUGH) << true;
+    }
+    void abandonedStandardLeavesTheCalibrationAsItWas()
+    {
+        QFETCH(int, standard);
+        QFETCH(bool, measured_before);
+        // Factory standards that vary with frequency, so that values held
+        // past a narrowed grid's ends show in the sweep.
+        disconnectInstrument();
+        FakeWbqCalibSlots::Slot factory_slot = FakeWbqCalibSlots::Slot::full(1000, 1000000, 6000000000);
+        factory_slot.errorBox = visibleErrorBox();
+        factory_slot.standards.openDelay = 20e-12;
+        factory_slot.standards.shortDelay = 35e-12;
+        factory_slot.standards.throughDelay = 50e-12;
+        calibSlots()->setSlot(0, factory_slot);
+        QVERIFY(connectInstrument());
+        sweep()->setErrorBox(visibleErrorBox());
+        ds()->setActiveScanChannel(EWBQScanChannels::BOTH);
+        ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        const auto wide = [range] {
+            range->setStart(ZCore::TFrequency(100e6), true);
+            range->setStop(ZCore::TFrequency(4000e6), true);
+            range->setPoints(300, true);
+        };
+        QVERIFY(pauseSweep());
+        wide();
+        // A through that is not the factory's: another path's.
+        Circuit through = dut();
+        through.throughGainDb = -3.0;
+        if (measured_before)
+            QVERIFY(measure(quint8(standard), through));
+        QVERIFY(sweepOnce(dut()));
+        QVector<TScanPoint> without[2];
+        for (quint16 channel : {1, 2})
+            for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k)
+                without[channel - 1] << ds()->getScanPoint(channel, k);
+        const WBQCalibData before(*calib()->getCalibData());
+
+        // Measured on a narrower grid from the paused sweep; the start moves
+        // after its first slice.
+        range->setStart(ZCore::TFrequency(1000e6), true);
+        range->setStop(ZCore::TFrequency(2000e6), true);
+        sweep()->setCircuit(standard == int(EWBQCalibrationType::THROUGH) ? dut() : openStandard());
+        QCOMPARE(int(calib()->getCalibData()->getCalibrationType()), measured_before ? standard : 0);
+        QObject context;
+        bool moved = false;
+        connect(ds(), &SWBQDataScan::signalParsedScanChannelData, &context, [&] {
+            if (moved)
+                return;
+            moved = true;
+            QMetaObject::invokeMethod(
+                &context, [range] { range->setStart(ZCore::TFrequency(1200e6), true); }, Qt::QueuedConnection);
+        });
+        TestSupport::LogCapture log;
+        QSignalSpy abandoned(calib(), &SWBQCalibration::signalAbandonedCalibType);
+        QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        calib()->setupCalibration(quint8(standard));
+        QVERIFY(finished.wait(WAIT_MS));
+        QVERIFY(moved);
+        QCOMPARE(abandoned.size(), 1);
+        QVERIFY2(!log.contains("[CalibrationState] => Success"), qPrintable(log.texts().join('\n')));
+        QVERIFY2(log.contains("[CalibrationState] => Abandoned"), qPrintable(log.texts().join('\n')));
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
+
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), before.getCalibrationType());
+        for (quint16 r : {WBQCalibData::RANGE_S11, WBQCalibData::RANGE_S21}) {
+            QCOMPARE(data->getRange(r)->getStart(), before.getRange(r)->getStart());
+            QCOMPARE(data->getRange(r)->getStop(), before.getRange(r)->getStop());
+            QCOMPARE(data->getRange(r)->getPoints(), before.getRange(r)->getPoints());
+        }
+        for (int a : {WBQCalibData::ARRAY_OPEN, WBQCalibData::ARRAY_SHORT, WBQCalibData::ARRAY_LOAD,
+                      WBQCalibData::ARRAY_THROUGH})
+            for (int k = 0; k < 1000; ++k)
+                QVERIFY2(data->standardArray(a)[k] == before.standardArray(a)[k],
+                         qPrintable(QStringLiteral("array %1, point %2").arg(a).arg(k)));
+
+        // The same wide sweep reads as before the measurement.
+        QVERIFY(pauseSweep());
+        wide();
+        QVERIFY(sweepOnce(dut()));
+        for (quint16 channel : {1, 2}) {
+            QCOMPARE(int(ds()->getPointsCount(channel)), without[channel - 1].size());
+            for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k) {
+                const TScanPoint p = ds()->getScanPoint(channel, k);
+                const TScanPoint& q = without[channel - 1].at(int(k));
+                QVERIFY2(p.frequency == q.frequency && std::abs(p.value - q.value) < 1e-6f,
+                         qPrintable(QStringLiteral("S%1 at %2 Hz: %3 %4, before %5 %6")
+                                        .arg(channel == 1 ? 11 : 21)
+                                        .arg(p.frequency)
+                                        .arg(double(p.value.real()))
+                                        .arg(double(p.value.imag()))
+                                        .arg(double(q.value.real()))
+                                        .arg(double(q.value.imag()))));
+            }
+        }
+    }
+
     // Measuring one standard takes the others over at their own frequencies:
     // factory standards that vary with frequency, on a grid wider than the
     // scan's, are resampled onto the scan's grid, and the correction is the

@@ -145,6 +145,7 @@ void SJNXCalibration::cancelPendingWork()
     disconnect(_file_connection);
     _measured_standard = 0;
     _measured_grid.clear();
+    _before_measurement.reset();
 }
 
 bool SJNXCalibration::abandonOffGrid()
@@ -158,15 +159,24 @@ bool SJNXCalibration::abandonOffGrid()
     disconnect(_last_slice_connection);
     _measured_standard = 0;
     _measured_grid.clear();
-    // Slices of two grids make no standard: it goes back to the factory
-    // data, and the sweep goes on as after any calibration action.
-    if (_calib_data && _factory_calib_data) {
-        _calib_data->copyFrom(*_factory_calib_data, standard, _break_freqs);
-        _calib_data->removeCalibrationType(standard);
-    }
+    // Slices of two grids make no standard: the calibration is again the
+    // one of the press, range and other standards too, and the sweep goes
+    // on as after any calibration action.
+    putBackCalibration();
     emit signalAbandonedCalibType(standard, reason);
     finishCalibration();
     return true;
+}
+
+void SJNXCalibration::putBackCalibration()
+{
+    if (!_before_measurement)
+        return;
+    delete _calib_data;
+    _calib_data = _before_measurement.release();
+    // A bandwidth chosen since is the one the requests carry.
+    _calib_data->setBandwidthIdx(_bandwidth_idx);
+    ++_correction_generation;
 }
 
 // ---- settings ----
@@ -237,6 +247,10 @@ void SJNXCalibration::setupCalibration(quint8 standard)
     }
     if (_calib_data == nullptr || _factory_calib_data == nullptr)
         return;
+    // What a measurement that stores nothing leaves in use; one that takes
+    // over a measurement under way keeps what came before that one.
+    if (_measured_standard == 0 || !_before_measurement)
+        _before_measurement = std::make_unique<CAL::JNXCalibData>(*_calib_data);
     emit signalStartedCalibration();
     _measured_standard = clamped;
     qWarning().noquote() << tag() << ">> setup calibration for type: " + typeText(clamped);
@@ -252,6 +266,7 @@ void SJNXCalibration::startCalibration()
     const DS::JNXRangeSliced* scan_range = _jnx_ds ? _jnx_ds->getScanRange() : nullptr;
     if (!Z_ASSERT_PTR(scan_range)) {
         _measured_standard = 0;
+        putBackCalibration();
         finishCalibration();
         return;
     }
@@ -294,6 +309,7 @@ void SJNXCalibration::slotProcessedLastSlice()
     emit signalFinishedCalibType(standard);
     _measured_standard = 0;
     _measured_grid.clear();
+    _before_measurement.reset();
     finishCalibration();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QMetaObject>
 #include <QVector>
+#include <memory>
 
 namespace ZData {
 namespace JNX {
@@ -113,9 +114,11 @@ private:
     // iteration's end.
     void cancelPendingWork();
     // True when the sweep left the grid the standard is measured on: the
-    // measurement then ends without storing the standard, which goes back
-    // to the factory data and is no longer measured.
+    // measurement then ends without storing the standard, and the
+    // calibration is again the one kept at its start.
     bool abandonOffGrid();
+    // Takes the calibration kept at the measurement's start back into use.
+    void putBackCalibration();
     // After the link closed: the calibration the next connection starts
     // with.
     void showReconnectCalibration();
@@ -130,6 +133,9 @@ private:
     CAL::JNXCalibTransfer* _calib_transfer = nullptr;
     CAL::JNXCalibData* _calib_data = nullptr;
     CAL::JNXCalibData* _factory_calib_data = nullptr;
+    // The calibration as it was when the standard's measurement was asked
+    // for: the measurement moves the whole calibration onto its grid.
+    std::unique_ptr<CAL::JNXCalibData> _before_measurement;
     quint8 _bandwidth_idx = 0;
     quint8 _measured_standard = 0;
     QVector<quint64> _break_freqs;

@@ -329,6 +329,11 @@ bool SWBQCalibration::isCalibDataValid() const
 
 void SWBQCalibration::finishCalibration()
 {
+    finishCalibration(QStringLiteral("Success"));
+}
+
+void SWBQCalibration::finishCalibration(const QString& outcome)
+{
     qInfo().noquote() << tag() << ">> [TRACE] finishCalibration called at" << QDateTime::currentMSecsSinceEpoch();
     qDebug().noquote() << tag() << ">> finishCalibration: initial state=" << _calib_state;
     // 3 (port closed) and the reserved 4 leave the calibration as it is.
@@ -336,7 +341,7 @@ void SWBQCalibration::finishCalibration()
         qWarning().noquote() << tag() << ">> finishCalibration called but calibration state is" << _calib_state;
     } else if (isCalibDataValid()) {
         _calib_state = STATE_SUCCESS;
-        qInfo().noquote() << tag() << ">> [CalibrationState] => Success";
+        qInfo().noquote() << tag() << ">> [CalibrationState] => " + outcome;
     } else {
         qWarning().noquote() << tag()
                              << ">> calibration data validation failed \u2014 falling back to factory calibration";
@@ -483,12 +488,24 @@ bool SWBQCalibration::abandonOffGrid()
     const quint8 standard = _measurement->standard();
     const QString reason = qtTrId("ql_calib_abandoned_grid");
     qWarning().noquote() << tag() << ">> the sweep left the grid of " + typeText(standard) + ": " + reason;
-    // Slices of two grids make no standard: it goes back to the factory
-    // values and the sweep to the user.
+    // Slices of two grids make no standard: the calibration is again the
+    // one of the press and the sweep goes back to the user.
     _measurement->abandon(true);
     emit signalAbandonedCalibType(standard, reason);
-    finishCalibration();
+    // The word still lets the sweep go on, but nothing was measured.
+    finishCalibration(QStringLiteral("Abandoned (") + typeText(standard) + "), the calibration before it in use");
     return true;
+}
+
+void SWBQCalibration::putBackCalibration(std::unique_ptr<CAL::WBQCalibData> kept)
+{
+    if (!kept)
+        return;
+    delete _calib_data;
+    _calib_data = kept.release();
+    // A bandwidth chosen since is the one the requests carry.
+    _calib_data->setBandwidthIdx(_bandwidth_idx);
+    ++_terms_source_revision;
 }
 
 void SWBQCalibration::slotProcessedLastSlice()

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <QVector>
+#include <memory>
 
 namespace ZData {
 namespace WBQ {
@@ -36,6 +37,7 @@ class SWBQCalibration : public ZData::Abstract::ASCalibration,
                         public ZCore::ISettingsRestorable {
     Q_OBJECT
     friend class ZCore::TSingleton<SWBQCalibration>;
+    friend class CAL::WBQCalibMeasurement;
 
 public:
     // Values of the calibration state word. 1 (a calibration in progress)
@@ -142,6 +144,11 @@ private:
     // True, after abandoning the measurement, when the sweep left the grid
     // the standard is measured on.
     bool abandonOffGrid();
+    // Takes back into use the calibration a measurement kept when its
+    // standard was taken.
+    void putBackCalibration(std::unique_ptr<CAL::WBQCalibData> kept);
+    // finishCalibration, logging outcome for a valid calibration.
+    void finishCalibration(const QString& outcome);
     static QString deviceId();
 
     SWBQDataScan* _wbq_ds = nullptr;

@@ -84,12 +84,20 @@ void SKHMCalibration::unloadResources()
     qDebug().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::unloadResources..";
     stopCapture();
     _calib_data.reset();
+    _replaced.reset();
     _slice_source = QVector<DS::KHMScanPoint>();
 }
 
 void SKHMCalibration::setupCalibration()
 {
     qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::setupCalibration..";
+    // Kept for a capture that ends without a reference; one started again
+    // keeps what the first one replaced.
+    if (!isCapturing()) {
+        _replaced = hasReference() ? std::make_unique<CAL::KHMCalibData>(*_calib_data) : nullptr;
+        _replaced_grid = _reference_grid;
+        _replaced_rfo_index = _reference_rfo_index;
+    }
     // The old reference is gone before the start is told: the views ask
     // isCalibrated() for their units, and the capture's levels are dBm.
     if (_calib_data)
@@ -126,6 +134,7 @@ void SKHMCalibration::removeCalibration()
 {
     qWarning().noquote() << tag() << ">> ZData::KHM::SKHMCalibration::removeCalibration..";
     stopCapture();
+    _replaced.reset();
     if (_calib_data)
         _calib_data->clear();
     finishCalibration();
@@ -214,6 +223,7 @@ void SKHMCalibration::slotProcessedLastRangeSlice(ZData::KHM::EKHMRangeNo range_
     if (!isCapturing() || !_capture_pass_ended)
         return;
     stopCapture();
+    _replaced.reset();
     if (!Z_ASSERT_PTR(_calib_data))
         return;
     _calib_data->setValid();
@@ -232,6 +242,15 @@ void SKHMCalibration::dropReference(EKHMThroughDrop reason)
     stopCapture();
     if (_calib_data)
         _calib_data->clear();
+    // An abandoned capture leaves the reference it replaced as the change
+    // would have left it: only the other layout of a mode keeps it, waiting
+    // for its grid to come back.
+    if (abandoned && reason == EKHMThroughDrop::MODE_CHANGED && _replaced && _calib_data) {
+        *_calib_data = *_replaced;
+        _reference_grid = _replaced_grid;
+        _reference_rfo_index = _replaced_rfo_index;
+    }
+    _replaced.reset();
     emit signalDroppedCalibration(reason, abandoned);
 }
 

@@ -29,7 +29,8 @@ class KHMCalibData;
 // mode's layout alone: on the other layout the reference waits, unused,
 // until the mode brings its grid back. A capture under way is abandoned by
 // any change of FIRST's grid, of the output or of the link, so that the
-// next end of a range cannot mark half a reference valid. Each drop and
+// next end of a range cannot mark half a reference valid; the reference it
+// replaced is then kept as the change keeps a reference. Each drop and
 // each abandoned capture is announced by signalDroppedCalibration. A
 // capture takes slices from the first slice of a pass on and ends with the
 // end of that pass.
@@ -116,6 +117,11 @@ private:
     bool _capture_pass_ended = false;
     // Reused for every captured slice.
     QVector<DS::KHMScanPoint> _slice_source;
+    // The reference a capture replaces, with what it was taken with; null
+    // when there was none or no capture runs.
+    std::unique_ptr<CAL::KHMCalibData> _replaced;
+    Grid _replaced_grid;
+    quint8 _replaced_rfo_index = 0;
 };
 
 } // namespace KHM

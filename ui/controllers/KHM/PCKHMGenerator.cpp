@@ -20,6 +20,7 @@
 #include "ui/components/ClampedLineEdit.h"
 #include "ui/components/ZDoubleValidator.h"
 #include "ui/controllers/DeferredIterationCall.h"
+#include "ui/controllers/LinkGate.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QComboBox>
@@ -389,7 +390,13 @@ void PCKHMGenerator::slotDoThroughCalib()
                 _khm_calib->setupCalibration();
             updateThroughCalibIndicator();
         },
-        [this] { showThroughGone(); });
+        [this] {
+            // Cut by the lost link before its pass: said as when the link
+            // cuts the pass.
+            if (!LinkGate::isLinkOpen())
+                slotDroppedCalibration(ZData::KHM::EKHMThroughDrop::LINK_CLOSED, true);
+            showThroughGone();
+        });
 }
 
 void PCKHMGenerator::slotRemoveThroughCalib()

@@ -10,6 +10,7 @@
 #include "core/common/modules/UI.h"
 #include "core/managers/dm/dp/DPParsePR.h"
 #include "core/services/abstract/ASDataScan.h"
+#include "ui/controllers/LinkGate.h"
 #include "ui/forms/MainWindow.h"
 
 #include <QAbstractButton>
@@ -349,7 +350,14 @@ void APgVnaCalib::slotDoCalib(int calib_type)
             setupCalibration(quint8(calib_type));
             showLoadedSource();
         },
-        [this] { enableControlsAfterWait(); });
+        [this, calib_type] {
+            // Cut by the lost link before its sweep: said as when the link
+            // cuts the sweep.
+            if (!Controller::LinkGate::isLinkOpen())
+                slotAbandonedCalibType(calib_type, qtTrId("ql_calib_abandoned_link"));
+            else
+                enableControlsAfterWait();
+        });
 }
 
 bool APgVnaCalib::dropForTransfer(const QString& step) const
@@ -377,8 +385,8 @@ void APgVnaCalib::slotAbandonedCalibType(int calib_type, const QString& reason)
 {
     QAbstractButton* button = _measure_group ? _measure_group->button(calib_type) : nullptr;
     qWarning().noquote() << tag() << ">> abandoned calib type: " + typeText(calib_type) + ": " + reason;
-    // The service took back the factory data or what the next connection
-    // uses: a failed read no longer names the calibration in use.
+    // The service took back the calibration of the press or what the next
+    // connection uses: a failed read no longer names the calibration in use.
     if (!_slot_read_running)
         _failed_slot = -1;
     enableControlsAfterWait();

@@ -74,6 +74,8 @@ quint8 WBQCalibMeasurement::standard() const
 void WBQCalibMeasurement::setStandard(quint8 standard, bool keep_channel)
 {
     _standard = standard;
+    const WBQCalibData* calib_data = _calib->getCalibData();
+    _before_measurement = calib_data ? std::make_unique<WBQCalibData>(*calib_data) : nullptr;
     if (_wbq_ds && keep_channel) {
         _channel_before_calib = _wbq_ds->getActiveScanChannel();
         qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
@@ -85,6 +87,7 @@ void WBQCalibMeasurement::clearStandard()
 {
     _standard = 0;
     _grid.clear();
+    _before_measurement.reset();
 }
 
 bool WBQCalibMeasurement::isOffGrid(quint8 bandwidth_idx) const
@@ -99,6 +102,7 @@ void WBQCalibMeasurement::cancel()
     disconnect(_restart_connection);
     _standard = 0;
     _grid.clear();
+    _before_measurement.reset();
 }
 
 void WBQCalibMeasurement::start()
@@ -175,17 +179,15 @@ bool WBQCalibMeasurement::abandon(bool hand_back_scan)
 {
     if (_standard == 0)
         return false;
-    const EWBQCalibrationType abandoned = EWBQCalibrationType(_standard);
     qWarning().noquote() << tag() << ">> abandoning the measurement of " + typeText(_standard);
     const bool start_pending = bool(_restart_connection);
+    std::unique_ptr<WBQCalibData> before = std::move(_before_measurement);
     cancel();
-    // The standard goes back to the factory values rather than keep a
-    // partial sweep.
-    if (WBQCalibData* calib_data = _calib->getCalibData()) {
-        if (const WBQCalibData* factory = _calib->getFactoryCalibData())
-            calib_data->copyStandardsFrom(*factory, abandoned, _calib->getBandEdges());
-        calib_data->removeCalibrationType(abandoned);
-    }
+    // Rather than keep a partial sweep, the calibration is again the one of
+    // the press: the range moved onto the measurement's grid, with the
+    // standards resampled onto it, goes back too.
+    if (before)
+        _calib->putBackCalibration(std::move(before));
     if (!hand_back_scan || _wbq_ds == nullptr)
         return true;
     _wbq_ds->setIsCalibrationScanActive(false);

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <memory>
 
 namespace ZData {
 namespace WBQ {
@@ -13,6 +14,8 @@ class SWBQCalibration;
 class SWBQDataScan;
 
 namespace CAL {
+
+class WBQCalibData;
 
 // Measures one standard of the calibration over one whole sweep of the data
 // scan: the sweep under way is stopped after its slice in flight, the
@@ -32,7 +35,8 @@ public:
     quint8 standard() const;
     // Takes the standard; with keep_channel the channel to come back to is
     // the one scanned now, otherwise the one kept by an abandoned
-    // measurement.
+    // measurement. The calibration as it is now is kept for a measurement
+    // that ends without storing its standard.
     void setStandard(quint8 standard, bool keep_channel);
     // Collects the standard over the next whole sweep.
     void start();
@@ -42,13 +46,15 @@ public:
     // paused. The standard stays set until clearStandard().
     void handBackScan();
     void clearStandard();
-    // Ends a running measurement without taking it: its standard goes back
-    // to the factory values. With hand_back_scan the data scan gets the
-    // user's channel back and is no longer driven by the calibration (a
-    // change of calibration source); without, a new measurement takes over.
+    // Ends a running measurement without taking it: the calibration is
+    // again the one kept when the standard was taken. With hand_back_scan
+    // the data scan gets the user's channel back and is no longer driven by
+    // the calibration (a change of calibration source); without, a new
+    // measurement takes over.
     // False when none was running.
     bool abandon(bool hand_back_scan);
-    // Drops the handlers still waiting; the calibration is not touched.
+    // Drops the handlers still waiting and the calibration kept; the
+    // calibration in use is not touched.
     void cancel();
     // True while a standard is measured and the sweep has left its grid.
     bool isOffGrid(quint8 bandwidth_idx) const;
@@ -60,6 +66,9 @@ private:
     SWBQDataScan* _wbq_ds = nullptr;
     quint8 _standard = 0;
     quint16 _channel_before_calib = 1;
+    // The calibration when the standard was taken: the measurement moves a
+    // whole range onto its grid.
+    std::unique_ptr<WBQCalibData> _before_measurement;
     ZData::Abstract::CAL::MeasuredGrid _grid;
     QMetaObject::Connection _parsed_connection;
     QMetaObject::Connection _last_slice_connection;
