@@ -10,10 +10,21 @@
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QtEndian>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace Bench {
+
+void putFloat(QByteArray& out, float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[4];
+    qToLittleEndian<quint32>(bits, bytes);
+    out.append(bytes, 4);
+}
 
 bool startApplication()
 {

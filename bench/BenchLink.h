@@ -10,6 +10,7 @@
 #include "support/FakeDeviceModel.h"
 #include "support/FakeInstrument.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -18,6 +19,9 @@ namespace Bench {
 
 // Far beyond what any step takes on a loaded machine with sanitizers.
 constexpr int WAIT_MS = 120000;
+
+// A little-endian 32-bit float, as the instruments write their values.
+void putFloat(QByteArray& out, float value);
 
 // Once per process, before anything else of the system; false when the
 // settings could not start.

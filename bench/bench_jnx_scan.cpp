@@ -78,15 +78,6 @@ Complex sentAt(quint64 hz)
     return {float(m.real()), float(m.imag())};
 }
 
-void putFloat(QByteArray& out, float value)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    char bytes[4];
-    qToLittleEndian<quint32>(bits, bytes);
-    out.append(bytes, 4);
-}
-
 // The instrument's answer to a scan request: the count, an unused value,
 // then S11 per point.
 std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& request)
@@ -96,12 +87,12 @@ std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& req
         return std::nullopt;
     QByteArray payload;
     payload.reserve(8 + 8 * asked->frequencies.size());
-    putFloat(payload, float(asked->frequencies.size()));
-    putFloat(payload, 0.0f);
+    Bench::putFloat(payload, float(asked->frequencies.size()));
+    Bench::putFloat(payload, 0.0f);
     for (quint64 hz : asked->frequencies) {
         const Complex s = sentAt(hz);
-        putFloat(payload, s.real());
-        putFloat(payload, s.imag());
+        Bench::putFloat(payload, s.real());
+        Bench::putFloat(payload, s.imag());
     }
     return device.makeReply(request, payload);
 }

@@ -44,15 +44,6 @@ float measuredLevel(double hz)
 
 float (*input_level)(double) = throughLevel;
 
-void putFloat(QByteArray& out, float value)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    char bytes[4];
-    qToLittleEndian<quint32>(bits, bytes);
-    out.append(bytes, 4);
-}
-
 // The instrument's answer to a scan request: n frequencies in MHz, then n
 // levels.
 std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& request)
@@ -63,9 +54,9 @@ std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& req
     QByteArray payload;
     payload.reserve(8 * asked->points);
     for (int k = 0; k < asked->points; ++k)
-        putFloat(payload, float(FakeKhmSweep::pointHz(*asked, k) / 1e6));
+        Bench::putFloat(payload, float(FakeKhmSweep::pointHz(*asked, k) / 1e6));
     for (int k = 0; k < asked->points; ++k)
-        putFloat(payload, input_level(FakeKhmSweep::pointHz(*asked, k)));
+        Bench::putFloat(payload, input_level(FakeKhmSweep::pointHz(*asked, k)));
     return device.makeReply(request, payload);
 }
 

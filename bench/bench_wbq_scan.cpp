@@ -60,15 +60,6 @@ Complex s21At(quint64 hz)
     return {0.5f - 0.6f * x, 0.2f * x - 0.3f};
 }
 
-void putFloat(QByteArray& out, float value)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    char bytes[4];
-    qToLittleEndian<quint32>(bits, bytes);
-    out.append(bytes, 4);
-}
-
 // The instrument's answer to a scan request: the count, an unused value,
 // then per point the channels asked for.
 std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& request)
@@ -80,16 +71,16 @@ std::optional<FakeFrame> answerScan(FakeInstrument& device, const FakeFrame& req
     const bool s21 = asked->channels != FakeWbqSweep::Channels::S11;
     QByteArray payload;
     payload.reserve(8 + 16 * asked->frequencies.size());
-    putFloat(payload, float(asked->frequencies.size()));
-    putFloat(payload, 0.0f);
+    Bench::putFloat(payload, float(asked->frequencies.size()));
+    Bench::putFloat(payload, 0.0f);
     for (quint64 hz : asked->frequencies) {
         if (s11) {
-            putFloat(payload, s11At(hz).real());
-            putFloat(payload, s11At(hz).imag());
+            Bench::putFloat(payload, s11At(hz).real());
+            Bench::putFloat(payload, s11At(hz).imag());
         }
         if (s21) {
-            putFloat(payload, s21At(hz).real());
-            putFloat(payload, s21At(hz).imag());
+            Bench::putFloat(payload, s21At(hz).real());
+            Bench::putFloat(payload, s21At(hz).imag());
         }
     }
     return device.makeReply(request, payload);
