@@ -94,6 +94,20 @@ class TestPCWBQScan : public QObject {
         return true;
     }
 
+    // Sweeping on the page, the reply to the slice out held by the
+    // instrument, and the user's pause clicked.
+    bool pausedWithASliceHeld()
+    {
+        if (!sweepingOnPage())
+            return false;
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        if (!QTest::qWaitFor([instrument] { return instrument->heldReplies() == 1; }, WAIT_MS))
+            return false;
+        QTest::mouseClick(_ui->b_toggle_scan_pause, Qt::LeftButton);
+        return ds()->isUserPaused();
+    }
+
     bool sweepingOnPage()
     {
         if (!_device->plug() || !TestSupport::openByMenu(_window, scanPage()))
@@ -434,13 +448,9 @@ private slots:
     // each reply is still read as the answer to its own request.
     void cwRequestBetweenSlicesTakesOnlyItsOwnAnswers()
     {
-        QVERIFY(sweepingOnPage());
-        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(pausedWithASliceHeld());
         TestSupport::FakeInstrument* instrument = _device->instrument();
         FakeWbqSweep* sweep = instrument->wbqSweep();
-        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
-        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
-        QTest::mouseClick(pause, Qt::LeftButton);
         _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
         TestSupport::LogCapture log;
 
@@ -463,13 +473,9 @@ private slots:
     // only the CW request's own acknowledgement tells that CW mode is set.
     void cwModeTakesOnlyItsOwnAcknowledgement()
     {
-        QVERIFY(sweepingOnPage());
-        QPushButton* pause = _ui->b_toggle_scan_pause;
+        QVERIFY(pausedWithASliceHeld());
         TestSupport::FakeInstrument* instrument = _device->instrument();
         FakeWbqSweep* sweep = instrument->wbqSweep();
-        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
-        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
-        QTest::mouseClick(pause, Qt::LeftButton);
         QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
         _ui->cb_wbq_scan_cw_mode_enabled->setChecked(true);
         TestSupport::LogCapture log;
