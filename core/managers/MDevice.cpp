@@ -222,7 +222,12 @@ bool MDevice::send(EDeviceCommands command, const QByteArray& payload, quint16 a
     QByteArray frame;
     receiver->buildFrame(_lastHeader, _lastPayload, frame, true);
 
-    const int timeout_ms = MDeviceMessage::replyTimeoutFor(command);
+    int timeout_ms = MDeviceMessage::replyTimeoutFor(command);
+    // The exchange in step waits as long as the request it holds would: an
+    // instrument still busy with what that request answers (a resent
+    // firmware block) answers the exchange only after it.
+    if (_synchronizing)
+        timeout_ms = qMax(timeout_ms, MDeviceMessage::replyTimeoutFor(_heldRequest.command));
     if (tcpLink()->isOpen())
         tcpLink()->setTimeout(timeout_ms);
 

@@ -133,6 +133,11 @@ void MDeviceMessage::processState(const StateRequest& request)
     }
     case S::RECEIVE_COMPLETE:
         if (_reply.header.command() == _awaitedCommand) {
+            // Bytes behind the reply were asked for by nobody: the rest of
+            // another reply, which the next reception must not take for a
+            // frame of its own.
+            if (_rxBuffer.size() > _frameEnd)
+                markOutOfStep();
             setState(S::FREE);
             emit signalGotReply();
         } else if (_dropsForeignReplies) {
@@ -201,6 +206,28 @@ void MDeviceMessage::skipForeignReply()
         receive(QByteArray());
 }
 
+void MDeviceMessage::dropWhatBeginsNoFrame()
+{
+    int dropped = 0;
+    for (;;) {
+        const int start = _rxBuffer.indexOf(FRAME_START_BYTE, dropped);
+        if (start < 0) {
+            dropped = _rxBuffer.size();
+            break;
+        }
+        dropped = start;
+        TCommandHeader header;
+        // A header not yet whole may still begin the awaited frame.
+        if (!readHeader(_rxBuffer.mid(start, HEADER_SIZE), header) || header.isChecksumValid())
+            break;
+        dropped = start + 1;
+    }
+    if (dropped == 0)
+        return;
+    qDebug().noquote() << tag() << QStringLiteral(">> out of step, dropping %1 bytes that begin no frame").arg(dropped);
+    _rxBuffer.remove(0, dropped);
+}
+
 void MDeviceMessage::receive(const QByteArray& bytes)
 {
     using S = DMM::EStates;
@@ -216,9 +243,14 @@ void MDeviceMessage::receive(const QByteArray& bytes)
     }
 
     _rxBuffer.append(bytes);
+    const bool awaits_header =
+        _state.state == S::E_REPLY_TIMEOUT || _state.state == S::RECEIVE_REPLY || _state.state == S::RECEIVE_BUSY;
+    if (awaits_header && (_dropsForeignReplies || _outOfStep))
+        dropWhatBeginsNoFrame();
     const int start = _rxBuffer.indexOf(FRAME_START_BYTE);
     if (start < 0) {
-        qWarning().noquote() << tag() << ">> message doesn't contain FRAME_START";
+        if (!_rxBuffer.isEmpty())
+            qWarning().noquote() << tag() << ">> message doesn't contain FRAME_START";
         return;
     }
     const int available = _rxBuffer.size() - start;

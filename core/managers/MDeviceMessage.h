@@ -46,12 +46,15 @@ public:
     // While set, a whole frame that carries another command than the awaited
     // one is a reply the instrument still owed to an earlier request: it is
     // dropped and the reception goes on, so that the awaited reply is the
-    // first one in step again.
+    // first one in step again. While set or out of step, bytes that begin no
+    // frame (the rest of such a reply whose head went with an earlier
+    // reception, cut anywhere) are dropped too, and a start byte whose header
+    // fails its checksum is taken for one of them: none counts as a failure.
     void setDropsForeignReplies(bool drop) { _dropsForeignReplies = drop; }
     // The instrument may have more to say than the host asked for: a reply
     // was given up on after its time-out or a frame for another request came
     // (the reply given up on may still come), or bytes came that nothing
-    // waited for. A link's start clears it (reset), and so does
+    // waited for (outside a reception, or behind a complete reply). A link's start clears it (reset), and so does
     // an exchange that brought host and instrument back in step.
     bool isOutOfStep() const { return _outOfStep; }
     void markOutOfStep();
@@ -95,6 +98,9 @@ private:
     // Drops the whole frame just received and receives on from the bytes
     // after it.
     void skipForeignReply();
+    // Drops the bytes ahead of the first start byte that may begin a frame:
+    // one whose header checks, or is not whole yet.
+    void dropWhatBeginsNoFrame();
     bool isReceivingState(DMM::EStates state) const;
 
     StateRequest _state;

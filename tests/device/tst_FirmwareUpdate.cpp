@@ -330,6 +330,45 @@ private slots:
         QVERIFY(asked);
     }
 
+    // A block answered with another command leaves the link out of step:
+    // the next block waits behind a device-type exchange, which a bootloader
+    // still busy with the resent block answers only after it. The exchange
+    // waits as long as the block would, not the short default.
+    void exchangeInStepWaitsAsLongAsTheBlockItHolds()
+    {
+        QVERIFY(plug(bootloaderModel()));
+        QVERIFY(startUp());
+        _instrument->clearReceivedFrames();
+        QObject scope;
+        bool mismatched = false;
+        const int busy_ms = 2 * TLinkTiming::scaled(TLinkTiming::DEFAULT_REPLY_TIMEOUT_MS);
+        connect(_instrument, &FakeInstrument::signalFrameReceived, &scope, [&](const FakeFrame& frame) {
+            if (frame.command == code(EDeviceCommands::B_SEND_MAINAPP_CHUNK) && !mismatched) {
+                mismatched = true;
+                _instrument->injectFault(FakeInstrument::Fault::WrongCommand);
+            } else if (frame.command == code(EDeviceCommands::D_GET_DEVICE_TYPE)) {
+                _instrument->injectFault(FakeInstrument::Fault::LateReply);
+                QTimer::singleShot(busy_ms, Qt::PreciseTimer, _instrument,
+                                   [this] { _instrument->writeLateReplies(); });
+            }
+        });
+        QSignalSpy closed(link(), &SerialPort::signalClosed);
+        TestSupport::LogCapture log;
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QVERIFY(closed.wait(WAIT_MS));
+
+        QVERIFY(mismatched);
+        QVERIFY(_instrument->firmwareUpdate().isComplete());
+        QCOMPARE(_instrument->firmwareUpdate().image(), image(1025, 5));
+        QVERIFY(log.contains(">> bringing the device back in step before: EDeviceCommands::B_SEND_MAINAPP_CHUNK"));
+        QVERIFY(!log.contains("reply timeout"));
+        int exchanges = 0;
+        for (const FakeFrame& frame : _instrument->receivedFrames())
+            exchanges += frame.command == code(EDeviceCommands::D_GET_DEVICE_TYPE) ? 1 : 0;
+        QCOMPARE(exchanges, 1);
+        QVERIFY(log.contains("MDevice >> firmware sent, the device restarts. Disconnecting.."));
+    }
+
     // A device sent to its bootloader for an update starts it by itself
     // once it is back.
     void silentUpdateAfterTheReboot()

@@ -25,6 +25,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <complex>
 #include <memory>
 
@@ -87,6 +88,8 @@ class TestReplyOrder : public QObject {
     enum class Release {
         AtTimeOut,         // while the host handles the time-out
         AfterResendAnswer, // after the resend was answered, before the next answer
+        AfterResend,       // once the resend came, with the resend's answer behind it
+        Timed,             // at 1.03 times the reply time-out, the replies held behind it after it
     };
 
     std::unique_ptr<TestSupport::DialogSpy> _dialogs;
@@ -132,14 +135,15 @@ class TestReplyOrder : public QObject {
         return QTest::qWaitFor(isIdle, WAIT_MS) && *count == SLICES;
     }
 
-    int scanRequests()
+    int requests(quint16 command)
     {
         const QVector<FakeFrame> frames = _bridge ? _bridge->receivedFrames() : _instrument->receivedFrames();
         int n = 0;
         for (const FakeFrame& frame : frames)
-            n += frame.command == Cmd::DA_GET_SCAN_DATA ? 1 : 0;
+            n += frame.command == command ? 1 : 0;
         return n;
     }
+    int scanRequests() { return requests(Cmd::DA_GET_SCAN_DATA); }
 
     // Every point holds the circuit's value at its own frequency: a reply
     // handed to another slice's request would put values at the wrong
@@ -267,6 +271,77 @@ private slots:
         QCOMPARE(scanRequests() - before, 2 * SLICES + 1);
         checkSweepMatchesCircuit();
         QCOMPARE(log.count("reply timeout"), 1);
+        QCOMPARE(_dialogs->count(), 0);
+    }
+
+    // An instrument that answers in order, late now and then, its frames
+    // written in the pieces a USB serial device delivers: a late reply is
+    // taken for its resend, and the resend's own answer, which follows it
+    // and may begin in the same piece, is dropped byte by byte while the
+    // link is brought back in step. Each late reply costs its time-out, one
+    // more request of its slice and one device-type exchange, nothing else.
+    void lateRepliesCostOneResendEach_data()
+    {
+        QTest::addColumn<QVector<int>>("late");     // scan requests answered late, resends counted
+        QTest::addColumn<int>("release");           // Release::AfterResend or Release::Timed
+        QTest::addColumn<int>("usbPacket");         // 0: every frame written whole
+        const QVector<int> second{2};
+        const QVector<int> twoInARow{2, 4}; // the third is the second's resend
+        QTest::newRow("one, then its resend's answer, in USB packets")
+            << second << int(Release::AfterResend) << 64;
+        QTest::newRow("one, then its resend's answer, whole") << second << int(Release::AfterResend) << 0;
+        QTest::newRow("two in a row at 1.03 times the time-out, in USB packets")
+            << twoInARow << int(Release::Timed) << 64;
+        QTest::newRow("two in a row at 1.03 times the time-out, whole") << twoInARow << int(Release::Timed) << 0;
+    }
+    void lateRepliesCostOneResendEach()
+    {
+        QFETCH(QVector<int>, late);
+        QFETCH(int, release);
+        QFETCH(int, usbPacket);
+        QVERIFY(startUp(Link::Serial));
+        _instrument->setUsbPackets(usbPacket, 1);
+        const int scans_before = scanRequests();
+        const int syncs_before = requests(Cmd::D_GET_DEVICE_TYPE);
+
+        QObject scope;
+        auto scans = std::make_shared<int>(0);
+        const int late_ms = TLinkTiming::scaled(TLinkTiming::LONG_REPLY_TIMEOUT_MS) * 103 / 100;
+        connect(_instrument, &FakeInstrument::signalFrameReceived, &scope,
+                [this, scans, late, release, late_ms](const FakeFrame& frame) {
+                    if (frame.command != Cmd::DA_GET_SCAN_DATA)
+                        return;
+                    ++*scans;
+                    // In the instrument's order: nothing overtakes a reply held back.
+                    const bool behind = _instrument->heldReplies() > 0;
+                    if (late.contains(*scans) || behind)
+                        _instrument->injectFault(FakeInstrument::Fault::LateReply,
+                                                 _instrument->faultsLeft(FakeInstrument::Fault::LateReply) + 1);
+                    const auto write_late = [this] { _instrument->writeLateReplies(); };
+                    if (Release(release) == Release::Timed && late.contains(*scans))
+                        QTimer::singleShot(late_ms, Qt::PreciseTimer, _instrument, write_late);
+                    else if (Release(release) == Release::AfterResend && behind)
+                        QTimer::singleShot(0, _instrument, write_late);
+                });
+
+        TestSupport::LogCapture log;
+        QVERIFY(sweep());
+        QCOMPARE(log.count("reply timeout"), late.size());
+        // The time-outs were the only failures: no piece of a frame was
+        // taken for a frame of its own.
+        QCOMPARE(log.count(">> error in received packet: "), late.size());
+        QVERIFY(!log.contains("E_HEADER_FAILED"));
+        QCOMPARE(scanRequests() - scans_before, SLICES + late.size());
+        QCOMPARE(requests(Cmd::D_GET_DEVICE_TYPE) - syncs_before, late.size());
+        QVERIFY(SerialPort::instance()->isOpen());
+        checkSweepMatchesCircuit();
+
+        ds()->slotRewind();
+        ds()->slotClearBuffersData();
+        QVERIFY(sweep());
+        QCOMPARE(scanRequests() - scans_before, 2 * SLICES + late.size());
+        checkSweepMatchesCircuit();
+        QCOMPARE(log.count(">> error in received packet: "), late.size());
         QCOMPARE(_dialogs->count(), 0);
     }
 };

@@ -30,6 +30,12 @@ namespace {
 
 constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 
+// How the receiver stands to the instrument when the rest of an owed reply
+// comes.
+enum StepMode { InStep, OutOfStep, Seeking };
+// The data of an owed scan reply, a start byte every seven bytes.
+constexpr int OWED_PAYLOAD = 300;
+
 MDeviceMessage* receiver()
 {
     return MDeviceMessage::instance();
@@ -217,6 +223,10 @@ private slots:
             receiver()->receive(_device->feed(sendRequest(EDeviceCommands::D_GET_OPTIONS)));
         }
         receiver()->receive(_device->feed(sendRequest(EDeviceCommands::D_GET_OPTIONS)));
+        // Back in step, as the device manager's exchange brings it before a
+        // new request: out of step, a bad header would be dropped unanswered.
+        QVERIFY(receiver()->isOutOfStep());
+        receiver()->clearOutOfStep();
         _device->injectFault(Fault::BadHeaderChecksum);
         receiver()->receive(_device->feed(sendRequest(EDeviceCommands::D_GET_OPTIONS)));
         const quint16 resend = quint16(EDeviceCommands::O_RESEND_PACKET_FROM_DEVICE);
@@ -449,6 +459,86 @@ private slots:
         QCOMPARE(got.size(), 2);
         QCOMPARE(replyCommand(), quint16(EDeviceCommands::O_RESEND_PACKET_FROM_DEVICE));
         QCOMPARE(replyArgument(), quint16(EStates::E_COMMAND_MISMATCH));
+    }
+
+    // The rest of a reply owed before, its head gone with an earlier
+    // reception, cut anywhere and in whatever pieces: while the link is
+    // brought back in step, and while it is out of step (the reception of a
+    // resend), its bytes, start bytes in its data among them, are dropped
+    // without a failure and the awaited reply behind them is taken. In step
+    // the same bytes are a failed reception.
+    void remainsOfAReplyOwedBeforeAreDropped_data()
+    {
+        QTest::addColumn<int>("cut");   // bytes of the owed frame that went before
+        QTest::addColumn<int>("piece"); // 0: in one read with the awaited reply
+        QTest::addColumn<int>("mode");
+        const int frame = FakeFrameCodec::OVERHEAD + OWED_PAYLOAD;
+        const struct {
+            const char* name;
+            int cut;
+        } cuts[] = {{"after its start byte", 1}, {"inside its header", 7}, {"inside its data", 100},
+                    {"inside its CRC", frame - 2}};
+        for (const auto& c : cuts) {
+            QTest::addRow("seeking step, cut %s, USB packets", c.name) << c.cut << 64 << int(Seeking);
+            QTest::addRow("out of step, cut %s, USB packets", c.name) << c.cut << 64 << int(OutOfStep);
+        }
+        QTest::newRow("seeking step, cut inside its data, one read") << 100 << 0 << int(Seeking);
+        QTest::newRow("out of step, cut inside its data, one read") << 100 << 0 << int(OutOfStep);
+        QTest::newRow("seeking step, cut inside its header, byte by byte") << 7 << 1 << int(Seeking);
+        QTest::newRow("in step, cut inside its data: a failure") << 100 << 64 << int(InStep);
+    }
+    void remainsOfAReplyOwedBeforeAreDropped()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, piece);
+        QFETCH(int, mode);
+        FakeFrame owed;
+        owed.command = quint16(EDeviceCommands::DA_GET_SCAN_DATA);
+        owed.fulltype = _device->fulltype();
+        for (int i = 0; i < OWED_PAYLOAD; ++i)
+            owed.payload.append(i % 7 == 0 ? FakeFrameCodec::START_BYTE : char(i * 37));
+        const QByteArray reply = _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_TYPE));
+        if (mode == Seeking)
+            receiver()->setDropsForeignReplies(true);
+        else if (mode == OutOfStep)
+            receiver()->markOutOfStep();
+        const QByteArray bytes = FakeFrameCodec::encode(owed).mid(cut) + reply;
+
+        TestSupport::LogCapture log;
+        QSignalSpy got(receiver(), &MDeviceMessage::signalGotReply);
+        feedInPieces(bytes, piece > 0 ? QVector<int>(bytes.size() / piece, piece) : QVector<int>{});
+        QCOMPARE(got.size(), 1);
+        if (mode == InStep) {
+            QCOMPARE(replyCommand(), quint16(EDeviceCommands::O_RESEND_PACKET_FROM_DEVICE));
+            QCOMPARE(replyArgument(), quint16(EStates::E_HEADER_FAILED));
+            return;
+        }
+        QCOMPARE(replyCommand(), quint16(EDeviceCommands::D_GET_DEVICE_TYPE));
+        QCOMPARE(receiver()->state(), EStates::FREE);
+        QVERIFY(!log.contains("E_HEADER_FAILED"));
+        QVERIFY(!log.contains("FRAME_START"));
+    }
+
+    // A complete reply with bytes behind it: the instrument said more than
+    // it was asked.
+    void bytesBehindACompleteReplyAreOutOfStep_data()
+    {
+        QTest::addColumn<int>("behind"); // bytes of a second reply after the first
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("the head of a reply") << 20;
+        QTest::newRow("a whole reply") << 29;
+    }
+    void bytesBehindACompleteReplyAreOutOfStep()
+    {
+        QFETCH(int, behind);
+        const QByteArray reply = _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_ID));
+        QCOMPARE(reply.size(), 29);
+        QSignalSpy got(receiver(), &MDeviceMessage::signalGotReply);
+        receiver()->receive(reply + reply.left(behind));
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(replyCommand(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
+        QCOMPARE(receiver()->isOutOfStep(), behind > 0);
     }
 
     void bytesWithoutStartByteWaitInTheBuffer()

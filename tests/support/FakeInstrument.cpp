@@ -129,6 +129,12 @@ void FakeInstrument::setSplitWrites(int piece_size, int delay_ms)
     _split_delay_ms = qMax(0, delay_ms);
 }
 
+void FakeInstrument::setUsbPackets(int piece_size, int delay_ms)
+{
+    _usb_piece = qMax(0, piece_size);
+    _usb_delay_ms = qMax(0, delay_ms);
+}
+
 void FakeInstrument::setCommandHandler(quint16 command, CommandHandler handler)
 {
     _handlers.insert(command, std::move(handler));
@@ -286,7 +292,12 @@ void FakeInstrument::writeReply(FakeFrame reply)
 
 void FakeInstrument::enqueueWrite(const QByteArray& bytes, int delay_ms)
 {
-    _pending.append({bytes, delay_ms});
+    if (_usb_piece > 0) {
+        for (int pos = 0; pos < bytes.size(); pos += _usb_piece)
+            _pending.append({bytes.mid(pos, _usb_piece), pos == 0 ? delay_ms : _usb_delay_ms});
+    } else {
+        _pending.append({bytes, delay_ms});
+    }
     // While a delayed piece is waiting, later writes queue up behind it.
     if (!_write_timer.isActive())
         slotDrainWrites();

@@ -96,6 +96,10 @@ public:
     // Piece size and the delay before each later piece of SplitWrites
     // (defaults 5 bytes, 2 ms).
     void setSplitWrites(int piece_size, int delay_ms);
+    // Every later write, of whatever frames and faults, goes out in pieces
+    // of piece_size bytes delay_ms apart, as a USB serial device delivers
+    // them (full-speed bulk packets of 64 bytes); 0 writes whole again.
+    void setUsbPackets(int piece_size, int delay_ms);
     // Bytes of GarbageBefore (default: a few bytes without a start byte).
     void setGarbage(const QByteArray& bytes) { _garbage = bytes; }
     const QByteArray& garbage() const { return _garbage; }
@@ -155,6 +159,8 @@ private:
     int _truncated_length = 0;
     int _split_piece = 5;
     int _split_delay_ms = 2;
+    int _usb_piece = 0;
+    int _usb_delay_ms = 0;
     QByteArray _garbage;
     quint16 _wrong_command;
 
