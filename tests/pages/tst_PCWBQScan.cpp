@@ -63,17 +63,51 @@ class TestPCWBQScan : public QObject {
 
     void openPage() { QVERIFY(TestSupport::openByMenu(_window, scanPage())); }
 
-    // The instrument plugged in, the page open and the sweep running with
-    // the window's pause button live.
+    // Whether point k of the channel holds the circuit's value at its own
+    // frequency, on the range's grid.
+    static bool pointMatchesTheCircuit(const FakeWbqSweep& sweep, quint16 channel, quint32 k)
+    {
+        const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
+        const double hz = double(p.frequency);
+        const std::complex<double> truth = channel == 2 ? sweep.expectedS21(hz) : sweep.expectedS11(hz);
+        const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
+        if (std::abs(hz - (range()->getStart().hz() + k * range()->getStep().hz())) > 1.0 || error >= 1e-4) {
+            qWarning("point %u at %.0f Hz: %g off", k, hz, error);
+            return false;
+        }
+        return true;
+    }
+
     // Two more sweeps end, and every point of the last holds the circuit's
-    // value at its own frequency.
+    // value at its own frequency. So does every slice as it is filed: a
+    // later sweep would overwrite one filed wrong.
     bool twoSweepsMatchTheCircuit(const FakeWbqSweep& sweep)
     {
         int ends = 0;
+        int wrong_slices = 0;
+        QVector<QPair<quint32, quint32>> filed;
         QObject watch;
         connect(ds(), &SWBQDataScan::signalProcessedLastSlice, &watch, [&ends] { ++ends; });
+        connect(ds(), &SWBQDataScan::signalParsedScanChannelData, &watch,
+                [&filed](ZData::WBQ::EWBQScanChannels, quint32 start, quint16 n) { filed.append({start, n}); });
+        connect(ds(), &SWBQDataScan::signalProcessedScanChannelData, &watch,
+                [&sweep, &filed, &wrong_slices](ZData::WBQ::EWBQScanChannels channel) {
+                    for (const QPair<quint32, quint32>& slice : qAsConst(filed)) {
+                        for (quint32 k = slice.first; k < slice.first + slice.second; ++k) {
+                            if (!pointMatchesTheCircuit(sweep, quint16(channel), k)) {
+                                ++wrong_slices;
+                                break;
+                            }
+                        }
+                    }
+                    filed.clear();
+                });
         if (!QTest::qWaitFor([&ends] { return ends >= 2; }, WAIT_MS)) {
             qWarning("the sweeps did not end");
+            return false;
+        }
+        if (wrong_slices > 0) {
+            qWarning("%d slices filed off the circuit", wrong_slices);
             return false;
         }
         const quint16 channel = quint16(ds()->getActiveScanChannel());
@@ -82,14 +116,8 @@ class TestPCWBQScan : public QObject {
             return false;
         }
         for (quint32 k = 0; k < ds()->getPointsCount(channel); ++k) {
-            const ZData::TScanPoint p = ds()->getScanPoint(channel, k);
-            const double hz = double(p.frequency);
-            const std::complex<double> truth = channel == 2 ? sweep.expectedS21(hz) : sweep.expectedS11(hz);
-            const double error = std::abs(std::complex<double>(p.value.real(), p.value.imag()) - truth);
-            if (std::abs(hz - (range()->getStart().hz() + k * range()->getStep().hz())) > 1.0 || error >= 1e-4) {
-                qWarning("point %u at %.0f Hz: %g off", k, hz, error);
+            if (!pointMatchesTheCircuit(sweep, channel, k))
                 return false;
-            }
         }
         return true;
     }
@@ -108,6 +136,8 @@ class TestPCWBQScan : public QObject {
         return ds()->isUserPaused();
     }
 
+    // The instrument plugged in, the page open and the sweep running with
+    // the window's pause button live.
     bool sweepingOnPage()
     {
         if (!_device->plug() || !TestSupport::openByMenu(_window, scanPage()))
@@ -444,8 +474,10 @@ private slots:
     // CW mode switched on with the user's pause while a slice is out: the CW
     // request goes out behind the slice. Switched off before the instrument
     // acknowledged it: the next slice goes out behind the CW request. The
-    // CW request and a slice are then in flight together both ways round;
-    // each reply is still read as the answer to its own request.
+    // calibration transfer finishes the command of every reply a turn before
+    // the data scan reads the reply, so the next request is out by then: the
+    // CW request and a slice are in flight together both ways round. Each
+    // reply is still read as the answer to its own request.
     void cwRequestBetweenSlicesTakesOnlyItsOwnAnswers()
     {
         QVERIFY(pausedWithASliceHeld());
