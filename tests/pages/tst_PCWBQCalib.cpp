@@ -15,7 +15,9 @@
 #include "support/TestRegistry.h"
 #include "core/services/WBQ/ds/WBQRangeSliced.h"
 #include "ui/components/WBQ/WBQProcessIndicator.h"
+#include "charts/WBQ/ZWBQChartView.h"
 #include "ui/controllers/WBQ/PCWBQCalib.h"
+#include "ui/controllers/WBQ/PCWBQCharts.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
 
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtCharts/QLineSeries>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -99,6 +102,24 @@ Circuit dut()
     c.throughGainDb = -10.0;
     c.throughDelay = 2.5e-9;
     return c;
+}
+
+// An open at the end of a short line, and a through with a delay: their
+// values turn with the frequency, so points of another circuit or of the
+// factory's standards show.
+Circuit openAtLineEnd()
+{
+    Circuit open = standard(0.0, 0.0);
+    open.lineDelay = 40e-12;
+    return open;
+}
+
+Circuit delayedThrough()
+{
+    Circuit through = standard(0.0, 0.0);
+    through.throughGainDb = -1.0;
+    through.throughDelay = 0.4e-9;
+    return through;
 }
 
 FakeWbqSweep::ErrorBox visibleErrorBox()
@@ -280,6 +301,195 @@ private slots:
             QVERIFY2(stored_error < 1e-4, qPrintable(QStringLiteral("standard at point %1: %2").arg(k).arg(stored_error)));
             const double db = 20.0 * std::log10(std::abs(std::complex<double>(p.value.real(), p.value.imag())));
             QVERIFY2(std::abs(db) < 0.001, qPrintable(QStringLiteral("point %1: %2 dB").arg(k).arg(db)));
+        }
+    }
+
+    // The charts' channels switched on the charts page while a standard's
+    // capture sweeps (by default the grid shows two views, both on S11).
+    // The capture measures its own channel throughout, so a stored standard
+    // holds the circuit connected from the click on at every point. However
+    // the capture ends (stored, abandoned off its grid, cut by the link,
+    // taken over by another standard), the sweep from then on measures what
+    // the views ask for, and a view on S21 draws the circuit connected
+    // after it.
+    void viewsSwitchedWhileAStandardSweeps_data()
+    {
+        QTest::addColumn<QString>("standard"); // "open" or "through"
+        QTest::addColumn<int>("first");        // the views' channels at the press
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("switched_to");  // the second view's, 0 not switched
+        QTest::addColumn<QString>("end");      // "stored", "abandoned", "link", "taken over" (by the open)
+        QTest::addColumn<int>("measured");     // the sweep's channels after it
+        QTest::newRow("through, S11 views, one to S21") << "through" << 1 << 1 << 2 << "stored" << 0;
+        QTest::newRow("open, S11 views, one to S21") << "open" << 1 << 1 << 2 << "stored" << 0;
+        QTest::newRow("through, its channel left by the views") << "through" << 1 << 2 << 1 << "stored" << 1;
+        QTest::newRow("open, its channel left by the views") << "open" << 2 << 1 << 2 << "stored" << 2;
+        QTest::newRow("through, one to S21, abandoned") << "through" << 1 << 1 << 2 << "abandoned" << 0;
+        QTest::newRow("through on S11 views, cut by the link") << "through" << 1 << 1 << 0 << "link" << 1;
+        QTest::newRow("through, one to S21, taken over") << "through" << 1 << 1 << 2 << "taken over" << 0;
+    }
+    void viewsSwitchedWhileAStandardSweeps()
+    {
+        QFETCH(QString, standard);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, switched_to);
+        QFETCH(QString, end);
+        QFETCH(int, measured);
+        using ZChart::WBQ::ZWBQChartView;
+        QVERIFY(_device->plug());
+        openPage();
+        QVector<ZWBQChartView*> views;
+        for (ZChart::Abstract::AChartView* view : _window->chartViews()) {
+            if (auto* wbq = qobject_cast<ZWBQChartView*>(view); wbq && wbq->isSwitched())
+                views << wbq;
+        }
+        QCOMPARE(views.size(), 2);
+        // The next test starts from S11 views again.
+        auto views_back = qScopeGuard([&views] {
+            for (ZWBQChartView* view : qAsConst(views))
+                view->setScanChannel(EWBQScanChannels::S11);
+        });
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        views[0]->setScanChannel(EWBQScanChannels(first));
+        views[1]->setScanChannel(EWBQScanChannels(second));
+        for (ZWBQChartView* view : qAsConst(views)) {
+            if (view->getScanChannel() == 2)
+                view->setChartType(ZChart::WBQ::EWBQChartType::LIN_PHASE);
+        }
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(first == second ? first : 0));
+        sweep()->setCircuit(dut());
+        QSignalSpy last(ds(), &SWBQDataScan::signalProcessedLastSlice);
+        ds()->setIsPaused(false, true);
+        QVERIFY(last.wait(WAIT_MS));
+
+        // The second view is switched on the charts page after the capture's
+        // first slice; a capture that does not store its standard ends after
+        // the slice that follows the switch.
+        auto* charts_page = TestSupport::familyPage<Controller::WBQ::PCWBQCharts>(ZData::EDeviceClasses::VNA_WBQ);
+        QVERIFY(charts_page);
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        // The standard stored, if any.
+        const bool through = standard == QLatin1String("through") && end != QLatin1String("taken over");
+        const Circuit connected = through ? delayedThrough() : openAtLineEnd();
+        bool capturing = false;
+        int slices = 0;
+        bool switched = switched_to == 0;
+        bool ended = false;
+        // From the capture's end on: the requests sent and those served.
+        int frames_after = -1;
+        int served = 0;
+        const auto atTheEnd = [this, &frames_after, &served, instrument] {
+            sweep()->setCircuit(dut());
+            frames_after = instrument->receivedFrames().size();
+            served = 0;
+        };
+        QObject watch;
+        connect(calib(), &SWBQCalibration::signalStartedCalibration, &watch, [&capturing] { capturing = true; });
+        connect(calib(), &SWBQCalibration::signalFinishedCalibType, &watch, atTheEnd);
+        connect(calib(), &SWBQCalibration::signalAbandonedCalibType, &watch, atTheEnd);
+        connect(views[1], &ZWBQChartView::signalChangedScanChannel, &watch, [&switched] { switched = true; });
+        connect(ds(), &SWBQDataScan::signalParsedScanChannelData, &watch, [&, this] {
+            if (!capturing || frames_after >= 0)
+                return;
+            ++slices;
+            if (slices == 1 && !switched) {
+                QMetaObject::invokeMethod(
+                    &watch,
+                    [this, charts_page, &views, switched_to] {
+                        QVERIFY(TestSupport::openByMenu(_window, charts_page));
+                        views[1]->selectView();
+                        QComboBox* combo = _ui->comb_wbq_plots_scan_channel;
+                        combo->setFocus();
+                        QTest::keyClick(combo, switched_to == 2 ? Qt::Key_Down : Qt::Key_Up);
+                    },
+                    Qt::QueuedConnection);
+            } else if (slices > 1 && switched && !ended && end != QLatin1String("stored")) {
+                ended = true;
+                QMetaObject::invokeMethod(
+                    &watch,
+                    [end] {
+                        if (end == QLatin1String("abandoned"))
+                            calib()->setBandwidthIdx(calib()->getBandwidthIdx() == 1 ? 2 : 1);
+                        else if (end == QLatin1String("link"))
+                            ZData::DM::SerialPort::instance()->close(true);
+                        else
+                            calib()->setupCalibration(quint8(ZData::WBQ::EWBQCalibrationType::OPEN));
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+        connect(sweep(), &FakeWbqSweep::signalRequestServed, &watch, [&served] { ++served; });
+        QSignalSpy stored(calib(), &SWBQCalibration::signalFinishedCalibType);
+        sweep()->setCircuit(connected);
+        QTest::mouseClick(standard == QLatin1String("through") ? _ui->b_wbq_calib_do_through
+                                                               : _ui->b_wbq_calib_do_open,
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&frames_after] { return frames_after >= 0; }, WAIT_MS));
+        QVERIFY(switched);
+        QCOMPARE(views[1]->getScanChannel(), quint16(switched_to == 0 ? second : switched_to));
+        const bool stores = end == QLatin1String("stored") || end == QLatin1String("taken over");
+        QCOMPARE(stored.size(), stores ? 1 : 0);
+        if (end == QLatin1String("link")) {
+            // Without a link the views' channels are the ones to show and
+            // save already.
+            QCOMPARE(ds()->getActiveScanChannel(), quint16(measured));
+            QVERIFY(_device->reconnect());
+            atTheEnd();
+        }
+
+        const ZData::WBQ::DS::WBQRangeSliced* range = ds()->getRangeSliced();
+        const quint32 points = range->getPoints();
+        const auto hzAt = [range](quint32 k) { return range->getStart().hz() + k * range->getStep().hz(); };
+        if (!stored.isEmpty()) {
+            const ZData::WBQ::CAL::WBQCalibData* data = calib()->getCalibData();
+            const ZData::WBQ::CAL::WBQCalibData::TValue* values = through ? data->getThrough() : data->getOpen();
+            for (quint32 k = 0; k < points; ++k) {
+                const double hz = hzAt(k);
+                const std::complex<double> truth
+                    = through ? FakeWbqSweep::circuitS21(connected, hz) : FakeWbqSweep::circuitS11(connected, hz);
+                const double error = std::abs(std::complex<double>(values[k].real(), values[k].imag()) - truth);
+                QVERIFY2(error < 1e-4, qPrintable(QStringLiteral("standard at point %1: %2 off").arg(k).arg(error)));
+            }
+        }
+
+        // Two whole sweeps of the circuit connected at the capture's end.
+        QVERIFY(QTest::qWaitFor([&served, range] { return served > 2 * range->getSlicesCount(); }, WAIT_MS));
+        QVERIFY(WbqInstrumentFixture::pauseSweep());
+        QVERIFY(QTest::qWaitFor([&views] { return !views[0]->isRedrawPending() && !views[1]->isRedrawPending(); },
+                                WAIT_MS));
+        QCOMPARE(ds()->getActiveScanChannel(), quint16(measured));
+        int requests = 0;
+        for (int i = frames_after; i < instrument->receivedFrames().size(); ++i) {
+            const TestSupport::FakeFrame& frame = instrument->receivedFrames().at(i);
+            if (frame.command != TestSupport::FakeCommands::DA_GET_SCAN_DATA)
+                continue;
+            ++requests;
+            QCOMPARE(frame.argument, quint16(measured));
+        }
+        QVERIFY(requests > 2 * range->getSlicesCount());
+        const Circuit now = dut();
+        for (ZWBQChartView* view : qAsConst(views)) {
+            if (view->getScanChannel() != 2)
+                continue;
+            QCOMPARE(view->getChartType(), ZChart::WBQ::EWBQChartType::LIN_PHASE);
+            const QVector<QPointF> drawn = view->getLiveSeries()->pointsVector();
+            QCOMPARE(quint32(drawn.size()), points);
+            for (quint32 k = 0; k < points; ++k) {
+                const double hz = hzAt(k);
+                // Relative to the through in use: the one measured, or the
+                // factory's ideal one.
+                const std::complex<double> s21
+                    = FakeWbqSweep::circuitS21(now, hz)
+                      / (through && !stored.isEmpty() ? FakeWbqSweep::circuitS21(connected, hz) : 1.0);
+                const double degrees = std::arg(s21) * 180.0 / 3.141592653589793;
+                const double error = std::abs(std::remainder(drawn[int(k)].y() - degrees, 360.0));
+                QVERIFY2(std::abs(drawn[int(k)].x() - hz / 1e6) < 1e-3 && error < 0.05,
+                         qPrintable(QStringLiteral("S21 at %1 MHz: %2 degrees, %3 expected")
+                                        .arg(drawn[int(k)].x())
+                                        .arg(drawn[int(k)].y())
+                                        .arg(degrees)));
+            }
         }
     }
 

@@ -458,10 +458,9 @@ void SWBQCalibration::useFactoryStandards()
 void SWBQCalibration::setupCalibration(quint8 standard)
 {
     emit signalStartedCalibration();
-    // The channel to come back to stays the user's; this measurement takes
-    // over the sweep of the abandoned one.
-    const bool abandoning = _measurement->abandon(false);
-    _measurement->setStandard(qBound<quint8>(1, standard, 8), !abandoning);
+    // This measurement takes over the sweep of the abandoned one.
+    _measurement->abandon(false);
+    _measurement->setStandard(qBound<quint8>(1, standard, 8));
     if (_calib_data) {
         // Standards not measured yet start from the factory values.
         if (_calib_data->getCalibrationType() == EWBQCalibrationType::FACTORY)

@@ -159,6 +159,8 @@ void SWBQDataScan::unloadResources()
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQDataScan::unloadResources..";
     setIsPaused(true, false);
     _active_channel = NO_CHANNEL;
+    _asked_channel = NO_CHANNEL;
+    _capture_channel = 0;
     delete _scan_range;
     _scan_range = nullptr;
     slotClearBuffersData();
@@ -465,7 +467,21 @@ void SWBQDataScan::slotClearBuffersData()
 
 void SWBQDataScan::setActiveScanChannel(ZData::WBQ::EWBQScanChannels channel)
 {
-    const quint16 c = std::min(quint16(channel), quint16(EWBQScanChannels::S21));
+    _asked_channel = std::min(quint16(channel), quint16(EWBQScanChannels::S21));
+    applyScanChannel();
+}
+
+void SWBQDataScan::setCaptureChannel(quint16 channel)
+{
+    _capture_channel = channel;
+    applyScanChannel();
+}
+
+void SWBQDataScan::applyScanChannel()
+{
+    quint16 c = _asked_channel;
+    if (_capture_channel != 0 && c != quint16(EWBQScanChannels::BOTH) && c != _capture_channel)
+        c = _capture_channel;
     qWarning().noquote() << tag() << ">> trying to set active channel: " + channelText(c);
     if (c == _active_channel)
         return;
@@ -498,6 +514,9 @@ void SWBQDataScan::slotSerialPortClosed()
     setIsPaused(true, true);
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: resetting flags";
     sliceRequest().reset();
+    // A capture cut here sweeps no more: the next connection measures the
+    // views' channels.
+    setCaptureChannel(0);
     if (_scan_range)
         _scan_range->rewind(true);
     // A restart asked for on this connection would pause the next one, and

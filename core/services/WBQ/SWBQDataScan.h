@@ -145,6 +145,9 @@ public:
     void setCWModeValue(double hz);
     // Set by the calibration service while it drives the sweep.
     void setIsCalibrationScanActive(bool active);
+    // The channel a standard's capture reads its points from, kept in the
+    // sweep whatever the views ask meanwhile; 0 once no capture sweeps.
+    void setCaptureChannel(quint16 channel);
     void setPipelinesActive(bool active);
 
 signals:
@@ -173,7 +176,9 @@ public slots:
     void slotRewind();
     void slotSystemStop();
     void slotClearBuffersData();
-    // Channels above 2 count as S21.
+    // The channels the views ask for (the channel counter's target), or
+    // the ones set outright where no view counts; channels above 2 count
+    // as S21. A capture's channel is measured over them.
     void setActiveScanChannel(ZData::WBQ::EWBQScanChannels channel);
 
 protected:
@@ -182,6 +187,8 @@ protected:
 
 private:
     void enqueueRequestScan();
+    // The asked channels, or the capture's alone when they leave it out.
+    void applyScanChannel();
     // The calibration service's bandwidth index, or 0 when the device's
     // list has no such entry (logged).
     quint8 bandwidthIdxToSend();
@@ -193,6 +200,8 @@ private:
     QString flagsText() const;
 
     quint16 _active_channel = NO_CHANNEL;
+    quint16 _asked_channel = NO_CHANNEL;
+    quint16 _capture_channel = 0;
     DS::WBQScanChannelCounter* _channel_counter = nullptr;
     // Exists from loadResources to unloadResources.
     DS::WBQDataScanBuffers* _buffers = nullptr;

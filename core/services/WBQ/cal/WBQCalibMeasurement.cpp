@@ -71,16 +71,11 @@ quint8 WBQCalibMeasurement::standard() const
     return _standard;
 }
 
-void WBQCalibMeasurement::setStandard(quint8 standard, bool keep_channel)
+void WBQCalibMeasurement::setStandard(quint8 standard)
 {
     _standard = standard;
     const WBQCalibData* calib_data = _calib->getCalibData();
     _before_measurement = calib_data ? std::make_unique<WBQCalibData>(*calib_data) : nullptr;
-    if (_wbq_ds && keep_channel) {
-        _channel_before_calib = _wbq_ds->getActiveScanChannel();
-        qDebug().noquote() << tag() << "[CalibrationState] stored active channel before calibration:"
-                           << channelText(_channel_before_calib);
-    }
 }
 
 void WBQCalibMeasurement::clearStandard()
@@ -113,11 +108,9 @@ void WBQCalibMeasurement::start()
         return;
     _wbq_ds->setIsCalibrationScanActive(true);
     // A channel the sweep does not carry would leave the standard as it
-    // was. The user's channel comes back at the end.
-    const quint16 standard_channel = channelOfStandard(_standard);
-    const quint16 active = _wbq_ds->getActiveScanChannel();
-    if (active != quint16(EWBQScanChannels::BOTH) && active != standard_channel)
-        _wbq_ds->setActiveScanChannel(EWBQScanChannels(standard_channel));
+    // was, also one the views switch to while it sweeps. The views'
+    // channels come back at the end.
+    _wbq_ds->setCaptureChannel(channelOfStandard(_standard));
     const DS::WBQRangeSliced* scan_range = _wbq_ds->getRangeSliced();
     // The arrays hold maxScanPoints; the slicer keeps its count within.
     // Standards not measured on this grid (the factory's, or measured over
@@ -171,8 +164,8 @@ void WBQCalibMeasurement::handBackScan()
         return;
     _wbq_ds->setIsCalibrationScanActive(false);
     _wbq_ds->setIsPaused(true, true);
-    qWarning().noquote() << tag() << ">> [TRACE] restoring active channel to " + channelText(_channel_before_calib);
-    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    qWarning().noquote() << tag() << ">> [TRACE] handing the sweep back to the views' channels";
+    _wbq_ds->setCaptureChannel(0);
 }
 
 bool WBQCalibMeasurement::abandon(bool hand_back_scan)
@@ -191,7 +184,7 @@ bool WBQCalibMeasurement::abandon(bool hand_back_scan)
     if (!hand_back_scan || _wbq_ds == nullptr)
         return true;
     _wbq_ds->setIsCalibrationScanActive(false);
-    _wbq_ds->setActiveScanChannel(EWBQScanChannels(_channel_before_calib));
+    _wbq_ds->setCaptureChannel(0);
     // In CW mode the sweep stops after the slice in flight, as after a
     // finished measurement; the calibration's finish sends the CW request.
     if (_wbq_ds->isUseCWMode()) {

@@ -33,24 +33,22 @@ public:
 
     // The standard being measured; 0 while none is.
     quint8 standard() const;
-    // Takes the standard; with keep_channel the channel to come back to is
-    // the one scanned now, otherwise the one kept by an abandoned
-    // measurement. The calibration as it is now is kept for a measurement
-    // that ends without storing its standard.
-    void setStandard(quint8 standard, bool keep_channel);
+    // Takes the standard. The calibration as it is now is kept for a
+    // measurement that ends without storing its standard.
+    void setStandard(quint8 standard);
     // Collects the standard over the next whole sweep.
     void start();
     // Stores the accumulated points of a parsed slice into the standard.
     void storeSlice(ZData::WBQ::EWBQScanChannels target_channel, quint32 start_idx, quint16 length);
-    // After the last slice: the data scan gets the user's channel back,
-    // paused. The standard stays set until clearStandard().
+    // After the last slice: the data scan measures the views' channels
+    // again, paused. The standard stays set until clearStandard().
     void handBackScan();
     void clearStandard();
     // Ends a running measurement without taking it: the calibration is
     // again the one kept when the standard was taken. With hand_back_scan
-    // the data scan gets the user's channel back and is no longer driven by
-    // the calibration (a change of calibration source); without, a new
-    // measurement takes over.
+    // the data scan measures the views' channels again and is no longer
+    // driven by the calibration (a change of calibration source); without,
+    // a new measurement takes over.
     // False when none was running.
     bool abandon(bool hand_back_scan);
     // Drops the handlers still waiting and the calibration kept; the
@@ -65,7 +63,6 @@ private:
     SWBQCalibration* const _calib;
     SWBQDataScan* _wbq_ds = nullptr;
     quint8 _standard = 0;
-    quint16 _channel_before_calib = 1;
     // The calibration when the standard was taken: the measurement moves a
     // whole range onto its grid.
     std::unique_ptr<WBQCalibData> _before_measurement;
