@@ -164,8 +164,10 @@ void WBQCalibMeasurement::handBackScan()
         return;
     _wbq_ds->setIsCalibrationScanActive(false);
     _wbq_ds->setIsPaused(true, true);
-    qWarning().noquote() << tag() << ">> [TRACE] handing the sweep back to the views' channels";
+    // The channels the views ask for now, not those of the press.
     _wbq_ds->setCaptureChannel(0);
+    qWarning().noquote() << tag()
+                         << ">> [TRACE] restoring active channel to " + channelText(_wbq_ds->getActiveScanChannel());
 }
 
 bool WBQCalibMeasurement::abandon(bool hand_back_scan)
