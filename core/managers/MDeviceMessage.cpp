@@ -133,10 +133,11 @@ void MDeviceMessage::processState(const StateRequest& request)
     }
     case S::RECEIVE_COMPLETE:
         if (_reply.header.command() == _awaitedCommand) {
-            // Bytes behind the reply were asked for by nobody: the rest of
-            // another reply, which the next reception must not take for a
-            // frame of its own.
-            if (_rxBuffer.size() > _frameEnd)
+            // A frame begun behind the reply was asked for by nobody: the
+            // next reception must not take its rest for a frame of its own.
+            // Behind the answer that brought the link back in step nothing
+            // is owed any more, and the next reception drops what came.
+            if (!_dropsForeignReplies && _rxBuffer.indexOf(FRAME_START_BYTE, _frameEnd) >= 0)
                 markOutOfStep();
             setState(S::FREE);
             emit signalGotReply();

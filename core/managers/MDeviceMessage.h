@@ -54,7 +54,8 @@ public:
     // The instrument may have more to say than the host asked for: a reply
     // was given up on after its time-out or a frame for another request came
     // (the reply given up on may still come), or bytes came that nothing
-    // waited for (outside a reception, or behind a complete reply). A link's start clears it (reset), and so does
+    // waited for (outside a reception, or a frame begun behind a complete
+    // reply). A link's start clears it (reset), and so does
     // an exchange that brought host and instrument back in step.
     bool isOutOfStep() const { return _outOfStep; }
     void markOutOfStep();

@@ -478,9 +478,13 @@ private slots:
             int cut;
         } cuts[] = {{"after its start byte", 1}, {"inside its header", 7}, {"inside its data", 100},
                     {"inside its CRC", frame - 2}};
+        // The rest of a frame cut in its CRC and the awaited reply are
+        // shorter than one USB packet: that cut comes byte by byte.
         for (const auto& c : cuts) {
-            QTest::addRow("seeking step, cut %s, USB packets", c.name) << c.cut << 64 << int(Seeking);
-            QTest::addRow("out of step, cut %s, USB packets", c.name) << c.cut << 64 << int(OutOfStep);
+            const int piece = frame - c.cut + 17 > 64 ? 64 : 1;
+            const char* pieces = piece == 64 ? "USB packets" : "byte by byte";
+            QTest::addRow("seeking step, cut %s, %s", c.name, pieces) << c.cut << piece << int(Seeking);
+            QTest::addRow("out of step, cut %s, %s", c.name, pieces) << c.cut << piece << int(OutOfStep);
         }
         QTest::newRow("seeking step, cut inside its data, one read") << 100 << 0 << int(Seeking);
         QTest::newRow("out of step, cut inside its data, one read") << 100 << 0 << int(OutOfStep);
@@ -519,26 +523,38 @@ private slots:
         QVERIFY(!log.contains("FRAME_START"));
     }
 
-    // A complete reply with bytes behind it: the instrument said more than
-    // it was asked.
-    void bytesBehindACompleteReplyAreOutOfStep_data()
+    // A frame begun behind a complete reply: the instrument said more than
+    // it was asked. Bytes that begin no frame (a line end) are no reply,
+    // and behind the answer that brings the link back in step nothing is
+    // owed: neither puts it out of step, so that no peer that adds bytes to
+    // its frames keeps the link seeking its step.
+    void framesBehindACompleteReplyAreOutOfStep_data()
     {
-        QTest::addColumn<int>("behind"); // bytes of a second reply after the first
-        QTest::newRow("nothing") << 0;
-        QTest::newRow("one byte") << 1;
-        QTest::newRow("the head of a reply") << 20;
-        QTest::newRow("a whole reply") << 29;
+        QTest::addColumn<int>("behind");   // bytes of a second reply after the first
+        QTest::addColumn<QByteArray>("noise");
+        QTest::addColumn<bool>("seeking");
+        QTest::addColumn<bool>("outOfStep");
+        QTest::newRow("nothing") << 0 << QByteArray() << false << false;
+        QTest::newRow("a start byte") << 1 << QByteArray() << false << true;
+        QTest::newRow("the head of a reply") << 20 << QByteArray() << false << true;
+        QTest::newRow("a whole reply") << 29 << QByteArray() << false << true;
+        QTest::newRow("a line end") << 0 << QByteArray("\r\n") << false << false;
+        QTest::newRow("the head of a reply, behind the answer in step") << 20 << QByteArray() << true << false;
     }
-    void bytesBehindACompleteReplyAreOutOfStep()
+    void framesBehindACompleteReplyAreOutOfStep()
     {
         QFETCH(int, behind);
+        QFETCH(QByteArray, noise);
+        QFETCH(bool, seeking);
+        QFETCH(bool, outOfStep);
         const QByteArray reply = _device->feed(sendRequest(EDeviceCommands::D_GET_DEVICE_ID));
         QCOMPARE(reply.size(), 29);
+        receiver()->setDropsForeignReplies(seeking);
         QSignalSpy got(receiver(), &MDeviceMessage::signalGotReply);
-        receiver()->receive(reply + reply.left(behind));
+        receiver()->receive(reply + noise + reply.left(behind));
         QCOMPARE(got.size(), 1);
         QCOMPARE(replyCommand(), quint16(EDeviceCommands::D_GET_DEVICE_ID));
-        QCOMPARE(receiver()->isOutOfStep(), behind > 0);
+        QCOMPARE(receiver()->isOutOfStep(), outOfStep);
     }
 
     void bytesWithoutStartByteWaitInTheBuffer()

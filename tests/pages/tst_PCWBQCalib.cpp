@@ -363,9 +363,11 @@ private slots:
         ds()->setIsPaused(false, true);
         QVERIFY(last.wait(WAIT_MS));
 
-        // The second view is switched on the charts page after the capture's
-        // first slice; a capture that does not store its standard ends after
-        // the slice that follows the switch.
+        // The second view is switched on the charts page after the first
+        // slice parsed since the press (the slice the old sweep had in
+        // flight, or the capture's first), so while the capture runs; a
+        // capture that does not store its standard ends after the slice that
+        // follows the switch.
         auto* charts_page = TestSupport::familyPage<Controller::WBQ::PCWBQCharts>(ZData::EDeviceClasses::VNA_WBQ);
         QVERIFY(charts_page);
         TestSupport::FakeInstrument* instrument = _device->instrument();

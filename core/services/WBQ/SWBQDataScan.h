@@ -176,9 +176,10 @@ public slots:
     void slotRewind();
     void slotSystemStop();
     void slotClearBuffersData();
-    // The channels the views ask for (the channel counter's target), or
-    // the ones set outright where no view counts; channels above 2 count
-    // as S21. A capture's channel is measured over them.
+    // The channels asked for: the channel counter's target, or a channel
+    // set outright (the profile's restore, or where no view counts);
+    // channels above 2 count as S21. A capture's channel is measured over
+    // them.
     void setActiveScanChannel(ZData::WBQ::EWBQScanChannels channel);
 
 protected:
