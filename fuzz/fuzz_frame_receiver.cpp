@@ -205,10 +205,21 @@ public:
         const bool judged = _clean && _awaiting && _rx->state() == EStates::RECEIVE_REPLY;
         const quint16 awaited = _rx->awaitedCommand();
         const bool drops = _drops;
+        // Out of step, or bringing the link back in step, the reception
+        // drops what begins no frame: a start byte whose header fails.
+        const bool resyncs = drops || _rx->isOutOfStep();
         const int before = _replies.size();
         feed(frame, piece);
         if (!judged)
             return;
+        if (resyncs && !header.isChecksumValid()) {
+            // Its data may still hold a start byte whose header checks, and
+            // what the reception armed after its reply makes of the rest is
+            // another matter; the first reply is still this reception's.
+            if (_replies.size() > before)
+                FUZZ_CHECK(_replies[before].argument != quint16(EStates::E_HEADER_FAILED));
+            return;
+        }
 
         if (damage == 3) {
             FUZZ_CHECK(_replies.size() == before);
