@@ -98,6 +98,7 @@ public:
     }
 
     MainWindow* window() const { return _window; }
+    FakeInstrument* instrument() const { return _instrument; }
 
     // The page controller of that class among the WBQ pages.
     template <typename Page>

@@ -5,6 +5,7 @@
 #include "charts/WBQ/ZWBQChartConfig.h"
 #include "charts/abstract/ChartViewGroup.h"
 #include "core/common/EChartArrangeCorners.h"
+#include "core/common/EDeviceCommands.h"
 #include "core/common/EnumPrinter.h"
 #include "charts/WBQ/EWBQDTFDomain.h"
 #include "charts/WBQ/config/WBQConfigDTF.h"
@@ -178,6 +179,70 @@ private slots:
         if (!user_paused)
             return;
         QTest::mouseClick(pause, Qt::LeftButton);
+        QVERIFY(!SWBQDataScan::instance()->isPaused());
+    }
+
+    void channelLandsOnTheViewItWasChosenFor_data()
+    {
+        QTest::addColumn<bool>("chosen_selected_again");
+        QTest::newRow("another view selected during the slice") << false;
+        QTest::newRow("another view selected, then the chosen one again") << true;
+    }
+    // The switch waits for the slice in flight, held back by the instrument;
+    // a view selected meanwhile keeps its channel and type, the chosen view
+    // takes the channel with its first type, and the page shows the view
+    // selected when the switch lands.
+    void channelLandsOnTheViewItWasChosenFor()
+    {
+        QFETCH(bool, chosen_selected_again);
+        constexpr int WAIT_MS = TestSupport::WbqPagesFixture::WAIT_MS;
+        ZWBQChartView* const chosen = _view;
+        ZWBQChartView* other = nullptr;
+        for (ZChart::Abstract::AChartView* view : _fixture.window()->chartViews()) {
+            if (view && view != chosen && qobject_cast<ZWBQChartView*>(view))
+                other = qobject_cast<ZWBQChartView*>(view);
+        }
+        QVERIFY(other);
+        QCOMPARE(other->getScanChannel(), quint16(1));
+        const EWBQChartType other_type = other->getChartType();
+
+        TestSupport::FakeInstrument* instrument = _fixture.instrument();
+        QObject scope;
+        bool held = false;
+        connect(instrument, &TestSupport::FakeInstrument::signalFrameReceived, &scope,
+                [&](const TestSupport::FakeFrame& frame) {
+                    if (!held && frame.command == quint16(ZData::EDeviceCommands::DA_GET_SCAN_DATA)) {
+                        held = true;
+                        instrument->injectFault(TestSupport::FakeInstrument::Fault::LateReply);
+                    }
+                });
+        SWBQDataScan::instance()->setIsPaused(false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(held, WAIT_MS);
+
+        QComboBox* combo = _ui->comb_wbq_plots_scan_channel;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QVERIFY(!combo->isEnabled()); // waits for the slice held back
+        other->selectView();
+        QCOMPARE(_fixture.window()->selectedChartView(), other);
+        QCOMPARE(combo->currentText(), QStringLiteral("S11"));
+        if (chosen_selected_again)
+            chosen->selectView();
+        QCOMPARE(instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor([combo] { return combo->isEnabled(); }, WAIT_MS));
+
+        QCOMPARE(chosen->getScanChannel(), quint16(2));
+        QCOMPARE(chosen->getChartType(), EWBQChartType::LIN_PHASE);
+        QCOMPARE(other->getScanChannel(), quint16(1));
+        QCOMPARE(other->getChartType(), other_type);
+        ZWBQChartView* const shown = chosen_selected_again ? chosen : other;
+        QCOMPARE(_fixture.window()->selectedChartView(), shown);
+        QCOMPARE(combo->currentText(), shown == chosen ? QStringLiteral("S21") : QStringLiteral("S11"));
+        QCOMPARE(comboTypes(_ui->comb_wbq_plots_type),
+                 ZChart::WBQ::ZWBQChartConfig::chartTypesForChannel(shown->getScanChannel()));
+        QCOMPARE(_ui->comb_wbq_plots_type->currentData().toUInt(), uint(shown->getChartType()));
+        QVERIFY(_page->chartPage(shown->getChartType())->isVisible());
+        // The sweep goes on.
         QVERIFY(!SWBQDataScan::instance()->isPaused());
     }
 

@@ -24,6 +24,7 @@
 #include "ui/forms/MainWindow.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace Controller {
@@ -139,17 +140,22 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
         return;
     _ui->comb_wbq_plots_scan_channel->setEnabled(false);
     _ui->comb_wbq_plots_type->setEnabled(false);
+    // The channel is the chosen view's, whichever view is selected when the
+    // switch runs.
+    const QPointer<ZWBQChartView> chosen = chartView();
     // The scan channel decides what the sweep measures: change it between
     // slices only.
-    DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, target_idx] {
+    DeferredIterationCall::restartWbqScan(_wbq_ds, this, [this, target_idx, chosen] {
         _ui->comb_wbq_plots_scan_channel->setEnabled(true);
         _ui->comb_wbq_plots_type->setEnabled(true);
-        if (ZWBQChartView* view = chartView()) {
-            // The view tells its new channel, and the page shows its types
-            // and traces (showSelectedView).
-            view->setScanChannel(static_cast<EWBQScanChannels>(target_idx + 1));
-            // Not blocked: the view takes the first type of its new channel.
-            _ui->comb_wbq_plots_type->setCurrentIndex(0);
+        if (chosen) {
+            const auto channel = static_cast<EWBQScanChannels>(target_idx + 1);
+            // The view tells its new channel; selected, the page shows its
+            // types and traces (showSelectedView) and then its type.
+            chosen->setScanChannel(channel);
+            // The view takes the first type of its new channel.
+            chosen->setChartType(
+                ZChart::WBQ::ZWBQChartConfig::chartTypesForChannel(static_cast<quint16>(channel)).constFirst());
         }
         if (_wbq_ds)
             _wbq_ds->resumeAfterChange();
