@@ -324,7 +324,6 @@ void MDevice::slotLinkOpened()
     endSynchronizing();
     _deviceInfo.reset();
     _firmwareVersionAnswered = false;
-    _resendsRanOut = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
         device_params->clearData();
     // Whatever was pushed while the link settled belongs to no start-up.
@@ -407,8 +406,7 @@ void MDevice::slotPrepareProcessData(DM::CommandQueueElem* current_process)
         return;
     case C::DISCONNECT:
         // The element is gone with the queue.
-        processDisconnect(_resendsRanOut ? EDisconnectCause::STOPPED_ANSWERING
-                                         : EDisconnectCause(header.argument()));
+        processDisconnect(EDisconnectCause(header.argument()));
         return;
     default:
         emit signalExternalPrepareProcessData(current_process);
@@ -433,7 +431,6 @@ QString MDevice::disconnectText(EDisconnectCause cause)
 
 void MDevice::processDisconnect(EDisconnectCause cause)
 {
-    _resendsRanOut = false;
     queue()->clear();
     if (tcpLink()->isOpen())
         tcpLink()->close();
@@ -495,10 +492,10 @@ void MDevice::slotProcessDeviceReply()
         finish(element);
         return;
     case C::DISCONNECT:
-        _resendsRanOut = true;
-        queue()->pushCommand(C::DISCONNECT, DM::CommandQueueElem::Prepare(),
-                             quint16(EDisconnectCause::STOPPED_ANSWERING), false);
-        finish(element);
+        // The resends ran out: the link ends now. Queued behind, every
+        // firmware block, table write or scan would first wait out its own
+        // time-outs, however many there are; the element goes with the queue.
+        processDisconnect(EDisconnectCause::STOPPED_ANSWERING);
         return;
     default:
         emit signalExternalProcessDeviceReply(element, reply);

@@ -186,10 +186,6 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
-    // Whether the resends of a request ran out on this link: the DISCONNECT
-    // queued for it may be overtaken by one asked for (a start-up that
-    // refuses the silent instrument), which then closes for the same cause.
-    bool _resendsRanOut = false;
     quint64 _linkSession = 0;
     quint32 _requestInHand = 0;
     // While the instrument is brought back in step (a request answered

@@ -24,6 +24,7 @@
 #include "support/TestTiming.h"
 #include "support/WbqFamilyStartup.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -367,6 +368,76 @@ private slots:
             exchanges += frame.command == code(EDeviceCommands::D_GET_DEVICE_TYPE) ? 1 : 0;
         QCOMPARE(exchanges, 1);
         QVERIFY(log.contains("MDevice >> firmware sent, the device restarts. Disconnecting.."));
+    }
+
+    void silentBootloaderEndsTheLinkAtOnce_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<bool>("another_command_first");
+        for (const int blocks : {3, 6, 12}) {
+            QTest::addRow("%d blocks, silent from the second", blocks) << blocks << false;
+            QTest::addRow("%d blocks, the second answered with another command, then silence", blocks)
+                << blocks << true;
+        }
+    }
+    // A bootloader that stops answering in the middle of the transfer, its
+    // port left open as a hung instrument leaves it: once the block's
+    // resends run out the link ends, and no block queued behind it is sent,
+    // however many there are.
+    void silentBootloaderEndsTheLinkAtOnce()
+    {
+        QFETCH(int, blocks);
+        QFETCH(bool, another_command_first);
+        serveImage(image(blocks * MDevice::UPDATE_CHUNK_SIZE, 5));
+        QVERIFY(plug(bootloaderModel()));
+        QVERIFY(startUp());
+        // Block time-outs of 1.2 s; the start-up above ran at the class's pace.
+        TLinkTiming::divisor = 100;
+        const auto pace = qScopeGuard([] { TLinkTiming::divisor = 10; });
+        _instrument->clearReceivedFrames();
+
+        QObject scope;
+        int silent_from = -1; // index of the first frame the bootloader leaves unanswered
+        bool later_block_sent = false;
+        connect(_instrument, &FakeInstrument::signalFrameReceived, &scope, [&](const FakeFrame& frame) {
+            const bool block = frame.command == code(EDeviceCommands::B_SEND_MAINAPP_CHUNK);
+            later_block_sent |= block && frame.argument > 1;
+            const int index = _instrument->receivedFrames().size() - 1;
+            if (silent_from < 0 && block && frame.argument == 1) {
+                // The second block: answered with another command, or not at all.
+                silent_from = another_command_first ? index + 1 : index;
+                if (another_command_first)
+                    _instrument->injectFault(FakeInstrument::Fault::WrongCommand);
+            }
+            if (index == silent_from)
+                _instrument->injectFault(FakeInstrument::Fault::Silence, 1000);
+        });
+        QSignalSpy stopped(device(), &MDevice::signalDeviceStoppedAnswering);
+        TestSupport::LogCapture log;
+        queue()->pushBare(EDeviceCommands::START_UPDATE, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!link()->isOpen() || later_block_sent, WAIT_MS);
+
+        QVERIFY2(!later_block_sent, "a block queued behind the silent one was sent");
+        QVERIFY(!link()->isOpen());
+        QVERIFY(queue()->isEmpty());
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
+        QVERIFY(log.contains(QtWarningMsg,
+                             QStringLiteral("MDevice >> firmware update failed: link lost after 1 of %1 chunks").arg(blocks)));
+        // Whatever the count of blocks, the end costs the block's own three
+        // tries: what the bootloader read from the silence on is the
+        // second block, resent, and at most one exchange in step.
+        QVERIFY(silent_from >= 0);
+        const QVector<FakeFrame> frames = _instrument->receivedFrames();
+        const QVector<FakeFrame> since = frames.mid(silent_from);
+        QVERIFY2(since.size() <= 3, qPrintable(QString::number(since.size())));
+        for (const FakeFrame& frame : since) {
+            const bool second_block =
+                frame.command == code(EDeviceCommands::B_SEND_MAINAPP_CHUNK) && frame.argument == 1;
+            QVERIFY(second_block || frame.command == code(EDeviceCommands::D_GET_DEVICE_TYPE));
+        }
+        QCOMPARE(_events.constLast(), QStringLiteral("closing"));
+        QVERIFY(!_events.contains(QStringLiteral("progress 100")));
     }
 
     // A device sent to its bootloader for an update starts it by itself

@@ -116,16 +116,14 @@ private slots:
         QTest::addColumn<int>("truncatedLength");  // 0: half the frame
         QTest::addColumn<bool>("disconnects");
         QTest::addColumn<int>("resends");          // -1: at least one, depending on how the bytes arrive
-        QTest::addColumn<QString>("dialogId");     // shown when the device is refused
 
         const QMetaEnum faults = QMetaEnum::fromType<Fault>();
         const struct {
             quint16 command;
             const char* name;
-            const char* refused;
         } steps[] = {
-            {code(EDeviceCommands::D_GET_DEVICE_ID), "id", "ql_device_startup_missing_id"},
-            {code(EDeviceCommands::D_GET_FIRMWARE_VERSION), "firmware", "ql_device_startup_missing_firmware_version"},
+            {code(EDeviceCommands::D_GET_DEVICE_ID), "id"},
+            {code(EDeviceCommands::D_GET_FIRMWARE_VERSION), "firmware"},
         };
         for (int f = 0; f < faults.keyCount(); ++f) {
             const Fault fault = Fault(faults.value(f));
@@ -139,16 +137,15 @@ private slots:
                     const bool disconnects = !harmless && times == 3;
                     const int resends = harmless ? 0 : merged ? -1 : times == 1 ? 1 : 2;
                     QTest::addRow("%s x%d, %s", faults.key(f), times, step.name)
-                        << fault << times << step.command << 0 << disconnects << resends
-                        << (disconnects ? QString::fromLatin1(step.refused) : QString());
+                        << fault << times << step.command << 0 << disconnects << resends;
                 }
             }
         }
         // Cut inside the header: the receiver waits for a header, not a body.
         QTest::newRow("Truncated header x1, id") << Fault::Truncated << 1 << code(EDeviceCommands::D_GET_DEVICE_ID) << 7
-                                                 << false << 1 << QString();
+                                                 << false << 1;
         QTest::newRow("Truncated header x3, id") << Fault::Truncated << 3 << code(EDeviceCommands::D_GET_DEVICE_ID) << 7
-                                                 << true << 2 << QString("ql_device_startup_missing_id");
+                                                 << true << 2;
     }
     void faultDuringStartup()
     {
@@ -158,7 +155,6 @@ private slots:
         QFETCH(int, truncatedLength);
         QFETCH(bool, disconnects);
         QFETCH(int, resends);
-        QFETCH(QString, dialogId);
 
         _instrument->setTruncatedLength(truncatedLength);
         bool injected = false;
@@ -198,9 +194,11 @@ private slots:
             QVERIFY(CommandQueue::instance()->isEmpty());
             QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
             QCOMPARE(finished.size(), 0);
-            QVERIFY(!sent.contains(code(EDeviceCommands::D_GET_OPTIONS)));
-            QCOMPARE(_dialogs->count(), 1);
-            QCOMPARE(_dialogs->last().text, qtTrId(qPrintable(dialogId)));
+            // The link ends at once: nothing of the start-up is asked after
+            // the step given up on, and the user hears of a lost link, not
+            // of a refused start-up.
+            QCOMPARE(sent.constLast(), step);
+            QCOMPARE(_dialogs->count(), 0);
             QCOMPARE(AppConfigurator::instance()->activeDeviceClass(), EDeviceClasses::DEFAULT);
         } else {
             QVERIFY(port->isOpen());

@@ -531,10 +531,11 @@ private slots:
         QCOMPARE(log.count(">> error in received packet: "), 2);
         QCOMPARE(sentCommands().count(code(EDeviceCommands::D_GET_DEVICE_ID)), 3);
         QVERIFY(log.contains(QtWarningMsg, "MDevice >> limit of resends is exceeded. Disconnecting.."));
-        // The device never told its id, so the start-up refuses it as well.
-        QCOMPARE(dialogTexts(), QStringList{qtTrId("ql_device_startup_missing_id")});
+        // The link ends at once: the rest of the start-up is never asked,
+        // and the user hears of a lost link, not of a refused start-up.
+        QCOMPARE(sentCommands(), QVector<quint16>(3, code(EDeviceCommands::D_GET_DEVICE_ID)));
+        QVERIFY(dialogTexts().isEmpty());
         QVERIFY(_events.isEmpty());
-        QVERIFY(!sentCommands().contains(code(EDeviceCommands::D_GET_OPTIONS)));
     }
 
     void stoppedAnsweringOnlyWhenTheResendsRanOut_data()
