@@ -322,6 +322,7 @@ void MDevice::slotLinkOpened()
 {
     ++_linkSession;
     endSynchronizing();
+    resetReady();
     _deviceInfo.reset();
     _firmwareVersionAnswered = false;
     if (Abstract::ASDeviceParams* device_params = activeDeviceParams())
@@ -335,6 +336,7 @@ void MDevice::slotLinkClosed()
 {
     ++_linkSession;
     endSynchronizing();
+    resetReady();
     forgetDevice();
     _firmwareUpdate.processLinkClosed();
 }
@@ -708,7 +710,10 @@ void MDevice::finishStartup()
 void MDevice::processStartupFinished(DM::CommandQueueElem* element)
 {
     _firmwareUpdate.verifyAssumedUpdate(_deviceInfo);
+    _startupFinished = true;
+    // The services start what they hold while they take this signal.
     emit signalStartupFinished();
+    becomeReadyWhenFree();
     finish(element);
 
     MServer* server = MServer::instance();
@@ -728,6 +733,41 @@ void MDevice::processStartupFinished(DM::CommandQueueElem* element)
     case EDeviceStates::UNDEFINED:
         break;
     }
+}
+
+void MDevice::holdReady(const QObject* holder)
+{
+    if (!holder || _ready || !isAnyLinkOpen())
+        return;
+    _readyHolders.insert(holder);
+}
+
+void MDevice::releaseReady(const QObject* holder)
+{
+    if (!_readyHolders.remove(holder))
+        return;
+    becomeReadyWhenFree();
+}
+
+bool MDevice::isDeviceReady() const
+{
+    return _ready && isAnyLinkOpen();
+}
+
+void MDevice::becomeReadyWhenFree()
+{
+    if (_ready || !_startupFinished || !_readyHolders.isEmpty() || !isAnyLinkOpen())
+        return;
+    _ready = true;
+    qInfo().noquote() << tag() << ">> device ready";
+    emit signalDeviceReady();
+}
+
+void MDevice::resetReady()
+{
+    _startupFinished = false;
+    _readyHolders.clear();
+    _ready = false;
 }
 
 } // namespace ZData

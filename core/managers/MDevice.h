@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 namespace ZData {
@@ -74,6 +75,17 @@ public:
     // The table entry of a device type; the default entry for unknown types.
     const TDeviceTypeEntry& firmwareVersionFor(quint16 device_type) const;
 
+    // The start-up goes on in the services after the handshake (a factory
+    // calibration read, the restore of the last calibration file): each
+    // such piece holds the instrument back from ready until its holder lets
+    // it go. A hold with no link open, or once ready, is no hold; a link
+    // opened or closed drops every hold.
+    void holdReady(const QObject* holder);
+    void releaseReady(const QObject* holder);
+    // The start-up, with every piece held, is done on the link open now:
+    // from here on the start-up replaces nothing the user sets.
+    bool isDeviceReady() const;
+
     // Start-up handshake; run on every link opened.
     void initStartup();
     void validateStartup();
@@ -102,6 +114,8 @@ public:
 
 signals:
     void signalStartupFinished();
+    // Once per link: the start-up and what it held are done (isDeviceReady).
+    void signalDeviceReady();
     void signalGotDeviceParam(ZData::EDeviceOptions option);
     void signalFinishedParsingDeviceParams();
     // A command of nobody in the device manager (server commands, family
@@ -171,6 +185,9 @@ private:
     void processFirmwareVersion(const TDeviceReply& reply);
     void processOptions(const TDeviceReply& reply);
     void processStartupFinished(DM::CommandQueueElem* element);
+    // Ready once the handshake finished and nothing holds it back.
+    void becomeReadyWhenFree();
+    void resetReady();
     void processDisconnect(EDisconnectCause cause);
     // The log line of a disconnection; an unknown cause reads as the user's.
     static QString disconnectText(EDisconnectCause cause);
@@ -186,6 +203,11 @@ private:
     // the record's reset value 0.0.0 would otherwise pass for a real (and
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
+    // The start-up on the link open now: whether its handshake finished,
+    // what still holds it back, and whether it was said ready.
+    bool _startupFinished = false;
+    QSet<const QObject*> _readyHolders;
+    bool _ready = false;
     quint64 _linkSession = 0;
     quint32 _requestInHand = 0;
     // While the instrument is brought back in step (a request answered

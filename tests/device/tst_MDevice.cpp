@@ -587,6 +587,88 @@ private slots:
         QVERIFY2(log.contains(QtWarningMsg, logged), qPrintable(log.texts().join(QLatin1Char('\n'))));
     }
 
+    void readyOnceTheStartupAndWhatItHeldAreDone_data()
+    {
+        QTest::addColumn<int>("holders"); // held while the start-up finishes
+        QTest::addColumn<QList<int>>("releases"); // holders let go in turn; -1: one that held nothing
+        QTest::addColumn<int>("ready_after"); // releases before the device is ready
+        QTest::newRow("nothing held") << 0 << QList<int>{} << 0;
+        QTest::newRow("one holder") << 1 << QList<int>{0} << 1;
+        QTest::newRow("two holders, let go in turn") << 2 << QList<int>{1, 0} << 2;
+        QTest::newRow("let go by one that held nothing") << 1 << QList<int>{-1, 0} << 2;
+        QTest::newRow("one holder let go twice") << 2 << QList<int>{0, 0, 1} << 3;
+    }
+    // What the services still read and restore after the handshake holds
+    // the device back from ready; it is said ready once, when the last
+    // holder lets go, and a hold once ready is no hold.
+    void readyOnceTheStartupAndWhatItHeldAreDone()
+    {
+        QFETCH(int, holders);
+        QFETCH(QList<int>, releases);
+        QFETCH(int, ready_after);
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        model.type = 555; // no class, so no service of ours holds anything
+        QVERIFY(plug(model));
+        QObject held[2];
+        QObject stranger;
+        QObject scope;
+        // The services take their holds while they take the signal.
+        connect(device(), &MDevice::signalStartupFinished, &scope, [&] {
+            for (int i = 0; i < holders; ++i)
+                device()->holdReady(&held[i]);
+        });
+        QSignalSpy ready(device(), &MDevice::signalDeviceReady);
+        QVERIFY(startUp());
+        QCOMPARE(ready.count(), ready_after == 0 ? 1 : 0);
+        QCOMPARE(device()->isDeviceReady(), ready_after == 0);
+        for (int i = 0; i < releases.size(); ++i) {
+            device()->releaseReady(releases.at(i) < 0 ? &stranger : &held[releases.at(i)]);
+            QCOMPARE(ready.count(), i + 1 >= ready_after ? 1 : 0);
+            QCOMPARE(device()->isDeviceReady(), i + 1 >= ready_after);
+        }
+
+        device()->holdReady(&held[0]);
+        QVERIFY(device()->isDeviceReady());
+        device()->releaseReady(&held[0]);
+        QCOMPARE(ready.count(), 1);
+
+        QSignalSpy closed(link(), &SerialPort::signalClosed);
+        link()->close(true);
+        QVERIFY(!closed.isEmpty());
+        QVERIFY(!device()->isDeviceReady());
+    }
+
+    // A link closed while a start-up holds drops its holds: the next
+    // link's start-up is ready as soon as what it holds is done.
+    void holdsEndWithTheirLink()
+    {
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        model.type = 555;
+        QVERIFY(plug(model));
+        QObject held;
+        QObject scope;
+        bool hold = true;
+        connect(device(), &MDevice::signalStartupFinished, &scope, [&] {
+            if (hold)
+                device()->holdReady(&held);
+        });
+        QSignalSpy ready(device(), &MDevice::signalDeviceReady);
+        QVERIFY(startUp());
+        QVERIFY(!device()->isDeviceReady());
+        link()->close(true);
+        // No link: nothing to hold.
+        device()->holdReady(&held);
+
+        hold = false;
+        _instrument->resetLink();
+        QVERIFY(startUp());
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(device()->isDeviceReady());
+        // The hold of the link before is gone with it.
+        device()->releaseReady(&held);
+        QCOMPARE(ready.count(), 1);
+    }
+
     void requestsWithoutLinkAreDropped()
     {
         QVERIFY(plug(FakeDeviceModel::wbq()));

@@ -131,8 +131,13 @@ class TestJNXCalibrationSession : public QObject {
     FakeJnxSweep* fake() const { return _instrument->jnxSweep(); }
     QString deviceId() const { return MDevice::instance()->deviceInfo().id; }
 
+    // When the device was last said ready: the calibration's type, the
+    // file it was loaded from, and the active VCO parts sent so far.
+    QString _calib_at_ready;
+
     // Plugs the instrument in and waits for the start-up: the factory slot
-    // read, the restore of the last used file and the sweep resumed.
+    // read, the restore of the last used file, the sweep resumed and the
+    // device ready.
     bool connectInstrument()
     {
         if (!_instrument) {
@@ -143,10 +148,21 @@ class TestJNXCalibrationSession : public QObject {
         }
         link()->setPortName(_pty->slavePath());
         QSignalSpy finished(MDevice::instance(), &MDevice::signalStartupFinished);
+        _calib_at_ready.clear();
+        QObject probe;
+        connect(MDevice::instance(), &MDevice::signalDeviceReady, &probe, [this] {
+            const JNXCalibData* data = calib()->getCalibData();
+            _calib_at_ready = QStringLiteral("type %1, file '%2', %3 active VCO parts")
+                                  .arg(data->getCalibrationType())
+                                  .arg(data->getLoadedFileName())
+                                  .arg(requestCount("FCB3"));
+        });
         link()->open(QString());
         if (!finished.wait(WAIT_MS))
             return false;
-        return QTest::qWaitFor([] { return calib()->getCalibTransfer() && !ds()->isPaused(); }, WAIT_MS);
+        return QTest::qWaitFor(
+            [] { return calib()->getCalibTransfer() && !ds()->isPaused() && MDevice::instance()->isDeviceReady(); },
+            WAIT_MS);
     }
 
     void disconnectInstrument()
@@ -353,6 +369,8 @@ private slots:
         // The factory read sends its tables back, and so does the restore.
         QCOMPARE(requestCount("FCB3"), 2 * 8);
         QCOMPARE(finished.count(), 1);
+        // Ready once the file's calibration is in use and its tables sent.
+        QCOMPARE(_calib_at_ready, QStringLiteral("type %1, file 'bench.cbinx', 16 active VCO parts").arg(load));
 
         // A user slot read finishes without another restore.
         QVERIFY(pauseSweep());
@@ -401,6 +419,9 @@ private slots:
         QCOMPARE(data->getLoad()[500], calib()->getFactoryCalibData()->getLoad()[500]);
         QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), QString());
         QCOMPARE(_dialogs->count(), file_gone ? 1 : 0);
+        QCOMPARE(_calib_at_ready, QStringLiteral("type %1, file '', %2 active VCO parts")
+                                      .arg(quint8(EJNXCalibrationType::FACTORY))
+                                      .arg(requestCount("FCB3")));
         // The factory calibration corrects the sweep.
         QVERIFY(sweepOnce(dut()));
         QVERIFY(worstError() < 1e-5);

@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 
 #include "core/configurator/AppConfigurator.h"
+#include "core/common/EDeviceCommands.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/dm/SerialPort.h"
 #include "support/DialogSpy.h"
@@ -27,6 +28,7 @@ constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
 // A family's instrument plugged in with its pages loaded.
 struct Plugged {
     std::function<void()> unplug;
+    TestSupport::FakeInstrument* instrument = nullptr;
 };
 
 Plugged plugFamily(EDeviceClasses family, bool& ok)
@@ -35,17 +37,17 @@ Plugged plugFamily(EDeviceClasses family, bool& ok)
     case EDeviceClasses::VNA_WBQ: {
         auto fixture = std::make_shared<TestSupport::WbqPagesFixture>();
         ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }};
+        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
     }
     case EDeviceClasses::VNA_JNX: {
         auto fixture = std::make_shared<TestSupport::JnxPagesFixture>();
         ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }};
+        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
     }
     default: {
         auto fixture = std::make_shared<TestSupport::KhmPagesFixture>();
         ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }};
+        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
     }
     }
 }
@@ -63,7 +65,8 @@ bool reopen()
 
 
 // The pages' controls that command the instrument are usable only while a
-// link is open, whatever their own rules say meanwhile.
+// link is open and its start-up has read and restored what they set,
+// whatever their own rules say meanwhile.
 class TestLinkGatedControls : public QObject {
     Q_OBJECT
 
@@ -121,6 +124,58 @@ private slots:
         QVERIFY(reopen());
         // The calibration pages wait for the start-up's factory read.
         QVERIFY(QTest::qWaitFor([widget] { return widget->isEnabled(); }, WAIT_MS));
+    }
+
+    void heldWhileTheStartupReadsAndRestores_data()
+    {
+        QTest::addColumn<EDeviceClasses>("family");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<quint16>("held"); // the start-up's request whose reply is held back
+        QTest::addColumn<bool>("usable_offline");
+        const quint16 factory_read = 0xFCA0; // the factory slot's range, the read's first request
+        const auto options = quint16(ZData::EDeviceCommands::D_GET_OPTIONS);
+        QTest::newRow("WBQ measure open") << EDeviceClasses::VNA_WBQ << "b_wbq_calib_do_open" << factory_read << false;
+        QTest::newRow("WBQ points") << EDeviceClasses::VNA_WBQ << "comb_wbq_scan_points" << factory_read << false;
+        QTest::newRow("WBQ kit") << EDeviceClasses::VNA_WBQ << "comb_wbq_calib_standards" << factory_read << true;
+        QTest::newRow("JNX measure open") << EDeviceClasses::VNA_JNX << "b_jnx_calib_do_open" << factory_read << false;
+        QTest::newRow("JNX kit") << EDeviceClasses::VNA_JNX << "comb_jnx_calib_standards" << factory_read << true;
+        QTest::newRow("KHM start") << EDeviceClasses::KHM << "le_khm_scan_start" << options << false;
+        QTest::newRow("KHM generator mode") << EDeviceClasses::KHM << "comb_khm_gen_mode" << options << false;
+    }
+    // With the link open, while the start-up still waits for the reply
+    // that its reads and restores need, what they would replace cannot be
+    // set; the kit, free to choose with no instrument, is held only then.
+    void heldWhileTheStartupReadsAndRestores()
+    {
+        QFETCH(EDeviceClasses, family);
+        QFETCH(QString, control);
+        QFETCH(quint16, held);
+        QFETCH(bool, usable_offline);
+        QWidget* widget = _window->findChild<QWidget*>(control);
+        QVERIFY(widget);
+
+        bool plugged = false;
+        const Plugged instrument = plugFamily(family, plugged);
+        const auto unplug = qScopeGuard([&instrument] { instrument.unplug(); });
+        QVERIFY(plugged);
+        QVERIFY(widget->isEnabled());
+        SerialPort::instance()->close(true);
+        QCOMPARE(widget->isEnabled(), usable_offline);
+
+        instrument.instrument->resetLink();
+        instrument.instrument->holdReplyTo(held);
+        SerialPort::instance()->open(QString());
+        QVERIFY(QTest::qWaitFor([&instrument] { return instrument.instrument->heldReplies() > 0; }, WAIT_MS));
+        QVERIFY(SerialPort::instance()->isOpen());
+        QVERIFY(!ZData::MDevice::instance()->isDeviceReady());
+        QVERIFY(!widget->isEnabled());
+        // The page's own rules still count, but only once the start-up is done.
+        widget->setEnabled(true);
+        QVERIFY(!widget->isEnabled());
+
+        QCOMPARE(instrument.instrument->writeLateReplies(), 1);
+        QVERIFY(QTest::qWaitFor([widget] { return widget->isEnabled(); }, WAIT_MS));
+        QVERIFY(ZData::MDevice::instance()->isDeviceReady());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ActWhenLive.h"
 #include "JnxPagesFixture.h"
 
 #include "ui_MainWindow.h"
@@ -492,6 +493,77 @@ private slots:
             const ZData::TScanPoint p = ds()->getScanPoint(i);
             const double error = std::abs(std::complex<double>(p.value)
                                           - _device->sweep()->expectedS11(double(p.frequency)));
+            if (error > worst) {
+                worst = error;
+                worst_at = p.frequency;
+            }
+        }
+        QVERIFY2(worst < 1e-4, qPrintable(QStringLiteral("%1 off at %2 Hz").arg(worst).arg(worst_at)));
+    }
+
+    // "Do open" pressed as soon as it can be, while the instrument connects
+    // again: the press waits for the start-up's factory read and the
+    // restore of the last file, so the Open measured is kept, and with the
+    // Short and the Load it turns the sweep back into the circuit. The
+    // factory slot is of another error box than the one the sweep sees,
+    // so a factory standard taken for the measured one shows at every
+    // point.
+    void standardPressedAsTheInstrumentConnectsIsKept()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        FakeJnxSweep* sweep = _device->sweep();
+        FakeJnxSweep::Slot factory = sweep->slot(0);
+        factory.measured = false;
+        sweep->setSlot(0, factory);
+        FakeJnxSweep::ErrorBox box = FakeJnxSweep::defaultErrorBox();
+        box.directivity += std::complex<double>(0.06, -0.04);
+        box.sourceMatch += std::complex<double>(-0.05, 0.08);
+        box.reflectionTracking *= std::polar(0.8, 0.5);
+        sweep->setErrorBox(box);
+        ds()->getScanRange()->setPoints(100, true);
+
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        ZData::DM::SerialPort::instance()->close(true);
+        QVERIFY(!closed.isEmpty());
+        QVERIFY(!_ui->b_jnx_calib_do_open->isEnabled());
+        sweep->setCircuit(standard(1));
+        _dialogs->clear();
+        QSignalSpy measured(calib(), &SJNXCalibration::signalFinishedCalibType);
+        QSignalSpy abandoned(calib(), &SJNXCalibration::signalAbandonedCalibType);
+        TestSupport::ActWhenLive press(_ui->b_jnx_calib_do_open,
+                                       [this] { QTest::mouseClick(_ui->b_jnx_calib_do_open, Qt::LeftButton); });
+        _device->instrument()->resetLink();
+        ZData::DM::SerialPort::instance()->open(QString());
+        QVERIFY(QTest::qWaitFor([&] { return !measured.isEmpty() || !abandoned.isEmpty(); }, WAIT_MS));
+        QVERIFY(press.wasDeviceReady());
+        QCOMPARE(measured.count(), 1);
+        QCOMPARE(measured.constFirst().constFirst().toInt(), 1);
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_do_open), QColor(Qt::green));
+        // Whatever the start-up does from here on leaves the Open as measured.
+        QVERIFY(QTest::qWaitFor([] { return ZData::MDevice::instance()->isDeviceReady(); }, WAIT_MS));
+        QVERIFY(JnxPagesFixture::pauseSweep());
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        QVERIFY(JnxPagesFixture::pauseSweep());
+        QVERIFY(abandoned.isEmpty());
+        QCOMPARE(_dialogs->count(), 0);
+        QCOMPARE(buttonColor(_ui->b_jnx_calib_do_open), QColor(Qt::green));
+
+        for (int id : {2, 4})
+            QVERIFY2(measureThroughButton(id), qPrintable(QString::number(id)));
+        QVERIFY(calib()->getCalibData()->isFull());
+        Circuit dut;
+        dut.resistance = 22.0;
+        dut.inductance = 4e-9;
+        dut.capacitance = 3e-12;
+        sweep->setCircuit(dut);
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        QCOMPARE(int(ds()->getPointsCount()), 100);
+        double worst = 0.0;
+        quint64 worst_at = 0;
+        for (quint32 i = 0; i < 100; ++i) {
+            const ZData::TScanPoint p = ds()->getScanPoint(i);
+            const double error = std::abs(std::complex<double>(p.value) - sweep->expectedS11(double(p.frequency)));
             if (error > worst) {
                 worst = error;
                 worst_at = p.frequency;

@@ -1,13 +1,19 @@
+#include "ActWhenLive.h"
 #include "KhmPagesFixture.h"
 
 #include "ui_MainWindow.h"
 
 #include "support/TestRegistry.h"
+#include "core/managers/MSettings.h"
+#include "core/managers/stm/ZSettings.h"
+#include "core/services/khm/ds/KHMScanGenerator.h"
+#include "ui/controllers/KHM/PCKHMGenerator.h"
 #include "ui/controllers/KHM/PCKHMScan.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -215,6 +221,75 @@ private slots:
         QTest::keyClick(_ui->le_khm_scan_start, Qt::Key_Return);
         QCOMPARE(other_range->getStart().hz(), 400e6);
         QCOMPARE(first_range->getStart().hz(), first_start);
+    }
+
+    void settingMadeAsTheInstrumentConnectsIsKept_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("scan start typed") << "le_khm_scan_start";
+        QTest::newRow("generator mode chosen") << "comb_khm_gen_mode";
+    }
+    // A setting made as soon as its control can be used, while the
+    // instrument connects again: the control waits for the start-up's
+    // restore of the profile, so the restore puts nothing back over it,
+    // and the sweep and the saved profile keep it.
+    void settingMadeAsTheInstrumentConnectsIsKept()
+    {
+        QFETCH(QString, control);
+        const bool generator = control == QLatin1String("comb_khm_gen_mode");
+        QVERIFY(plugAndOpen());
+        if (generator)
+            QVERIFY(_fixture->open(KhmPagesFixture::page<Controller::KHM::PCKHMGenerator>()));
+        QWidget* widget = _fixture->window()->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        KHMRangeSliced* range = _fixture->selectedRange();
+        QVERIFY(range);
+        const ZData::KHM::EKHMRangeNo range_no = _fixture->selectedView()->getTargetScanRange();
+        ZData::KHM::DS::KHMScanGenerator* scan_generator = KhmPagesFixture::ds()->getScanGenerator();
+        QVERIFY(range->getStart().hz() < 1e9);
+        QCOMPARE(int(scan_generator->getMode()), 0);
+
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        ZData::DM::SerialPort::instance()->close(true);
+        QVERIFY(!closed.isEmpty());
+        QVERIFY(!widget->isEnabled());
+        TestSupport::ActWhenLive act(widget, [this, generator] {
+            if (generator) {
+                _ui->comb_khm_gen_mode->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(_ui->comb_khm_gen_mode, Qt::Key_Down);
+                return;
+            }
+            TestSupport::typeInto(_ui->le_khm_scan_start, QStringLiteral("1000"));
+            QTest::keyClick(_ui->le_khm_scan_start, Qt::Key_Return);
+        });
+        _fixture->instrument()->resetLink();
+        ZData::DM::SerialPort::instance()->open(QString());
+        QVERIFY(QTest::qWaitFor([&act] { return act.acted(); }, WAIT_MS));
+        QVERIFY(act.wasDeviceReady());
+        QVERIFY(QTest::qWaitFor([] { return ZData::MDevice::instance()->isDeviceReady(); }, WAIT_MS));
+        QVERIFY(KhmPagesFixture::sweepOnce(range_no));
+
+        ZCore::MSettings::instance()->requestImmediateSave();
+        ZCore::ZSettings* profile = ZCore::MSettings::instance()->settings();
+        QVERIFY(profile);
+        profile->beginGroup(QStringLiteral("Scan"));
+        const auto end_group = qScopeGuard([profile] { profile->endGroup(); });
+        if (generator) {
+            QCOMPARE(int(scan_generator->getMode()), 1);
+            QCOMPARE(_ui->comb_khm_gen_mode->currentIndex(), 1);
+            QCOMPARE(int(_fixture->sweep()->generator().mode), 1);
+            profile->beginGroup(QStringLiteral("generator"));
+            const quint16 saved = profile->value<quint16>(QStringLiteral("mode"), 0);
+            profile->endGroup();
+            QCOMPARE(saved, quint16(1));
+            return;
+        }
+        QCOMPARE(range->getStart().hz(), 1e9);
+        QCOMPARE(_ui->le_khm_scan_start->text(), QStringLiteral("1000.000"));
+        QCOMPARE(profile->beginReadArray(QStringLiteral("ranges")), 4);
+        profile->setArrayIndex(unsigned(range_no));
+        QCOMPARE(profile->value<quint64>(QStringLiteral("start_hz"), 0), quint64(1000000000));
+        profile->endArray();
     }
 
     // A bandwidth still waiting when the family unloads (an instrument of

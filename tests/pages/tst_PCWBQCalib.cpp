@@ -1,3 +1,4 @@
+#include "ActWhenLive.h"
 #include "WbqInstrumentFixture.h"
 
 #include "ui_MainWindow.h"
@@ -251,6 +252,49 @@ private slots:
         const Circuit c = dut();
         QVERIFY(worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); }) < 1e-4);
         QVERIFY(worstError(2, [&c](double hz) { return FakeWbqSweep::circuitS21(c, hz); }) < 1e-4);
+    }
+
+    // "Open" pressed as soon as it can be, while the instrument connects
+    // again: the press waits for the start-up's factory read and the
+    // restore of the last file, so the Open is measured and kept, and with
+    // the Short and the Load it turns the sweep back into the circuit at
+    // every point. The sweep sees another error box than the factory
+    // standards', so a factory standard taken for the measured one shows.
+    void openPressedAsTheInstrumentConnectsIsKept()
+    {
+        QVERIFY(_device->plug());
+        openPage();
+        sweep()->setErrorBox(visibleErrorBox());
+        QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
+        ZData::DM::SerialPort::instance()->close(true);
+        QVERIFY(!closed.isEmpty());
+        QVERIFY(!_ui->b_wbq_calib_do_open->isEnabled());
+        sweep()->setCircuit(standard(0.0, 0.0));
+        _dialogs->clear();
+        QSignalSpy measured(calib(), &SWBQCalibration::signalFinishedCalibType);
+        QSignalSpy abandoned(calib(), &SWBQCalibration::signalAbandonedCalibType);
+        TestSupport::ActWhenLive press(_ui->b_wbq_calib_do_open,
+                                       [this] { QTest::mouseClick(_ui->b_wbq_calib_do_open, Qt::LeftButton); });
+        _device->instrument()->resetLink();
+        ZData::DM::SerialPort::instance()->open(QString());
+        QVERIFY(QTest::qWaitFor([&] { return !measured.isEmpty() || !abandoned.isEmpty(); }, WAIT_MS));
+        QVERIFY(press.wasDeviceReady());
+        QCOMPARE(measured.count(), 1);
+        QCOMPARE(measured.constFirst().constFirst().toInt(), int(ZData::WBQ::EWBQCalibrationType::OPEN));
+        QCOMPARE(buttonColor(_ui->b_wbq_calib_do_open), QColor(Qt::green));
+        // Whatever the start-up does from here on leaves the Open as measured.
+        QVERIFY(QTest::qWaitFor([] { return ZData::MDevice::instance()->isDeviceReady(); }, WAIT_MS));
+        QVERIFY(sweepOnce(standard(0.0, 0.0)));
+        QVERIFY(abandoned.isEmpty());
+        QCOMPARE(_dialogs->count(), 0);
+        QCOMPARE(buttonColor(_ui->b_wbq_calib_do_open), QColor(Qt::green));
+
+        measure(_ui->b_wbq_calib_do_short, standard(0.0, INF));
+        measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
+        QVERIFY(sweepOnce(dut()));
+        const Circuit c = dut();
+        const double worst = worstError(1, [&c](double hz) { return FakeWbqSweep::circuitS11(c, hz); });
+        QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
     }
 
     // "Open" pressed and the sweep paused in the same turn while a slice is

@@ -162,9 +162,12 @@ class TestWBQCalibrationSession : public QObject {
     FakeWbqCalibSlots* calibSlots() const { return _instrument->wbqCalibSlots(); }
     QString deviceId() const { return MDevice::instance()->deviceInfo().id; }
 
+    // The calibration when the device was last said ready: its type and state.
+    QString _calib_at_ready;
+
     // Plugs the instrument in and waits for the connection sequence: the
     // factory calibration read, the restore of the last used file and the
-    // sweep resumed with the calibration in use.
+    // sweep resumed with the calibration in use, and the device ready.
     bool connectInstrument()
     {
         if (!_instrument) {
@@ -175,8 +178,25 @@ class TestWBQCalibrationSession : public QObject {
         }
         link()->setPortName(_pty->slavePath());
         QSignalSpy finished(calib(), &SWBQCalibration::signalFinishedCalibration);
+        _calib_at_ready.clear();
+        QObject probe;
+        connect(MDevice::instance(), &MDevice::signalDeviceReady, &probe, [this] {
+            _calib_at_ready = QStringLiteral("%1 %2")
+                                  .arg(int(calib()->getCalibData()->getCalibrationType()))
+                                  .arg(int(calib()->getCalibState()));
+        });
         link()->open(QString());
-        return QTest::qWaitFor([&finished] { return !finished.isEmpty() && !ds()->isPaused(); }, WAIT_MS);
+        return QTest::qWaitFor(
+            [&finished] {
+                return !finished.isEmpty() && !ds()->isPaused() && MDevice::instance()->isDeviceReady();
+            },
+            WAIT_MS);
+    }
+
+    // What the device said ready should find: the start-up's restore done.
+    static QString calibText(EWBQCalibrationType type)
+    {
+        return QStringLiteral("%1 %2").arg(int(type)).arg(int(SWBQCalibration::STATE_SUCCESS));
     }
 
     void disconnectInstrument()
@@ -334,6 +354,7 @@ private slots:
         }
         QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(!ds()->isPaused());
+        QCOMPARE(_calib_at_ready, calibText(EWBQCalibrationType::FACTORY));
         // The model's band edges are known, the device has its directory.
         QCOMPARE(calib()->getBandEdges(), SWBQCalibration::bandEdgesForDeviceType(100));
         QVERIFY(QFileInfo(calib()->getCalibStore()->getCalibDir()).isDir());
@@ -372,6 +393,8 @@ private slots:
         QCOMPARE(data->getLoad()[500], WBQCalibData::TValue(0.01f, 0.02f));
         QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(!ds()->isPaused());
+        // Ready once the file's calibration was taken.
+        QCOMPARE(_calib_at_ready, calibText(EWBQCalibrationType::BASIC));
     }
 
     // A deleted last used file is tried three times, the retries apart,
@@ -398,6 +421,8 @@ private slots:
         QCOMPARE(calib()->getCalibData()->getCalibrationType(), EWBQCalibrationType::FACTORY);
         QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(!ds()->isPaused());
+        // Ready only after the last attempt.
+        QCOMPARE(_calib_at_ready, calibText(EWBQCalibrationType::FACTORY));
     }
 
     // A slot read from the calibration page after the connection goes

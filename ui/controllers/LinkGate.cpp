@@ -11,11 +11,14 @@ namespace Controller {
 LinkGate::LinkGate(QObject* parent)
     : QObject(parent)
     , _open(isLinkOpen())
+    , _ready(ZData::MDevice::instance()->isDeviceReady())
 {
+    using ZData::MDevice;
     using ZData::DM::SerialPort;
     using ZData::DM::TcpLink;
     const auto changed = [this] {
         _open = isLinkOpen();
+        _ready = MDevice::instance()->isDeviceReady();
         apply();
     };
     // Opened, not opening: a link that settles runs the start-up first.
@@ -25,13 +28,14 @@ LinkGate::LinkGate(QObject* parent)
     connect(TcpLink::instance(), &TcpLink::signalClosed, this, changed);
     connect(SerialPort::instance(), &SerialPort::signalLost, this, changed);
     connect(TcpLink::instance(), &TcpLink::signalLost, this, changed);
+    connect(MDevice::instance(), &MDevice::signalDeviceReady, this, changed);
 }
 
 LinkGate::~LinkGate()
 {
-    for (const QPointer<QWidget>& widget : qAsConst(_widgets))
-        if (widget)
-            widget->removeEventFilter(this);
+    for (const Gated& gated : qAsConst(_widgets))
+        if (gated.widget)
+            gated.widget->removeEventFilter(this);
 }
 
 bool LinkGate::isLinkOpen()
@@ -39,27 +43,48 @@ bool LinkGate::isLinkOpen()
     return ZData::MDevice::instance()->isAnyLinkOpen();
 }
 
-void LinkGate::add(std::initializer_list<QWidget*> widgets)
+void LinkGate::add(std::initializer_list<QWidget*> widgets, EHold hold)
 {
     for (QWidget* widget : widgets) {
-        if (!widget || _widgets.contains(widget))
+        if (!widget || find(widget))
             continue;
-        _widgets.append(widget);
+        _widgets.append({widget, hold});
         widget->installEventFilter(this);
-        if (!_open)
+        if (holds(hold))
             holdDisabled(widget);
     }
 }
 
+bool LinkGate::holds(EHold hold) const
+{
+    switch (hold) {
+    case EHold::UntilReady:
+        return !_open || !_ready;
+    case EHold::WithoutLink:
+        return !_open;
+    case EHold::DuringStartup:
+        return _open && !_ready;
+    }
+    return false;
+}
+
+const LinkGate::Gated* LinkGate::find(const QObject* widget) const
+{
+    for (const Gated& gated : _widgets)
+        if (gated.widget == widget)
+            return &gated;
+    return nullptr;
+}
+
 void LinkGate::apply()
 {
-    for (const QPointer<QWidget>& widget : qAsConst(_widgets)) {
-        if (!widget)
+    for (const Gated& gated : qAsConst(_widgets)) {
+        if (!gated.widget)
             continue;
-        if (_open)
-            widget->setEnabled(!widget->testAttribute(Qt::WA_ForceDisabled));
+        if (holds(gated.hold))
+            holdDisabled(gated.widget);
         else
-            holdDisabled(widget);
+            gated.widget->setEnabled(!gated.widget->testAttribute(Qt::WA_ForceDisabled));
     }
 }
 
@@ -72,11 +97,12 @@ void LinkGate::holdDisabled(QWidget* widget)
 
 bool LinkGate::eventFilter(QObject* watched, QEvent* event)
 {
-    // A rule that enabled the control while no link is open: kept as its
+    // A rule that enabled the control while the gate holds it: kept as its
     // wish, and the control disabled again.
-    if (!_open && event->type() == QEvent::EnabledChange) {
+    if (event->type() == QEvent::EnabledChange) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->isEnabled())
+        const Gated* gated = widget && widget->isEnabled() ? find(widget) : nullptr;
+        if (gated && holds(gated->hold))
             holdDisabled(widget);
     }
     return QObject::eventFilter(watched, event);

@@ -8,18 +8,31 @@
 
 namespace Controller {
 
-// Keeps a page's controls that send commands disabled while no link to an
-// instrument is open. The page's own rules go on setting the controls as
-// before: what they last asked for is kept (as the widget's own enabled
-// state) and applied when a link opens, so a control is usable only when
-// both its rules and the link allow it.
+// Keeps a page's controls that command the instrument disabled while it
+// cannot take them: no link is open, or the start-up still reads and
+// restores what they would set (MDevice::isDeviceReady), which would
+// replace what the user did meanwhile. The page's own rules go on setting
+// the controls as before: what they last asked for is kept (as the
+// widget's own enabled state) and applied when the gate opens, so a control
+// is usable only when both its rules and the gate allow it.
 class LinkGate : public QObject {
     Q_OBJECT
 public:
+    // When a control is held disabled.
+    enum class EHold {
+        // Until the instrument is ready: no link, or its start-up still runs.
+        UntilReady,
+        // While no link is open: the start-up replaces nothing it does.
+        WithoutLink,
+        // While a start-up runs: a setting the start-up may replace, which
+        // needs no instrument otherwise.
+        DuringStartup,
+    };
+
     explicit LinkGate(QObject* parent = nullptr);
     ~LinkGate() override;
 
-    void add(std::initializer_list<QWidget*> widgets);
+    void add(std::initializer_list<QWidget*> widgets, EHold hold = EHold::UntilReady);
     // Whether a link opened and has not closed since.
     static bool isLinkOpen();
 
@@ -27,13 +40,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Gated {
+        QPointer<QWidget> widget;
+        EHold hold = EHold::UntilReady;
+    };
+
     void apply();
-    // Disables the widget but keeps its own enabled state for the link's
-    // return.
+    bool holds(EHold hold) const;
+    const Gated* find(const QObject* widget) const;
+    // Disables the widget but keeps its own enabled state for the gate's
+    // opening.
     static void holdDisabled(QWidget* widget);
 
-    QVector<QPointer<QWidget>> _widgets;
+    QVector<Gated> _widgets;
     bool _open = false;
+    bool _ready = false;
 };
 
 } // namespace Controller

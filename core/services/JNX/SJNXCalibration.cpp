@@ -445,9 +445,12 @@ void SJNXCalibration::slotPostDeviceStartup()
     _device_id = deviceId();
     _break_freqs = {BAND_BREAK_HZ};
     // The end of the factory slot read runs the restore of the last used
-    // file.
-    if (_calib_transfer)
+    // file. The instrument is ready for the user once both are done: a
+    // standard measured or a kit chosen meanwhile would be replaced.
+    if (_calib_transfer) {
+        ZData::MDevice::instance()->holdReady(this);
         _calib_transfer->initRequestFactoryCalibData();
+    }
 }
 
 void SJNXCalibration::slotInitRequestCalibData()
@@ -463,8 +466,11 @@ void SJNXCalibration::slotFinishedRequestCalibData()
     if (_calib_data && _factory_calib_data
         && _calib_data->getCalibrationType() == quint8(EJNXCalibrationType::FACTORY))
         _calib_data->copyFrom(*_factory_calib_data, quint8(EJNXCalibrationType::FULL));
+    // The start-up's pass ends at its second read's end (the file's
+    // calibration sent) or where no file is taken.
     if (_restore_attempted) {
         finishCalibration();
+        ZData::MDevice::instance()->releaseReady(this);
         return;
     }
     _restore_attempted = true;
@@ -473,6 +479,7 @@ void SJNXCalibration::slotFinishedRequestCalibData()
     if (_load_pending) {
         updateLastUsedCalibFile(QString());
         finishCalibration();
+        ZData::MDevice::instance()->releaseReady(this);
     }
 }
 

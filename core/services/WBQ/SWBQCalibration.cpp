@@ -579,6 +579,8 @@ void SWBQCalibration::readCalibrationFile(const QString& path)
         _calib_state = STATE_IDLE;
         qDebug().noquote() << tag() << ">> readCalibrationFile: loaded calibration file, resetting state to Idle";
         finishCalibration();
+        // The start-up's restore of the last file ends here.
+        ZData::MDevice::instance()->releaseReady(this);
     });
     _wbq_ds->restartScan();
     updateLastUsedCalibFile(path);
@@ -630,8 +632,10 @@ void SWBQCalibration::restoreLastUsedCalibFile()
     qDebug().noquote() << tag() << ">> [TRACE] restoreLastUsedCalibFile called at " + QString::number(nowMs());
     qDebug().noquote() << tag() << ">> ZData::WBQ::SWBQCalibration::restoreLastUsedCalibFile..";
     // The preset may have gone while a retry waited.
-    if (_calib_data == nullptr)
+    if (_calib_data == nullptr) {
+        ZData::MDevice::instance()->releaseReady(this);
         return;
+    }
     const QString path = _calib_store ? _calib_store->lastUsedCalibFile(deviceId()) : QString();
     qDebug().noquote() << tag() << ">> last_calib_file:" << path << "attempt:"
                        << QString("%1/%2").arg(_restore_attempt + 1).arg(_restore_max_attempts);
@@ -648,6 +652,7 @@ void SWBQCalibration::restoreLastUsedCalibFile()
         _restore_attempt = 0;
         qDebug().noquote() << tag() << ">> restoreLastUsedCalibFile: applying factory calibration, resetting state to Idle";
         finishCalibration();
+        ZData::MDevice::instance()->releaseReady(this);
         return;
     }
     _last_used_restore_done = true;
@@ -673,6 +678,7 @@ void SWBQCalibration::restoreLastUsedCalibFile()
     // sweep paused for the whole connection.
     _calib_state = STATE_IDLE;
     finishCalibration();
+    ZData::MDevice::instance()->releaseReady(this);
     qDebug().noquote() << tag() << ">> [TRACE] restoreLastUsedCalibFile finished at " + QString::number(nowMs());
 }
 
@@ -696,8 +702,13 @@ void SWBQCalibration::slotPostDeviceStartup()
 
 void SWBQCalibration::slotScanProcessedScanRange()
 {
-    if (_calib_transfer)
+    if (_calib_transfer) {
+        // The instrument is ready for the user once the factory read and
+        // the restore of the last file are done: a standard measured or a
+        // kit chosen meanwhile would be replaced.
+        ZData::MDevice::instance()->holdReady(this);
         _calib_transfer->initRequestFactoryCalibData();
+    }
     if (_calib_store && !_calib_store->setDevice(deviceId()))
         qWarning().noquote() << tag() << ">> failed to create calib device dir: " + _calib_store->getCalibDir();
 }

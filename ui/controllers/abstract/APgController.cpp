@@ -197,11 +197,11 @@ void APgController::setPageAvailable(bool available)
     applyPageAvailability();
 }
 
-void APgController::gateOnLink(std::initializer_list<QWidget*> widgets)
+void APgController::gateOnLink(std::initializer_list<QWidget*> widgets, LinkGate::EHold hold)
 {
     if (!_link_gate)
         _link_gate = new LinkGate(this);
-    _link_gate->add(widgets);
+    _link_gate->add(widgets, hold);
 }
 
 void APgController::slotOpenTargetPage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/ITaggable.h"
+#include "ui/controllers/LinkGate.h"
 
 #include <QLabel>
 #include <QObject>
@@ -15,7 +16,6 @@ class QStackedWidget;
 class QWidget;
 
 namespace Controller {
-class LinkGate;
 namespace Abstract {
 
 // One page of the main window's navigation stack: its menu button, its
@@ -60,9 +60,10 @@ public slots:
 
 protected:
     void setTag(const QString& tag) { _tag = tag; }
-    // Controls that send commands: disabled while no link is open, on top
-    // of the page's own rules for them.
-    void gateOnLink(std::initializer_list<QWidget*> widgets);
+    // Controls that send commands: disabled until the instrument is ready
+    // (no link, or its start-up still reads and restores), or as the hold
+    // says, on top of the page's own rules for them.
+    void gateOnLink(std::initializer_list<QWidget*> widgets, LinkGate::EHold hold = LinkGate::EHold::UntilReady);
 
     bool _connections_loaded = false;
     bool _ui_connections_loaded = false;

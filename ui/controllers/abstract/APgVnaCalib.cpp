@@ -80,6 +80,8 @@ void APgVnaCalib::initPage()
     }
     // Each sweeps, resumes the sweep or talks to the device's slots.
     gateOnLink({_w.remove_all, _w.open_file, _w.slot, _w.download, _w.upload});
+    // The start-up's restore of the last file takes that file's kit.
+    gateOnLink({_w.standards}, LinkGate::EHold::DuringStartup);
     for (int i = 0; _w.slot_row && i < _w.slot_row->count(); ++i) {
         if (QSpacerItem* spacer = _w.slot_row->itemAt(i)->spacerItem()) {
             _slot_spacer = spacer;

@@ -97,8 +97,9 @@ void PCShDevice::initPage()
     _default_button_color = _ui->b_sh_do_update->palette().color(QPalette::Button);
     _check_button_color = _default_button_color;
     _update_button_color = _default_button_color;
-    // The update starts by commanding the instrument.
-    gateOnLink({_ui->b_sh_do_update});
+    // The update starts by commanding the instrument; the start-up's reads
+    // and restores replace nothing of it.
+    gateOnLink({_ui->b_sh_do_update}, LinkGate::EHold::WithoutLink);
 }
 
 bool PCShDevice::loadUIConnections()
