@@ -5,6 +5,7 @@
 #include "core/common/TServerHost.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/TLinkTiming.h"
+#include "core/managers/dm/TcpLink.h"
 #include "core/common/EDeviceCommands.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
@@ -199,13 +200,17 @@ private slots:
     {
         QTest::addColumn<int>("progress");
         QTest::addColumn<bool>("finished");
-        QTest::newRow("94 %: failed") << 94 << false;
-        QTest::newRow("95 %: assumed finished") << 95 << true;
+        QTest::addColumn<bool>("bridge"); // the HTTP bridge's link closed, not the serial port lost
+        QTest::newRow("94 %: failed") << 94 << false << false;
+        QTest::newRow("95 %: assumed finished") << 95 << true << false;
+        QTest::newRow("94 %, the bridge closed: failed") << 94 << false << true;
+        QTest::newRow("95 %, the bridge closed: assumed finished") << 95 << true << true;
     }
     void linkLostDuringUpdate()
     {
         QFETCH(int, progress);
         QFETCH(bool, finished);
+        QFETCH(bool, bridge);
         ZData::MDevice* device = ZData::MDevice::instance();
         TestSupport::LogCapture log;
         emit device->signalUpdateStarted();
@@ -218,7 +223,10 @@ private slots:
         QCOMPARE(_page->progressDialog()->value(), progress);
         QVERIFY(_page->isUpdateInProgress());
 
-        emit ZData::DM::SerialPort::instance()->signalLost();
+        if (bridge)
+            emit ZData::DM::TcpLink::instance()->signalClosed();
+        else
+            emit ZData::DM::SerialPort::instance()->signalLost();
         QVERIFY(!_page->isUpdateInProgress());
         QVERIFY(!_page->progressDialog()->isVisible());
         QCOMPARE(_page->updateButtonColor() == QColor(Qt::red), !finished);

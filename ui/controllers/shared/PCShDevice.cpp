@@ -112,6 +112,11 @@ bool PCShDevice::loadUIConnections()
     MServer* server = MServer::instance();
     connect(port, &SerialPort::signalClosed, this, &PCShDevice::slotResetDeviceInfo);
     connect(port, &SerialPort::signalLost, this, &PCShDevice::slotLostDevice);
+    // The bridge ends a connection as the serial port does: an update cut
+    // there is told, not left open behind its progress.
+    ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+    connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &PCShDevice::slotResetDeviceInfo);
+    connect(tcp, &ZData::DM::TcpLink::signalLost, this, &PCShDevice::slotLostDevice);
     connect(device, &MDevice::signalStartupFinished, this, &PCShDevice::slotDeviceStartupFinished);
     connect(device, &MDevice::signalFirmwareBinaryMissing, this, &PCShDevice::slotFirmwareBinaryMissing);
     connect(device, &MDevice::signalGotActualVersion, this, &PCShDevice::slotGotActualVersion);
@@ -139,6 +144,7 @@ bool PCShDevice::unloadUIConnections()
     using ZData::MServer;
     using ZData::DM::SerialPort;
     disconnect(SerialPort::instance(), nullptr, this, nullptr);
+    disconnect(ZData::DM::TcpLink::instance(), nullptr, this, nullptr);
     disconnect(MDevice::instance(), nullptr, this, nullptr);
     disconnect(MServer::instance(), nullptr, this, nullptr);
     if (_ui) {
