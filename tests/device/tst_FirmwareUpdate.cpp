@@ -391,8 +391,6 @@ private slots:
         serveImage(image(blocks * MDevice::UPDATE_CHUNK_SIZE, 5));
         QVERIFY(plug(bootloaderModel()));
         QVERIFY(startUp());
-        // Block time-outs of 1.2 s; the start-up above ran at the class's pace.
-        TLinkTiming::divisor = 100;
         const auto pace = qScopeGuard([] { TLinkTiming::divisor = 10; });
         _instrument->clearReceivedFrames();
 
@@ -401,6 +399,10 @@ private slots:
         bool later_block_sent = false;
         connect(_instrument, &FakeInstrument::signalFrameReceived, &scope, [&](const FakeFrame& frame) {
             const bool block = frame.command == code(EDeviceCommands::B_SEND_MAINAPP_CHUNK);
+            // From the first block on, block time-outs of 1.2 s: the image's
+            // fetch and the erase ran at the class's pace.
+            if (block && frame.argument == 0)
+                TLinkTiming::divisor = 100;
             later_block_sent |= block && frame.argument > 1;
             const int index = _instrument->receivedFrames().size() - 1;
             if (silent_from < 0 && block && frame.argument == 1) {
