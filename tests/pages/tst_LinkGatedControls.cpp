@@ -132,7 +132,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<quint16>("held"); // the start-up's request whose reply is held back
         QTest::addColumn<bool>("usable_offline");
-        const quint16 factory_read = 0xFCA0; // the factory slot's range, the read's first request
+        // The factory slot's range, the read's first request.
+        const auto factory_read = quint16(ZData::EDeviceCommands::F_READ_CALIB_RANGE);
         const auto options = quint16(ZData::EDeviceCommands::D_GET_OPTIONS);
         QTest::newRow("WBQ measure open") << EDeviceClasses::VNA_WBQ << "b_wbq_calib_do_open" << factory_read << false;
         QTest::newRow("WBQ points") << EDeviceClasses::VNA_WBQ << "comb_wbq_scan_points" << factory_read << false;

@@ -521,7 +521,6 @@ private slots:
         box.sourceMatch += std::complex<double>(-0.05, 0.08);
         box.reflectionTracking *= std::polar(0.8, 0.5);
         sweep->setErrorBox(box);
-        ds()->getScanRange()->setPoints(100, true);
 
         QSignalSpy closed(ZData::DM::SerialPort::instance(), &ZData::DM::SerialPort::signalClosed);
         ZData::DM::SerialPort::instance()->close(true);
@@ -558,10 +557,11 @@ private slots:
         dut.capacitance = 3e-12;
         sweep->setCircuit(dut);
         QVERIFY(JnxPagesFixture::sweepOnce());
-        QCOMPARE(int(ds()->getPointsCount()), 100);
+        const quint32 points = ds()->getScanRange()->getPoints();
+        QCOMPARE(ds()->getPointsCount(), points);
         double worst = 0.0;
         quint64 worst_at = 0;
-        for (quint32 i = 0; i < 100; ++i) {
+        for (quint32 i = 0; i < points; ++i) {
             const ZData::TScanPoint p = ds()->getScanPoint(i);
             const double error = std::abs(std::complex<double>(p.value) - sweep->expectedS11(double(p.frequency)));
             if (error > worst) {
@@ -602,6 +602,12 @@ private slots:
         QFETCH(QString, letters);
         QVERIFY(_device->plug());
         openPage();
+        // A grid of more points than one data part, whatever the profile
+        // kept from earlier: the slot cut while written then lacks standards.
+        ZData::JNX::DS::JNXRangeSliced* range = ds()->getScanRange();
+        range->setStart(ZCore::TFrequency(50, ZCore::TFrequency::MHz), true);
+        range->setStop(ZCore::TFrequency(1000, ZCore::TFrequency::MHz), true);
+        range->setPoints(200, true);
         // A complete calibration remembered for the device.
         for (int id : {1, 2, 4})
             QVERIFY(measureThroughButton(id));
