@@ -9,6 +9,7 @@
 #include "core/common/EDeviceCommands.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
+#include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
 #include "support/FakeInstrumentPty.h"
 #include "support/FakeSerialPortLister.h"
@@ -200,7 +201,7 @@ private slots:
     {
         QTest::addColumn<int>("progress");
         QTest::addColumn<bool>("finished");
-        QTest::addColumn<bool>("bridge"); // the HTTP bridge's link closed, not the serial port lost
+        QTest::addColumn<bool>("bridge"); // the update runs over the HTTP bridge, whose link closes
         QTest::newRow("94 %: failed") << 94 << false << false;
         QTest::newRow("95 %: assumed finished") << 95 << true << false;
         QTest::newRow("94 %, the bridge closed: failed") << 94 << false << true;
@@ -212,6 +213,17 @@ private slots:
         QFETCH(bool, finished);
         QFETCH(bool, bridge);
         ZData::MDevice* device = ZData::MDevice::instance();
+        ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+        std::unique_ptr<TestSupport::FakeHttpBridge> fake_bridge;
+        const auto close_bridge = qScopeGuard([tcp] { tcp->close(); });
+        if (bridge) {
+            fake_bridge = std::make_unique<TestSupport::FakeHttpBridge>(FakeDeviceModel::wbq());
+            QVERIFY(fake_bridge->listen());
+            QSignalSpy started(device, &ZData::MDevice::signalStartupFinished);
+            tcp->open(fake_bridge->address());
+            QVERIFY(started.wait(WAIT_MS));
+            _dialogs->clear();
+        }
         TestSupport::LogCapture log;
         emit device->signalUpdateStarted();
         emit device->signalStartedErasingFirmware();
@@ -223,8 +235,9 @@ private slots:
         QCOMPARE(_page->progressDialog()->value(), progress);
         QVERIFY(_page->isUpdateInProgress());
 
+        QSignalSpy reopened(tcp, &ZData::DM::TcpLink::signalOpened);
         if (bridge)
-            emit ZData::DM::TcpLink::instance()->signalClosed();
+            tcp->close();
         else
             emit ZData::DM::SerialPort::instance()->signalLost();
         QVERIFY(!_page->isUpdateInProgress());
@@ -235,6 +248,11 @@ private slots:
         QCOMPARE(log.contains(QStringLiteral("assuming successful update")), finished);
         if (finished) {
             QCOMPARE(_dialogs->count(), 0);
+            // Over the bridge the page brings the link back itself.
+            if (bridge) {
+                QVERIFY(reopened.wait(WAIT_MS));
+                QCOMPARE(tcp->transportConfig().name, fake_bridge->address());
+            }
             emit device->signalUpdateVerified(true);
             QVERIFY(_page->finishedUpdateBox()->isVisible());
             QCOMPARE(_page->updateButtonColor(), QColor(Qt::green));

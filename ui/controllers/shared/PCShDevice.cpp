@@ -336,7 +336,7 @@ void PCShDevice::slotLostDevice()
     ZData::MConnection::instance()->setAutoReconnectAllowed(true);
     qInfo().noquote() << tag() << ">> resuming device ID scanning after update (assumed successful)...";
     ZData::MDeviceID::instance()->startScanning();
-    if (ZData::DM::TcpLink::instance()->isOpen())
+    if (_update_over_bridge)
         scheduleTcpReconnectAfterUpdate();
 }
 
@@ -504,7 +504,9 @@ void PCShDevice::scheduleTcpReconnectAfterUpdate()
     qInfo().noquote() << tag() << ">> Update finished, scheduling TCP reconnection...";
     const QString address = ZData::DM::TcpLink::instance()->transportConfig().name;
     QTimer::singleShot(ZData::TLinkTiming::scaled(UPDATE_TCP_CLOSE_MS), [address] {
-        ZData::DM::TcpLink::instance()->close();
+        // A link lost at the end of the update is closed already.
+        if (ZData::DM::TcpLink::instance()->isOpen())
+            ZData::DM::TcpLink::instance()->close();
         QTimer::singleShot(ZData::TLinkTiming::scaled(UPDATE_TCP_REOPEN_MS), [address] {
             qInfo().noquote() << "[PCShDevice] >> Reconnecting to device after update...";
             ZData::DM::TcpLink::instance()->open(address);
@@ -514,6 +516,7 @@ void PCShDevice::scheduleTcpReconnectAfterUpdate()
 
 void PCShDevice::slotUpdateStarted()
 {
+    _update_over_bridge = ZData::DM::TcpLink::instance()->isOpen();
     Z_ASSERT_PTR(_erasing_firmware_msg);
     hideBox(_erasing_firmware_msg);
     _update_button_color = Qt::yellow;

@@ -86,6 +86,9 @@ private:
     bool _user_requested_check = false;
     bool _firmware_binary_missing = false;
     int _last_update_progress = 0;
+    // Whether the update runs over the bridge: a link that ends is closed
+    // by then, and the page brings it back itself.
+    bool _update_over_bridge = false;
 };
 
 } // namespace Shared
