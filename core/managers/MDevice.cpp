@@ -710,10 +710,10 @@ void MDevice::finishStartup()
 void MDevice::processStartupFinished(DM::CommandQueueElem* element)
 {
     _firmwareUpdate.verifyAssumedUpdate(_deviceInfo);
-    _startupFinished = true;
-    // The services start what they hold while they take this signal.
+    // The services take their holds while they take this signal.
     emit signalStartupFinished();
-    becomeReadyWhenFree();
+    _startupFinished = true;
+    emitReadyWhenFree();
     finish(element);
 
     MServer* server = MServer::instance();
@@ -737,28 +737,27 @@ void MDevice::processStartupFinished(DM::CommandQueueElem* element)
 
 void MDevice::holdReady(const QObject* holder)
 {
-    if (!holder || _ready || !isAnyLinkOpen())
+    if (!holder || isDeviceReady() || !isAnyLinkOpen())
         return;
     _readyHolders.insert(holder);
 }
 
 void MDevice::releaseReady(const QObject* holder)
 {
-    if (!_readyHolders.remove(holder))
-        return;
-    becomeReadyWhenFree();
+    // Only the last hold let go makes the device ready.
+    if (_readyHolders.remove(holder))
+        emitReadyWhenFree();
 }
 
 bool MDevice::isDeviceReady() const
 {
-    return _ready && isAnyLinkOpen();
+    return _startupFinished && _readyHolders.isEmpty() && isAnyLinkOpen();
 }
 
-void MDevice::becomeReadyWhenFree()
+void MDevice::emitReadyWhenFree()
 {
-    if (_ready || !_startupFinished || !_readyHolders.isEmpty() || !isAnyLinkOpen())
+    if (!isDeviceReady())
         return;
-    _ready = true;
     qInfo().noquote() << tag() << ">> device ready";
     emit signalDeviceReady();
 }
@@ -767,7 +766,6 @@ void MDevice::resetReady()
 {
     _startupFinished = false;
     _readyHolders.clear();
-    _ready = false;
 }
 
 } // namespace ZData

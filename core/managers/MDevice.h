@@ -185,8 +185,9 @@ private:
     void processFirmwareVersion(const TDeviceReply& reply);
     void processOptions(const TDeviceReply& reply);
     void processStartupFinished(DM::CommandQueueElem* element);
-    // Ready once the handshake finished and nothing holds it back.
-    void becomeReadyWhenFree();
+    // Says the device ready once the handshake finished and nothing holds
+    // it back; called where either became true.
+    void emitReadyWhenFree();
     void resetReady();
     void processDisconnect(EDisconnectCause cause);
     // The log line of a disconnection; an unknown cause reads as the user's.
@@ -204,10 +205,9 @@ private:
     // too old) version when the query failed for good.
     bool _firmwareVersionAnswered = false;
     // The start-up on the link open now: whether its handshake finished,
-    // what still holds it back, and whether it was said ready.
+    // and what still holds it back.
     bool _startupFinished = false;
     QSet<const QObject*> _readyHolders;
-    bool _ready = false;
     quint64 _linkSession = 0;
     quint32 _requestInHand = 0;
     // While the instrument is brought back in step (a request answered

@@ -3,6 +3,8 @@
 #include "core/common/ESettingsGroups.h"
 #include "core/common/EnumPrinter.h"
 #include "core/configurator/AppConfigurator.h"
+#include "core/common/EDeviceCommands.h"
+#include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/MNotify.h"
 #include "core/managers/TLinkTiming.h"
@@ -30,6 +32,7 @@
 #include "ui/forms/DeviceConnector.h"
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +41,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -291,6 +295,37 @@ private slots:
         QCOMPARE(calibrationLetters(), QStringLiteral("SOL"));
         QVERIFY(view->getLiveSeries()->count() > 0);
         QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+    }
+
+    // The title bar's button says "connected" only once the instrument is
+    // ready: while its start-up still reads the factory calibration it
+    // stays "connecting", through the link's opening and the handshake's
+    // end, and a palette change repaints it as it stands.
+    void connectButtonGreenOnceTheInstrumentIsReady()
+    {
+        FakeHttpBridge bridge(FakeDeviceModel::wbq());
+        QVERIFY(bridge.listen());
+        bridge.delayAnswer(quint16(ZData::EDeviceCommands::F_READ_CALIB_RANGE), 0, false);
+        QObject watch;
+        QList<QColor> seen; // at the link's opening and at the handshake's end
+        const auto look = [this, &seen] { seen << connectButtonColour(); };
+        connect(TcpLink::instance(), &TcpLink::signalOpened, &watch, look, Qt::QueuedConnection);
+        connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, &watch, look,
+                Qt::QueuedConnection);
+        const auto close = qScopeGuard([] { TcpLink::instance()->close(); });
+        connectThroughConnector(bridge.address());
+        QTRY_COMPARE_WITH_TIMEOUT(bridge.delayedAnswers(), 1, WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, WAIT_MS);
+        QCOMPARE(seen, (QList<QColor>{QColor(Qt::yellow), QColor(Qt::yellow)}));
+        QVERIFY(TcpLink::instance()->isOpen());
+        QVERIFY(!ZData::MDevice::instance()->isDeviceReady());
+        QCOMPARE(connectButtonColour(), QColor(Qt::yellow));
+        QApplication::setPalette(QApplication::palette());
+        QTRY_COMPARE_WITH_TIMEOUT(connectButtonColour(), QColor(Qt::yellow), WAIT_MS);
+
+        QCOMPARE(bridge.releaseHeldAnswers(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::MDevice::instance()->isDeviceReady(), WAIT_MS);
+        QCOMPARE(connectButtonColour(), QColor(Qt::green));
     }
 
     // Nothing listens at the address: the open fails, and the title bar's

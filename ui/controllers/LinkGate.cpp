@@ -10,17 +10,11 @@ namespace Controller {
 
 LinkGate::LinkGate(QObject* parent)
     : QObject(parent)
-    , _open(isLinkOpen())
-    , _ready(ZData::MDevice::instance()->isDeviceReady())
 {
     using ZData::MDevice;
     using ZData::DM::SerialPort;
     using ZData::DM::TcpLink;
-    const auto changed = [this] {
-        _open = isLinkOpen();
-        _ready = MDevice::instance()->isDeviceReady();
-        apply();
-    };
+    const auto changed = [this] { apply(); };
     // Opened, not opening: a link that settles runs the start-up first.
     connect(SerialPort::instance(), &SerialPort::signalOpened, this, changed);
     connect(TcpLink::instance(), &TcpLink::signalOpened, this, changed);
@@ -55,15 +49,17 @@ void LinkGate::add(std::initializer_list<QWidget*> widgets, EHold hold)
     }
 }
 
-bool LinkGate::holds(EHold hold) const
+bool LinkGate::holds(EHold hold)
 {
+    // Ready implies a link.
+    const bool ready = ZData::MDevice::instance()->isDeviceReady();
     switch (hold) {
     case EHold::UntilReady:
-        return !_open || !_ready;
+        return !ready;
     case EHold::WithoutLink:
-        return !_open;
+        return !isLinkOpen();
     case EHold::DuringStartup:
-        return _open && !_ready;
+        return isLinkOpen() && !ready;
     }
     return false;
 }

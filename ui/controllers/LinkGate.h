@@ -46,15 +46,13 @@ private:
     };
 
     void apply();
-    bool holds(EHold hold) const;
+    static bool holds(EHold hold);
     const Gated* find(const QObject* widget) const;
     // Disables the widget but keeps its own enabled state for the gate's
     // opening.
     static void holdDisabled(QWidget* widget);
 
     QVector<Gated> _widgets;
-    bool _open = false;
-    bool _ready = false;
 };
 
 } // namespace Controller

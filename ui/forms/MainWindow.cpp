@@ -132,20 +132,21 @@ void MainWindow::loadConnections()
     connect(_ui->b_toggle_menu, &QPushButton::clicked, this, &MainWindow::slotToggleNavBar);
     connect(_ui->b_send_bugreport, &QPushButton::clicked, this, &MainWindow::slotCreateBugReport);
 
+    // "Connected" once the instrument is ready: until then its start-up
+    // still writes what the pages would act on.
     const auto opening = [this] { setConnectButton(QStringLiteral(":/ui/refresh"), Qt::yellow); };
-    const auto opened = [this] { setConnectButton(QStringLiteral(":/ui/connected"), Qt::green); };
+    const auto ready = [this] { setConnectButton(QStringLiteral(":/ui/connected"), Qt::green); };
     ZData::DM::SerialPort* serial = ZData::DM::SerialPort::instance();
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
     connect(serial, &ZData::DM::SerialPort::signalOpening, this, opening);
-    connect(serial, &ZData::DM::SerialPort::signalOpened, this, opened);
+    connect(serial, &ZData::DM::SerialPort::signalOpened, this, opening);
     connect(tcp, &ZData::DM::TcpLink::signalOpening, this, opening);
-    connect(tcp, &ZData::DM::TcpLink::signalOpened, this, opened);
+    connect(tcp, &ZData::DM::TcpLink::signalOpened, this, opening);
     connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &MainWindow::setConnectButtonClosed);
     // A failed open closes nothing: without this the button stayed "connecting".
     connect(tcp, &ZData::DM::TcpLink::signalLost, this, &MainWindow::setConnectButtonClosed);
     connect(serial, &ZData::DM::SerialPort::signalClosed, this, &MainWindow::setConnectButtonClosed);
-    connect(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished, this,
-            [this] { ZCore::UtilityModules::UI::setButtonColor(_ui->b_connect_device, Qt::green); });
+    connect(ZData::MDevice::instance(), &ZData::MDevice::signalDeviceReady, this, ready);
     connect(ZData::MConnection::instance(), &ZData::MConnection::signalReconnecting, this, opening);
     connect(ZData::MConnection::instance(), &ZData::MConnection::signalFailedToReconnect, this,
             &MainWindow::setConnectButtonClosed);
@@ -210,8 +211,10 @@ void MainWindow::updateConnectButton()
     if (!Z_ASSERT_PTR(_ui) || !Z_ASSERT_PTR(_ui->b_connect_device))
         return;
     const bool open = ZData::DM::TcpLink::instance()->isOpen() || ZData::DM::SerialPort::instance()->isOpen();
-    if (open)
+    if (ZData::MDevice::instance()->isDeviceReady())
         setConnectButton(QStringLiteral(":/ui/connected"), Qt::green);
+    else if (open)
+        setConnectButton(QStringLiteral(":/ui/refresh"), Qt::yellow);
     else
         setConnectButton(QStringLiteral(":/ui/disconnected"), Qt::red);
 }
