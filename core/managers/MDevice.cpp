@@ -292,6 +292,11 @@ void MDevice::sendDisconnect(EDisconnectCause cause)
     queue()->pushCommand(EDeviceCommands::DISCONNECT, DM::CommandQueueElem::Prepare(), quint16(cause), true);
 }
 
+void MDevice::disconnectByUser()
+{
+    processDisconnect(EDisconnectCause::USER);
+}
+
 void MDevice::resendLast()
 {
     // Requests without payload (every query of the start-up) are resent

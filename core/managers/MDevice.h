@@ -60,8 +60,13 @@ public:
     void sendRequestNoReply(EDeviceCommands command, const QByteArray& payload, quint16 argument);
     // Why the link is closed; DISCONNECT carries it as its argument.
     enum class EDisconnectCause : quint16 { USER = 0, STOPPED_ANSWERING = 1, REFUSED = 2, UPDATED = 3 };
-    // Pushes DISCONNECT urgently.
+    // Pushes DISCONNECT urgently: it runs once the element at the head of
+    // the queue is done (the start-up's refusal, from inside its element).
     void sendDisconnect(EDisconnectCause cause = EDisconnectCause::USER);
+    // The user's disconnect ends the link now: queued, it would wait for the
+    // reply the head of the queue awaits, its resends included, minutes
+    // behind a firmware block of a silent instrument.
+    void disconnectByUser();
     // Sends the last request again, with a new header.
     void resendLast();
 

@@ -1,3 +1,4 @@
+#include "core/common/EDeviceCommands.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDeviceID.h"
 #include "core/managers/MDeviceMessage.h"
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(!connect_button->isVisible());
         QSignalSpy closed(SerialPort::instance(), &SerialPort::signalClosed);
         QTest::mouseClick(disconnect_button, Qt::LeftButton);
-        QVERIFY(closed.wait(WAIT_MS));
+        QCOMPARE(closed.count(), 1); // at once
         QVERIFY(connect_button->isVisible());
         QVERIFY(!disconnect_button->isVisible());
     }
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(disconnect_button->isVisible());
         QSignalSpy closed(TcpLink::instance(), &TcpLink::signalClosed);
         QTest::mouseClick(disconnect_button, Qt::LeftButton);
-        QVERIFY(closed.wait(WAIT_MS));
+        QCOMPARE(closed.count(), 1); // at once
         QVERIFY(!TcpLink::instance()->isOpen());
         QVERIFY(connect_button->isVisible());
         QCOMPARE(control<QLabel>(dialog, "l_tcp_status")->text(), QStringLiteral("Not connected"));
@@ -252,6 +253,64 @@ private slots:
         later.show();
         QCOMPARE(control<QLineEdit>(later, "edit_ip_address")->text(), host);
         QCOMPARE(control<QLineEdit>(later, "edit_port")->text(), port);
+    }
+
+    void disconnectEndsTheLinkWhileAReplyIsOut_data()
+    {
+        QTest::addColumn<bool>("bridge");
+        QTest::newRow("serial port") << false;
+        QTest::newRow("HTTP bridge") << true;
+    }
+    // The instrument does not answer the start-up's first question: the
+    // user's Disconnect ends the link at once, not after the reply's time-out
+    // and its resends.
+    void disconnectEndsTheLinkWhileAReplyIsOut()
+    {
+        QFETCH(bool, bridge);
+        const auto id_query = quint16(ZData::EDeviceCommands::D_GET_DEVICE_ID);
+        std::unique_ptr<FakeHttpBridge> fake_bridge;
+        FakeInstrument* instrument = nullptr;
+        DeviceConnector dialog;
+        dialog.show();
+        if (bridge) {
+            fake_bridge = std::make_unique<FakeHttpBridge>(FakeDeviceModel::wbq());
+            QVERIFY(fake_bridge->listen());
+            fake_bridge->delayAnswer(id_query, 0, true);
+            const QString address = fake_bridge->address();
+            const int colon = address.lastIndexOf(':');
+            control<QTabWidget>(dialog, "transport_tabs")->setCurrentIndex(1);
+            QTest::keyClicks(control<QLineEdit>(dialog, "edit_ip_address"), address.left(colon));
+            QTest::keyClicks(control<QLineEdit>(dialog, "edit_port"), address.mid(colon + 1));
+        } else {
+            plugListed(modelWithId(7));
+            instrument = _instruments.constLast();
+            QTRY_COMPARE_WITH_TIMEOUT(listedIds(dialog).size(), 1, WAIT_MS);
+            ZData::MDeviceID::instance()->stopScanning();
+            instrument->clearReceivedFrames();
+            instrument->injectFault(FakeInstrument::Fault::Silence, 1000);
+        }
+        const auto id_queries = [&] {
+            int count = 0;
+            const QVector<TestSupport::FakeFrame> frames =
+                bridge ? fake_bridge->receivedFrames() : instrument->receivedFrames();
+            for (const TestSupport::FakeFrame& frame : frames)
+                count += frame.command == id_query ? 1 : 0;
+            return count;
+        };
+        QTest::mouseClick(control<QPushButton>(dialog, "btn_connect"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(id_queries(), 1, WAIT_MS);
+
+        dialog.show();
+        auto* disconnect_button = control<QPushButton>(dialog, "btn_disconnect");
+        QVERIFY(disconnect_button->isVisible());
+        QSignalSpy serial_closed(SerialPort::instance(), &SerialPort::signalClosed);
+        QSignalSpy tcp_closed(TcpLink::instance(), &TcpLink::signalClosed);
+        QTest::mouseClick(disconnect_button, Qt::LeftButton);
+        QCOMPARE((bridge ? tcp_closed : serial_closed).count(), 1);
+        QVERIFY(!SerialPort::instance()->isOpen() && !TcpLink::instance()->isOpen());
+        QVERIFY(ZData::DM::CommandQueue::instance()->isEmpty());
+        QCOMPARE(id_queries(), 1);
+        QVERIFY(control<QPushButton>(dialog, "btn_connect")->isVisible());
     }
 
     // A successful open puts its address first, once, and keeps ten.

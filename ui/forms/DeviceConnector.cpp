@@ -349,7 +349,7 @@ void DeviceConnector::slotUiConnectDevice()
 
 void DeviceConnector::slotUiDisconnectDevice()
 {
-    ZData::MDevice::instance()->sendDisconnect();
+    ZData::MDevice::instance()->disconnectByUser();
 }
 
 void DeviceConnector::slotUiTcpAddressChanged()
