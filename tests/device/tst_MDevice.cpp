@@ -656,8 +656,6 @@ private slots:
         QVERIFY(startUp());
         QVERIFY(!device()->isDeviceReady());
         link()->close(true);
-        // No link: nothing to hold.
-        device()->holdReady(&held);
 
         hold = false;
         _instrument->resetLink();
