@@ -240,8 +240,8 @@ private slots:
 
     // Running with a slice out, a change to S21 (asked on the generator
     // page, or read from a profile loaded meanwhile) waits for the end of
-    // the iteration: a save before it writes the mode asked for; a change
-    // dropped with the link leaves the mode in use.
+    // the iteration: a save before it writes the mode asked for; the link's
+    // end ends the iteration, and the mode is taken then.
     void modeWaitingForTheIterationEndIsSaved()
     {
         setMainApplication(true);
@@ -258,8 +258,12 @@ private slots:
         QCOMPARE(int(generator->getMode()), 0);
         QCOMPARE(savedMode(), 2);
         ds()->slotSerialPortClosed();
+        QCOMPARE(int(generator->getMode()), 2);
+        QCOMPARE(savedMode(), 2);
+        // Taken once: a later iteration's end changes nothing.
+        generator->setMode(0);
+        emit ds()->signalFinishedIteration();
         QCOMPARE(int(generator->getMode()), 0);
-        QCOMPARE(savedMode(), 0);
     }
 
     // A reply without a request out (stopped or reset meanwhile) is

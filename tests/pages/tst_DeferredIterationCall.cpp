@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(calls, 0);
     }
 
-    // The link went or the family unloaded: the change never runs, and its
-    // dropped action gives back what the page held, once.
+    // The family unloaded: the change never runs, and its dropped action
+    // gives back what the page held, once.
     void droppedCallRunsItsDroppedActionOnly()
     {
         QObject page;
@@ -96,6 +96,40 @@ private slots:
         ds()->dropIterationCalls();
         QCOMPARE(calls, 1);
         QCOMPARE(dropped, 1);
+    }
+
+    // The link ended before the slice: a setting takes effect as at the
+    // slice's end, resuming nothing while no link is open; a step that needs
+    // the instrument is dropped. Neither runs again at a later iteration.
+    void linkEndAppliesASettingAndDropsAStep()
+    {
+        QVERIFY(ds()->isPaused());
+        QObject page;
+        int settings = 0;
+        int settings_dropped = 0;
+        int steps = 0;
+        int steps_dropped = 0;
+        DeferredIterationCall::connect(
+            ds(), &page,
+            [&settings] {
+                ++settings;
+                ds()->resumeAfterChange();
+            },
+            [&settings_dropped] { ++settings_dropped; }, DeferredIterationCall::EAtLinkEnd::Apply);
+        DeferredIterationCall::connect(
+            ds(), &page, [&steps] { ++steps; }, [&steps_dropped] { ++steps_dropped; },
+            DeferredIterationCall::EAtLinkEnd::Drop);
+        ds()->endIterationWithLink();
+        QCOMPARE(settings, 1);
+        QCOMPARE(settings_dropped, 0);
+        QCOMPARE(steps, 0);
+        QCOMPARE(steps_dropped, 1);
+        QVERIFY(ds()->isPaused());
+
+        emit ds()->signalFinishedIteration();
+        ds()->endIterationWithLink();
+        ds()->dropIterationCalls();
+        QCOMPARE(settings + settings_dropped + steps + steps_dropped, 2);
     }
 
     // The family's services unload (an instrument of another class came):

@@ -1,6 +1,4 @@
-#include "JnxPagesFixture.h"
-#include "KhmPagesFixture.h"
-#include "WbqPagesFixture.h"
+#include "FamilyPlug.h"
 
 #include "ui_MainWindow.h"
 
@@ -18,39 +16,14 @@
 #include <functional>
 #include <memory>
 
+using TestSupport::Plugged;
+using TestSupport::plugFamily;
 using ZData::EDeviceClasses;
 using ZData::DM::SerialPort;
 
 namespace {
 
 constexpr int WAIT_MS = TestSupport::EVENT_WAIT_MS;
-
-// A family's instrument plugged in with its pages loaded.
-struct Plugged {
-    std::function<void()> unplug;
-    TestSupport::FakeInstrument* instrument = nullptr;
-};
-
-Plugged plugFamily(EDeviceClasses family, bool& ok)
-{
-    switch (family) {
-    case EDeviceClasses::VNA_WBQ: {
-        auto fixture = std::make_shared<TestSupport::WbqPagesFixture>();
-        ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
-    }
-    case EDeviceClasses::VNA_JNX: {
-        auto fixture = std::make_shared<TestSupport::JnxPagesFixture>();
-        ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
-    }
-    default: {
-        auto fixture = std::make_shared<TestSupport::KhmPagesFixture>();
-        ok = fixture->plugAndStart();
-        return {[fixture] { fixture->unplug(); }, fixture->instrument()};
-    }
-    }
-}
 
 // The same instrument over the same port again, as the device connector
 // reconnects it.

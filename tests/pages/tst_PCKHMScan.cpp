@@ -292,10 +292,10 @@ private slots:
         profile->endArray();
     }
 
-    // A bandwidth still waiting when the family unloads (an instrument of
-    // another class came) goes with the range it was chosen for: it never
-    // lands on the range that the family's next load builds, and the combo
-    // is left for the link alone to hold.
+    // A bandwidth still waiting when the family unloads, the link still
+    // open, goes with the range it was chosen for: it never lands on the
+    // range that the family's next load builds, and the combo is left for
+    // the link alone to hold.
     void pendingBandwidthGoesWithTheFamily()
     {
         QVERIFY(plugAndOpen());
@@ -304,8 +304,8 @@ private slots:
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
         band->setCurrentIndex(3);
         QVERIFY(!band->isEnabled());
-        _fixture->unplug();
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::DEFAULT);
+        _fixture->unplug();
         QVERIFY(TestSupport::pageAllows(band));
         ZCore::AppConfigurator::instance()->loadPreset(ZData::EDeviceClasses::KHM);
         emit KhmPagesFixture::ds()->signalFinishedIteration();

@@ -570,10 +570,10 @@ private slots:
     }
 
     // 900 points chosen while sweeping, then the port closed at once: the
-    // change goes with the link. The combo shows the count in use and takes
-    // choices again once a link is back, and a bandwidth change with the instrument back brings
-    // no 900 points with it.
-    void pointsPendingAtALinkLossAreDropped()
+    // change takes effect as the link ends. The combo shows it and takes
+    // choices again once a link is back, and a bandwidth change with the
+    // instrument back keeps the 900 points.
+    void pointsPendingAtALinkLossAreKept()
     {
         QVERIFY(_device->plug());
         openPage();
@@ -586,7 +586,8 @@ private slots:
         _device->unplug();
         QVERIFY(!points->isEnabled()); // no link
         QVERIFY(TestSupport::pageAllows(points));
-        QCOMPARE(points->currentText(), QString::number(before));
+        QCOMPARE(points->currentText(), QStringLiteral("900"));
+        QCOMPARE(range()->getPoints(), 900u);
 
         QVERIFY(_device->plug());
         QVERIFY(points->isEnabled());
@@ -597,8 +598,8 @@ private slots:
         QTest::keyClick(band, chosen_band > band->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
         QVERIFY(!finished.isEmpty() || finished.wait(WAIT_MS));
         QCOMPARE(int(ZData::WBQ::SWBQCalibration::instance()->getBandwidthIdx()), chosen_band);
-        QCOMPARE(range()->getPoints(), before);
-        QCOMPARE(points->currentText(), QString::number(before));
+        QCOMPARE(range()->getPoints(), 900u);
+        QCOMPARE(points->currentText(), QStringLiteral("900"));
         QVERIFY(band->isEnabled());
     }
 

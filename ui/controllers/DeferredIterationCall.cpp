@@ -17,11 +17,11 @@ namespace {
 // Both network-analyzer scans restart the same way.
 template <class TDataScan>
 void connectThenRestart(TDataScan* data_scan, QObject* context, DeferredIterationCall::Action action,
-                        DeferredIterationCall::Action dropped)
+                        DeferredIterationCall::Action dropped, DeferredIterationCall::EAtLinkEnd at_link_end)
 {
     if (!Z_ASSERT_PTR(data_scan))
         return;
-    DeferredIterationCall::connect(data_scan, context, std::move(action), std::move(dropped));
+    DeferredIterationCall::connect(data_scan, context, std::move(action), std::move(dropped), at_link_end);
     data_scan->restartScan();
 }
 
@@ -32,17 +32,23 @@ struct DeferredIterationCall::Pending {
     Action dropped;
     QMetaObject::Connection finished;
     QMetaObject::Connection drop;
+    QMetaObject::Connection link_end;
 
     // Ends the wait; false when it had ended already.
     bool take()
     {
-        if (!finished && !drop)
+        if (!finished && !drop && !link_end)
             return false;
-        QObject::disconnect(finished);
-        QObject::disconnect(drop);
-        finished = QMetaObject::Connection();
-        drop = QMetaObject::Connection();
+        for (QMetaObject::Connection* connection : {&finished, &drop, &link_end}) {
+            QObject::disconnect(*connection);
+            *connection = QMetaObject::Connection();
+        }
         return true;
+    }
+    void runDropped()
+    {
+        if (take() && dropped)
+            dropped();
     }
 };
 
@@ -54,40 +60,45 @@ DeferredIterationCall::DeferredIterationCall(std::shared_ptr<Pending> pending)
 DeferredIterationCall::~DeferredIterationCall() = default;
 
 void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action,
-                                    Action dropped)
+                                    Action dropped, EAtLinkEnd at_link_end)
 {
     if (!Z_ASSERT_PTR(data_scan) || !Z_ASSERT_PTR(context))
         return;
+    using ZData::Abstract::ASDataScan;
     auto pending = std::make_shared<Pending>();
     pending->action = std::move(action);
     pending->dropped = std::move(dropped);
-    pending->drop = QObject::connect(data_scan, &ZData::Abstract::ASDataScan::signalDroppedIterationCalls, context,
-                                     [pending] {
-                                         if (pending->take() && pending->dropped)
-                                             pending->dropped();
-                                     });
-    pending->finished = QObject::connect(data_scan, &ZData::Abstract::ASDataScan::signalFinishedIteration, context,
-                                         DeferredIterationCall(pending));
+    pending->drop = QObject::connect(data_scan, &ASDataScan::signalDroppedIterationCalls, context,
+                                     [pending] { pending->runDropped(); });
+    if (at_link_end == EAtLinkEnd::Apply)
+        pending->link_end = QObject::connect(data_scan, &ASDataScan::signalLinkEndedIteration, context,
+                                             DeferredIterationCall(pending));
+    else
+        pending->link_end = QObject::connect(data_scan, &ASDataScan::signalLinkEndedIteration, context,
+                                             [pending] { pending->runDropped(); });
+    pending->finished =
+        QObject::connect(data_scan, &ASDataScan::signalFinishedIteration, context, DeferredIterationCall(pending));
 }
 
 void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
-                                           Action dropped)
+                                           Action dropped, EAtLinkEnd at_link_end)
 {
-    connectThenRestart(data_scan, context, std::move(action), std::move(dropped));
+    connectThenRestart(data_scan, context, std::move(action), std::move(dropped), at_link_end);
 }
 
 void DeferredIterationCall::restartWbqScan(ZData::JNX::SJNXDataScan* data_scan, QObject* context, Action action,
-                                           Action dropped)
+                                           Action dropped, EAtLinkEnd at_link_end)
 {
-    connectThenRestart(data_scan, context, std::move(action), std::move(dropped));
+    connectThenRestart(data_scan, context, std::move(action), std::move(dropped), at_link_end);
 }
 
 void DeferredIterationCall::rewindKhmScan(ZData::KHM::SKHMDataScan* data_scan, ZData::KHM::EKHMRangeNo range_no,
-                                          QObject* context, Action action, Action dropped)
+                                          QObject* context, Action action, Action dropped,
+                                          EAtLinkEnd at_link_end)
 {
     if (!Z_ASSERT_PTR(data_scan))
         return;
-    connect(data_scan, context, std::move(action), std::move(dropped));
+    connect(data_scan, context, std::move(action), std::move(dropped), at_link_end);
     data_scan->requestRewind(range_no);
 }
 

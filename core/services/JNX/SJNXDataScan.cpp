@@ -567,10 +567,11 @@ void SJNXDataScan::slotSerialPortClosed()
     sliceRequest().clearQueued();
     if (_scan_range)
         _scan_range->rewind(true);
-    // A restart asked for on this connection would pause the next one, and
-    // the changes waiting for it would hit another device.
+    // A restart asked for on this connection would pause the next one; the
+    // changes waiting for it take effect now, and the next link sweeps with
+    // them.
     dropPendingRewind();
-    dropIterationCalls();
+    endIterationWithLink();
     _use_cw_mode = false;
     emit signalChangedUseCWMode(false);
 }

@@ -519,12 +519,13 @@ void SWBQDataScan::slotSerialPortClosed()
     setCaptureChannel(0);
     if (_scan_range)
         _scan_range->rewind(true);
-    // A restart asked for on this connection would pause the next one, and
-    // the changes waiting for it would hit another device.
+    // A restart asked for on this connection would pause the next one; the
+    // changes waiting for it take effect now, and the next link sweeps with
+    // them.
     dropPendingRewind();
     _cw->reset();
     _calib_scan_active = false;
-    dropIterationCalls();
+    endIterationWithLink();
     qDebug().noquote() << tag() << ">> slotSerialPortClosed: flags cleared " + flagsText();
 }
 

@@ -72,7 +72,7 @@ bool ASDataScan::isUserPaused() const
 
 void ASDataScan::resumeAfterChange()
 {
-    if (holdsSweep())
+    if (holdsSweep() || _ending_with_link)
         return;
     // A change made while a capture sweeps: the capture sweeps on, and a
     // pause of the user's still waits for its end.
@@ -91,6 +91,14 @@ void ASDataScan::resumeAfterChange()
 void ASDataScan::dropIterationCalls()
 {
     emit signalDroppedIterationCalls();
+}
+
+void ASDataScan::endIterationWithLink()
+{
+    const bool was_ending = _ending_with_link;
+    _ending_with_link = true;
+    emit signalLinkEndedIteration();
+    _ending_with_link = was_ending;
 }
 
 void ASDataScan::applyPaused(bool paused)

@@ -59,9 +59,16 @@ public:
     // (holdsSweep) keeps it as it is, and a capture still sweeping goes on.
     void resumeAfterChange();
     // Changes that pages left waiting for the end of an iteration belong to
-    // the link or the family they were made for: they never run after it
-    // is gone (see Controller::DeferredIterationCall).
+    // the family they were made for: they never run after it is gone (see
+    // Controller::DeferredIterationCall).
     void dropIterationCalls();
+    // The link ended (closed, lost or replaced) and the iteration with it:
+    // a setting that waited for the slice it cut takes effect now, as at
+    // the slice's end, so the next link sweeps with it
+    // (signalLinkEndedIteration); a step that needs the instrument is
+    // called off. Nothing resumes the sweep meanwhile: the next start-up
+    // does.
+    void endIterationWithLink();
 
 public slots:
     virtual void slotStart() = 0;
@@ -77,6 +84,7 @@ signals:
     void signalPreparingNextIteration();
     void signalFinishedIteration();
     void signalDroppedIterationCalls();
+    void signalLinkEndedIteration();
 
 protected:
     using ReplyHandler = std::function<void(ZData::DM::CommandQueueElem*, const ZData::TDeviceReply&)>;
@@ -150,6 +158,9 @@ private:
     bool _user_paused = false;
     // From resumeForCapture to endCapture, or a link opening or closing.
     bool _capture_sweeping = false;
+    // While the changes that waited for the iteration a link ended take
+    // effect: no link to resume on.
+    bool _ending_with_link = false;
     ScanSliceRequest _slice_request;
     // Pending rewind of rewindAtIterationEnd.
     QMetaObject::Connection _rewind_on_preparing;

@@ -290,7 +290,7 @@ void SFQTDataScan::slotSerialPortClosed()
         _range->rewind(true);
     // A rewind asked for on this connection would pause the next one.
     dropPendingRewind();
-    dropIterationCalls();
+    endIterationWithLink();
 }
 
 // ---- settings ----

@@ -504,12 +504,13 @@ void SKHMDataScan::slotSerialPortClosed()
     for (DS::KHMDataScanAccumulator* acc : qAsConst(_accumulators))
         acc->getRangeSliced()->rewind(true);
     sliceRequest().reset();
+    // A rewind asked for on this connection would pause the next one.
+    dropPendingRewind();
+    // What waited for the slice lands on the ranges as they stood at it.
+    endIterationWithLink();
     _range_switch_pending = false;
     _settings->setDeviceParamsParsed(false);
     _ranges_count = 1;
-    // A rewind asked for on this connection would pause the next one.
-    dropPendingRewind();
-    dropIterationCalls();
 }
 
 void SKHMDataScan::slotGotDeviceParams(ZData::EDeviceOptions option)

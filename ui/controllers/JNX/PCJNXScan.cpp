@@ -123,7 +123,8 @@ ZData::Abstract::ARangeSliced* PCJNXScan::scanRange() const
 
 void PCJNXScan::restartScan(DeferredIterationCall::Action action, DeferredIterationCall::Action dropped)
 {
-    DeferredIterationCall::restartWbqScan(_jnx_ds, this, std::move(action), std::move(dropped));
+    DeferredIterationCall::restartWbqScan(_jnx_ds, this, std::move(action), std::move(dropped),
+                                          DeferredIterationCall::EAtLinkEnd::Apply);
 }
 
 int PCJNXScan::bandwidthIdx() const

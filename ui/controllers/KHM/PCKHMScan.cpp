@@ -337,7 +337,8 @@ void PCKHMScan::deferSelection(ESelection selection, QComboBox* combo, int new_i
             // Not applied: the combo shows the range's value again.
             combo->setEnabled(true);
             refreshPage();
-        });
+        },
+        DeferredIterationCall::EAtLinkEnd::Apply);
 }
 
 void PCKHMScan::slotUiBWIndexChanged(int new_index)

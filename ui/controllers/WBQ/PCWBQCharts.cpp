@@ -164,7 +164,7 @@ void PCWBQCharts::slotUIChartScanChannelChanged(int target_idx)
         _ui->comb_wbq_plots_type->setEnabled(true);
         // The view keeps its channel: the combo shows it again.
         showViewControls();
-    });
+    }, DeferredIterationCall::EAtLinkEnd::Apply);
 }
 
 void PCWBQCharts::slotTracesSavedMemoryFile()

@@ -132,7 +132,8 @@ ZData::Abstract::ARangeSliced* PCWBQScan::scanRange() const
 
 void PCWBQScan::restartScan(DeferredIterationCall::Action action, DeferredIterationCall::Action dropped)
 {
-    DeferredIterationCall::restartWbqScan(_wbq_ds, this, std::move(action), std::move(dropped));
+    DeferredIterationCall::restartWbqScan(_wbq_ds, this, std::move(action), std::move(dropped),
+                                          DeferredIterationCall::EAtLinkEnd::Apply);
 }
 
 int PCWBQScan::bandwidthIdx() const

@@ -113,7 +113,8 @@ protected:
     // ---- The family's services; null while the preset is missing ----
     virtual ZData::Abstract::ASDataScan* dataScan() const = 0;
     virtual ZData::Abstract::ARangeSliced* scanRange() const = 0;
-    // Runs action at the end of the data scan's current iteration.
+    // Runs action at the end of the data scan's current iteration, or when
+    // the link ends before it: a setting is kept for the next link.
     virtual void restartScan(DeferredIterationCall::Action action, DeferredIterationCall::Action dropped) = 0;
     // The calibration service's bandwidth index; -1 without the service.
     virtual int bandwidthIdx() const = 0;

@@ -37,13 +37,24 @@ KHMScanGenerator::KHMScanGenerator(SKHMDataScan* khm_ds, SKHMDeviceParams* khm_d
 {
     Z_ASSERT_PTR(_khm_ds);
     Z_ASSERT_PTR(_khm_dp);
-    // A mode change left waiting belongs to the link or family it was asked
-    // on: it goes with them, never running at a later iteration's end.
-    if (_khm_ds)
+    // A mode change left waiting belongs to the family it was asked on: it
+    // goes with it, never running at a later iteration's end. The link's
+    // end ends the iteration: the mode is taken then, and the next link
+    // sweeps with it.
+    if (_khm_ds) {
         connect(_khm_ds, &SKHMDataScan::signalDroppedIterationCalls, this, [this] {
             disconnect(_deferred_mode);
             _waiting_mode = -1;
         });
+        connect(_khm_ds, &SKHMDataScan::signalLinkEndedIteration, this, [this] {
+            if (_waiting_mode < 0)
+                return;
+            const quint8 mode = quint8(_waiting_mode);
+            disconnect(_deferred_mode);
+            _waiting_mode = -1;
+            assignMode(mode);
+        });
+    }
     emit signalFreqMinMaxChanged();
 }
 
