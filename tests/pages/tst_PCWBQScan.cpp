@@ -14,6 +14,7 @@
 #include "ui/components/WBQ/WBQScanParamsIndicator.h"
 #include "ui/controllers/WBQ/PCWBQScan.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -547,6 +548,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(parsed.count() >= 2, WAIT_MS);
         QVERIFY2(!log.contains(QtWarningMsg, "SWBQDataScan >> dropping scan request"),
                  qPrintable(log.texts(QtWarningMsg).join('\n')));
+    }
+
+    // CW mode ticked while a slice is out, and the user's Disconnect ends the
+    // link before the instrument answered the switch: before the slice's
+    // reply, or once the CW request is out and its acknowledgement held. The
+    // closing port ends CW mode; the box shows it off, is live again at the
+    // next link's ready, and a tick then switches CW mode on.
+    void cwSwitchCutByTheLinkGivesTheBoxBack_data()
+    {
+        QTest::addColumn<bool>("cw_request_out");
+        QTest::newRow("the slice unanswered") << false;
+        QTest::newRow("the CW request unanswered") << true;
+    }
+    void cwSwitchCutByTheLinkGivesTheBoxBack()
+    {
+        QFETCH(bool, cw_request_out);
+        QVERIFY(sweepingOnPage());
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        FakeWbqSweep* sweep = instrument->wbqSweep();
+        QCheckBox* cw = _ui->cb_wbq_scan_cw_mode_enabled;
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        QTest::mouseClick(cw, Qt::LeftButton);
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(!cw->isEnabled()); // waits for the instrument
+        if (cw_request_out) {
+            instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+            QCOMPARE(instrument->writeLateReplies(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(instrument->heldReplies() == 1 && sweep->lastRequest()->frequencies.size() == 1,
+                                     WAIT_MS);
+            QVERIFY(!cw->isEnabled());
+        }
+
+        ZData::MDevice::instance()->disconnectByUser();
+        QVERIFY(!ds()->isUseCWMode());
+        QVERIFY(!cw->isChecked());
+        QVERIFY(!cw->isEnabled()); // no link
+        QVERIFY(_device->reconnect());
+        QTRY_VERIFY_WITH_TIMEOUT(cw->isEnabled(), WAIT_MS);
+        QVERIFY(!cw->isChecked());
+
+        QSignalSpy cw_sent(ds(), &SWBQDataScan::signalCWModeEnabledSent);
+        QTest::mouseClick(cw, Qt::LeftButton);
+        QVERIFY(ds()->isUseCWMode());
+        QVERIFY(cw_sent.wait(WAIT_MS));
+        QVERIFY(cw->isEnabled());
+        QVERIFY(cw->isChecked());
+        QCOMPARE(sweep->lastRequest()->frequencies, QVector<quint64>{quint64(ds()->getCWModeValue()->hz())});
     }
 
     // The user's pause belongs to the connection it was made on: the next

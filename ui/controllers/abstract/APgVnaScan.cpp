@@ -383,6 +383,10 @@ void APgVnaScan::slotChangedUseCWMode(bool cw_mode_enabled)
     updateCWModeControls();
     if (!_ui || !dataScan())
         return;
+    // CW off waits for nothing: a switch in called off on its way (the
+    // link's end resets the mode) gives the box back, as its answer would.
+    if (!cw_mode_enabled)
+        enableCWSwitch();
     const bool b = !cw_mode_enabled;
     _w.start->setEnabled(b);
     _w.stop->setEnabled(b);
