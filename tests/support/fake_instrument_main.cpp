@@ -2,6 +2,7 @@
 // bridge on 127.0.0.1), for trying the application by hand or from scripts:
 // prints where to connect and serves until killed.
 
+#include "FakeCommands.h"
 #include "FakeDeviceModel.h"
 #include "FakeHttpBridge.h"
 #include "FakeInstrument.h"
@@ -28,7 +29,23 @@ using TestSupport::FakeWbqSweep;
 
 namespace {
 constexpr int REBOOT_DELAY_MS = 300;
+
+// Every scan reply goes out delay_ms late, as a slow instrument's does.
+void delayScanReplies(FakeInstrument& instrument, int delay_ms)
+{
+    constexpr quint16 scan = TestSupport::FakeCommands::DA_GET_SCAN_DATA;
+    instrument.holdReplyTo(scan);
+    QObject::connect(&instrument, &FakeInstrument::signalFrameReceived, &instrument,
+                     [&instrument, delay_ms](const TestSupport::FakeFrame& frame) {
+                         if (frame.command != scan)
+                             return;
+                         QTimer::singleShot(delay_ms, &instrument, [&instrument] {
+                             instrument.writeLateReplies();
+                             instrument.holdReplyTo(scan);
+                         });
+                     });
 }
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,7 +73,10 @@ int main(int argc, char** argv)
                                       QStringLiteral("Serve the HTTP bridge on 127.0.0.1:PORT (0: a free port, named in the output) "
                                                      "instead of a terminal."),
                                       QStringLiteral("port"));
-    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt});
+    const QCommandLineOption scan_delay_opt(QStringLiteral("scan-delay"),
+                                            QStringLiteral("Answer every scan request this many milliseconds late."),
+                                            QStringLiteral("ms"));
+    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt, scan_delay_opt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -86,6 +106,15 @@ int main(int argc, char** argv)
     if (parser.isSet(options_opt))
         model.options = parser.value(options_opt);
     model.bootloader = parser.isSet(boot_opt);
+    int scan_delay_ms = 0;
+    if (parser.isSet(scan_delay_opt)) {
+        bool ok = false;
+        scan_delay_ms = parser.value(scan_delay_opt).toInt(&ok, 10);
+        if (!ok || scan_delay_ms < 0 || scan_delay_ms > 600000) {
+            err << "bad scan delay: " << parser.value(scan_delay_opt) << Qt::endl;
+            return 2;
+        }
+    }
 
     QTextStream out(stdout);
     if (parser.isSet(http_opt)) {
@@ -100,6 +129,9 @@ int main(int argc, char** argv)
             err << "cannot listen on 127.0.0.1:" << port << Qt::endl;
             return 1;
         }
+        if (scan_delay_ms > 0)
+            bridge.withInstrument(
+                [scan_delay_ms](FakeInstrument& instrument) { delayScanReplies(instrument, scan_delay_ms); });
         out << "http: " << bridge.address() << "  (" << model.family << " type " << model.type
             << (model.bootloader ? " bootloader" : "") << ", id " << model.idText() << ", firmware "
             << model.firmwareText() << ")" << Qt::endl;
@@ -107,6 +139,8 @@ int main(int argc, char** argv)
     }
 
     FakeInstrument instrument(model);
+    if (scan_delay_ms > 0)
+        delayScanReplies(instrument, scan_delay_ms);
     // The network analyzer sweeps its built-in test circuit.
     if (FakeWbqSweep* sweep = instrument.wbqSweep()) {
         QObject::connect(sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
