@@ -7,6 +7,7 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/TcpLink.h"
 #include "core/common/EDeviceCommands.h"
+#include "core/managers/MConnection.h"
 #include "support/DialogSpy.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
@@ -216,14 +217,21 @@ private slots:
         ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
         std::unique_ptr<TestSupport::FakeHttpBridge> fake_bridge;
         const auto close_bridge = qScopeGuard([tcp] { tcp->close(); });
+        // The loss of the port starts the wait for the instrument; it ends
+        // with the row.
+        const auto stop_reconnect = qScopeGuard([] { ZData::MConnection::instance()->stopReconnect(); });
         if (bridge) {
             fake_bridge = std::make_unique<TestSupport::FakeHttpBridge>(FakeDeviceModel::wbq());
             QVERIFY(fake_bridge->listen());
             QSignalSpy started(device, &ZData::MDevice::signalStartupFinished);
             tcp->open(fake_bridge->address());
             QVERIFY(started.wait(WAIT_MS));
-            _dialogs->clear();
+        } else {
+            // The instrument the update runs on, known to the reconnect
+            // that its port's loss starts.
+            QVERIFY(plugAndStart(QStringLiteral("2.9.9")));
         }
+        _dialogs->clear();
         TestSupport::LogCapture log;
         emit device->signalUpdateStarted();
         emit device->signalStartedErasingFirmware();
