@@ -203,19 +203,23 @@ private slots:
         QTest::addColumn<int>("progress");
         QTest::addColumn<bool>("finished");
         QTest::addColumn<bool>("bridge"); // the update runs over the HTTP bridge, whose link closes
-        QTest::newRow("94 %: failed") << 94 << false << false;
-        QTest::newRow("95 %: assumed finished") << 95 << true << false;
-        QTest::newRow("94 %, the bridge closed: failed") << 94 << false << true;
-        QTest::newRow("95 %, the bridge closed: assumed finished") << 95 << true << true;
+        QTest::addColumn<bool>("other_bridge"); // the user opens another bridge as the link closes
+        QTest::newRow("94 %: failed") << 94 << false << false << false;
+        QTest::newRow("95 %: assumed finished") << 95 << true << false << false;
+        QTest::newRow("94 %, the bridge closed: failed") << 94 << false << true << false;
+        QTest::newRow("95 %, the bridge closed: assumed finished") << 95 << true << true << false;
+        QTest::newRow("96 %, the bridge closed, another one opened at once: kept") << 96 << true << true << true;
     }
     void linkLostDuringUpdate()
     {
         QFETCH(int, progress);
         QFETCH(bool, finished);
         QFETCH(bool, bridge);
+        QFETCH(bool, other_bridge);
         ZData::MDevice* device = ZData::MDevice::instance();
         ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
         std::unique_ptr<TestSupport::FakeHttpBridge> fake_bridge;
+        std::unique_ptr<TestSupport::FakeHttpBridge> user_bridge;
         const auto close_bridge = qScopeGuard([tcp] { tcp->close(); });
         // The loss of the port starts the wait for the instrument; it ends
         // with the row.
@@ -244,10 +248,17 @@ private slots:
         QVERIFY(_page->isUpdateInProgress());
 
         QSignalSpy reopened(tcp, &ZData::DM::TcpLink::signalOpened);
+        const int bridge_connections = bridge ? fake_bridge->server().connectionCount() : 0;
         if (bridge)
             tcp->close();
         else
             emit ZData::DM::SerialPort::instance()->signalLost();
+        QSignalSpy closed(tcp, &ZData::DM::TcpLink::signalClosed);
+        if (other_bridge) {
+            user_bridge = std::make_unique<TestSupport::FakeHttpBridge>(FakeDeviceModel::wbq());
+            QVERIFY(user_bridge->listen());
+            tcp->open(user_bridge->address());
+        }
         QVERIFY(!_page->isUpdateInProgress());
         QVERIFY(!_page->progressDialog()->isVisible());
         QCOMPARE(_page->updateButtonColor() == QColor(Qt::red), !finished);
@@ -256,8 +267,19 @@ private slots:
         QCOMPARE(log.contains(QStringLiteral("assuming successful update")), finished);
         if (finished) {
             QCOMPARE(_dialogs->count(), 0);
-            // Over the bridge the page brings the link back itself.
-            if (bridge) {
+            if (other_bridge) {
+                // The user's link stays, and the update's address is not
+                // opened again, past the page's close and reopen.
+                QVERIFY(reopened.wait(WAIT_MS));
+                QSignalSpy opening(tcp, &ZData::DM::TcpLink::signalOpening);
+                const int reconnect_ms = ZData::TLinkTiming::scaled(PCShDevice::UPDATE_TCP_CLOSE_MS)
+                                         + ZData::TLinkTiming::scaled(PCShDevice::UPDATE_TCP_REOPEN_MS);
+                QVERIFY(!QTest::qWaitFor([&] { return !closed.isEmpty() || !opening.isEmpty(); }, 2 * reconnect_ms));
+                QVERIFY(tcp->isOpen());
+                QCOMPARE(tcp->transportConfig().name, user_bridge->address());
+                QCOMPARE(fake_bridge->server().connectionCount(), bridge_connections);
+            } else if (bridge) {
+                // Over the bridge the page brings the link back itself.
                 QVERIFY(reopened.wait(WAIT_MS));
                 QCOMPARE(tcp->transportConfig().name, fake_bridge->address());
             }

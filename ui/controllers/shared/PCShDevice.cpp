@@ -40,10 +40,8 @@ namespace {
 // the device (now in its bootloader) is reached again.
 constexpr int REBOOT_TCP_CLOSE_MS = 100;
 constexpr int REBOOT_TCP_REOPEN_MS = 3000;
-// After a finished update: serial auto-reconnect, TCP close and reopen.
+// After a finished update over the serial port: until the auto-reconnect.
 constexpr int UPDATE_SERIAL_RECONNECT_MS = 1500;
-constexpr int UPDATE_TCP_CLOSE_MS = 500;
-constexpr int UPDATE_TCP_REOPEN_MS = 5000;
 constexpr int FINISHED_NOTICE_MS = 2000;
 
 using ZCore::UtilityModules::UI::setButtonColor;
@@ -81,6 +79,8 @@ PCShDevice::PCShDevice(QWidget* main_window, QWidget* target_page, const QString
     : APgController(main_window, target_page, page_header_tr_id)
 {
     setTag(QStringLiteral("PCShDevice"));
+    _tcp_reconnect_timer.setSingleShot(true);
+    connect(&_tcp_reconnect_timer, &QTimer::timeout, this, &PCShDevice::stepTcpReconnect);
 }
 
 QString PCShDevice::logText(const char* text_id) const
@@ -110,12 +110,14 @@ bool PCShDevice::loadUIConnections()
     SerialPort* port = SerialPort::instance();
     MDevice* device = MDevice::instance();
     MServer* server = MServer::instance();
-    connect(port, &SerialPort::signalClosed, this, &PCShDevice::slotResetDeviceInfo);
+    connect(port, &SerialPort::signalOpening, this, &PCShDevice::slotLinkOpening);
+    connect(port, &SerialPort::signalClosed, this, &PCShDevice::slotLinkClosed);
     connect(port, &SerialPort::signalLost, this, &PCShDevice::slotLostDevice);
     // The bridge ends a connection as the serial port does: an update cut
     // there is told, not left open behind its progress.
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
-    connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &PCShDevice::slotResetDeviceInfo);
+    connect(tcp, &ZData::DM::TcpLink::signalOpening, this, &PCShDevice::slotLinkOpening);
+    connect(tcp, &ZData::DM::TcpLink::signalClosed, this, &PCShDevice::slotLinkClosed);
     connect(tcp, &ZData::DM::TcpLink::signalLost, this, &PCShDevice::slotLostDevice);
     connect(device, &MDevice::signalStartupFinished, this, &PCShDevice::slotDeviceStartupFinished);
     connect(device, &MDevice::signalFirmwareBinaryMissing, this, &PCShDevice::slotFirmwareBinaryMissing);
@@ -290,6 +292,22 @@ void PCShDevice::slotResetDeviceInfo()
     paintButtons();
     _firmware_binary_missing = false;
     slotLostDevice();
+}
+
+void PCShDevice::slotLinkOpening()
+{
+    cancelTcpReconnect("a link is opening");
+}
+
+void PCShDevice::slotLinkClosed()
+{
+    // The update's own link may still close; any other close cancels the
+    // reconnect.
+    if (_tcp_reconnect_timer.isActive() && _tcp_reconnect_link_open)
+        _tcp_reconnect_link_open = false;
+    else
+        cancelTcpReconnect("a link closed");
+    slotResetDeviceInfo();
 }
 
 void PCShDevice::slotLostDevice()
@@ -502,16 +520,35 @@ void PCShDevice::closeTcpForReboot(const ZData::Transport::TTransportConfig& con
 void PCShDevice::scheduleTcpReconnectAfterUpdate()
 {
     qInfo().noquote() << tag() << ">> Update finished, scheduling TCP reconnection...";
-    const QString address = ZData::DM::TcpLink::instance()->transportConfig().name;
-    QTimer::singleShot(ZData::TLinkTiming::scaled(UPDATE_TCP_CLOSE_MS), [address] {
-        // A link lost at the end of the update is closed already.
-        if (ZData::DM::TcpLink::instance()->isOpen())
-            ZData::DM::TcpLink::instance()->close();
-        QTimer::singleShot(ZData::TLinkTiming::scaled(UPDATE_TCP_REOPEN_MS), [address] {
-            qInfo().noquote() << "[PCShDevice] >> Reconnecting to device after update...";
-            ZData::DM::TcpLink::instance()->open(address);
-        });
-    });
+    ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+    _tcp_reconnect_address = tcp->transportConfig().name;
+    // A link lost at the end of the update is closed already.
+    _tcp_reconnect_link_open = tcp->isOpen();
+    _tcp_reconnect_reopens = false;
+    _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(UPDATE_TCP_CLOSE_MS));
+}
+
+void PCShDevice::stepTcpReconnect()
+{
+    ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+    if (!_tcp_reconnect_reopens) {
+        _tcp_reconnect_reopens = true;
+        // Started first, so that the close below counts as the update's own.
+        _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(UPDATE_TCP_REOPEN_MS));
+        if (_tcp_reconnect_link_open && tcp->isOpen())
+            tcp->close();
+        return;
+    }
+    qInfo().noquote() << tag() << ">> Reconnecting to device after update...";
+    tcp->open(_tcp_reconnect_address);
+}
+
+void PCShDevice::cancelTcpReconnect(const char* reason)
+{
+    if (!_tcp_reconnect_timer.isActive())
+        return;
+    _tcp_reconnect_timer.stop();
+    qInfo().noquote() << tag() << ">> TCP reconnection after the update cancelled: " + QLatin1String(reason);
 }
 
 void PCShDevice::slotUpdateStarted()

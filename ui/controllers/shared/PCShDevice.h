@@ -3,6 +3,7 @@
 #include "ui/controllers/abstract/APgController.h"
 
 #include <QColor>
+#include <QTimer>
 
 class QMessageBox;
 class QProgressDialog;
@@ -26,6 +27,10 @@ public:
     // Share of the image written after which a lost link counts as a
     // finished update.
     static constexpr int ASSUME_UPDATED_PROGRESS = 95;
+    // After an update over the bridge: until the link it ran on is closed,
+    // then until that address is opened again.
+    static constexpr int UPDATE_TCP_CLOSE_MS = 500;
+    static constexpr int UPDATE_TCP_REOPEN_MS = 5000;
 
     PCShDevice(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
 
@@ -64,6 +69,8 @@ public slots:
     void slotCheckUpdate();
     void slotCheckUpdatePressed();
     void slotTryInitUpdate();
+    void slotLinkOpening();
+    void slotLinkClosed();
 
 private:
     void setUpdateButtonsEnabled(bool check, bool update);
@@ -73,6 +80,8 @@ private:
     void sendRebootCommand(const ZData::TCommandHeader& header);
     void closeTcpForReboot(const ZData::Transport::TTransportConfig& config);
     void scheduleTcpReconnectAfterUpdate();
+    void stepTcpReconnect();
+    void cancelTcpReconnect(const char* reason);
     QString logText(const char* text_id) const;
 
     QProgressDialog* _progress_dialog = nullptr;
@@ -89,6 +98,14 @@ private:
     // Whether the update runs over the bridge: a link that ends is closed
     // by then, and the page brings it back itself.
     bool _update_over_bridge = false;
+    // The reconnect after an update over the bridge: it closes the link the
+    // update ran on if still open, then opens its address again. Any other
+    // link opened or closed meanwhile cancels it.
+    QTimer _tcp_reconnect_timer;
+    QString _tcp_reconnect_address;
+    bool _tcp_reconnect_reopens = false;
+    // The update's own link was still open when the reconnect was scheduled.
+    bool _tcp_reconnect_link_open = false;
 };
 
 } // namespace Shared
