@@ -9,6 +9,7 @@
 #include "core/common/EDeviceCommands.h"
 #include "core/managers/MConnection.h"
 #include "support/DialogSpy.h"
+#include "support/FakeCommands.h"
 #include "support/FakeDeviceModel.h"
 #include "support/FakeHttpBridge.h"
 #include "support/FakeInstrument.h"
@@ -20,7 +21,9 @@
 #include "support/TestTiming.h"
 #include "ui/controllers/shared/PCShDevice.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -29,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 using Controller::Shared::PCShDevice;
@@ -51,6 +55,75 @@ QColor buttonColor(const QPushButton* button)
     return button->palette().color(QPalette::Button);
 }
 
+// Whether the widget turned enabled while watched.
+class EnabledWatch : public QObject {
+public:
+    explicit EnabledWatch(QWidget* widget)
+        : _widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~EnabledWatch() override
+    {
+        if (_widget)
+            _widget->removeEventFilter(this);
+    }
+    bool watching = false;
+    bool seenEnabled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watching && watched == _widget && event->type() == QEvent::EnabledChange && _widget->isEnabled())
+            seenEnabled = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> _widget;
+};
+
+// The user who answers each showing of the page's offer with its default
+// button. The page builds its boxes anew whenever the device class
+// changes, as it does in and out of the bootloader.
+class DefaultButtonAnswer : public QObject {
+public:
+    explicit DefaultButtonAnswer(const PCShDevice* page)
+        : _page(page)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DefaultButtonAnswer() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    int answered = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QMessageBox* offer = _page->upgradeOfferBox();
+        if (event->type() == QEvent::Show && offer && watched == offer) {
+            ++shown;
+            // Clicked once the box is up, not inside its show.
+            QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(offer)] {
+                if (box && box->isVisible() && box->defaultButton())
+                    box->defaultButton()->click();
+                ++answered;
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const PCShDevice* _page;
+};
+
+// Version requests held back while holding is set, so that the test
+// decides when an answer comes.
+struct VersionHold {
+    std::atomic<bool> holding{false};
+    std::atomic<int> held{0};
+};
+
 } // namespace
 
 // The shared device page against the fake instrument and a loopback
@@ -66,15 +139,24 @@ class TestPCShDevice : public QObject {
     FakeInstrumentPty* _pty = nullptr;
 
     // The server's actual version for every version request, and its image.
-    void serveVersion(const QByteArray& version, const QByteArray& firmware = QByteArray(1024, 'f'))
+    void serveVersion(const QByteArray& version, const QByteArray& firmware = QByteArray(1024, 'f'),
+                      const std::shared_ptr<VersionHold>& hold = {})
     {
-        _http->setHandler([version, firmware](const LoopbackHttpServer::Request& request) {
+        _http->setHandler([version, firmware, hold](const LoopbackHttpServer::Request& request) {
             QByteArray body = "#OK: " + version;
+            bool held = false;
             if (request.body.contains("device_type="))
                 body = "#OK: xx" + firmware.toBase64();
             else if (request.body.contains("device_soft_version="))
                 body = "#OK: ";
-            return LoopbackHttpServer::Response::withLength(200, "text/plain", body);
+            else if (hold && hold->holding)
+                held = true;
+            LoopbackHttpServer::Response response = LoopbackHttpServer::Response::withLength(200, "text/plain", body);
+            if (held) {
+                response.hold = true;
+                ++hold->held;
+            }
+            return response;
         });
     }
 
@@ -367,13 +449,25 @@ private slots:
     // The whole road from the offer: the notice, the reboot into the
     // bootloader (the instrument leaves the bus and is found again), the
     // image in 512-byte chunks with progress, and the reconnect after it.
+    // The user answers every box with its default button; the update
+    // button stays disabled until the update ends.
+    void acceptedOfferUpdatesTheInstrument_data()
+    {
+        QTest::addColumn<bool>("slow_erase");
+        QTest::newRow("quick erase") << false;
+        // As real instruments erase for seconds: the bootloader's own
+        // start-up has the version answered meanwhile.
+        QTest::newRow("slow erase, the version answered meanwhile") << true;
+    }
     void acceptedOfferUpdatesTheInstrument()
     {
+        QFETCH(bool, slow_erase);
         TestSupport::FakeSerialPortLister lister;
         QByteArray firmware(1025, Qt::Uninitialized);
         for (int i = 0; i < firmware.size(); ++i)
             firmware[i] = char(i * 7 + 3);
-        serveVersion("2.10.0", firmware);
+        const auto version_hold = std::make_shared<VersionHold>();
+        serveVersion("2.10.0", firmware, version_hold);
         QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9")));
         lister.addPort(TestSupport::FakeSerialPortLister::instrumentPort(_pty->slavePath()));
         connect(_instrument, &FakeInstrument::signalRebooted, this, [this, &lister] {
@@ -402,6 +496,7 @@ private slots:
         QColor colour_after_close;
         QString version_after_close;
         bool image_complete_at_end = false;
+        EnabledWatch update_enabled(_window->ui()->b_sh_do_update);
         // Destroyed first: the probes end before the locals they write.
         QObject probes;
         // The full progress only once the instrument holds the whole image.
@@ -440,15 +535,46 @@ private slots:
             },
             Qt::QueuedConnection);
 
+        // Until the instrument is back with its new firmware.
+        connect(device, &ZData::MDevice::signalUpdateVerified, &probes, [&] { update_enabled.watching = false; });
+        const auto failure_told = [this] {
+            for (const auto& request : _dialogs->requests())
+                if (request.title == QStringLiteral("Firmware update failed"))
+                    return true;
+            return false;
+        };
+
         QMessageBox* offer = _page->upgradeOfferBox();
         QVERIFY(offer && offer->isVisible());
-        QTest::mouseClick(offer->button(QMessageBox::Yes), Qt::LeftButton);
+        QCOMPARE(offer->defaultButton(), offer->button(QMessageBox::Yes));
+        if (slow_erase) {
+            _instrument->holdReplyTo(TestSupport::FakeCommands::B_INIT_UPDATE);
+            version_hold->holding = true;
+        }
+        QTest::mouseClick(offer->defaultButton(), Qt::LeftButton);
+        update_enabled.watching = true;
+        DefaultButtonAnswer later_offers(_page);
         // The notice before the reboot; then the instrument goes.
         QCOMPARE(_dialogs->count(), 1);
         QCOMPARE(_dialogs->last().title, QStringLiteral("Notification: firmware update"));
         QVERIFY(rebooted.wait(WAIT_MS));
 
-        QTRY_VERIFY_WITH_TIMEOUT(_instrument->firmwareUpdate().isComplete(), WAIT_MS);
+        if (slow_erase) {
+            // The instrument erases; the bootloader's start-up has asked
+            // for the version, answered now.
+            QTRY_VERIFY_WITH_TIMEOUT(_instrument->heldReplies() == 1 && version_hold->held > 0, WAIT_MS);
+            QSignalSpy version_replies(device, &ZData::MDevice::signalGotActualVersion);
+            version_hold->holding = false;
+            QVERIFY(_http->releaseHeldResponses() > 0);
+            QVERIFY(version_replies.wait(WAIT_MS));
+            QTRY_COMPARE_WITH_TIMEOUT(later_offers.answered, later_offers.shown, WAIT_MS);
+            QVERIFY(!update_enabled.seenEnabled);
+            QCOMPARE(_instrument->writeLateReplies(), 1);
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(_instrument->firmwareUpdate().isComplete() || failure_told(), WAIT_MS);
+        QVERIFY(!failure_told());
+        QVERIFY(_instrument->firmwareUpdate().isComplete());
         QCOMPARE(_instrument->firmwareUpdate().image(), firmware);
         QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 3, WAIT_MS);
         QCOMPARE(progress.at(0).at(0).toInt(), 33);
@@ -476,6 +602,9 @@ private slots:
         QVERIFY(!_page->isUpdateInProgress());
         QVERIFY(_page->updateButtonColor() != QColor(Qt::red));
         QVERIFY(!_window->ui()->b_sh_do_update->isEnabled());
+        QVERIFY(!update_enabled.seenEnabled);
+        // Only the notice before the reboot was shown.
+        QCOMPARE(_dialogs->count(), 1);
     }
 
     void deviceIdIsShownOnTwoLinesAndCopiedWhole()

@@ -212,10 +212,33 @@ void PCShDevice::slotRetranslate()
 
 void PCShDevice::setUpdateButtonsEnabled(bool check, bool update)
 {
+    _update_button_wish = update;
     if (!_ui)
         return;
     _ui->b_sh_check_update->setEnabled(check);
-    _ui->b_sh_do_update->setEnabled(update);
+    // A second update would clear the image of the running one.
+    _ui->b_sh_do_update->setEnabled(update && _update_phase == EUpdatePhase::None);
+}
+
+void PCShDevice::beginUpdate(EUpdatePhase phase)
+{
+    _update_phase = phase;
+    if (phase == EUpdatePhase::Rebooting)
+        _update_device_id = ZData::MDevice::instance()->deviceInfo().id;
+    hideBox(_upgrade_offer_msg);
+    if (_ui)
+        _ui->b_sh_do_update->setEnabled(false);
+}
+
+void PCShDevice::endUpdate()
+{
+    if (_update_phase == EUpdatePhase::None)
+        return;
+    qInfo().noquote() << tag() << ">> firmware update ended: it may be offered and started again";
+    _update_phase = EUpdatePhase::None;
+    _update_device_id.clear();
+    if (_ui)
+        _ui->b_sh_do_update->setEnabled(_update_button_wish);
 }
 
 void PCShDevice::paintButtons()
@@ -260,6 +283,15 @@ void PCShDevice::slotThemeChanged(int /*theme_index*/)
 
 void PCShDevice::slotDeviceStartupFinished()
 {
+    if (_update_phase == EUpdatePhase::Rebooting) {
+        // Back in its bootloader the device manager starts the update by
+        // itself; anything else ends it here.
+        const ZData::TDeviceInfo& started = ZData::MDevice::instance()->deviceInfo();
+        if (started.state == ZData::EDeviceStates::BOOTLOADER && started.id == _update_device_id)
+            _update_phase = EUpdatePhase::Running;
+        else
+            endUpdate();
+    }
     if (!_ui)
         return;
     const ZData::TDeviceInfo& info = ZData::MDevice::instance()->deviceInfo();
@@ -315,6 +347,10 @@ void PCShDevice::slotLostDevice()
     Z_ASSERT_PTR(_upgrade_offer_msg);
     hideBox(_upgrade_offer_msg);
     setUpdateButtonsEnabled(false, false);
+    // The reboot into the bootloader takes its link down; every later loss
+    // ends the update, however the lines below tell it.
+    if (_update_phase != EUpdatePhase::Rebooting)
+        endUpdate();
     _check_button_color = _default_button_color;
     paintButtons();
     Z_ASSERT_PTR(_erasing_firmware_msg);
@@ -382,6 +418,13 @@ void PCShDevice::slotGotActualVersion(QString actual_version_string)
     const ZApp::TLaunchOptions* options = ZData::MServer::instance()->launchOptions();
     const bool offered = newer || (options && options->force_firmware_update);
 
+    if (_update_phase != EUpdatePhase::None) {
+        // The bootloader's start-up asks again: the update offered is the
+        // one running.
+        setUpdateButtonsEnabled(true, offered);
+        _ui->l_sh_actual_version->setText(actual.toString());
+        return;
+    }
     _check_button_color = _default_button_color;
     _update_button_color = _default_button_color;
     paintButtons();
@@ -449,6 +492,10 @@ void PCShDevice::slotDisabledUpdate()
 void PCShDevice::slotTryInitUpdate()
 {
     qInfo().noquote() << tag() << "<< 'update firmware' button was pressed";
+    if (_update_phase != EUpdatePhase::None) {
+        qWarning().noquote() << tag() << ">> a firmware update runs already: not started again";
+        return;
+    }
     Z_ASSERT_PTR(_erasing_firmware_msg);
     hideBox(_erasing_firmware_msg);
     Z_ASSERT_PTR(_progress_dialog);
@@ -463,9 +510,12 @@ void PCShDevice::initUpdate()
     paintButtons();
     ZData::MDevice* device = ZData::MDevice::instance();
     if (device->deviceInfo().state == ZData::EDeviceStates::BOOTLOADER) {
+        beginUpdate(EUpdatePhase::Running);
         ZData::DM::CommandQueue::instance()->pushBare(ZData::EDeviceCommands::START_UPDATE, false);
         return;
     }
+    // Before the notice: its own loop may deliver a version reply.
+    beginUpdate(EUpdatePhase::Rebooting);
     ZCore::UtilityModules::Dialogs::information(logText("ql_pgdevice_reboot_update_text"),
                                                 qtTrId("ql_pgdevice_reboot_update_title"));
     const ZCore::AppConfigPreset* preset = ZCore::AppConfigurator::instance()->activePreset();
@@ -553,6 +603,7 @@ void PCShDevice::cancelTcpReconnect(const char* reason)
 
 void PCShDevice::slotUpdateStarted()
 {
+    beginUpdate(EUpdatePhase::Running);
     _update_over_bridge = ZData::DM::TcpLink::instance()->isOpen();
     Z_ASSERT_PTR(_erasing_firmware_msg);
     hideBox(_erasing_firmware_msg);
@@ -620,6 +671,7 @@ void PCShDevice::slotUpdateServerFailed(QString reason)
     _last_update_progress = 0;
     _update_button_color = Qt::red;
     paintButtons();
+    endUpdate();
     // Still in its bootloader: the update can be started again from here.
     setUpdateButtonsEnabled(true, true);
     ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
@@ -629,6 +681,7 @@ void PCShDevice::slotUpdateServerFailed(QString reason)
 
 void PCShDevice::slotUpdateVerified(bool confirmed)
 {
+    endUpdate();
     _update_button_color = confirmed ? QColor(Qt::green) : QColor(Qt::red);
     paintButtons();
     if (confirmed) {

@@ -73,6 +73,17 @@ public slots:
     void slotLinkClosed();
 
 private:
+    // The page's side of an update, from the reboot into the bootloader to
+    // its end: no other update is offered or started meanwhile.
+    enum class EUpdatePhase {
+        None,
+        // The reboot command is out; the link it takes down comes back to
+        // the bootloader, whose start-up lets the update start by itself.
+        Rebooting,
+        // In the bootloader until the update ends.
+        Running,
+    };
+
     void setUpdateButtonsEnabled(bool check, bool update);
     void applyMessageBoxTheme(QMessageBox* box) const;
     void paintButtons();
@@ -82,6 +93,8 @@ private:
     void scheduleTcpReconnectAfterUpdate();
     void stepTcpReconnect();
     void cancelTcpReconnect(const char* reason);
+    void beginUpdate(EUpdatePhase phase);
+    void endUpdate();
     QString logText(const char* text_id) const;
 
     QProgressDialog* _progress_dialog = nullptr;
@@ -98,6 +111,12 @@ private:
     // Whether the update runs over the bridge: a link that ends is closed
     // by then, and the page brings it back itself.
     bool _update_over_bridge = false;
+    EUpdatePhase _update_phase = EUpdatePhase::None;
+    // The instrument sent to its bootloader.
+    QString _update_device_id;
+    // What the page's rules last asked of the update button; held back
+    // while an update runs.
+    bool _update_button_wish = false;
     // The reconnect after an update over the bridge: it closes the link the
     // update ran on if still open, then opens its address again. Any other
     // link opened or closed meanwhile cancels it.
