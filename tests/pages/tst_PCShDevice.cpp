@@ -376,6 +376,62 @@ private slots:
         _page->finishedUpdateBox()->hide();
     }
 
+    void rebootOverTheBridge_data()
+    {
+        QTest::addColumn<bool>("other_bridge"); // the user opens another bridge as the link closes
+        QTest::newRow("the bootloader reached again") << false;
+        QTest::newRow("another bridge opened at once: kept") << true;
+    }
+    // The offer taken over the bridge: the page sends the reboot, closes the
+    // link and opens its address again to reach the bootloader. A link the
+    // user opens meanwhile is kept, and the old address is not opened over
+    // it.
+    void rebootOverTheBridge()
+    {
+        QFETCH(bool, other_bridge);
+        serveVersion("2.10.0");
+        ZData::MDevice* device = ZData::MDevice::instance();
+        ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+        const auto close_bridge = qScopeGuard([tcp] {
+            tcp->close();
+            ZData::DM::CommandQueue::instance()->clear();
+        });
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        QVERIFY(model.setFirmwareText(QStringLiteral("2.9.9")));
+        TestSupport::FakeHttpBridge update_bridge(model);
+        QVERIFY(update_bridge.listen());
+        QSignalSpy replied(device, &ZData::MDevice::signalGotActualVersion);
+        tcp->open(update_bridge.address());
+        QVERIFY(replied.wait(WAIT_MS));
+        QMessageBox* offer = _page->upgradeOfferBox();
+        QVERIFY(offer && offer->isVisible());
+
+        QSignalSpy closed(tcp, &ZData::DM::TcpLink::signalClosed);
+        QSignalSpy opened(tcp, &ZData::DM::TcpLink::signalOpened);
+        QTest::mouseClick(offer->defaultButton(), Qt::LeftButton);
+        QVERIFY(closed.wait(WAIT_MS));
+        // The reboot command is out: what comes after is the page's reopen.
+        const int connections = update_bridge.server().connectionCount();
+        if (!other_bridge) {
+            QVERIFY(opened.wait(WAIT_MS));
+            QCOMPARE(tcp->transportConfig().name, update_bridge.address());
+            QVERIFY(update_bridge.server().connectionCount() > connections);
+            return;
+        }
+        TestSupport::FakeHttpBridge user_bridge(FakeDeviceModel::wbq());
+        QVERIFY(user_bridge.listen());
+        tcp->open(user_bridge.address());
+        QVERIFY(opened.wait(WAIT_MS));
+        closed.clear();
+        QSignalSpy opening(tcp, &ZData::DM::TcpLink::signalOpening);
+        const int reconnect_ms = ZData::TLinkTiming::scaled(PCShDevice::REBOOT_TCP_CLOSE_MS)
+                                 + ZData::TLinkTiming::scaled(PCShDevice::REBOOT_TCP_REOPEN_MS);
+        QVERIFY(!QTest::qWaitFor([&] { return !closed.isEmpty() || !opening.isEmpty(); }, 2 * reconnect_ms));
+        QVERIFY(tcp->isOpen());
+        QCOMPARE(tcp->transportConfig().name, user_bridge.address());
+        QCOMPARE(update_bridge.server().connectionCount(), connections);
+    }
+
     // The start-up after the update decides what the user is told.
     void verificationDecidesTheNotice_data()
     {

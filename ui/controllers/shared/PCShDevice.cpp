@@ -36,10 +36,6 @@ namespace Shared {
 
 namespace {
 
-// After the reboot command over TCP: until the link is closed, then until
-// the device (now in its bootloader) is reached again.
-constexpr int REBOOT_TCP_CLOSE_MS = 100;
-constexpr int REBOOT_TCP_REOPEN_MS = 3000;
 // After a finished update over the serial port: until the auto-reconnect.
 constexpr int UPDATE_SERIAL_RECONNECT_MS = 1500;
 constexpr int FINISHED_NOTICE_MS = 2000;
@@ -542,9 +538,8 @@ void PCShDevice::sendRebootCommand(const ZData::TCommandHeader& header)
         qInfo().noquote() << tag() << ">> TCP: Sending reboot command without waiting for reply...";
         ZData::MDevice::instance()->sendRequestNoReply(ZData::EDeviceCommands(header.command()), QByteArray(),
                                                        header.argument());
-        const ZData::Transport::TTransportConfig config = tcp->transportConfig();
-        QTimer::singleShot(ZData::TLinkTiming::scaled(REBOOT_TCP_CLOSE_MS),
-                           [this, config] { closeTcpForReboot(config); });
+        // The device comes back in its bootloader at the same address.
+        scheduleTcpReconnect(REBOOT_TCP_CLOSE_MS, REBOOT_TCP_REOPEN_MS);
         return;
     }
     ZData::MDevice::instance()->sendCommand(header);
@@ -555,27 +550,21 @@ void PCShDevice::sendRebootCommand(const ZData::TCommandHeader& header)
     }
 }
 
-void PCShDevice::closeTcpForReboot(const ZData::Transport::TTransportConfig& config)
-{
-    qInfo().noquote() << tag() << ">> Closing TCP connection to allow device reboot...";
-    ZData::DM::TcpLink::instance()->close();
-    const QString address = config.name;
-    const QString log_tag = tag();
-    QTimer::singleShot(ZData::TLinkTiming::scaled(REBOOT_TCP_REOPEN_MS), [log_tag, address] {
-        qInfo().noquote() << log_tag << ">> Reconnecting to device in bootloader mode via TCP...";
-        ZData::DM::TcpLink::instance()->open(address);
-    });
-}
-
 void PCShDevice::scheduleTcpReconnectAfterUpdate()
 {
     qInfo().noquote() << tag() << ">> Update finished, scheduling TCP reconnection...";
+    scheduleTcpReconnect(UPDATE_TCP_CLOSE_MS, UPDATE_TCP_REOPEN_MS);
+}
+
+void PCShDevice::scheduleTcpReconnect(int close_ms, int reopen_ms)
+{
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
     _tcp_reconnect_address = tcp->transportConfig().name;
     // A link lost at the end of the update is closed already.
     _tcp_reconnect_link_open = tcp->isOpen();
     _tcp_reconnect_reopens = false;
-    _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(UPDATE_TCP_CLOSE_MS));
+    _tcp_reopen_ms = ZData::TLinkTiming::scaled(reopen_ms);
+    _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(close_ms));
 }
 
 void PCShDevice::stepTcpReconnect()
@@ -584,12 +573,12 @@ void PCShDevice::stepTcpReconnect()
     if (!_tcp_reconnect_reopens) {
         _tcp_reconnect_reopens = true;
         // Started first, so that the close below counts as the update's own.
-        _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(UPDATE_TCP_REOPEN_MS));
+        _tcp_reconnect_timer.start(_tcp_reopen_ms);
         if (_tcp_reconnect_link_open && tcp->isOpen())
             tcp->close();
         return;
     }
-    qInfo().noquote() << tag() << ">> Reconnecting to device after update...";
+    qInfo().noquote() << tag() << ">> Reconnecting to the device over TCP...";
     tcp->open(_tcp_reconnect_address);
 }
 
@@ -598,7 +587,7 @@ void PCShDevice::cancelTcpReconnect(const char* reason)
     if (!_tcp_reconnect_timer.isActive())
         return;
     _tcp_reconnect_timer.stop();
-    qInfo().noquote() << tag() << ">> TCP reconnection after the update cancelled: " + QLatin1String(reason);
+    qInfo().noquote() << tag() << ">> TCP reconnection cancelled: " + QLatin1String(reason);
 }
 
 void PCShDevice::slotUpdateStarted()

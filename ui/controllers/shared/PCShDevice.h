@@ -10,9 +10,6 @@ class QProgressDialog;
 
 namespace ZData {
 class TCommandHeader;
-namespace Transport {
-struct TTransportConfig;
-}
 }
 
 namespace Controller {
@@ -27,6 +24,10 @@ public:
     // Share of the image written after which a lost link counts as a
     // finished update.
     static constexpr int ASSUME_UPDATED_PROGRESS = 95;
+    // After the reboot command over the bridge: until the link is closed,
+    // then until the device (now in its bootloader) is reached again.
+    static constexpr int REBOOT_TCP_CLOSE_MS = 100;
+    static constexpr int REBOOT_TCP_REOPEN_MS = 3000;
     // After an update over the bridge: until the link it ran on is closed,
     // then until that address is opened again.
     static constexpr int UPDATE_TCP_CLOSE_MS = 500;
@@ -89,8 +90,10 @@ private:
     void paintButtons();
     void initUpdate();
     void sendRebootCommand(const ZData::TCommandHeader& header);
-    void closeTcpForReboot(const ZData::Transport::TTransportConfig& config);
     void scheduleTcpReconnectAfterUpdate();
+    // Closes the bridge's link after close_ms (unscaled) unless it closed
+    // meanwhile, and opens its address again reopen_ms later.
+    void scheduleTcpReconnect(int close_ms, int reopen_ms);
     void stepTcpReconnect();
     void cancelTcpReconnect(const char* reason);
     void beginUpdate(EUpdatePhase phase);
@@ -117,12 +120,14 @@ private:
     // What the page's rules last asked of the update button; held back
     // while an update runs.
     bool _update_button_wish = false;
-    // The reconnect after an update over the bridge: it closes the link the
-    // update ran on if still open, then opens its address again. Any other
-    // link opened or closed meanwhile cancels it.
+    // The reconnect over the bridge after the reboot into the bootloader or
+    // after an update: it closes the link the device was reached on if still
+    // open, then opens its address again. Any other link opened or closed
+    // meanwhile cancels it.
     QTimer _tcp_reconnect_timer;
     QString _tcp_reconnect_address;
     bool _tcp_reconnect_reopens = false;
+    int _tcp_reopen_ms = 0;
     // The update's own link was still open when the reconnect was scheduled.
     bool _tcp_reconnect_link_open = false;
 };
