@@ -1871,6 +1871,10 @@ version:</translation>
         <source>The calibration data are not valid: the factory calibration is used instead.</source>
         <translation>The calibration data are not valid: the factory calibration is used instead.</translation>
     </message>
+    <message id="ql_warn_calib_invalid_none_used">
+        <source>The calibration data are not valid and no factory calibration is available: no calibration is in use.</source>
+        <translation>The calibration data are not valid and no factory calibration is available: no calibration is in use.</translation>
+    </message>
     <message id="ql_waterfall_palette">
         <source>Palette:</source>
         <translation>Palette:</translation>

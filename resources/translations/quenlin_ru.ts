@@ -1873,6 +1873,10 @@ version:</source>
         <source>The calibration data are not valid: the factory calibration is used instead.</source>
         <translation>Данные калибровки недействительны: вместо них используется заводская калибровка.</translation>
     </message>
+    <message id="ql_warn_calib_invalid_none_used">
+        <source>The calibration data are not valid and no factory calibration is available: no calibration is in use.</source>
+        <translation>Данные калибровки недействительны, а заводской калибровки нет: калибровка не используется.</translation>
+    </message>
     <message id="ql_waterfall_palette">
         <source>Palette:</source>
         <translation>Палитра:</translation>

@@ -240,6 +240,7 @@ private slots:
         // The user learns that other standards than the chosen ones are in use.
         QCOMPARE(_dialogs->count(), 1);
         QCOMPARE(_dialogs->last().icon, QMessageBox::Warning);
+        QCOMPARE(_dialogs->last().text, qtTrId("ql_warn_calib_invalid_factory_used"));
     }
 
     // --- the closed port ---

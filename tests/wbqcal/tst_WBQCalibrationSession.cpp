@@ -140,6 +140,15 @@ Circuit dut()
     return c;
 }
 
+// How the instrument answers the factory calibration read at start-up.
+enum class FactoryRead {
+    Served,
+    EmptyReply,    // the range reply carries no bytes
+    CutRange,      // the range reply lacks its last byte
+    WrongDataPart, // the first data part is not the one asked for
+    EmptySlot,     // slot 0 holds no calibration
+};
+
 FakeWbqSweep::ErrorBox visibleErrorBox()
 {
     FakeWbqSweep::ErrorBox box;
@@ -150,6 +159,8 @@ FakeWbqSweep::ErrorBox visibleErrorBox()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(FactoryRead)
 
 class TestWBQCalibrationSession : public QObject {
     Q_OBJECT
@@ -422,6 +433,80 @@ private slots:
         QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QVERIFY(!ds()->isPaused());
         // Ready only after the last attempt.
+        QCOMPARE(_calib_at_ready, calibText(EWBQCalibrationType::FACTORY));
+    }
+
+    // A calibration that cannot correct the sweep is replaced by the
+    // factory one, and the box says so; with no factory calibration read,
+    // nothing corrects the sweep, and the box must not claim the factory's.
+    void unusableCalibrationTellsWhatIsInUse_data()
+    {
+        QTest::addColumn<FactoryRead>("factory");
+        QTest::addColumn<bool>("bad_file");
+        QTest::addColumn<bool>("factory_in_use");
+        QTest::newRow("factory read empty") << FactoryRead::EmptyReply << false << false;
+        QTest::newRow("factory read malformed") << FactoryRead::CutRange << false << false;
+        QTest::newRow("factory data part malformed") << FactoryRead::WrongDataPart << false << false;
+        QTest::newRow("empty factory slot") << FactoryRead::EmptySlot << false << false;
+        QTest::newRow("empty factory slot, bad file") << FactoryRead::EmptySlot << true << false;
+        QTest::newRow("factory read, bad file") << FactoryRead::Served << true << true;
+    }
+    void unusableCalibrationTellsWhatIsInUse()
+    {
+        QFETCH(FactoryRead, factory);
+        QFETCH(bool, bad_file);
+        QFETCH(bool, factory_in_use);
+
+        if (bad_file) {
+            // Restored on the next connection: it loads, but a non-finite
+            // load cannot correct anything.
+            QVERIFY(pauseSweep());
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            calib()->getCalibData()->storeStandardPoints(EWBQCalibrationType::LOAD,
+                                                          {TScanPoint{0, {nan, 0.0f}}}, 7, 1);
+            const QString path = QDir(calib()->getCalibStore()->getCalibDir()).filePath("bad.cbinx");
+            calib()->saveCalibrationFile(path);
+            QCOMPARE(calib()->getCalibStore()->lastUsedCalibFile(deviceId()), path);
+        }
+        disconnectInstrument();
+        switch (factory) {
+        case FactoryRead::Served:
+            break;
+        case FactoryRead::EmptyReply:
+            _instrument->setCommandHandler(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
+                                           [](FakeInstrument& device, const TestSupport::FakeFrame& request) {
+                                               return device.makeReply(request);
+                                           });
+            break;
+        case FactoryRead::CutRange:
+            calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
+                                      FakeWbqCalibSlots::Fault::ShortByOne);
+            break;
+        case FactoryRead::WrongDataPart:
+            calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_DATA,
+                                      FakeWbqCalibSlots::Fault::WrongStart);
+            break;
+        case FactoryRead::EmptySlot:
+            calibSlots()->setSlot(0, FakeWbqCalibSlots::Slot::empty());
+            break;
+        }
+        _dialogs->clear();
+        QVERIFY(connectInstrument());
+
+        const QString factory_text = qtTrId("ql_warn_calib_invalid_factory_used");
+        const QString none_text = qtTrId("ql_warn_calib_invalid_none_used");
+        QStringList texts;
+        for (const TestSupport::DialogSpy::BoxRequest& request : _dialogs->requests())
+            texts << request.text;
+        QCOMPARE(texts.count(factory_in_use ? factory_text : none_text), 1);
+        QCOMPARE(texts.count(factory_in_use ? none_text : factory_text), 0);
+        QCOMPARE(_dialogs->last().icon, QMessageBox::Warning);
+
+        const WBQCalibData* data = calib()->getCalibData();
+        QCOMPARE(data->getCalibrationType(), EWBQCalibrationType::FACTORY);
+        QCOMPARE(data->getRange(WBQCalibData::RANGE_S11)->isEmpty(), !factory_in_use);
+        QCOMPARE(data->getRange(WBQCalibData::RANGE_S21)->isEmpty(), !factory_in_use);
+        QCOMPARE(calib()->getCalibState(), SWBQCalibration::STATE_SUCCESS);
         QCOMPARE(_calib_at_ready, calibText(EWBQCalibrationType::FACTORY));
     }
 

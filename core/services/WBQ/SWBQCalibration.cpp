@@ -327,6 +327,13 @@ bool SWBQCalibration::isCalibDataValid() const
     return true;
 }
 
+bool SWBQCalibration::hasFactoryStandards() const
+{
+    return _factory_calib_data
+        && (!_factory_calib_data->getRange(CAL::WBQCalibData::RANGE_S11)->isEmpty()
+            || !_factory_calib_data->getRange(CAL::WBQCalibData::RANGE_S21)->isEmpty());
+}
+
 void SWBQCalibration::finishCalibration()
 {
     finishCalibration(QStringLiteral("Success"));
@@ -343,16 +350,26 @@ void SWBQCalibration::finishCalibration(const QString& outcome)
         _calib_state = STATE_SUCCESS;
         qInfo().noquote() << tag() << ">> [CalibrationState] => " + outcome;
     } else {
+        const bool factory = hasFactoryStandards();
         qWarning().noquote() << tag()
-                             << ">> calibration data validation failed \u2014 falling back to factory calibration";
+                             << (factory ? ">> calibration data validation failed \u2014 falling back to factory "
+                                           "calibration"
+                                         : ">> calibration data validation failed \u2014 no factory calibration to "
+                                           "fall back to");
+        // Without factory standards this empties the invalid data: the
+        // sweep goes on uncorrected.
         if (_factory_calib_data) {
             useFactoryStandards();
             _calib_data->setCalibrationType(EWBQCalibrationType::FACTORY);
         }
         _calib_state = STATE_SUCCESS;
-        qInfo().noquote() << tag() << ">> [CalibrationState] => Success (factory fallback)";
-        // The sweep goes on with other standards than the user chose: say so.
-        ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_warn_calib_invalid_factory_used"));
+        qInfo().noquote() << tag()
+                          << (factory ? ">> [CalibrationState] => Success (factory fallback)"
+                                      : ">> [CalibrationState] => Success (no calibration)");
+        // The sweep goes on with other standards than the user chose, or
+        // with none: say which.
+        ZCore::UtilityModules::Dialogs::warningNonModal(
+            factory ? qtTrId("ql_warn_calib_invalid_factory_used") : qtTrId("ql_warn_calib_invalid_none_used"));
     }
     slotRangeUpdated();
     qInfo().noquote() << tag() << ">> emitting signalFinishedCalibration";

@@ -102,8 +102,9 @@ public:
     // Records the path (empty: none) for the connected device.
     void updateLastUsedCalibFile(const QString& path);
     // The end of every change of the current calibration: validates it
-    // (an invalid one is replaced by the factory standards), updates the
-    // range matches and emits signalFinishedCalibration.
+    // (an invalid one is replaced by the factory standards, none when the
+    // factory read gave nothing), updates the range matches and emits
+    // signalFinishedCalibration.
     void finishCalibration();
 
 signals:
@@ -137,6 +138,8 @@ private:
     // Drops measurements, file reads and restore retries still waiting.
     void cancelPendingWork();
     bool isCalibDataValid() const;
+    // A factory read that failed, or found the slot empty, leaves no range.
+    bool hasFactoryStandards() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();
     // After the link closed: the calibration the next connection starts with.
