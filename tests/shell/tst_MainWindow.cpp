@@ -320,8 +320,27 @@ private slots:
         QVERIFY(TcpLink::instance()->isOpen());
         QVERIFY(!ZData::MDevice::instance()->isDeviceReady());
         QCOMPARE(connectButtonColour(), QColor(Qt::yellow));
-        QApplication::setPalette(QApplication::palette());
-        QTRY_COMPARE_WITH_TIMEOUT(connectButtonColour(), QColor(Qt::yellow), WAIT_MS);
+        // The button's own colour dropped, as a theme's re-polish may, then
+        // a palette that differs from the one in use (Qt announces no equal
+        // one): the colour comes back only as the window works it out again
+        // from the readiness.
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+        _window->ui()->b_connect_device->setPalette(QPalette());
+        const QColor inherited = connectButtonColour();
+        QVERIFY(inherited != QColor(Qt::yellow));
+        QPalette other = before;
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+            const QColor colour = before.color(role);
+            other.setColor(role, QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue()));
+        }
+        QVERIFY(other != before);
+        QApplication::setPalette(other);
+        // Its own colour again, then the one the readiness gives.
+        QTRY_VERIFY_WITH_TIMEOUT(connectButtonColour() != inherited
+                                     && connectButtonColour() != other.color(QPalette::Button),
+                                 WAIT_MS);
+        QCOMPARE(connectButtonColour(), QColor(Qt::yellow));
 
         QCOMPARE(bridge.releaseHeldAnswers(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(ZData::MDevice::instance()->isDeviceReady(), WAIT_MS);
