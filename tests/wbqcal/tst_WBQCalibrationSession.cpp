@@ -495,11 +495,11 @@ private slots:
 
         const QString factory_text = qtTrId("ql_warn_calib_invalid_factory_used");
         const QString none_text = qtTrId("ql_warn_calib_invalid_none_used");
+        // One box, and none that names a fallback which is not there.
         QStringList texts;
         for (const TestSupport::DialogSpy::BoxRequest& request : _dialogs->requests())
             texts << request.text;
-        QCOMPARE(texts.count(factory_in_use ? factory_text : none_text), 1);
-        QCOMPARE(texts.count(factory_in_use ? none_text : factory_text), 0);
+        QCOMPARE(texts, QStringList{factory_in_use ? factory_text : none_text});
         QCOMPARE(_dialogs->last().icon, QMessageBox::Warning);
 
         const WBQCalibData* data = calib()->getCalibData();

@@ -276,8 +276,13 @@ bool WBQCalibTransfer::rangeRecordsUsable(const std::array<TRangeRecord, 2>& rec
 {
     for (const TRangeRecord& record : records) {
         if (record.marker == MARKER_EMPTY_SLOT) {
-            ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ")
-                                                    + qtTrId("ql_err_device_empty_calib_slot").arg(_slot));
+            // The box's fallback is the factory calibration itself: for
+            // slot 0 the service tells what the sweep goes on with.
+            if (_slot == 0)
+                qWarning().noquote() << tag() << ">> the factory calibration slot is empty";
+            else
+                ZCore::UtilityModules::Dialogs::warning(tag() + QStringLiteral(" >> ")
+                                                        + qtTrId("ql_err_device_empty_calib_slot").arg(_slot));
             finishRead();
             return false;
         }
