@@ -1213,6 +1213,10 @@ upper curve</translation>
         <source>slot #%1 unreadable, factory calibration in use</source>
         <translation>slot #%1 unreadable, factory calibration in use</translation>
     </message>
+    <message id="ql_pgcalib_slot_read_failed_none_used">
+        <source>slot #%1 unreadable, no calibration in use</source>
+        <translation>slot #%1 unreadable, no calibration in use</translation>
+    </message>
     <message id="ql_pgcalib_slot_write_cut">
         <source>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</source>
         <translation>Writing calibration slot #%1 was cut: the connection to the instrument was lost. The slot is only partly written; write it again before using it.</translation>

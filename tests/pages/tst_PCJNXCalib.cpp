@@ -689,6 +689,55 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:off others:on"));
     }
 
+    // A refused slot read falls back to the factory calibration, and the
+    // page says so only while there is one: after a start-up whose factory
+    // read was answered empty or cut, with no last file to restore, the
+    // sweep goes on uncorrected.
+    void failedSlotReadTellsWhatIsInUse_data()
+    {
+        QTest::addColumn<QString>("factory_read");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("factory read empty, slot read fails")
+            << QStringLiteral("empty") << QStringLiteral("slot #1 unreadable, no calibration in use");
+        QTest::newRow("factory read cut, slot read fails")
+            << QStringLiteral("cut") << QStringLiteral("slot #1 unreadable, no calibration in use");
+        QTest::newRow("factory read, slot read fails")
+            << QString() << QStringLiteral("slot #1 unreadable, factory calibration in use");
+    }
+    void failedSlotReadTellsWhatIsInUse()
+    {
+        QFETCH(QString, factory_read);
+        QFETCH(QString, text);
+        QVERIFY(_device->plug());
+        if (!factory_read.isEmpty()) {
+            // The start-up again, the factory slot answered badly.
+            ZData::DM::SerialPort::instance()->close(true);
+            if (factory_read == QLatin1String("empty"))
+                _device->instrument()->setCommandHandler(
+                    Cmd::F_READ_CALIB_RANGE,
+                    [](TestSupport::FakeInstrument& device, const TestSupport::FakeFrame& request) {
+                        return device.makeReply(request);
+                    });
+            else
+                _device->sweep()->injectFault(Cmd::F_READ_CALIB_RANGE, FakeJnxSweep::Fault::ShortPayload);
+            QSignalSpy ready(ZData::MDevice::instance(), &ZData::MDevice::signalDeviceReady);
+            QVERIFY(_device->reconnect());
+            QVERIFY(!ready.isEmpty() || ready.wait(WAIT_MS));
+            QVERIFY(calib()->getFactoryCalibData()->getRange().isEmpty());
+        }
+        openPage();
+        _device->sweep()->injectFault(Cmd::F_READ_CALIB_VCO, FakeJnxSweep::Fault::WrongStart);
+        _ui->comb_jnx_calib_slot->setCurrentIndex(0);
+        QSignalSpy read(calib()->getCalibTransfer(), &ZData::JNX::CAL::JNXCalibTransfer::signalFinishedRequestCalibData);
+        QTest::mouseClick(_ui->b_jnx_calib_download, Qt::LeftButton);
+        QVERIFY(read.wait(WAIT_MS));
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), quint8(0));
+        QCOMPARE(calib()->getCalibData()->getRange().isEmpty(), !factory_read.isEmpty());
+        QLabel* source = _ui->l_jnx_calib_loaded_source_name;
+        QCOMPARE(source->text(), text);
+        QVERIFY(source->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    }
+
     // A measure or remove button pressed while a slot read or write waits
     // for the slice in flight: the transfer starts and the step is dropped,
     // so it neither changes the calibration being written or read nor

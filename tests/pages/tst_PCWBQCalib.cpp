@@ -76,6 +76,13 @@ Controller::WBQ::PCWBQCalib* calibPage()
     return wbqPage<Controller::WBQ::PCWBQCalib>();
 }
 
+bool hasCalibStandards(const ZData::WBQ::CAL::WBQCalibData* data)
+{
+    using ZData::WBQ::CAL::WBQCalibData;
+    return data
+        && (!data->getRange(WBQCalibData::RANGE_S11)->isEmpty() || !data->getRange(WBQCalibData::RANGE_S21)->isEmpty());
+}
+
 QColor buttonColor(const QAbstractButton* button)
 {
     return button->palette().color(QPalette::Button);
@@ -653,6 +660,65 @@ private slots:
         QTest::mouseClick(_ui->b_wbq_calib_remove_all, Qt::LeftButton);
         QCOMPARE(source->text(), QStringLiteral("none"));
         QVERIFY(!source->styleSheet().contains(QStringLiteral("255, 0, 0")));
+    }
+
+    // A failed read tells the factory calibration in use only while there
+    // is one: the start-up's factory read answered empty or cut, with no
+    // last file to restore, leaves the sweep uncorrected, and so does a
+    // slot read that fails after it.
+    void failedSlotReadTellsWhatIsInUse_data()
+    {
+        QTest::addColumn<QString>("factory_read");
+        QTest::addColumn<int>("user_slot");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("factory read empty") << QStringLiteral("empty") << 0
+                                            << QStringLiteral("slot #0 unreadable, no calibration in use");
+        QTest::newRow("factory read cut") << QStringLiteral("cut") << 0
+                                          << QStringLiteral("slot #0 unreadable, no calibration in use");
+        QTest::newRow("factory read cut, slot read fails")
+            << QStringLiteral("cut") << 3 << QStringLiteral("slot #3 unreadable, no calibration in use");
+        QTest::newRow("factory read, slot read fails")
+            << QString() << 3 << QStringLiteral("slot #3 unreadable, factory calibration in use");
+    }
+    void failedSlotReadTellsWhatIsInUse()
+    {
+        QFETCH(QString, factory_read);
+        QFETCH(int, user_slot);
+        QFETCH(QString, text);
+        QVERIFY(_device->plug());
+        if (!factory_read.isEmpty()) {
+            // The start-up again, the factory slot answered badly.
+            ZData::DM::SerialPort::instance()->close(true);
+            if (factory_read == QLatin1String("empty"))
+                _device->instrument()->setCommandHandler(
+                    TestSupport::FakeCommands::F_READ_CALIB_RANGE,
+                    [](TestSupport::FakeInstrument& device, const TestSupport::FakeFrame& request) {
+                        return device.makeReply(request);
+                    });
+            else
+                calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
+                                          FakeWbqCalibSlots::Fault::ShortByOne);
+            QSignalSpy ready(ZData::MDevice::instance(), &ZData::MDevice::signalDeviceReady);
+            QVERIFY(_device->reconnect());
+            QVERIFY(!ready.isEmpty() || ready.wait(WAIT_MS));
+            QVERIFY(!hasCalibStandards(calib()->getFactoryCalibData()));
+        }
+        openPage();
+        QLabel* source = _ui->l_wbq_calib_loaded_source_name;
+        if (user_slot > 0) {
+            calibSlots()->setSlot(quint16(user_slot), FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+            calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_VCO,
+                                      FakeWbqCalibSlots::Fault::ShortByOne);
+            _ui->comb_wbq_calib_slot->setCurrentIndex(user_slot - 1);
+            QSignalSpy finished(calib()->getCalibTransfer(),
+                                &ZData::WBQ::CAL::WBQCalibTransfer::signalFinishedRequestCalibData);
+            QTest::mouseClick(_ui->b_wbq_calib_download, Qt::LeftButton);
+            QVERIFY(finished.wait(WAIT_MS));
+        }
+        QCOMPARE(calib()->getCalibData()->getCalibrationType(), ZData::WBQ::EWBQCalibrationType::FACTORY);
+        QCOMPARE(hasCalibStandards(calib()->getCalibData()), factory_read.isEmpty());
+        QCOMPARE(source->text(), text);
+        QVERIFY(source->styleSheet().contains(QStringLiteral("255, 0, 0")));
     }
 
     // OPEN pressed while sweeping, then the port closed at once: the step

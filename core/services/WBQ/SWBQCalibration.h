@@ -74,6 +74,8 @@ public:
     // Owned; they exist while the WBQ preset is loaded (null otherwise).
     CAL::WBQCalibData* getCalibData() const;
     CAL::WBQCalibData* getFactoryCalibData() const;
+    // A factory read that failed, or found the slot empty, leaves no range.
+    bool hasFactoryStandards() const;
     CAL::WBQCalibAdjust* getCalibAdjust() const;
     CAL::WBQCalibFormatter* getCalibFormatter() const;
     CAL::WBQCalibStore* getCalibStore() const;
@@ -138,8 +140,6 @@ private:
     // Drops measurements, file reads and restore retries still waiting.
     void cancelPendingWork();
     bool isCalibDataValid() const;
-    // A factory read that failed, or found the slot empty, leaves no range.
-    bool hasFactoryStandards() const;
     // Copies the factory BASIC and THROUGH standards into the current data.
     void useFactoryStandards();
     // After the link closed: the calibration the next connection starts with.

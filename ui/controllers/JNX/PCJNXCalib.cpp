@@ -219,6 +219,15 @@ std::optional<QString> PCJNXCalib::loadedSlotText() const
     return data ? std::optional<QString>(data->getLoadedSlotText()) : std::nullopt;
 }
 
+bool PCJNXCalib::factoryCalibrationInUse() const
+{
+    const ZData::JNX::CAL::JNXCalibData* data = _jnx_calib ? _jnx_calib->getCalibData() : nullptr;
+    const ZData::JNX::CAL::JNXCalibData* factory = _jnx_calib ? _jnx_calib->getFactoryCalibData() : nullptr;
+    // A failed or empty factory read leaves its range empty.
+    return data && factory && data->getCalibrationType() == quint8(EJNXCalibrationType::FACTORY)
+        && !factory->getRange().isEmpty();
+}
+
 QString PCJNXCalib::calibDescription() const
 {
     const ZData::JNX::CAL::JNXCalibData* data = _jnx_calib ? _jnx_calib->getCalibData() : nullptr;

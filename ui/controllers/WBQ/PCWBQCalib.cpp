@@ -250,6 +250,13 @@ std::optional<QString> PCWBQCalib::loadedSlotText() const
     return data ? std::optional<QString>(data->getLoadedSlotText()) : std::nullopt;
 }
 
+bool PCWBQCalib::factoryCalibrationInUse() const
+{
+    const ZData::WBQ::CAL::WBQCalibData* data = _wbq_calib ? _wbq_calib->getCalibData() : nullptr;
+    return data && data->getCalibrationType() == ZData::WBQ::EWBQCalibrationType::FACTORY
+        && _wbq_calib->hasFactoryStandards();
+}
+
 QString PCWBQCalib::calibDescription() const
 {
     const ZData::WBQ::CAL::WBQCalibData* data = _wbq_calib ? _wbq_calib->getCalibData() : nullptr;

@@ -51,6 +51,7 @@ protected:
     void saveCalibrationFile(const QString& path) override;
     std::optional<QString> calibDir() const override;
     std::optional<QString> loadedSlotText() const override;
+    bool factoryCalibrationInUse() const override;
     QString calibDescription() const override;
     bool hasCalibrationType(int calib_type) const override;
     bool hasDeviceParams() const override { return _wbq_dp != nullptr; }

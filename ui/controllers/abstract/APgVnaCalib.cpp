@@ -568,7 +568,11 @@ void APgVnaCalib::showLoadedSource()
         return;
     QLabel* label = _w.loaded_source_name;
     if (_failed_slot >= 0) {
-        label->setText(qtTrId("ql_pgcalib_slot_read_failed").arg(_failed_slot));
+        // A failed factory read, or one that gave nothing, leaves no
+        // factory calibration to fall back to: the sweep is uncorrected.
+        const bool factory = _failed_slot > 0 && factoryCalibrationInUse();
+        label->setText(qtTrId(factory ? "ql_pgcalib_slot_read_failed" : "ql_pgcalib_slot_read_failed_none_used")
+                           .arg(_failed_slot));
         ZCore::UtilityModules::UI::setTextColor(label, QColor(255, 0, 0));
         return;
     }

@@ -137,6 +137,9 @@ protected:
     virtual std::optional<QString> calibDir() const = 0;
     // Where the current calibration came from; empty without one.
     virtual std::optional<QString> loadedSlotText() const = 0;
+    // The current calibration is the factory one and the factory read gave
+    // standards: a failed read's fallback corrects the sweep.
+    virtual bool factoryCalibrationInUse() const = 0;
     virtual QString calibDescription() const = 0;
     virtual bool hasCalibrationType(int calib_type) const = 0;
     // All standards are measured: only such a calibration is uploaded.
