@@ -713,11 +713,7 @@ private slots:
             // The start-up again, the factory slot answered badly.
             ZData::DM::SerialPort::instance()->close(true);
             if (factory_read == QLatin1String("empty"))
-                _device->instrument()->setCommandHandler(
-                    Cmd::F_READ_CALIB_RANGE,
-                    [](TestSupport::FakeInstrument& device, const TestSupport::FakeFrame& request) {
-                        return device.makeReply(request);
-                    });
+                _device->instrument()->answerEmpty(Cmd::F_READ_CALIB_RANGE);
             else
                 _device->sweep()->injectFault(Cmd::F_READ_CALIB_RANGE, FakeJnxSweep::Fault::ShortPayload);
             QSignalSpy ready(ZData::MDevice::instance(), &ZData::MDevice::signalDeviceReady);

@@ -690,11 +690,7 @@ private slots:
             // The start-up again, the factory slot answered badly.
             ZData::DM::SerialPort::instance()->close(true);
             if (factory_read == QLatin1String("empty"))
-                _device->instrument()->setCommandHandler(
-                    TestSupport::FakeCommands::F_READ_CALIB_RANGE,
-                    [](TestSupport::FakeInstrument& device, const TestSupport::FakeFrame& request) {
-                        return device.makeReply(request);
-                    });
+                _device->instrument()->answerEmpty(TestSupport::FakeCommands::F_READ_CALIB_RANGE);
             else
                 calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
                                           FakeWbqCalibSlots::Fault::ShortByOne);

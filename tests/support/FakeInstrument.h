@@ -110,6 +110,11 @@ public:
 
     // Extension point for family commands.
     void setCommandHandler(quint16 command, CommandHandler handler);
+    // Every later request of this command is answered with no payload.
+    void answerEmpty(quint16 command)
+    {
+        setCommandHandler(command, [](FakeInstrument& device, const FakeFrame& request) { return device.makeReply(request); });
+    }
     void removeCommandHandler(quint16 command);
     FakeFrame makeReply(const FakeFrame& request, const QByteArray& payload = QByteArray()) const;
 

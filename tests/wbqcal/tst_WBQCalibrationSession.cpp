@@ -473,10 +473,7 @@ private slots:
         case FactoryRead::Served:
             break;
         case FactoryRead::EmptyReply:
-            _instrument->setCommandHandler(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
-                                           [](FakeInstrument& device, const TestSupport::FakeFrame& request) {
-                                               return device.makeReply(request);
-                                           });
+            _instrument->answerEmpty(TestSupport::FakeCommands::F_READ_CALIB_RANGE);
             break;
         case FactoryRead::CutRange:
             calibSlots()->injectFault(TestSupport::FakeCommands::F_READ_CALIB_RANGE,
