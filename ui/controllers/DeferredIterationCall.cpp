@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <memory>
 #include <utility>
 
 namespace Controller {
@@ -45,19 +46,18 @@ struct DeferredIterationCall::Pending {
         }
         return true;
     }
+    // One call only, also when the action makes the scan finish again.
+    void run()
+    {
+        if (take() && action)
+            action();
+    }
     void runDropped()
     {
         if (take() && dropped)
             dropped();
     }
 };
-
-DeferredIterationCall::DeferredIterationCall(std::shared_ptr<Pending> pending)
-    : _pending(std::move(pending))
-{
-}
-
-DeferredIterationCall::~DeferredIterationCall() = default;
 
 void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObject* context, Action action,
                                     Action dropped, EAtLinkEnd at_link_end)
@@ -70,14 +70,11 @@ void DeferredIterationCall::connect(ZData::Abstract::ASDataScan* data_scan, QObj
     pending->dropped = std::move(dropped);
     pending->drop = QObject::connect(data_scan, &ASDataScan::signalDroppedIterationCalls, context,
                                      [pending] { pending->runDropped(); });
-    if (at_link_end == EAtLinkEnd::Apply)
-        pending->link_end = QObject::connect(data_scan, &ASDataScan::signalLinkEndedIteration, context,
-                                             DeferredIterationCall(pending));
-    else
-        pending->link_end = QObject::connect(data_scan, &ASDataScan::signalLinkEndedIteration, context,
-                                             [pending] { pending->runDropped(); });
-    pending->finished =
-        QObject::connect(data_scan, &ASDataScan::signalFinishedIteration, context, DeferredIterationCall(pending));
+    const bool apply = at_link_end == EAtLinkEnd::Apply;
+    pending->link_end = QObject::connect(data_scan, &ASDataScan::signalLinkEndedIteration, context,
+                                         [pending, apply] { apply ? pending->run() : pending->runDropped(); });
+    pending->finished = QObject::connect(data_scan, &ASDataScan::signalFinishedIteration, context,
+                                         [pending] { pending->run(); });
 }
 
 void DeferredIterationCall::restartWbqScan(ZData::WBQ::SWBQDataScan* data_scan, QObject* context, Action action,
@@ -100,15 +97,6 @@ void DeferredIterationCall::rewindKhmScan(ZData::KHM::SKHMDataScan* data_scan, Z
         return;
     connect(data_scan, context, std::move(action), std::move(dropped), at_link_end);
     data_scan->requestRewind(range_no);
-}
-
-void DeferredIterationCall::operator()()
-{
-    // One call only, also when the action makes the scan finish again.
-    if (!_pending || !_pending->take())
-        return;
-    if (_pending->action)
-        _pending->action();
 }
 
 } // namespace Controller

@@ -3,7 +3,6 @@
 #include "core/services/khm/EKHMRangeNo.h"
 
 #include <functional>
-#include <memory>
 
 class QObject;
 
@@ -46,10 +45,6 @@ public:
         Apply,
     };
 
-    DeferredIterationCall(DeferredIterationCall&&) = default;
-    DeferredIterationCall& operator=(DeferredIterationCall&&) = default;
-    ~DeferredIterationCall();
-
     // Runs action at the data scan's next finished iteration, unless the
     // context object is destroyed or the scan drops its pending calls
     // first. The caller asks the scan to end its iteration (restart or
@@ -70,13 +65,10 @@ public:
                               QObject* context, Action action, Action dropped = Action(),
                               EAtLinkEnd at_link_end = EAtLinkEnd::Drop);
 
-    void operator()();
+    DeferredIterationCall() = delete;
 
 private:
     struct Pending;
-    explicit DeferredIterationCall(std::shared_ptr<Pending> pending);
-
-    std::shared_ptr<Pending> _pending;
 };
 
 } // namespace Controller

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace ZData {
 namespace Abstract {
@@ -95,10 +96,8 @@ void ASDataScan::dropIterationCalls()
 
 void ASDataScan::endIterationWithLink()
 {
-    const bool was_ending = _ending_with_link;
-    _ending_with_link = true;
+    const QScopedValueRollback<bool> ending(_ending_with_link, true);
     emit signalLinkEndedIteration();
-    _ending_with_link = was_ending;
 }
 
 void ASDataScan::applyPaused(bool paused)

@@ -46,13 +46,10 @@ KHMScanGenerator::KHMScanGenerator(SKHMDataScan* khm_ds, SKHMDeviceParams* khm_d
             disconnect(_deferred_mode);
             _waiting_mode = -1;
         });
+        // The sweep resumes with the next link's start-up.
         connect(_khm_ds, &SKHMDataScan::signalLinkEndedIteration, this, [this] {
-            if (_waiting_mode < 0)
-                return;
-            const quint8 mode = quint8(_waiting_mode);
-            disconnect(_deferred_mode);
-            _waiting_mode = -1;
-            assignMode(mode);
+            if (_waiting_mode >= 0)
+                takeWaitingMode(false);
         });
     }
     emit signalFreqMinMaxChanged();
@@ -111,14 +108,19 @@ void KHMScanGenerator::setMode(quint8 requested)
     // The rewind pauses the sweep: a sweep that ran runs on, and a pause of
     // the user's, made before the change or while it waited, stays live.
     const bool was_running = !_khm_ds->isPaused();
-    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this, [this, requested, was_running] {
-        disconnect(_deferred_mode);
-        _waiting_mode = -1;
-        assignMode(requested);
-        if (was_running || _khm_ds->isUserPaused())
-            _khm_ds->resumeAfterChange();
-    });
+    _deferred_mode = connect(_khm_ds, &SKHMDataScan::signalFinishedIteration, this,
+                             [this, was_running] { takeWaitingMode(was_running); });
     _khm_ds->requestRewind(EKHMRangeNo::FIRST);
+}
+
+void KHMScanGenerator::takeWaitingMode(bool was_running)
+{
+    disconnect(_deferred_mode);
+    const quint8 mode = quint8(_waiting_mode);
+    _waiting_mode = -1;
+    assignMode(mode);
+    if (was_running || _khm_ds->isUserPaused())
+        _khm_ds->resumeAfterChange();
 }
 
 void KHMScanGenerator::assignMode(quint8 requested)

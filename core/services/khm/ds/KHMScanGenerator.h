@@ -74,6 +74,9 @@ signals:
 
 private:
     void assignMode(quint8 requested);
+    // The mode waiting for the iteration's end is taken; the sweep runs on
+    // if it ran when the mode was asked for, or the user's pause stays live.
+    void takeWaitingMode(bool was_running);
     quint8 offeredRFOIndex(quint16 stored) const;
     quint8 offeredMode(quint16 stored) const;
 
