@@ -376,6 +376,42 @@ private slots:
         _page->finishedUpdateBox()->hide();
     }
 
+    void serialReconnectAfterTheUpdate_data()
+    {
+        QTest::addColumn<bool>("other_bridge"); // the user opens a bridge as the port closes
+        QTest::newRow("the device looked for") << false;
+        QTest::newRow("a bridge opened at once: kept") << true;
+    }
+    // The whole image written over the serial port: the device manager lets
+    // the port go, and the page looks for the device by its id a moment
+    // later. A link the user opens meanwhile cancels that.
+    void serialReconnectAfterTheUpdate()
+    {
+        QFETCH(bool, other_bridge);
+        ZData::MDevice* device = ZData::MDevice::instance();
+        ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+        const auto close_bridge = qScopeGuard([tcp] { tcp->close(); });
+        const auto stop_reconnect = qScopeGuard([] { ZData::MConnection::instance()->stopReconnect(); });
+        QVERIFY(plugAndStart(QStringLiteral("2.9.9")));
+        emit device->signalUpdateStarted();
+        QSignalSpy reconnecting(ZData::MConnection::instance(), &ZData::MConnection::signalReconnecting);
+        emit device->signalUpdateProgress(100);
+        ZData::DM::SerialPort::instance()->close(true);
+        if (!other_bridge) {
+            QVERIFY(reconnecting.wait(WAIT_MS));
+            return;
+        }
+        TestSupport::FakeHttpBridge user_bridge(FakeDeviceModel::wbq());
+        QVERIFY(user_bridge.listen());
+        QSignalSpy opened(tcp, &ZData::DM::TcpLink::signalOpened);
+        tcp->open(user_bridge.address());
+        QVERIFY(opened.wait(WAIT_MS));
+        const int reconnect_ms = ZData::TLinkTiming::scaled(PCShDevice::UPDATE_SERIAL_RECONNECT_MS);
+        QVERIFY(!QTest::qWaitFor([&reconnecting] { return !reconnecting.isEmpty(); }, 2 * reconnect_ms));
+        QVERIFY(tcp->isOpen());
+        QVERIFY(!ZData::DM::SerialPort::instance()->isOpen());
+    }
+
     void rebootOverTheBridge_data()
     {
         QTest::addColumn<bool>("other_bridge"); // the user opens another bridge as the link closes

@@ -36,8 +36,6 @@ namespace Shared {
 
 namespace {
 
-// After a finished update over the serial port: until the auto-reconnect.
-constexpr int UPDATE_SERIAL_RECONNECT_MS = 1500;
 constexpr int FINISHED_NOTICE_MS = 2000;
 
 using ZCore::UtilityModules::UI::setButtonColor;
@@ -75,8 +73,8 @@ PCShDevice::PCShDevice(QWidget* main_window, QWidget* target_page, const QString
     : APgController(main_window, target_page, page_header_tr_id)
 {
     setTag(QStringLiteral("PCShDevice"));
-    _tcp_reconnect_timer.setSingleShot(true);
-    connect(&_tcp_reconnect_timer, &QTimer::timeout, this, &PCShDevice::stepTcpReconnect);
+    _reconnect_timer.setSingleShot(true);
+    connect(&_reconnect_timer, &QTimer::timeout, this, &PCShDevice::stepReconnect);
 }
 
 QString PCShDevice::logText(const char* text_id) const
@@ -324,17 +322,17 @@ void PCShDevice::slotResetDeviceInfo()
 
 void PCShDevice::slotLinkOpening()
 {
-    cancelTcpReconnect("a link is opening");
+    cancelReconnect("a link is opening");
 }
 
 void PCShDevice::slotLinkClosed()
 {
     // The update's own link may still close; any other close cancels the
     // reconnect.
-    if (_tcp_reconnect_timer.isActive() && _tcp_reconnect_link_open)
-        _tcp_reconnect_link_open = false;
+    if (_reconnect_timer.isActive() && _reconnect_link_open)
+        _reconnect_link_open = false;
     else
-        cancelTcpReconnect("a link closed");
+        cancelReconnect("a link closed");
     slotResetDeviceInfo();
 }
 
@@ -559,35 +557,52 @@ void PCShDevice::scheduleTcpReconnectAfterUpdate()
 void PCShDevice::scheduleTcpReconnect(int close_ms, int reopen_ms)
 {
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
-    _tcp_reconnect_address = tcp->transportConfig().name;
+    _reconnect_address = tcp->transportConfig().name;
+    _reconnect_device_id.clear();
     // A link lost at the end of the update is closed already.
-    _tcp_reconnect_link_open = tcp->isOpen();
-    _tcp_reconnect_reopens = false;
-    _tcp_reopen_ms = ZData::TLinkTiming::scaled(reopen_ms);
-    _tcp_reconnect_timer.start(ZData::TLinkTiming::scaled(close_ms));
+    _reconnect_link_open = tcp->isOpen();
+    _reconnect_reopens = false;
+    _reopen_ms = ZData::TLinkTiming::scaled(reopen_ms);
+    _reconnect_timer.start(ZData::TLinkTiming::scaled(close_ms));
 }
 
-void PCShDevice::stepTcpReconnect()
+void PCShDevice::scheduleSerialReconnect(const QString& device_id)
+{
+    qInfo().noquote() << tag() << ">> scheduling serial reconnect after firmware update for device: " + device_id;
+    _reconnect_address.clear();
+    _reconnect_device_id = device_id;
+    // The device manager lets the port go after the last block.
+    _reconnect_link_open = ZData::DM::SerialPort::instance()->isOpen();
+    _reconnect_reopens = true;
+    _reconnect_timer.start(ZData::TLinkTiming::scaled(UPDATE_SERIAL_RECONNECT_MS));
+}
+
+void PCShDevice::stepReconnect()
 {
     ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
-    if (!_tcp_reconnect_reopens) {
-        _tcp_reconnect_reopens = true;
+    if (!_reconnect_reopens) {
+        _reconnect_reopens = true;
         // Started first, so that the close below counts as the update's own.
-        _tcp_reconnect_timer.start(_tcp_reopen_ms);
-        if (_tcp_reconnect_link_open && tcp->isOpen())
+        _reconnect_timer.start(_reopen_ms);
+        if (_reconnect_link_open && tcp->isOpen())
             tcp->close();
         return;
     }
+    if (!_reconnect_device_id.isEmpty()) {
+        // The port comes back under a name of its own: the device is looked for.
+        ZData::MConnection::instance()->initReconnect(_reconnect_device_id, true);
+        return;
+    }
     qInfo().noquote() << tag() << ">> Reconnecting to the device over TCP...";
-    tcp->open(_tcp_reconnect_address);
+    tcp->open(_reconnect_address);
 }
 
-void PCShDevice::cancelTcpReconnect(const char* reason)
+void PCShDevice::cancelReconnect(const char* reason)
 {
-    if (!_tcp_reconnect_timer.isActive())
+    if (!_reconnect_timer.isActive())
         return;
-    _tcp_reconnect_timer.stop();
-    qInfo().noquote() << tag() << ">> TCP reconnection cancelled: " + QLatin1String(reason);
+    _reconnect_timer.stop();
+    qInfo().noquote() << tag() << ">> reconnection cancelled: " + QLatin1String(reason);
 }
 
 void PCShDevice::slotUpdateStarted()
@@ -640,12 +655,8 @@ void PCShDevice::slotUpdateProgress(int progress)
 
     const QString device_id = ZData::MDevice::instance()->deviceInfo().id;
     const bool tcp_open = ZData::DM::TcpLink::instance()->isOpen();
-    if (!tcp_open && !device_id.isEmpty()) {
-        qInfo().noquote() << tag() << ">> scheduling serial reconnect after firmware update for device: " + device_id;
-        QTimer::singleShot(ZData::TLinkTiming::scaled(UPDATE_SERIAL_RECONNECT_MS), this, [device_id] {
-            ZData::MConnection::instance()->initReconnect(device_id, true);
-        });
-    }
+    if (!tcp_open && !device_id.isEmpty())
+        scheduleSerialReconnect(device_id);
     if (tcp_open)
         scheduleTcpReconnectAfterUpdate();
 }

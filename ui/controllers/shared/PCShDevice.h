@@ -32,6 +32,8 @@ public:
     // then until that address is opened again.
     static constexpr int UPDATE_TCP_CLOSE_MS = 500;
     static constexpr int UPDATE_TCP_REOPEN_MS = 5000;
+    // After an update over the serial port: until the device is looked for.
+    static constexpr int UPDATE_SERIAL_RECONNECT_MS = 1500;
 
     PCShDevice(QWidget* main_window, QWidget* target_page, const QString& page_header_tr_id);
 
@@ -94,8 +96,11 @@ private:
     // Closes the bridge's link after close_ms (unscaled) unless it closed
     // meanwhile, and opens its address again reopen_ms later.
     void scheduleTcpReconnect(int close_ms, int reopen_ms);
-    void stepTcpReconnect();
-    void cancelTcpReconnect(const char* reason);
+    // Looks for the device on the serial ports UPDATE_SERIAL_RECONNECT_MS
+    // after the update's port let it go.
+    void scheduleSerialReconnect(const QString& device_id);
+    void stepReconnect();
+    void cancelReconnect(const char* reason);
     void beginUpdate(EUpdatePhase phase);
     void endUpdate();
     QString logText(const char* text_id) const;
@@ -120,16 +125,20 @@ private:
     // What the page's rules last asked of the update button; held back
     // while an update runs.
     bool _update_button_wish = false;
-    // The reconnect over the bridge after the reboot into the bootloader or
-    // after an update: it closes the link the device was reached on if still
-    // open, then opens its address again. Any other link opened or closed
-    // meanwhile cancels it.
-    QTimer _tcp_reconnect_timer;
-    QString _tcp_reconnect_address;
-    bool _tcp_reconnect_reopens = false;
-    int _tcp_reopen_ms = 0;
-    // The update's own link was still open when the reconnect was scheduled.
-    bool _tcp_reconnect_link_open = false;
+    // The reconnect after the reboot into the bootloader over the bridge, or
+    // after an update: over the bridge it closes the link the device was
+    // reached on if still open, then opens its address again; over the
+    // serial port it looks for the device by its id. Any other link opened
+    // or closed meanwhile cancels it.
+    QTimer _reconnect_timer;
+    QString _reconnect_address;
+    // Set for the serial port's reconnect.
+    QString _reconnect_device_id;
+    bool _reconnect_reopens = false;
+    int _reopen_ms = 0;
+    // The link the device was reached on was still open when the reconnect
+    // was scheduled: its own close does not cancel it.
+    bool _reconnect_link_open = false;
 };
 
 } // namespace Shared
