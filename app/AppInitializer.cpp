@@ -12,6 +12,7 @@
 #include "core/common/modules/Generics.h"
 #include "core/common/modules/Path.h"
 #include "core/common/modules/UI.h"
+#include "core/configurator/AppConfigPreset.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/configurator/ServicesRepo.h"
 #include "core/managers/Logger.h"
@@ -28,6 +29,7 @@
 #include "core/managers/dm/SerialPort.h"
 #include "core/managers/dm/TcpLink.h"
 #include "core/managers/lm/TranslateRegistry.h"
+#include "core/services/abstract/ASDataScan.h"
 #include "ui/configurator/ChartsRepo.h"
 #include "ui/controllers/abstract/APgController.h"
 #include "ui/controllers/shared/PCShSettings.h"
@@ -148,9 +150,21 @@ int AppInitializer::run(int& argc, char** argv)
     // the splash has gone.
     QTimer::singleShot(0, [] { ZCore::MSettings::instance()->requestImmediateRestore(); });
     // The one place the profile is written at exit: the loop has ended, the
-    // pages and services still stand.
-    connect(_app, &QCoreApplication::aboutToQuit, _app, [] { ZCore::MSettings::instance()->shutDown(); },
-            Qt::DirectConnection);
+    // pages and services still stand. A setting still waiting for the slice
+    // out takes effect first, so that it is written too.
+    connect(
+        _app, &QCoreApplication::aboutToQuit, _app,
+        [] {
+            // Asked by class first: the preset of no class is a soft assertion.
+            const ZCore::AppConfigurator* configurator = ZCore::AppConfigurator::instance();
+            const ZCore::AppConfigPreset* preset = configurator->activeDeviceClass() != ZData::EDeviceClasses(-1)
+                                                       ? configurator->activePreset()
+                                                       : nullptr;
+            if (ZData::Abstract::ASDataScan* data_scan = preset ? preset->dataScan() : nullptr)
+                data_scan->endIterationAtExit();
+            ZCore::MSettings::instance()->shutDown();
+        },
+        Qt::DirectConnection);
 
     const int exit_code = exec();
     cleanup();

@@ -169,11 +169,12 @@ class TestRestart : public QObject {
     // be taken by another program before the fake listens. Its output goes
     // to a file, which it names the bridge's address in once it serves. The
     // address, or empty when it did not start.
-    QString startFake(QProcess& fake, const QString& family) const
+    QString startFake(QProcess& fake, const QString& family, const QStringList& more_arguments = {}) const
     {
         const QString log = _home->filePath(QStringLiteral("fake.log"));
         fake.setProgram(QStringLiteral(TESSALY_FAKE_INSTRUMENT_PATH));
-        fake.setArguments({QStringLiteral("--family"), family, QStringLiteral("--http"), QStringLiteral("0")});
+        fake.setArguments(QStringList{QStringLiteral("--family"), family, QStringLiteral("--http"), QStringLiteral("0")}
+                          + more_arguments);
         fake.setProcessChannelMode(QProcess::MergedChannels);
         fake.setStandardOutputFile(log);
         fake.start();
@@ -195,7 +196,7 @@ class TestRestart : public QObject {
     // A home for the driven application, and the family's fake serving the
     // bridge it connects to; the fake ends with the returned guard.
     using FakeGuard = std::unique_ptr<QProcess, void (*)(QProcess*)>;
-    FakeGuard startDrivenHome(const QString& family)
+    FakeGuard startDrivenHome(const QString& family, const QStringList& fake_arguments = {})
     {
         _home = std::make_unique<TestSupport::TempAppHome>(QStringLiteral(TESSALY_APP_DRIVER_PATH));
         FakeGuard fake(new QProcess, [](QProcess* process) {
@@ -205,7 +206,7 @@ class TestRestart : public QObject {
         });
         if (!_home->create())
             return fake;
-        const QString bridge = startFake(*fake, family);
+        const QString bridge = startFake(*fake, family, fake_arguments);
         if (bridge.isEmpty())
             return fake;
         _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_BRIDGE"), bridge);
@@ -718,6 +719,68 @@ private slots:
         QVERIFY2(next.ended && next.asked && next.code() == 0,
                  qPrintable(QStringLiteral("exit %1:\n%2").arg(next.exit_code).arg(QString::fromUtf8(next.err.right(4000)))));
         QVERIFY2(!next.err.contains("closing this secondary instance"), next.err.right(4000).constData());
+    }
+
+    // A setting chosen while a slice is out waits for its end; the window
+    // closed before the slow instrument answers still saves it, and the
+    // next start sweeps with it.
+    void settingWaitingAtTheCloseIsSaved_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<ZData::EDeviceClasses>("device_class");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QStringList>("key");
+        QTest::addColumn<bool>("by_text"); // the profile holds the item's text, not its index
+        QTest::addColumn<QString>("end");  // how the application is ended
+        const QString close = QStringLiteral("close");
+        QTest::newRow("WBQ bandwidth") << "wbq" << ZData::EDeviceClasses::VNA_WBQ << "comb_wbq_scan_band"
+                                       << QStringList{"Calibration", "bandwidth_idx"} << false << close;
+        QTest::newRow("JNX points") << "jnx" << ZData::EDeviceClasses::VNA_JNX << "comb_jnx_scan_points"
+                                    << QStringList{"Scan", "points_amount"} << true << close;
+        QTest::newRow("KHM RF input") << "khm" << ZData::EDeviceClasses::KHM << "comb_khm_scan_rfi"
+                                      << QStringList{"Scan", "ranges", "0", "rfi_index"} << false << close;
+        QTest::newRow("JNX points, SIGTERM") << "jnx" << ZData::EDeviceClasses::VNA_JNX << "comb_jnx_scan_points"
+                                             << QStringList{"Scan", "points_amount"} << true << "sigterm";
+    }
+    void settingWaitingAtTheCloseIsSaved()
+    {
+        QFETCH(QString, family);
+        QFETCH(ZData::EDeviceClasses, device_class);
+        QFETCH(QString, combo);
+        QFETCH(QStringList, key);
+        QFETCH(bool, by_text);
+        QFETCH(QString, end);
+        // Every scan answered 3 s late: a slice is out at almost any moment.
+        const FakeGuard fake = startDrivenHome(family, {QStringLiteral("--scan-delay"), QStringLiteral("3000")});
+        QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
+        std::vector<std::string> path;
+        for (const QString& part : key)
+            path.push_back(part.toStdString());
+        const QString profile_path = classProfilePath(device_class);
+
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CHOOSE"), combo);
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CHOOSE_END"), end);
+        const TestSupport::TempAppHome::TRun chosen_run = _home->run({}, "app_driver: ");
+        QVERIFY2(chosen_run.started, qPrintable(chosen_run.error));
+        QVERIFY2(chosen_run.ended && !chosen_run.asked && chosen_run.code() == 0,
+                 qPrintable(QStringLiteral("exit %1:\n%2")
+                                .arg(chosen_run.exit_code)
+                                .arg(QString::fromUtf8(chosen_run.err.right(4000)))));
+        QVERIFY2(!chosen_run.err.contains("CRITICAL"), chosen_run.err.right(4000).constData());
+        // "<name> <index> <text> waiting": the change waited for the slice.
+        const QStringList chosen = printedLine(chosen_run.out, "chosen").split(QLatin1Char(' '));
+        QVERIFY2(chosen.size() >= 4 && chosen.first() == combo, chosen_run.out.constData());
+        QCOMPARE(chosen.last(), QStringLiteral("waiting"));
+        const QString wanted = by_text ? chosen.at(2) : chosen.at(1);
+        QCOMPARE(keptValue(load(profile_path), path), wanted);
+
+        // The next start restores it, sweeps with it and writes it again.
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_CHOOSE"), QString());
+        _home->setEnvironmentValue(QStringLiteral("TESSALY_DRIVER_SWEEPS"), QStringLiteral("0"));
+        runConnected(2);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(keptValue(load(profile_path), path), wanted);
     }
 
     // A start with a profile that tells of a fault raises its box once,

@@ -30,7 +30,14 @@
 // was loaded" when the start had not finished by then, and ends with 2 when
 // the application still runs 30 s later. TESSALY_DRIVER_BOXES=1 answers
 // every message box at once as Escape would, and prints each as
-// "box <title> | <text>" (the text on one line).
+// "box <title> | <text>" (the text on one line). TESSALY_DRIVER_CHOOSE
+// names a combo box: instead of waiting for sweeps, the driver waits until
+// the instrument is ready and the combo box takes input, 500 ms more (so
+// that a slice is out when the instrument answers slowly), then selects the
+// item after its current one, prints "chosen <name> <index> <text> waiting"
+// when the change waits (the box turns disabled) or "... at-once" when it
+// does not, and closes the window 150 ms later, as a user would (with
+// TESSALY_DRIVER_CHOOSE_END=sigterm it sends itself SIGTERM instead).
 
 #include "app/AppInitializer.h"
 #include "charts/abstract/AChartView.h"
@@ -47,6 +54,7 @@
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,10 +65,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +206,33 @@ void takeScreenshotAndClose(MainWindow* window)
     window->close();
 }
 
+// Selects the next item of the combo box once it takes input, then closes
+// the window shortly after (see TESSALY_DRIVER_CHOOSE).
+void chooseThenClose(MainWindow* window, const QString& name)
+{
+    auto* combo = control<QComboBox>(window, qPrintable(name));
+    if (!combo)
+        return fail("TESSALY_DRIVER_CHOOSE names no combo box of the window");
+    if (!combo->isEnabled() || !ZData::MDevice::instance()->isDeviceReady() || combo->count() < 2) {
+        QTimer::singleShot(POLL_MS, window, [window, name] { chooseThenClose(window, name); });
+        return;
+    }
+    QTimer::singleShot(500, window, [window, combo, name] {
+        const int index = (combo->currentIndex() + 1) % combo->count();
+        combo->setCurrentIndex(index);
+        std::printf("chosen %s %d %s %s\n", qPrintable(name), index, qPrintable(combo->itemText(index)),
+                    combo->isEnabled() ? "at-once" : "waiting");
+        std::fflush(stdout);
+        const bool terminate = qEnvironmentVariable("TESSALY_DRIVER_CHOOSE_END") == QLatin1String("sigterm");
+        QTimer::singleShot(150, window, [window, terminate] {
+            if (terminate)
+                ::kill(::getpid(), SIGTERM);
+            else
+                window->close();
+        });
+    });
+}
+
 void connectToBridge(MainWindow* window)
 {
     const QString bridge = qEnvironmentVariable("TESSALY_DRIVER_BRIDGE");
@@ -212,6 +251,17 @@ void connectToBridge(MainWindow* window)
     address->setText(bridge.left(colon));
     port->setText(bridge.mid(colon + 1));
     connect_button->click();
+
+    const QString choose = qEnvironmentVariable("TESSALY_DRIVER_CHOOSE");
+    if (!choose.isEmpty()) {
+        bool timeout_ok = false;
+        const int timeout_s = qEnvironmentVariableIntValue("TESSALY_DRIVER_TIMEOUT_S", &timeout_ok);
+        QTimer::singleShot((timeout_ok && timeout_s > 0 ? timeout_s : 60) * 1000, window, [window] {
+            if (window->isVisible())
+                fail("the combo box did not take input in time");
+        });
+        return chooseThenClose(window, choose);
+    }
 
     bool ok = false;
     // The views are placed once the instrument's class is loaded, so that

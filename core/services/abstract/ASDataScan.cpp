@@ -100,6 +100,11 @@ void ASDataScan::endIterationWithLink()
     emit signalLinkEndedIteration();
 }
 
+void ASDataScan::endIterationAtExit()
+{
+    endIterationWithLink();
+}
+
 void ASDataScan::applyPaused(bool paused)
 {
     const bool was_paused = _is_paused;

@@ -69,6 +69,11 @@ public:
     // called off. Nothing resumes the sweep meanwhile: the next start-up
     // does.
     void endIterationWithLink();
+    // The application ends, its link still open: what waits for the slice
+    // out is settled as at the link's end, before the profile is written,
+    // so that a setting made just before the close is saved with it.
+    // Nothing is resumed, so nothing new is asked of the instrument.
+    void endIterationAtExit();
 
 public slots:
     virtual void slotStart() = 0;
