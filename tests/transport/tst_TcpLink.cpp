@@ -261,6 +261,43 @@ private slots:
         QCOMPARE(helper.exitCode(), 0);
     }
 
+    // A request the bridge never answers, nor its one retry: the link ends
+    // as lost, after its close, as when the bridge is gone. Closed by the
+    // user while a request waits, it is only closed.
+    void bridgeThatStopsAnsweringIsLost()
+    {
+        const int timeout_ms = 1000;
+        using ZData::TLinkTiming;
+        const int give_up_ms
+            = 2 * (TLinkTiming::scaled(timeout_ms) + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS))
+            + TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS);
+        QStringList seen;
+        QObject watch;
+        connect(link(), &TcpLink::signalClosed, &watch, [&seen] { seen << QStringLiteral("closed"); });
+        connect(link(), &TcpLink::signalLost, &watch, [&seen] { seen << QStringLiteral("lost"); });
+        LoopbackHttpServer& server = _bridge->server();
+        server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+
+        QVERIFY(openOnBridge());
+        link()->setTimeout(timeout_ms);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, false));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, TestSupport::EVENT_WAIT_MS);
+        link()->close();
+        QTest::qWait(2 * give_up_ms);
+        QCOMPARE(seen, QStringList{QStringLiteral("closed")});
+
+        seen.clear();
+        TestSupport::LogCapture log;
+        QVERIFY(openOnBridge());
+        link()->setTimeout(timeout_ms);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(seen, (QStringList{QStringLiteral("closed"), QStringLiteral("lost")}));
+        QVERIFY(!link()->isOpen());
+        QCOMPARE(server.requestCount(), 3); // the first link's, then this request and its retry
+        QVERIFY(log.contains(QtWarningMsg, "[TCP] !! raw HTTP timeout: no response, giving up"));
+    }
+
     void transportErrorsAreLost()
     {
         QSignalSpy lost(link(), &TcpLink::signalLost);

@@ -13,7 +13,6 @@ namespace DM {
 
 namespace {
 
-constexpr int LINK_TIMEOUT_MS = 20000;
 constexpr int KEEP_ALIVE_INTERVAL_MS = 30000;
 
 bool isReceiving(DMM::EStates state)
@@ -85,6 +84,14 @@ bool TcpLink::init()
         emit signalLost();
     });
     connect(&_transport, &Transport::TCPTransport::signalConnectionLost, this, &TcpLink::loseConnection);
+    // A bridge, or an instrument behind it, that stopped answering: the
+    // transport has closed by now.
+    connect(&_transport, &Transport::TCPTransport::signalGaveUp, this, [this] {
+        if (_transport.isOpen())
+            return;
+        qWarning().noquote() << tag() << QStringLiteral("[TcpLink] lost: the bridge stopped answering");
+        emit signalLost();
+    });
     _initialised = true;
     return true;
 }
@@ -140,6 +147,11 @@ qint64 TcpLink::write(const QByteArray& frame)
     dropPending();
     _transport.dropRequests();
     return _transport.write(frame);
+}
+
+bool TcpLink::isRequestInFlight() const
+{
+    return _transport.isRequestInFlight();
 }
 
 void TcpLink::close()

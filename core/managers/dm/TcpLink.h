@@ -26,6 +26,9 @@ class TcpLink : public QObject, public ZCore::TSingleton<TcpLink>, public ZCore:
 public:
     // Most bytes held back for a reception to begin.
     static constexpr int MAX_PENDING_RX = 0x80000;
+    // The transport's time-out as the link opens, and for frames that await
+    // no reply.
+    static constexpr int LINK_TIMEOUT_MS = 20000;
 
     QString tag() const override;
     // Acts only the first time.
@@ -36,6 +39,8 @@ public:
     bool isOpen() const;
     // Abandons the request still in flight (and bytes held for it) first.
     qint64 write(const QByteArray& frame);
+    // The last frame written is neither answered nor given up on yet.
+    bool isRequestInFlight() const;
     void close();
     // The link's configuration; a copy reopens the link at the same address.
     const Transport::TTransportConfig& transportConfig() const { return _config; }
@@ -48,7 +53,8 @@ signals:
     void signalClosing();
     void signalClosed();
     // The open failed, or the bridge went away: refused connections close
-    // the link at once (after signalClosed).
+    // the link at once, and so does a request that neither it nor its retry
+    // got an answer to (after signalClosed).
     void signalLost();
 
 public slots:

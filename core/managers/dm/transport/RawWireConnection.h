@@ -62,6 +62,8 @@ public:
     qint64 send(const QByteArray& payload);
     // Abandons the request in flight and those queued.
     void dropRequests();
+    // A request went out and neither its response nor its giving up came yet.
+    bool isRequestInFlight() const { return _inFlight; }
     // Forgets every request and step, and drops the connection.
     void close();
 

@@ -64,7 +64,10 @@ TCPTransport::TCPTransport(QObject* parent)
     connect(_raw, &RawWireConnection::signalOpenFailed, this, &TCPTransport::failOpen);
     connect(_raw, &RawWireConnection::signalStreamBytes, this, &TCPTransport::streamBytes);
     connect(_raw, &RawWireConnection::signalResponse, this, &TCPTransport::rawResponse);
-    connect(_raw, &RawWireConnection::signalGaveUp, this, &TCPTransport::close);
+    connect(_raw, &RawWireConnection::signalGaveUp, this, [this] {
+        close();
+        emit signalGaveUp();
+    });
     connect(_raw, &RawWireConnection::signalConnectionLost, this, &TCPTransport::signalConnectionLost);
     connect(_raw, &RawWireConnection::signalError, this, &TCPTransport::signalError);
     syncEngine();
@@ -353,6 +356,11 @@ void TCPTransport::dropRequests()
     _raw->dropRequests();
     _nam->dropCurrent();
     _rxBuffer.clear();
+}
+
+bool TCPTransport::isRequestInFlight() const
+{
+    return _raw->isRequestInFlight();
 }
 
 bool TCPTransport::isOpen() const

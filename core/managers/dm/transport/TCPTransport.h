@@ -76,6 +76,9 @@ public:
     // its way is never delivered, and received bytes not yet taken are
     // dropped. The connection of a plain TCP stream is kept.
     void dropRequests();
+    // On the raw wire: a request went out and neither its response nor its
+    // giving up came yet.
+    bool isRequestInFlight() const;
 
     // The settings in effect (set by setConfig from the config's params).
     int timeout() const { return _timeoutMs; }
@@ -111,6 +114,9 @@ signals:
     // The bridge refused a request's connection: it is gone, not busy.
     // Reported at once, before the request's own error.
     void signalConnectionLost(const QString& error);
+    // Neither a raw-wire request nor its one retry was answered: the
+    // transport has closed (this follows signalClosed).
+    void signalGaveUp();
 
 public slots:
     void slotRequestFinished();
