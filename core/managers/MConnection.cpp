@@ -9,6 +9,7 @@
 #include "core/managers/TLinkTiming.h"
 #include "core/managers/dm/CommandQueue.h"
 #include "core/managers/dm/SerialPort.h"
+#include "core/managers/dm/TcpLink.h"
 
 #include <QDebug>
 
@@ -66,6 +67,13 @@ void MConnection::slotKeepAliveTimeout()
     // A device that runs no family (unknown type, old firmware, bootloader)
     // is left alone.
     if (ZCore::AppConfigurator::instance()->activeDeviceClass() == EDeviceClasses::DEFAULT)
+        return;
+    // Over the bridge a frame written abandons the one in flight. What is
+    // still unanswered (the last keep-alive, say) is waited for instead: its
+    // answer, or its time-out and one retry, tells whether the bridge and
+    // the instrument behind it still live.
+    const DM::TcpLink* tcp = DM::TcpLink::instance();
+    if (tcp->isOpen() && tcp->isRequestInFlight())
         return;
     MDevice::instance()->sendRequestNoReply(EDeviceCommands::D_KEEP_ALIVE, QByteArray(), 0);
 }

@@ -279,6 +279,9 @@ void MDevice::sendRequestNoReply(EDeviceCommands command, const QByteArray& payl
     QByteArray frame;
     MDeviceMessage::instance()->buildFrame(header, payload, frame, false);
     if (tcpLink()->isOpen()) {
+        // Only the bridge answers it: it waits under the link's own
+        // time-out, not under that of the request before it.
+        tcpLink()->setTimeout(DM::TcpLink::LINK_TIMEOUT_MS);
         const qint64 written = tcpLink()->write(frame);
         if (written < frame.size())
             qWarning().noquote() << tag() << ">> failed to write packet over TCP (no-reply)";

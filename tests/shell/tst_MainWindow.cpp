@@ -4,6 +4,7 @@
 #include "core/common/EnumPrinter.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/common/EDeviceCommands.h"
+#include "core/managers/MConnection.h"
 #include "core/managers/MDevice.h"
 #include "core/managers/MSettings.h"
 #include "core/managers/MNotify.h"
@@ -29,10 +30,12 @@
 #include "ui/configurator/UIPreset.h"
 #include "ui/components/WBQ/WBQCalibIndicator.h"
 #include "ui/components/WBQ/WBQProcessIndicator.h"
+#include "ui/controllers/WBQ/PCWBQScan.h"
 #include "ui/forms/DeviceConnector.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,13 +105,14 @@ class TestMainWindow : public QObject {
         ZCore::MSettings::instance()->requestImmediateRestore();
     }
 
-    // Scan requests the instrument received; keep-alive frames go on while paused.
-    static int frameCount(FakeHttpBridge& bridge)
+    // Frames of that command the instrument received (by default scan
+    // requests; keep-alive frames go on while paused).
+    static int frameCount(FakeHttpBridge& bridge, quint16 command = TestSupport::FakeCommands::DA_GET_SCAN_DATA)
     {
         int count = 0;
-        bridge.withInstrument([&count](FakeInstrument& instrument) {
+        bridge.withInstrument([&count, command](FakeInstrument& instrument) {
             for (const TestSupport::FakeFrame& frame : instrument.receivedFrames())
-                count += frame.command == TestSupport::FakeCommands::DA_GET_SCAN_DATA ? 1 : 0;
+                count += frame.command == command ? 1 : 0;
         });
         return count;
     }
@@ -295,6 +299,74 @@ private slots:
         QCOMPARE(calibrationLetters(), QStringLiteral("SOL"));
         QVERIFY(view->getLiveSeries()->count() > 0);
         QCOMPARE(ZCore::AppConfigurator::instance()->activeDeviceClass(), ZData::EDeviceClasses::VNA_WBQ);
+    }
+
+    // The instrument behind the bridge falls silent while the sweep idles,
+    // paused by the user or held by CW mode: the bridge still takes
+    // connections in and answers nothing. Only keep-alives go out by then,
+    // and the link still ends as lost, as a sweep's unanswered scans end it:
+    // the title bar turns red and the status bar says so.
+    void silentBridgeWhileIdleIsLost_data()
+    {
+        QTest::addColumn<bool>("cw_mode");
+        QTest::newRow("paused") << false;
+        QTest::newRow("CW mode") << true;
+    }
+    void silentBridgeWhileIdleIsLost()
+    {
+        QFETCH(bool, cw_mode);
+        using ZData::TLinkTiming;
+        // Reply time-outs of 5 s and more beside the main window.
+        TLinkTiming::divisor = 2;
+        const auto restore = qScopeGuard([this] { TLinkTiming::divisor = _divisor; });
+        FakeHttpBridge bridge(FakeDeviceModel::wbq());
+        QVERIFY(bridge.listen());
+        QSignalSpy started(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        connectThroughConnector(bridge.address());
+        QVERIFY(started.count() == 1 || started.wait(WAIT_MS));
+        SWBQDataScan* data_scan = SWBQDataScan::instance();
+        QPushButton* pause = _window->ui()->b_toggle_scan_pause;
+        QTRY_VERIFY_WITH_TIMEOUT(pause->isEnabled() && !data_scan->isPaused(), WAIT_MS);
+        if (cw_mode) {
+            QVERIFY(TestSupport::openByMenu(
+                _window, TestSupport::familyPage<Controller::WBQ::PCWBQScan>(ZData::EDeviceClasses::VNA_WBQ)));
+            QCheckBox* cw = _window->ui()->cb_wbq_scan_cw_mode_enabled;
+            QTRY_VERIFY_WITH_TIMEOUT(cw->isEnabled(), WAIT_MS);
+            QSignalSpy cw_sent(data_scan, &SWBQDataScan::signalCWModeEnabledSent);
+            QTest::mouseClick(cw, Qt::LeftButton);
+            QVERIFY(data_scan->isUseCWMode());
+            QVERIFY(cw_sent.count() > 0 || cw_sent.wait(WAIT_MS));
+        } else {
+            QTest::mouseClick(pause, Qt::LeftButton);
+            QVERIFY(data_scan->isUserPaused());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::DM::CommandQueue::instance()->isEmpty(), WAIT_MS);
+        QVERIFY(data_scan->isPaused());
+        QCOMPARE(connectButtonColour(), QColor(Qt::green));
+
+        // Only keep-alives go out now: shortened from the next one on.
+        const int interval_ms = TLinkTiming::scaled(ZData::MConnection::KEEP_ALIVE_INTERVAL_MS);
+        TLinkTiming::divisor = 10;
+        const int before = frameCount(bridge, TestSupport::FakeCommands::D_KEEP_ALIVE);
+        QTRY_VERIFY_WITH_TIMEOUT(frameCount(bridge, TestSupport::FakeCommands::D_KEEP_ALIVE) >= before + 2, WAIT_MS);
+
+        // Up to one keep-alive interval (still the longer one) until the
+        // next goes out, then two response time-outs of the link's own.
+        const int silent_end_ms = interval_ms
+                                  + 2 * (TLinkTiming::scaled(TcpLink::LINK_TIMEOUT_MS)
+                                         + TLinkTiming::scaled(TLinkTiming::HTTP_RESPONSE_GRACE_MS))
+                                  + TLinkTiming::scaled(TLinkTiming::HTTP_RETRY_PAUSE_MS);
+        QElapsedTimer clock;
+        clock.start();
+        bridge.server().setBehaviour(TestSupport::LoopbackHttpServer::Behaviour::Stall);
+        const QLabel* status = indicator<WBQProcessIndicator>()->statusLabel();
+        const QString lost = QStringLiteral("Lost connection");
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), lost, 2 * silent_end_ms);
+        QVERIFY2(clock.elapsed() <= 2 * silent_end_ms, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!TcpLink::instance()->isOpen());
+        QCOMPARE(connectButtonColour(), QColor(Qt::red));
+        QVERIFY(!pause->isEnabled());
+        QVERIFY(!_window->ui()->cb_wbq_scan_cw_mode_enabled->isChecked());
     }
 
     // The title bar's button says "connected" only once the instrument is
