@@ -1225,6 +1225,16 @@ upper curve</translation>
         <source>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</source>
         <translation>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</translation>
     </message>
+    <message id="ql_pgcalib_step_dropped">
+        <source>“%1” was not done: %2.
+Please, do it again.</source>
+        <translation>“%1” was not done: %2.
+Please, do it again.</translation>
+    </message>
+    <message id="ql_pgcalib_step_remove_standard">
+        <source>Remove %1</source>
+        <translation>Remove %1</translation>
+    </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>
         <translation>Center: </translation>

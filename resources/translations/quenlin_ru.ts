@@ -1225,6 +1225,16 @@ upper curve</source>
         <source>The measurement of %1 was abandoned: %2. Nothing of it was stored; measure it again.</source>
         <translation>Измерение «%1» прервано: %2. Из него ничего не сохранено; измерьте меру снова.</translation>
     </message>
+    <message id="ql_pgcalib_step_dropped">
+        <source>“%1” was not done: %2.
+Please, do it again.</source>
+        <translation>Действие «%1» не выполнено: %2.
+Пожалуйста, выполните его снова.</translation>
+    </message>
+    <message id="ql_pgcalib_step_remove_standard">
+        <source>Remove %1</source>
+        <translation>Удалить „%1“</translation>
+    </message>
     <message id="ql_pgcharts_dtf_center">
         <source>Center: </source>
         <translation>Центр: </translation>

@@ -783,6 +783,83 @@ private slots:
         QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
     }
 
+    // A step that needs the instrument, pressed while the slice's reply is
+    // held, is dropped by the user's Disconnect before it runs: the box
+    // says once which step was not done and why, and only the link holds
+    // the page's controls. The next connection restores the calibration of
+    // the last file, measures no standard, reads or writes no slot and
+    // takes presses again.
+    void stepDroppedWithTheLinkIsTold_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("remove all") << QStringLiteral("remove all")
+                                    << QStringLiteral("\u201cRemove all\u201d was not done");
+        QTest::newRow("remove a standard") << QStringLiteral("remove short")
+                                           << QStringLiteral("\u201cRemove Short\u201d was not done");
+        QTest::newRow("slot read") << QStringLiteral("read")
+                                   << QStringLiteral("\u201cGet calibration data\u201d was not done");
+        QTest::newRow("slot write") << QStringLiteral("write")
+                                    << QStringLiteral("\u201cSend calibration data\u201d was not done");
+        QTest::newRow("measure") << QStringLiteral("measure")
+                                 << QStringLiteral("The measurement of Open was abandoned");
+    }
+    void stepDroppedWithTheLinkIsTold()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, told);
+        QVERIFY(_device->plug());
+        openPage();
+        for (int id : {1, 2, 4})
+            QVERIFY(measureThroughButton(id));
+        QVERIFY(calib()->getCalibData()->isFull());
+        _ui->comb_jnx_calib_slot->setCurrentIndex(1);
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
+
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        instrument->holdReplyTo(Cmd::DA_GET_SCAN_DATA);
+        ds()->setIsPaused(false, true);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        const int mark = _device->sweep()->requests().size();
+        _dialogs->clear();
+        QPushButton* pressed = step == QLatin1String("remove all")     ? _ui->b_jnx_calib_remove_all
+                               : step == QLatin1String("remove short") ? _ui->b_jnx_calib_remove_short
+                               : step == QLatin1String("read")         ? _ui->b_jnx_calib_download
+                               : step == QLatin1String("write")        ? _ui->b_jnx_calib_upload
+                                                                       : _ui->b_jnx_calib_do_open;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(calib()->getCalibData()->isFull()); // waits for the slice
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        ZData::MDevice::instance()->disconnectByUser();
+        QVERIFY(QTest::qWaitFor([] { return !ZData::MDevice::instance()->isAnyLinkOpen(); }, WAIT_MS));
+        QCOMPARE(_dialogs->count(), 1);
+        const QString text = _dialogs->last().text;
+        QVERIFY2(text.contains(told) && text.contains(QStringLiteral("the connection to the instrument was lost")),
+                 qPrintable(text));
+        // Only the link holds the controls now.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 _ui->b_jnx_calib_do_open, _ui->b_jnx_calib_remove_short, _ui->b_jnx_calib_remove_all,
+                 _ui->b_jnx_calib_download, _ui->b_jnx_calib_upload, _ui->comb_jnx_calib_slot,
+                 _ui->b_jnx_calib_open_file})
+            QVERIFY2(TestSupport::pageAllows(control), qPrintable(control->objectName()));
+        QVERIFY(_ui->b_jnx_calib_save_file->isEnabled());
+
+        QSignalSpy measured(calib(), &SJNXCalibration::signalFinishedCalibType);
+        QVERIFY(_device->reconnect());
+        QVERIFY(QTest::qWaitFor([] { return ZData::MDevice::instance()->isDeviceReady(); }, WAIT_MS));
+        QVERIFY(JnxPagesFixture::sweepOnce());
+        QCOMPARE(_dialogs->count(), 1);
+        QCOMPARE(measured.count(), 0);
+        QCOMPARE(calib()->getMeasuredStandard(), quint8(0));
+        for (const QString& request : slotRequestsFrom(_device->sweep(), mark))
+            QVERIFY2(!request.endsWith(QStringLiteral(" slot=2")), qPrintable(request));
+        QVERIFY(calib()->getCalibData()->isFull());
+        QCOMPARE(_ui->l_jnx_calib_loaded_source_name->text(), calib()->getCalibData()->getLoadedSlotText());
+        for (int id : {1, 2, 4})
+            QCOMPARE(buttonColor(measureButton(id)), QColor(Qt::green));
+        QCOMPARE(controlStates(), QStringLiteral("steps:on slot:on download:on upload:on others:on"));
+    }
+
     // The calibration changed while the user has paused the sweep with the
     // window's button: the pause stays, with the button live to resume it.
     // A write pressed behind a removal, both waiting for the slice the

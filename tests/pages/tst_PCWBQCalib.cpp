@@ -754,6 +754,74 @@ private slots:
         QVERIFY(buttonColor(open) != QColor(Qt::yellow));
     }
 
+    // A step that needs the instrument, pressed while the slice's reply is
+    // held, is dropped by the user's Disconnect before it runs: the box
+    // says once which step was not done and why, and only the link holds
+    // the page's controls. The next connection restores the calibration of
+    // the last file, reads no slot and takes presses again.
+    void stepDroppedWithTheLinkIsTold_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("remove all") << QStringLiteral("remove all")
+                                    << QStringLiteral("\u201cRemove all\u201d was not done");
+        QTest::newRow("remove a standard") << QStringLiteral("remove short")
+                                           << QStringLiteral("\u201cRemove Short\u201d was not done");
+        QTest::newRow("slot read") << QStringLiteral("read")
+                                   << QStringLiteral("\u201cGet calibration data\u201d was not done");
+    }
+    void stepDroppedWithTheLinkIsTold()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, told);
+        using ZData::WBQ::EWBQCalibrationType;
+        QVERIFY(_device->plug());
+        calibSlots()->setSlot(2, FakeWbqCalibSlots::Slot::full(500, 1000000000, 3000000000));
+        openPage();
+        measure(_ui->b_wbq_calib_do_open, standard(0.0, 0.0));
+        measure(_ui->b_wbq_calib_do_short, standard(0.0, INF));
+        measure(_ui->b_wbq_calib_do_load, standard(50.0, INF));
+        QVERIFY(calib()->getCalibData()->hasCalibrationType(EWBQCalibrationType::BASIC));
+        _ui->comb_wbq_calib_slot->setCurrentIndex(1);
+
+        TestSupport::FakeInstrument* instrument = _device->instrument();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        _dialogs->clear();
+        QPushButton* pressed = step == QLatin1String("remove all")     ? _ui->b_wbq_calib_remove_all
+                               : step == QLatin1String("remove short") ? _ui->b_wbq_calib_remove_short
+                                                                       : _ui->b_wbq_calib_download;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(calib()->getCalibData()->hasCalibrationType(EWBQCalibrationType::BASIC)); // waits for the slice
+        ZData::MDevice::instance()->disconnectByUser();
+        QVERIFY(QTest::qWaitFor([] { return !ZData::MDevice::instance()->isAnyLinkOpen(); }, WAIT_MS));
+        QCOMPARE(_dialogs->count(), 1);
+        const QString text = _dialogs->last().text;
+        QVERIFY2(text.contains(told) && text.contains(QStringLiteral("the connection to the instrument was lost")),
+                 qPrintable(text));
+        // Only the link holds the controls now.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 _ui->b_wbq_calib_do_open, _ui->b_wbq_calib_remove_short, _ui->b_wbq_calib_remove_all,
+                 _ui->b_wbq_calib_download, _ui->comb_wbq_calib_slot, _ui->b_wbq_calib_open_file})
+            QVERIFY2(TestSupport::pageAllows(control), qPrintable(control->objectName()));
+        QVERIFY(_ui->b_wbq_calib_save_file->isEnabled());
+
+        QVERIFY(_device->reconnect());
+        QTRY_VERIFY_WITH_TIMEOUT(ZData::MDevice::instance()->isDeviceReady(), WAIT_MS);
+        QCOMPARE(_dialogs->count(), 1);
+        QVERIFY(!anyRequestForSlot(2));
+        const ZData::WBQ::CAL::WBQCalibData* data = calib()->getCalibData();
+        QVERIFY(data->hasCalibrationType(EWBQCalibrationType::BASIC));
+        QCOMPARE(_ui->l_wbq_calib_loaded_source_name->text(), data->getLoadedSlotText());
+        for (QPushButton* button : {_ui->b_wbq_calib_do_open, _ui->b_wbq_calib_do_short, _ui->b_wbq_calib_do_load})
+            QCOMPARE(buttonColor(button), QColor(Qt::green));
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 _ui->b_wbq_calib_do_open, _ui->b_wbq_calib_remove_short, _ui->b_wbq_calib_remove_all,
+                 _ui->b_wbq_calib_download, _ui->comb_wbq_calib_slot, _ui->b_wbq_calib_open_file,
+                 _ui->b_wbq_calib_save_file})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    }
+
     // LOAD measured again over open, short and load on 50-150 MHz, with a
     // load of another value connected, and after its second slice the
     // start moves to 120 MHz, the point count or the bandwidth changes: the

@@ -399,6 +399,19 @@ void APgVnaCalib::slotAbandonedCalibType(int calib_type, const QString& reason)
                                                     _parent);
 }
 
+void APgVnaCalib::tellDroppedAtLinkEnd(const QString& step)
+{
+    // The family's unload, or the application's end with the link still
+    // open, drops the step too: no one pressed for that to be said.
+    if (Controller::LinkGate::isLinkOpen())
+        return;
+    // A button's text may be broken over lines.
+    const QString name = step.simplified();
+    const QString reason = qtTrId("ql_calib_abandoned_link");
+    qWarning().noquote() << tag() << ">> dropped with the link: " + name;
+    ZCore::UtilityModules::Dialogs::warningNonModal(qtTrId("ql_pgcalib_step_dropped").arg(name, reason), _parent);
+}
+
 void APgVnaCalib::slotRemoveCalib(int calib_type)
 {
     QAbstractButton* button = _remove_group ? _remove_group->button(calib_type) : nullptr;
@@ -413,7 +426,12 @@ void APgVnaCalib::slotRemoveCalib(int calib_type)
             removeCalibration(quint8(calib_type));
             setStepButtonsEnabled(true);
         },
-        [this] { setStepButtonsEnabled(true); });
+        [this, calib_type] {
+            setStepButtonsEnabled(true);
+            QAbstractButton* measure = _measure_group ? _measure_group->button(calib_type) : nullptr;
+            tellDroppedAtLinkEnd(qtTrId("ql_pgcalib_step_remove_standard")
+                                     .arg(measure ? measure->text() : typeText(calib_type)));
+        });
 }
 
 void APgVnaCalib::slotFinishedCalibration()
@@ -444,7 +462,10 @@ void APgVnaCalib::slotClearCalibData()
                     ZCore::UtilityModules::UI::setButtonColor(button, _default_button_color);
             }
         },
-        DeferredIterationCall::Action());
+        [this] {
+            if (_ui)
+                tellDroppedAtLinkEnd(_w.remove_all->text());
+        });
 }
 
 void APgVnaCalib::endUnstartedTransfer()
@@ -471,7 +492,11 @@ void APgVnaCalib::slotDownloadCalib()
             if (!requestSlot(slot))
                 endUnstartedTransfer();
         },
-        [this] { enableControlsAfterWait(); });
+        [this] {
+            enableControlsAfterWait();
+            if (_ui)
+                tellDroppedAtLinkEnd(_w.download->text());
+        });
 }
 
 void APgVnaCalib::slotUploadCalib()
@@ -490,7 +515,11 @@ void APgVnaCalib::slotUploadCalib()
             if (!sendSlot(slot))
                 endUnstartedTransfer();
         },
-        [this] { enableControlsAfterWait(); });
+        [this] {
+            enableControlsAfterWait();
+            if (_ui)
+                tellDroppedAtLinkEnd(_w.upload->text());
+        });
 }
 
 void APgVnaCalib::slotInitRequestCalibData()

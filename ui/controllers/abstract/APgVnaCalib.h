@@ -171,6 +171,10 @@ private:
     // True, with a warning, when a slot transfer runs: a step deferred
     // behind it is dropped.
     bool dropForTransfer(const QString& step) const;
+    // A step the link's end took before the slice it waited for came back
+    // (it needs the instrument): the user is told it was not done, as a
+    // measurement cut by the link is.
+    void tellDroppedAtLinkEnd(const QString& step);
     void applySaveDialogFilters();
     // Where the calibration came from, or that the last slot read failed.
     void showLoadedSource();
