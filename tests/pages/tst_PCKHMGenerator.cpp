@@ -310,6 +310,62 @@ private slots:
         QVERIFY(!KhmPagesFixture::ds()->isPaused());
     }
 
+    // "Through" or its removal pressed while the slice's reply is held, and
+    // the user's Disconnect before the slice comes back: the step goes with
+    // the link. The note says the reference went with the connection, the
+    // button is held by the link alone, the next connection sweeps with no
+    // reference and captures none unasked, and "Through" takes a new one.
+    void throughStepPendingAtTheLinkEndIsDropped_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("capture") << false << "Through calibration stopped: the connection was lost.";
+        QTest::newRow("remove") << true << "Through calibration removed: the connection was lost.";
+    }
+    void throughStepPendingAtTheLinkEndIsDropped()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QString, note);
+        QVERIFY(_fixture->plugAndStart());
+        QVERIFY(_fixture->open(page()));
+        QVERIFY(chooseMode(S21));
+        if (remove) {
+            captureThrough();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        SKHMCalibration* calib = SKHMCalibration::instance();
+        TestSupport::FakeInstrument* instrument = _fixture->instrument();
+        instrument->holdReplyTo(TestSupport::FakeCommands::DA_GET_SCAN_DATA);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument->heldReplies(), 1, WAIT_MS);
+        QTest::mouseClick(remove ? _ui->b_khm_gen_remove_through : _ui->b_khm_gen_do_through, Qt::LeftButton);
+        QVERIFY(!_ui->b_khm_gen_do_through->isEnabled()); // waits for the slice
+        QCOMPARE(calib->isCalibrated(), remove);
+        QVERIFY(!calib->isCapturing());
+        ZData::MDevice::instance()->disconnectByUser();
+        QVERIFY(QTest::qWaitFor([] { return !ZData::MDevice::instance()->isAnyLinkOpen(); }, WAIT_MS));
+        QCOMPARE(_ui->l_khm_gen_through_note->text(), note);
+        QVERIFY(!calib->isCalibrated());
+        QVERIFY(!calib->isCapturing());
+        QVERIFY(TestSupport::pageAllows(_ui->b_khm_gen_do_through));
+
+        QSignalSpy captured(calib, &SKHMCalibration::signalFinishedCalibration);
+        instrument->clearFaults();
+        instrument->resetLink();
+        QSignalSpy started(ZData::MDevice::instance(), &ZData::MDevice::signalStartupFinished);
+        ZData::DM::SerialPort::instance()->open(QString());
+        QVERIFY(started.wait(WAIT_MS));
+        QVERIFY(chooseMode(S21));
+        QVERIFY(sweepPasses(2));
+        QVERIFY(!calib->isCalibrated());
+        QVERIFY(!calib->isCapturing());
+        QCOMPARE(captured.count(), 0);
+        QCOMPARE(_ui->l_khm_gen_through_note->text(), note);
+        verifyAgreement(false);
+        QVERIFY(_ui->b_khm_gen_do_through->isEnabled());
+        captureThrough();
+    }
+
     // Without RF outputs there is nothing to generate with: the menu
     // button is hidden and the generator is switched off on the device.
     void noRFOutputsHideThePageAndDisableTheGenerator()
