@@ -22,7 +22,9 @@
 #include "support/WbqFamilyStartup.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
@@ -152,20 +154,26 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("cw_mode");
-        QTest::newRow("WBQ paused") << "wbq" << false;
-        QTest::newRow("WBQ in CW mode") << "wbq" << true;
-        QTest::newRow("JNX in CW mode") << "jnx" << true;
-        QTest::newRow("KHM paused") << "khm" << false;
+        // The bridge's host leaves the network: no connection is taken any
+        // more, and none is refused either.
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("WBQ paused") << "wbq" << false << false;
+        QTest::newRow("WBQ in CW mode") << "wbq" << true << false;
+        QTest::newRow("JNX in CW mode") << "jnx" << true << false;
+        QTest::newRow("KHM paused") << "khm" << false << false;
+        QTest::newRow("WBQ paused, the bridge unreachable") << "wbq" << false << true;
     }
     void silentBridgeEndsAnIdleLink()
     {
         QFETCH(QString, family);
         QFETCH(bool, cw_mode);
+        QFETCH(bool, unreachable);
         const FakeDeviceModel model = family == QLatin1String("wbq")   ? FakeDeviceModel::wbq()
                                       : family == QLatin1String("jnx") ? FakeDeviceModel::jnx()
                                                                        : FakeDeviceModel::khm();
         _bridge = std::make_unique<FakeHttpBridge>(model);
-        QVERIFY(_bridge->listen());
+        // A backlog of one waiting connection, which a filler can take.
+        QVERIFY(_bridge->listen(0, unreachable ? 0 : -1));
         QVERIFY(idleAfterStartup(family, cw_mode));
         QVERIFY(MDevice::instance()->isDeviceReady());
 
@@ -190,20 +198,31 @@ private slots:
         QCOMPARE(tcp()->transportConfig().params.value(QStringLiteral("timeout")).toInt(), TcpLink::LINK_TIMEOUT_MS);
         QCOMPARE(_dialogs->count(), 0);
 
-        // The bridge still takes connections in, and answers nothing.
+        // The bridge still takes connections in, and answers nothing; or
+        // it takes none: every connect's SYN is dropped once the one
+        // waiting connection its queue holds is taken.
         LoopbackHttpServer& server = _bridge->server();
         const int requests = server.requestCount();
         QElapsedTimer clock;
         clock.start();
-        server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        QTcpSocket filler;
+        if (unreachable) {
+            server.setAccepting(false);
+            filler.connectToHost(QHostAddress::LocalHost, server.port());
+            QVERIFY(filler.waitForConnected(WAIT_MS));
+        } else {
+            server.setBehaviour(LoopbackHttpServer::Behaviour::Stall);
+        }
         const int bound_ms = 2 * silentKeepAliveEndsAfterMs();
         QTRY_VERIFY_WITH_TIMEOUT(seen.contains(lost), bound_ms);
         const qint64 lost_after_ms = clock.elapsed();
         QCOMPARE(seen, (QStringList{closed, lost}));
         QVERIFY2(lost_after_ms <= bound_ms, qPrintable(QStringLiteral("lost after %1 ms").arg(lost_after_ms)));
-        // One keep-alive and its retry (and one answered just before).
+        // One keep-alive and its retry (and one answered just before); when
+        // the bridge is unreachable, neither of them reaches it.
         const int unanswered = server.requestCount() - requests;
-        QVERIFY2(unanswered >= 2 && unanswered <= 3, qPrintable(QString::number(unanswered)));
+        const int least = unreachable ? 0 : 2;
+        QVERIFY2(unanswered >= least && unanswered <= least + 1, qPrintable(QString::number(unanswered)));
         QVERIFY(!tcp()->isOpen());
         QVERIFY(!MDevice::instance()->isDeviceReady());
         QCOMPARE(MDevice::instance()->deviceInfo().state, ZData::EDeviceStates::UNDEFINED);

@@ -106,9 +106,9 @@ FakeHttpBridge::~FakeHttpBridge()
     });
 }
 
-bool FakeHttpBridge::listen(quint16 port)
+bool FakeHttpBridge::listen(quint16 port, int backlog)
 {
-    return _server.listen(port);
+    return _server.listen(port, backlog);
 }
 
 void FakeHttpBridge::setFraming(Framing framing)

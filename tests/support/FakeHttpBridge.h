@@ -42,7 +42,8 @@ public:
     explicit FakeHttpBridge(const FakeDeviceModel& model = FakeDeviceModel::wbq(), QObject* parent = nullptr);
     ~FakeHttpBridge() override;
 
-    bool listen(quint16 port = 0);
+    // backlog as LoopbackHttpServer::listen takes it (0: a slow server).
+    bool listen(quint16 port = 0, int backlog = -1);
     // "127.0.0.1:<port>", the transport's name.
     QString address() const { return _server.address(); }
     LoopbackHttpServer& server() { return _server; }

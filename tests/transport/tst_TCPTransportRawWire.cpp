@@ -668,6 +668,58 @@ private slots:
                                                             .arg(watch.longestGapMs())));
     }
 
+    // A request that finds no connection in time (the bridge's host gone
+    // from the network: its connects are never taken) is sent once more,
+    // as one whose response never came, then given up: the transport
+    // closes. Else a request nothing else waits for (a keep-alive) would
+    // fail alone each time and the link would never end. A bridge that
+    // takes connections again by the retry answers it.
+    void requestFindingNoConnectionIsRetriedThenGivenUp_data()
+    {
+        QTest::addColumn<bool>("accepts"); // the bridge takes connections again before the retry's end
+        QTest::newRow("given up") << false;
+        QTest::newRow("the retry answered") << true;
+    }
+    void requestFindingNoConnectionIsRetriedThenGivenUp()
+    {
+        QFETCH(bool, accepts);
+        constexpr int TIMEOUT_MS = 1500;
+        Rig rig(TIMEOUT_MS, {}, 0);
+        const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
+        rig.answer(Response::withLength(200, "application/octet-stream", reply));
+        // Not accepting, and the one waiting connection the queue holds
+        // taken: every later connect's SYN is dropped.
+        rig.server.setAccepting(false);
+        QTcpSocket filler;
+        filler.connectToHost(QHostAddress::LocalHost, rig.server.port());
+        QVERIFY(filler.waitForConnected(TestSupport::EVENT_WAIT_MS));
+        QSignalSpy closed(&rig.transport, &TCPTransport::signalClosed);
+        QSignalSpy gave_up(&rig.transport, &TCPTransport::signalGaveUp);
+        QCOMPARE(rig.transport.write(deviceIdFrame()), qint64(17));
+
+        const QString timed_out = QStringLiteral("Connect failed: Socket operation timed out");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.errors.contains(timed_out), TestSupport::EVENT_WAIT_MS);
+        // The first connect's time-out fails nothing yet.
+        QVERIFY(rig.transport.isOpen());
+        QVERIFY(rig.transport.isRequestInFlight());
+        if (accepts) {
+            rig.server.setAccepting(true);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.rx, reply, TestSupport::EVENT_WAIT_MS);
+            QVERIFY(rig.transport.isOpen());
+            QVERIFY(!rig.transport.isRequestInFlight());
+            QCOMPARE(closed.size(), 0);
+            QCOMPARE(gave_up.size(), 0);
+            QCOMPARE(rig.server.requestCount(), 1);
+            return;
+        }
+        QVERIFY(gave_up.size() == 1 || gave_up.wait(TestSupport::EVENT_WAIT_MS));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!rig.transport.isOpen());
+        QCOMPARE(rig.errors.count(timed_out), 2);
+        QVERIFY(rig.rx.isEmpty());
+        QCOMPARE(rig.server.requestCount(), 0);
+    }
+
     void closeDropsTheRequestInFlight()
     {
         Rig rig(100);

@@ -348,11 +348,22 @@ void RawWireConnection::slotStepTimeout()
     case EStep::OPENING:
         emit signalOpenFailed(QString::fromLatin1(TIMED_OUT_TEXT));
         return;
-    case EStep::CONNECTING:
-        failSend(QStringLiteral("%1: %2")
-                     .arg(_reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"),
-                          QString::fromLatin1(TIMED_OUT_TEXT)));
+    case EStep::CONNECTING: {
+        const quint64 generation = _generation;
+        emit signalError(QStringLiteral("%1: %2").arg(
+            _reconnecting ? QStringLiteral("Reconnect failed") : QStringLiteral("Connect failed"),
+            QString::fromLatin1(TIMED_OUT_TEXT)));
+        // The listeners may have closed the transport or moved on meanwhile.
+        if (generation != _generation || _step != EStep::CONNECTING)
+            return;
+        // A bridge that takes no connection in time (its host gone from the
+        // network) answers nothing either: the request is sent once more,
+        // then given up, as one whose response never came. Else a request
+        // nothing else waits for (a keep-alive) would fail alone each time,
+        // and the link would never end.
+        retryOrGiveUp(QStringLiteral("connect timeout"));
         return;
+    }
     case EStep::WRITING:
         logWarning(QStringLiteral("[TCP] !! raw HTTP write(): waitForBytesWritten timeout, state=%1, err=%2")
                        .arg(int(_socket->state()))

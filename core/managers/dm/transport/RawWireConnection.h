@@ -16,7 +16,8 @@ namespace ZData::Transport {
 // The TCP transport's socket: connects it when the transport opens, carries
 // a plain TCP byte stream, and on the raw HTTP wire sends one request at a
 // time on a fresh connection (the rest queued), reads its response with
-// RawHttpWire and sends it once more when it never came or cannot be read.
+// RawHttpWire and sends it once more when it never came, cannot be read or
+// found no connection in time.
 // What an opened connection, a response or giving up leads to is left to
 // the owner.
 //
@@ -82,7 +83,7 @@ signals:
     // A whole response body; the request is over by then. A body that ended
     // with the connection is delimited by close.
     void signalResponse(const QByteArray& body, const QString& content_type, bool chunked, bool delimited_by_close);
-    // No response after the one retry.
+    // No response (or no connection in time) after the one retry.
     void signalGaveUp();
     // A request's connect was refused: nothing listens at the address any
     // more, and no retry brings it back. The request's error follows unless
