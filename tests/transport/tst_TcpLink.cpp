@@ -148,6 +148,39 @@ private slots:
         QCOMPARE(opened.size(), 0);
     }
 
+    // A Connect over the link open now ends the old link as a close does,
+    // before the new one opens; what is sent next reaches the address opened.
+    void openOverAnOpenLinkClosesItFirst_data()
+    {
+        QTest::addColumn<bool>("other_bridge");
+        QTest::newRow("the same address") << false;
+        QTest::newRow("another bridge") << true;
+    }
+    void openOverAnOpenLinkClosesItFirst()
+    {
+        QFETCH(bool, other_bridge);
+        FakeHttpBridge other;
+        QVERIFY(other.listen());
+        QVERIFY(openOnBridge());
+        QStringList events;
+        QObject listener;
+        connect(link(), &TcpLink::signalClosing, &listener, [&] { events << "closing"; });
+        connect(link(), &TcpLink::signalClosed, &listener, [&] { events << "closed"; });
+        connect(link(), &TcpLink::signalOpening, &listener, [&] { events << "opening"; });
+        connect(link(), &TcpLink::signalOpened, &listener, [&] { events << "opened"; });
+        const QString address = other_bridge ? other.address() : _bridge->address();
+        link()->open(address);
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("opened"), TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(events, (QStringList{"closing", "closed", "opening", "opened"}));
+        QCOMPARE(link()->transportConfig().name, address);
+
+        QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
+        link()->write(request(EDeviceCommands::D_GET_DEVICE_ID, true));
+        QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::EVENT_WAIT_MS);
+        QCOMPARE(other.receivedFrames().size(), other_bridge ? 1 : 0);
+        QCOMPARE(_bridge->receivedFrames().size(), other_bridge ? 0 : 1);
+    }
+
     void replyInAReceptionGoesStraightToTheReceiver()
     {
         TestSupport::LogCapture log;

@@ -119,6 +119,11 @@ void TcpLink::finishOpen()
 
 void TcpLink::open(const QString& address)
 {
+    // As the serial port does: the link open now ends first, closed as any
+    // close ends it, so that what ran on it (an update among others) is
+    // told ended before the next start-up begins.
+    if (_transport.isOpen())
+        close();
     _config.name = address;
     _config.params.insert(QStringLiteral("endpoint"), QStringLiteral("/"));
     _config.params.insert(QStringLiteral("timeout"), LINK_TIMEOUT_MS);

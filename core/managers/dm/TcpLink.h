@@ -34,7 +34,8 @@ public:
     // Acts only the first time.
     bool init() override;
 
-    // address: "host:port" as the user typed it.
+    // address: "host:port" as the user typed it. A link still open is
+    // closed first.
     void open(const QString& address);
     bool isOpen() const;
     // Abandons the request still in flight (and bytes held for it) first.
