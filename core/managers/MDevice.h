@@ -139,6 +139,10 @@ signals:
     // The update's firmware request failed or brought no usable image; the
     // instrument stays in its bootloader. reason: the server's error as text.
     void signalUpdateServerFailed(QString reason);
+    // The update ended while a link stays open (the instrument identified
+    // again, or no longer the one in its bootloader): no more of the image
+    // is written. One ended by its link's close is told by that close.
+    void signalUpdateInterrupted();
     // The start-up after a written image: whether the instrument came back
     // in its application with the version the server offered.
     void signalUpdateVerified(bool confirmed);

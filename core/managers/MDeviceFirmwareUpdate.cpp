@@ -65,6 +65,12 @@ void MDeviceFirmwareUpdate::end(const QString& reason)
     _firmwareImage.clear();
 }
 
+void MDeviceFirmwareUpdate::interrupt(const QString& reason)
+{
+    end(reason);
+    emit _device->signalUpdateInterrupted();
+}
+
 void MDeviceFirmwareUpdate::processStartUpdate(DM::CommandQueueElem* element)
 {
     // The device record outlives its link: only an instrument identified in
@@ -130,7 +136,7 @@ bool MDeviceFirmwareUpdate::processServerUpdate()
     if (!own_chain || _step != EStep::FetchingImage)
         return false;
     if (!isSameBootloader()) {
-        end(QStringLiteral("the instrument is no longer the one identified in its bootloader"));
+        interrupt(QStringLiteral("the instrument is no longer the one identified in its bootloader"));
         return false;
     }
     _firmwareImage = image;
@@ -157,7 +163,7 @@ void MDeviceFirmwareUpdate::sendUpdate(DM::CommandQueueElem* element)
         return;
     }
     if (!isSameBootloader()) {
-        end(QStringLiteral("the instrument is no longer the one identified in its bootloader"));
+        interrupt(QStringLiteral("the instrument is no longer the one identified in its bootloader"));
         finish(element);
         return;
     }
@@ -225,9 +231,9 @@ void MDeviceFirmwareUpdate::processIdentified()
     // Every identification belongs to a new start-up: whatever answers now
     // is not known to be the bootloader the update began with.
     if (_step == EStep::FetchingImage)
-        end(QStringLiteral("the instrument was identified again before the image was written"));
+        interrupt(QStringLiteral("the instrument was identified again before the image was written"));
     else if (_step == EStep::Transferring)
-        end(QStringLiteral("the instrument was identified again during the transfer"));
+        interrupt(QStringLiteral("the instrument was identified again during the transfer"));
 }
 
 void MDeviceFirmwareUpdate::verifyAssumedUpdate(const TDeviceInfo& info)

@@ -74,6 +74,8 @@ private:
     // link, in its bootloader.
     bool isSameBootloader() const;
     void end(const QString& reason);
+    // Ends the update while a link is open, where no link's close tells it.
+    void interrupt(const QString& reason);
 
     MDevice* const _device;
     EStep _step = EStep::Idle;

@@ -212,6 +212,7 @@ private slots:
         connect(device(), &MDevice::signalFirmwareBinaryMissing, _listener, [this] { _events << "missing"; });
         connect(device(), &MDevice::signalUpdateServerFailed, _listener,
                 [this](const QString& reason) { _events << "server failed: " + reason; });
+        connect(device(), &MDevice::signalUpdateInterrupted, _listener, [this] { _events << "interrupted"; });
         // Opening a port closes it first: only an open link counts.
         connect(link(), &SerialPort::signalClosing, _listener, [this] {
             if (link()->isOpen())
@@ -649,7 +650,8 @@ private slots:
 
     // Once the image is being fetched, a link lost and opened anew, or the
     // instrument identified again, ends the update: the image that arrives
-    // afterwards goes nowhere.
+    // afterwards goes nowhere. An end on a link that stays open is
+    // announced; a closed link tells its own.
     void updateEndsWhenTheInstrumentIsNoLongerTheSame_data()
     {
         QTest::addColumn<bool>("reopen");
@@ -661,6 +663,7 @@ private slots:
     {
         QFETCH(bool, reopen);
         QFETCH(QString, reason);
+        const QStringList told = reopen ? QStringList{"started", "closing"} : QStringList{"started", "interrupted"};
         QVERIFY(plug(bootloaderModel()));
         QSignalSpy replies(MServer::instance(), &MServer::signalGotReply);
         QVERIFY(startUp());
@@ -680,6 +683,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(queue()->isEmpty(), WAIT_MS);
         QTest::qWait(100);
         QVERIFY2(log.contains(QtWarningMsg, "MDevice >> firmware update ended: " + reason), qPrintable(reason));
+        QCOMPARE(_events, told);
         QVERIFY(transferFrames(_instrument->receivedFrames()).isEmpty());
         QVERIFY(!_instrument->firmwareUpdate().isStarted());
         QVERIFY(link()->isOpen());

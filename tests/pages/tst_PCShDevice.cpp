@@ -117,6 +117,9 @@ private:
     const PCShDevice* _page;
 };
 
+// Where the user's Connect during an update goes.
+enum ConnectOver { SameBridge, OtherBridge, BridgeBesideSerial };
+
 // Version requests held back while holding is set, so that the test
 // decides when an answer comes.
 struct VersionHold {
@@ -374,6 +377,165 @@ private slots:
             QVERIFY(!_dialogs->last().modal);
         }
         _page->finishedUpdateBox()->hide();
+    }
+
+    // A Connect while the update erases or writes, on the same bridge,
+    // another instrument's, or a bridge beside the serial port the update
+    // runs on: the update ends as the user's Disconnect ends it. Its box
+    // closes, the failure is told once, and the new link's start-up offers
+    // an update that the button starts and writes.
+    void connectDuringTheUpdate_data()
+    {
+        QTest::addColumn<int>("over"); // ConnectOver
+        QTest::addColumn<int>("image_size");
+        QTest::addColumn<int>("held_chunk"); // the chunk whose answer is held; -1: the erase's
+        QTest::addColumn<int>("progress");   // acknowledged when the Connect comes
+        QTest::newRow("the same bridge during the erase") << int(SameBridge) << 1025 << -1 << 0;
+        QTest::newRow("the same bridge during the transfer") << int(SameBridge) << 1025 << 1 << 33;
+        QTest::newRow("another instrument's bridge during the erase") << int(OtherBridge) << 1025 << -1 << 0;
+        QTest::newRow("another instrument's bridge during the transfer") << int(OtherBridge) << 1025 << 1 << 33;
+        QTest::newRow("a bridge beside the serial port during the erase") << int(BridgeBesideSerial) << 1025 << -1 << 0;
+        // Past the share after which a Disconnect counts as written: the
+        // new link's start-up confirms it, and the user's link is kept.
+        QTest::newRow("the same bridge at 95 %: assumed written") << int(SameBridge) << 20 * 512 << 19 << 95;
+    }
+    void connectDuringTheUpdate()
+    {
+        QFETCH(int, over);
+        QFETCH(int, image_size);
+        QFETCH(int, held_chunk);
+        QFETCH(int, progress);
+        const bool assumed = progress >= PCShDevice::ASSUME_UPDATED_PROGRESS;
+        QByteArray firmware(image_size, Qt::Uninitialized);
+        for (int i = 0; i < firmware.size(); ++i)
+            firmware[i] = char(i * 11 + 1);
+        serveVersion("2.10.0", firmware);
+        ZData::MDevice* device = ZData::MDevice::instance();
+        ZData::DM::TcpLink* tcp = ZData::DM::TcpLink::instance();
+        const auto close_bridge = qScopeGuard([tcp] {
+            tcp->close();
+            ZData::DM::CommandQueue::instance()->clear();
+        });
+        FakeDeviceModel model = FakeDeviceModel::wbq();
+        model.bootloader = true;
+        QVERIFY(model.setFirmwareText(QStringLiteral("2.9.9")));
+        TestSupport::FakeHttpBridge update_bridge(model);
+        FakeDeviceModel other_model = model;
+        QVERIFY(other_model.setIdText(QStringLiteral("11-22-33")));
+        TestSupport::FakeHttpBridge other_bridge(other_model);
+        QVERIFY(update_bridge.listen());
+        QVERIFY(other_bridge.listen());
+        // An instrument that holds the whole image starts it.
+        for (TestSupport::FakeHttpBridge* bridge : {&update_bridge, &other_bridge}) {
+            bridge->withInstrument([](FakeInstrument& instrument) {
+                connect(&instrument, &FakeInstrument::signalFirmwareImageComplete, &instrument, [&instrument] {
+                    FakeDeviceModel updated = instrument.model();
+                    updated.bootloader = false;
+                    updated.setFirmwareText(QStringLiteral("2.10.0"));
+                    instrument.setModel(updated);
+                });
+            });
+        }
+        if (over == BridgeBesideSerial) {
+            QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9"), true));
+            _instrument->holdReplyTo(TestSupport::FakeCommands::B_INIT_UPDATE);
+        } else {
+            QSignalSpy replied(device, &ZData::MDevice::signalGotActualVersion);
+            tcp->open(update_bridge.address());
+            QVERIFY(replied.wait(WAIT_MS));
+            update_bridge.delayAnswer(quint16(held_chunk < 0 ? ZData::EDeviceCommands::B_INIT_UPDATE
+                                                             : ZData::EDeviceCommands::B_SEND_MAINAPP_CHUNK),
+                                      qMax(held_chunk, 0), false);
+        }
+        QMessageBox* offer = _page->upgradeOfferBox();
+        QVERIFY(offer && offer->isVisible());
+        QTest::mouseClick(offer->defaultButton(), Qt::LeftButton);
+        if (over == BridgeBesideSerial)
+            QTRY_COMPARE_WITH_TIMEOUT(_instrument->heldReplies(), 1, WAIT_MS);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(update_bridge.delayedAnswers(), 1, WAIT_MS);
+        if (held_chunk < 0) {
+            QVERIFY(_page->erasingFirmwareBox()->isVisible());
+        } else {
+            QVERIFY(_page->progressDialog()->isVisible());
+            QCOMPARE(_page->progressDialog()->value(), progress);
+        }
+        QVERIFY(_page->isUpdateInProgress());
+        const auto failures = [this] {
+            int count = 0;
+            for (const auto& request : _dialogs->requests())
+                count += request.title == QStringLiteral("Firmware update failed") ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(failures(), 0);
+
+        // The user's Connect.
+        TestSupport::FakeHttpBridge& linked = over == SameBridge ? update_bridge : other_bridge;
+        QSignalSpy opened(tcp, &ZData::DM::TcpLink::signalOpened);
+        QSignalSpy verified(device, &ZData::MDevice::signalUpdateVerified);
+        // The start-up that verifies an update asks the server three things
+        // right after; the row waits for their answers, or their retries
+        // would reach the next row's page.
+        int answers_after_verified = 0;
+        QObject probes;
+        connect(ZData::MServer::instance(), &ZData::MServer::signalGotReply, &probes,
+                [&] { answers_after_verified += verified.isEmpty() ? 0 : 1; });
+        constexpr int startup_requests = 3;
+        tcp->open(linked.address());
+        QVERIFY(opened.wait(WAIT_MS));
+        if (assumed) {
+            QTRY_COMPARE_WITH_TIMEOUT(verified.size(), 1, WAIT_MS);
+            QVERIFY(verified.at(0).at(0).toBool());
+            QVERIFY(_page->finishedUpdateBox()->isVisible());
+            QVERIFY(!_page->progressDialog()->isVisible());
+            QCOMPARE(failures(), 0);
+            // The page's reconnect after the update leaves the user's link alone.
+            QSignalSpy closed(tcp, &ZData::DM::TcpLink::signalClosed);
+            QSignalSpy opening(tcp, &ZData::DM::TcpLink::signalOpening);
+            const int reconnect_ms = ZData::TLinkTiming::scaled(PCShDevice::UPDATE_TCP_CLOSE_MS)
+                                     + ZData::TLinkTiming::scaled(PCShDevice::UPDATE_TCP_REOPEN_MS);
+            QVERIFY(!QTest::qWaitFor([&] { return !closed.isEmpty() || !opening.isEmpty(); }, 2 * reconnect_ms));
+            QVERIFY(tcp->isOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(answers_after_verified >= startup_requests, WAIT_MS);
+            _page->finishedUpdateBox()->hide();
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(_page->upgradeOfferBox() && _page->upgradeOfferBox()->isVisible(), WAIT_MS);
+        QVERIFY(!_page->erasingFirmwareBox()->isVisible());
+        QVERIFY(!_page->progressDialog()->isVisible());
+        QVERIFY(!_page->isUpdateInProgress());
+        QCOMPARE(failures(), 1);
+        QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
+        QVERIFY2(_dialogs->last().text.contains(QStringLiteral("Update process was interrupted.")),
+                 qPrintable(_dialogs->last().text));
+
+        // The next update, started with the button, writes the instrument
+        // linked now.
+        offer = _page->upgradeOfferBox();
+        QTest::mouseClick(offer->button(QMessageBox::No), Qt::LeftButton);
+        QPushButton* update = _window->ui()->b_sh_do_update;
+        QVERIFY(update->isEnabled());
+        QTest::mouseClick(update, Qt::LeftButton);
+        const auto image_written = [&linked] {
+            bool complete = false;
+            linked.withInstrument([&complete](FakeInstrument& instrument) {
+                complete = instrument.firmwareUpdate().isComplete();
+            });
+            return complete;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(image_written(), WAIT_MS);
+        QByteArray written;
+        linked.withInstrument([&written](FakeInstrument& instrument) { written = instrument.firmwareUpdate().image(); });
+        QCOMPARE(written, firmware);
+        if (over != BridgeBesideSerial) {
+            // Back with the new firmware through the page's reconnect.
+            QTRY_COMPARE_WITH_TIMEOUT(verified.size(), 1, WAIT_MS);
+            QVERIFY(verified.at(0).at(0).toBool());
+            QCOMPARE(tcp->transportConfig().name, linked.address());
+            QTRY_VERIFY_WITH_TIMEOUT(answers_after_verified >= startup_requests, WAIT_MS);
+            _page->finishedUpdateBox()->hide();
+        }
+        QCOMPARE(failures(), 1);
     }
 
     void serialReconnectAfterTheUpdate_data()

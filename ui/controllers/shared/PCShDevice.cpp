@@ -121,6 +121,7 @@ bool PCShDevice::loadUIConnections()
     connect(device, &MDevice::signalStartedErasingFirmware, this, &PCShDevice::slotStartedErasingFirmware);
     connect(device, &MDevice::signalFinishedErasingFirmware, this, &PCShDevice::slotFinishedErasingFirmware);
     connect(device, &MDevice::signalUpdateServerFailed, this, &PCShDevice::slotUpdateServerFailed);
+    connect(device, &MDevice::signalUpdateInterrupted, this, &PCShDevice::slotUpdateInterrupted);
     connect(device, &MDevice::signalUpdateVerified, this, &PCShDevice::slotUpdateVerified);
     connect(server, &MServer::signalDisabledUpdate, this, &PCShDevice::slotDisabledUpdate);
     connect(server, &MServer::signalSentRequest, this, &PCShDevice::slotServerSentRequest);
@@ -677,6 +678,29 @@ void PCShDevice::slotUpdateServerFailed(QString reason)
     ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
         tag() + QStringLiteral(" >> ") + qtTrId("ql_pgdevice_update_server_failed_text").arg(reason),
         qtTrId("ql_pgdevice_update_failed_title"), _parent);
+}
+
+void PCShDevice::slotUpdateInterrupted()
+{
+    // Told as a lost link below the threshold tells it; the link open now
+    // has its own start-up, whose version reply offers the next update.
+    setUpdateButtonsEnabled(false, false);
+    endUpdate();
+    Z_ASSERT_PTR(_erasing_firmware_msg);
+    hideBox(_erasing_firmware_msg);
+    Z_ASSERT_PTR(_progress_dialog);
+    cancelProgress(_progress_dialog);
+    _update_button_color = Qt::red;
+    paintButtons();
+    // Cut while the image was fetched: nothing was erased.
+    if (!_update_in_progress)
+        return;
+    _update_in_progress = false;
+    _last_update_progress = 0;
+    qInfo().noquote() << tag() << ">> resuming device ID scanning after interrupted update...";
+    ZData::MDeviceID::instance()->startScanning();
+    ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
+        logText("ql_pgdevice_update_failed_text"), qtTrId("ql_pgdevice_update_failed_title"), _parent);
 }
 
 void PCShDevice::slotUpdateVerified(bool confirmed)

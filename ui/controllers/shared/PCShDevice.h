@@ -66,6 +66,7 @@ public slots:
     void slotStartedErasingFirmware();
     void slotFinishedErasingFirmware();
     void slotUpdateServerFailed(QString reason);
+    void slotUpdateInterrupted();
     void slotUpdateVerified(bool confirmed);
     void slotDisabledUpdate();
     void slotServerSentRequest();
