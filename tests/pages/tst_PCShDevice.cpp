@@ -312,9 +312,11 @@ private slots:
         if (bridge) {
             fake_bridge = std::make_unique<TestSupport::FakeHttpBridge>(FakeDeviceModel::wbq());
             QVERIFY(fake_bridge->listen());
-            QSignalSpy started(device, &ZData::MDevice::signalStartupFinished);
+            QSignalSpy ready(device, &ZData::MDevice::signalDeviceReady);
             tcp->open(fake_bridge->address());
-            QVERIFY(started.wait(WAIT_MS));
+            // Past the start-up's factory calibration read, whose requests
+            // would still reach the bridge.
+            QVERIFY(ready.wait(WAIT_MS));
         } else {
             // The instrument the update runs on, known to the reconnect
             // that its port's loss starts.
@@ -333,11 +335,12 @@ private slots:
         QVERIFY(_page->isUpdateInProgress());
 
         QSignalSpy reopened(tcp, &ZData::DM::TcpLink::signalOpened);
-        const int bridge_connections = bridge ? fake_bridge->server().connectionCount() : 0;
         if (bridge)
             tcp->close();
         else
             emit ZData::DM::SerialPort::instance()->signalLost();
+        // Nothing more goes to the bridge once its link is closed.
+        const int bridge_connections = bridge ? fake_bridge->server().connectionCount() : 0;
         QSignalSpy closed(tcp, &ZData::DM::TcpLink::signalClosed);
         if (other_bridge) {
             user_bridge = std::make_unique<TestSupport::FakeHttpBridge>(FakeDeviceModel::wbq());
@@ -700,6 +703,34 @@ private slots:
         QVERIFY(_instrument->isBootloader());
     }
 
+    // An update that starts while the offer is still up takes the offer
+    // down: its Yes would only find an update running.
+    void offerStillUpAtTheUpdatesStartGoes_data()
+    {
+        QTest::addColumn<bool>("by_device"); // started by the device manager, not the page
+        QTest::newRow("the page starts it") << false;
+        QTest::newRow("the device manager starts it") << true;
+    }
+    void offerStillUpAtTheUpdatesStartGoes()
+    {
+        QFETCH(bool, by_device);
+        serveVersion("2.10.0");
+        QVERIFY(plugAndWaitForVersionReply(QStringLiteral("2.9.9"), true));
+        QMessageBox* offer = _page->upgradeOfferBox();
+        QVERIFY(offer && offer->isVisible());
+        // The update stays at its erase until the row ends.
+        _instrument->holdReplyTo(TestSupport::FakeCommands::B_INIT_UPDATE);
+        ZData::MDevice* device = ZData::MDevice::instance();
+        QSignalSpy started(device, &ZData::MDevice::signalUpdateStarted);
+        if (by_device)
+            emit device->signalUpdateStarted();
+        else
+            _page->slotTryInitUpdate();
+        QVERIFY(!started.isEmpty() || started.wait(WAIT_MS));
+        QVERIFY(!offer->isVisible());
+        QVERIFY(!_window->ui()->b_sh_do_update->isEnabled());
+    }
+
     // The whole road from the offer: the notice, the reboot into the
     // bootloader (the instrument leaves the bus and is found again), the
     // image in 512-byte chunks with progress, and the reconnect after it.
@@ -857,6 +888,9 @@ private slots:
         QVERIFY(_page->updateButtonColor() != QColor(Qt::red));
         QVERIFY(!_window->ui()->b_sh_do_update->isEnabled());
         QVERIFY(!update_enabled.seenEnabled);
+        // No offer from the accepted one on: the update's own start-ups ask
+        // for the version, and the instrument back runs the version offered.
+        QCOMPARE(later_offers.shown, 0);
         // Only the notice before the reboot was shown.
         QCOMPARE(_dialogs->count(), 1);
     }
