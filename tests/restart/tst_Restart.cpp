@@ -750,7 +750,7 @@ private slots:
         QFETCH(QStringList, key);
         QFETCH(bool, by_text);
         QFETCH(QString, end);
-        // Every scan answered 3 s late: a slice is out at almost any moment.
+        // Every scan answered late: a slice is out at almost any moment.
         const FakeGuard fake = startDrivenHome(family, {QStringLiteral("--scan-delay"), QStringLiteral("3000")});
         QVERIFY2(isDriven(fake), "the fake instrument does not serve the bridge");
         std::vector<std::string> path;

@@ -30,7 +30,9 @@
 // was loaded" when the start had not finished by then, and ends with 2 when
 // the application still runs 30 s later. TESSALY_DRIVER_BOXES=1 answers
 // every message box at once as Escape would, and prints each as
-// "box <title> | <text>" (the text on one line). TESSALY_DRIVER_CHOOSE
+// "box <title> | <text>" (the text on one line). TESSALY_DRIVER_UPDATE_HOST
+// ("host:port") points the application at an update server of the
+// caller's (with --force_http, plain http). TESSALY_DRIVER_CHOOSE
 // names a combo box: instead of waiting for sweeps, the driver waits until
 // the instrument is ready and the combo box takes input, 500 ms more (so
 // that a slice is out when the instrument answers slowly), then selects the
@@ -41,6 +43,7 @@
 
 #include "app/AppInitializer.h"
 #include "charts/abstract/AChartView.h"
+#include "core/common/TServerHost.h"
 #include "core/common/modules/Dialogs.h"
 #include "core/configurator/AppConfigurator.h"
 #include "core/managers/MDevice.h"
@@ -364,6 +367,10 @@ void whenStarted()
 
 void armDriver()
 {
+    // The update server for a run by hand ("host:port").
+    const QString update_host = qEnvironmentVariable("TESSALY_DRIVER_UPDATE_HOST");
+    if (!update_host.isEmpty())
+        ZCore::TServerHost::setHost(update_host);
     if (qEnvironmentVariableIntValue("TESSALY_DRIVER_BOXES") == 1) {
         ZCore::UtilityModules::Dialogs::setTestHook([](const ZCore::UtilityModules::Dialogs::BoxRequest& box) {
             QString text = box.text;

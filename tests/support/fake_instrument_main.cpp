@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 using TestSupport::FakeDeviceModel;
 using TestSupport::FakeHttpBridge;
@@ -30,21 +31,32 @@ using TestSupport::FakeWbqSweep;
 namespace {
 constexpr int REBOOT_DELAY_MS = 300;
 
-// Every scan reply goes out delay_ms late, as a slow instrument's does.
-void delayScanReplies(FakeInstrument& instrument, int delay_ms)
+// Every reply to the command goes out delay_ms late, as a slow
+// instrument's does (a scan, or the bootloader's erase).
+void delayReplies(FakeInstrument& instrument, quint16 command, int delay_ms)
 {
-    constexpr quint16 scan = TestSupport::FakeCommands::DA_GET_SCAN_DATA;
-    instrument.holdReplyTo(scan);
+    instrument.holdReplyTo(command);
     QObject::connect(&instrument, &FakeInstrument::signalFrameReceived, &instrument,
-                     [&instrument, delay_ms](const TestSupport::FakeFrame& frame) {
-                         if (frame.command != scan)
+                     [&instrument, command, delay_ms](const TestSupport::FakeFrame& frame) {
+                         if (frame.command != command)
                              return;
-                         QTimer::singleShot(delay_ms, &instrument, [&instrument] {
+                         QTimer::singleShot(delay_ms, &instrument, [&instrument, command] {
                              instrument.writeLateReplies();
-                             instrument.holdReplyTo(scan);
+                             instrument.holdReplyTo(command);
                          });
                      });
 }
+
+// The one command whose replies come late, and how late (0: none).
+struct TDelay {
+    quint16 command = 0;
+    int ms = 0;
+    void apply(FakeInstrument& instrument) const
+    {
+        if (ms > 0)
+            delayReplies(instrument, command, ms);
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,7 +88,12 @@ int main(int argc, char** argv)
     const QCommandLineOption scan_delay_opt(QStringLiteral("scan-delay"),
                                             QStringLiteral("Answer every scan request this many milliseconds late."),
                                             QStringLiteral("ms"));
-    parser.addOptions({family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt, scan_delay_opt});
+    const QCommandLineOption erase_delay_opt(QStringLiteral("erase-delay"),
+                                             QStringLiteral("Answer the bootloader's erase request this many "
+                                                            "milliseconds late (not with --scan-delay)."),
+                                             QStringLiteral("ms"));
+    parser.addOptions(
+        {family_opt, type_opt, id_opt, fw_opt, options_opt, boot_opt, http_opt, scan_delay_opt, erase_delay_opt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -106,14 +123,23 @@ int main(int argc, char** argv)
     if (parser.isSet(options_opt))
         model.options = parser.value(options_opt);
     model.bootloader = parser.isSet(boot_opt);
-    int scan_delay_ms = 0;
-    if (parser.isSet(scan_delay_opt)) {
+    // The instrument holds back one command's reply at a time.
+    if (parser.isSet(scan_delay_opt) && parser.isSet(erase_delay_opt)) {
+        err << "--scan-delay and --erase-delay cannot be combined" << Qt::endl;
+        return 2;
+    }
+    TDelay delay;
+    for (const auto& [option, command] : {std::pair{&scan_delay_opt, TestSupport::FakeCommands::DA_GET_SCAN_DATA},
+                                          std::pair{&erase_delay_opt, TestSupport::FakeCommands::B_INIT_UPDATE}}) {
+        if (!parser.isSet(*option))
+            continue;
         bool ok = false;
-        scan_delay_ms = parser.value(scan_delay_opt).toInt(&ok, 10);
-        if (!ok || scan_delay_ms < 0 || scan_delay_ms > 600000) {
-            err << "bad scan delay: " << parser.value(scan_delay_opt) << Qt::endl;
+        const int ms = parser.value(*option).toInt(&ok, 10);
+        if (!ok || ms < 0 || ms > 600000) {
+            err << "bad delay: " << parser.value(*option) << Qt::endl;
             return 2;
         }
+        delay = TDelay{command, ms};
     }
 
     QTextStream out(stdout);
@@ -129,9 +155,7 @@ int main(int argc, char** argv)
             err << "cannot listen on 127.0.0.1:" << port << Qt::endl;
             return 1;
         }
-        if (scan_delay_ms > 0)
-            bridge.withInstrument(
-                [scan_delay_ms](FakeInstrument& instrument) { delayScanReplies(instrument, scan_delay_ms); });
+        bridge.withInstrument([delay](FakeInstrument& instrument) { delay.apply(instrument); });
         out << "http: " << bridge.address() << "  (" << model.family << " type " << model.type
             << (model.bootloader ? " bootloader" : "") << ", id " << model.idText() << ", firmware "
             << model.firmwareText() << ")" << Qt::endl;
@@ -139,8 +163,7 @@ int main(int argc, char** argv)
     }
 
     FakeInstrument instrument(model);
-    if (scan_delay_ms > 0)
-        delayScanReplies(instrument, scan_delay_ms);
+    delay.apply(instrument);
     // The network analyzer sweeps its built-in test circuit.
     if (FakeWbqSweep* sweep = instrument.wbqSweep()) {
         QObject::connect(sweep, &FakeWbqSweep::signalRequestRefused, [&out](FakeWbqSweep::Refusal why) {
