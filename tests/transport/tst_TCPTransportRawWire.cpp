@@ -1,4 +1,5 @@
 #include "TransportTestKit.h"
+#include "core/managers/dm/transport/RawWireConnection.h"
 #include "core/managers/dm/transport/TCPTransport.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
@@ -683,7 +684,9 @@ private slots:
     void requestFindingNoConnectionIsRetriedThenGivenUp()
     {
         QFETCH(bool, accepts);
-        constexpr int TIMEOUT_MS = 1500;
+        // Past the kernel's second SYN retransmit (3 s): the retry's connect
+        // is taken whenever the bridge accepts again during it.
+        constexpr int TIMEOUT_MS = 3500;
         Rig rig(TIMEOUT_MS, {}, 0);
         const QByteArray reply = replyFrame(D_GET_DEVICE_ID, DEVICE_ID_PAYLOAD);
         rig.answer(Response::withLength(200, "application/octet-stream", reply));
@@ -718,6 +721,45 @@ private slots:
         QCOMPARE(rig.errors.count(timed_out), 2);
         QVERIFY(rig.rx.isEmpty());
         QCOMPARE(rig.server.requestCount(), 0);
+    }
+
+    // A connect that fails at once but not refused (no route to the host:
+    // the bridge's host, or this one, off the network) fails nothing alone:
+    // the request waits out its connect time-out, is sent once more, and
+    // is given up as one whose connect is never taken.
+    void requestWithNoRouteIsRetriedThenGivenUp()
+    {
+        constexpr int TIMEOUT_MS = 1000;
+        ZData::Transport::RawWireConnection wire(4096, 4096);
+        ZData::Transport::RawWireConnection::TSettings settings;
+        settings.logName = QStringLiteral("no-route");
+        // Linux refuses a TCP connect to the broadcast address with
+        // "Network unreachable", at once.
+        settings.host = QStringLiteral("255.255.255.255");
+        settings.port = 80;
+        settings.hasTarget = true;
+        settings.timeoutMs = TIMEOUT_MS;
+        settings.httpWireRaw = true;
+        wire.setSettings(settings);
+        wire.init();
+        QStringList errors;
+        connect(&wire, &ZData::Transport::RawWireConnection::signalError, this,
+                [&errors](const QString& e) { errors << e; });
+        QSignalSpy gave_up(&wire, &ZData::Transport::RawWireConnection::signalGaveUp);
+        QSignalSpy lost(&wire, &ZData::Transport::RawWireConnection::signalConnectionLost);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(wire.send(deviceIdFrame()), qint64(17));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), TestSupport::EVENT_WAIT_MS);
+        QVERIFY2(errors.last().startsWith(QLatin1String("Connect failed: ")), qPrintable(errors.join('|')));
+        QVERIFY(wire.isRequestInFlight());
+        QVERIFY(gave_up.size() == 1 || gave_up.wait(TestSupport::EVENT_WAIT_MS));
+        QVERIFY(!wire.isRequestInFlight());
+        QCOMPARE(lost.size(), 0);
+        // Two connect time-outs, the first try's and its retry's (a coarse
+        // timer may run out a little early).
+        QVERIFY2(clock.elapsed() >= 2 * TIMEOUT_MS * 9 / 10, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(errors.count(QStringLiteral("Connect failed: Socket operation timed out")), 2);
     }
 
     void closeDropsTheRequestInFlight()

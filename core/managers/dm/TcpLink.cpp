@@ -87,7 +87,8 @@ bool TcpLink::init()
     // A bridge, or an instrument behind it, that stopped answering: the
     // transport has closed by now.
     connect(&_transport, &Transport::TCPTransport::signalGaveUp, this, [this] {
-        if (_transport.isOpen())
+        // Unless a listener of the close opened the link again meanwhile.
+        if (_transport.state() != Transport::TCPTransport::DISCONNECTED)
             return;
         qWarning().noquote() << tag() << QStringLiteral("[TcpLink] lost: the bridge stopped answering");
         emit signalLost();

@@ -561,8 +561,15 @@ void RawWireConnection::socketError(QAbstractSocket::SocketError error)
             emit signalConnectionLost(why);
             if (generation != _generation)
                 return;
+            failSend(why);
+            return;
         }
-        failSend(why);
+        // No route or no name (the bridge's host, or this one, off the
+        // network): the request waits out its connect time-out as one whose
+        // connect is never taken, then is sent once more and given up.
+        emit signalError(why);
+        if (generation == _generation && _step == EStep::CONNECTING && !_stepTimer->isActive())
+            _stepTimer->start(TLinkTiming::scaled(_settings.timeoutMs));
         return;
     }
     case EStep::WRITING:
