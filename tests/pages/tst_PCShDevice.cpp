@@ -325,6 +325,8 @@ private slots:
         _dialogs->clear();
         TestSupport::LogCapture log;
         emit device->signalUpdateStarted();
+        // The erase turns auto-reconnect off, as the device manager does.
+        ZData::MConnection::instance()->setAutoReconnectAllowed(false);
         emit device->signalStartedErasingFirmware();
         QVERIFY(_page->erasingFirmwareBox()->isVisible());
         emit device->signalFinishedErasingFirmware();
@@ -378,6 +380,8 @@ private slots:
             QCOMPARE(_dialogs->count(), 1);
             QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
             QVERIFY(!_dialogs->last().modal);
+            // The update is over: a later loss is brought back again.
+            QVERIFY(ZData::MConnection::instance()->isAutoReconnectAllowed());
         }
         _page->finishedUpdateBox()->hide();
     }
@@ -511,6 +515,9 @@ private slots:
         QCOMPARE(_dialogs->last().title, QStringLiteral("Firmware update failed"));
         QVERIFY2(_dialogs->last().text.contains(QStringLiteral("Update process was interrupted.")),
                  qPrintable(_dialogs->last().text));
+        // The erase turned auto-reconnect off; the update is over, and a
+        // port still open beside the new link is brought back when lost.
+        QVERIFY(ZData::MConnection::instance()->isAutoReconnectAllowed());
 
         // The next update, started with the button, writes the instrument
         // linked now.

@@ -364,6 +364,8 @@ void PCShDevice::slotLostDevice()
         _last_update_progress = 0;
         _update_button_color = Qt::red;
         paintButtons();
+        // The erase turned it off; the update is over.
+        ZData::MConnection::instance()->setAutoReconnectAllowed(true);
         qInfo().noquote() << tag() << ">> resuming device ID scanning after failed update...";
         ZData::MDeviceID::instance()->startScanning();
         Z_ASSERT_PTR(_progress_dialog);
@@ -685,6 +687,9 @@ void PCShDevice::slotUpdateInterrupted()
     // Told as a lost link below the threshold tells it; the link open now
     // has its own start-up, whose version reply offers the next update.
     setUpdateButtonsEnabled(false, false);
+    // The erase turned it off; a serial port that stays open (a bridge
+    // opened beside it) is brought back again when lost.
+    ZData::MConnection::instance()->setAutoReconnectAllowed(true);
     endUpdate();
     Z_ASSERT_PTR(_erasing_firmware_msg);
     hideBox(_erasing_firmware_msg);
