@@ -255,6 +255,35 @@ private slots:
         QCOMPARE(control<QLineEdit>(later, "edit_port")->text(), port);
     }
 
+    // A Connect over the link still open (a click that comes before the
+    // buttons change, as a driver's does): the link is closed first, and
+    // the status says the new one connects, not that none is connected.
+    void connectOverAnOpenLinkSaysConnecting()
+    {
+        FakeHttpBridge first(FakeDeviceModel::wbq());
+        FakeHttpBridge second(FakeDeviceModel::wbq());
+        QVERIFY(first.listen());
+        QVERIFY(second.listen());
+        QSignalSpy opened(TcpLink::instance(), &TcpLink::signalOpened);
+        TcpLink::instance()->open(first.address());
+        QVERIFY(opened.wait(WAIT_MS));
+
+        DeviceConnector dialog;
+        dialog.show();
+        control<QTabWidget>(dialog, "transport_tabs")->setCurrentIndex(1);
+        const QString address = second.address();
+        const int colon = address.lastIndexOf(':');
+        control<QLineEdit>(dialog, "edit_ip_address")->setText(address.left(colon));
+        control<QLineEdit>(dialog, "edit_port")->setText(address.mid(colon + 1));
+        QSignalSpy closed(TcpLink::instance(), &TcpLink::signalClosed);
+        opened.clear();
+        control<QPushButton>(dialog, "btn_connect")->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(control<QLabel>(dialog, "l_tcp_status")->text(), QStringLiteral("Connecting..."));
+        QVERIFY(opened.count() == 1 || opened.wait(WAIT_MS));
+        QCOMPARE(TcpLink::instance()->transportConfig().name, address);
+    }
+
     void disconnectEndsTheLinkWhileAReplyIsOut_data()
     {
         QTest::addColumn<bool>("bridge");

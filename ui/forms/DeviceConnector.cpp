@@ -132,6 +132,9 @@ void DeviceConnector::loadUIConnections()
     connect(serial, &ZData::DM::SerialPort::signalOpened, this, [this] { showConnectedButtons(true); });
     connect(serial, &ZData::DM::SerialPort::signalClosed, this, [this] { showConnectedButtons(false); });
     auto* tcp = ZData::DM::TcpLink::instance();
+    // After the close of a link still open, which an open makes first.
+    connect(tcp, &ZData::DM::TcpLink::signalOpening, this,
+            [this] { setTcpStatus(qtTrId("devcon_status_connecting")); });
     connect(tcp, &ZData::DM::TcpLink::signalOpened, this, [this] {
         showConnectedButtons(true);
         showTcpConnected();
