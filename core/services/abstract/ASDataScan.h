@@ -72,7 +72,8 @@ public:
     // The application ends, its link still open: what waits for the slice
     // out is settled as at the link's end, before the profile is written,
     // so that a setting made just before the close is saved with it.
-    // Nothing is resumed, so nothing new is asked of the instrument.
+    // Nothing is resumed; a command a setting queues waits behind the slice
+    // out, and the loop has ended, so none reaches the instrument.
     void endIterationAtExit();
 
 public slots:
