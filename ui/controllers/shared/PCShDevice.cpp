@@ -360,18 +360,7 @@ void PCShDevice::slotLostDevice()
     }
 
     if (_last_update_progress < ASSUME_UPDATED_PROGRESS) {
-        _update_in_progress = false;
-        _last_update_progress = 0;
-        _update_button_color = Qt::red;
-        paintButtons();
-        // The erase turned it off; the update is over.
-        ZData::MConnection::instance()->setAutoReconnectAllowed(true);
-        qInfo().noquote() << tag() << ">> resuming device ID scanning after failed update...";
-        ZData::MDeviceID::instance()->startScanning();
-        Z_ASSERT_PTR(_progress_dialog);
-        cancelProgress(_progress_dialog);
-        ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
-            logText("ql_pgdevice_update_failed_text"), qtTrId("ql_pgdevice_update_failed_title"), _parent);
+        failUpdate();
         return;
     }
 
@@ -682,30 +671,38 @@ void PCShDevice::slotUpdateServerFailed(QString reason)
         qtTrId("ql_pgdevice_update_failed_title"), _parent);
 }
 
+void PCShDevice::failUpdate()
+{
+    _update_in_progress = false;
+    _last_update_progress = 0;
+    _update_button_color = Qt::red;
+    paintButtons();
+    // The erase turned it off; the update is over, and a serial port that
+    // stays open (a bridge opened beside it) is brought back when lost.
+    ZData::MConnection::instance()->setAutoReconnectAllowed(true);
+    qInfo().noquote() << tag() << ">> resuming device ID scanning after failed update...";
+    ZData::MDeviceID::instance()->startScanning();
+    Z_ASSERT_PTR(_progress_dialog);
+    cancelProgress(_progress_dialog);
+    ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
+        logText("ql_pgdevice_update_failed_text"), qtTrId("ql_pgdevice_update_failed_title"), _parent);
+}
+
 void PCShDevice::slotUpdateInterrupted()
 {
     // Told as a lost link below the threshold tells it; the link open now
     // has its own start-up, whose version reply offers the next update.
     setUpdateButtonsEnabled(false, false);
-    // The erase turned it off; a serial port that stays open (a bridge
-    // opened beside it) is brought back again when lost.
-    ZData::MConnection::instance()->setAutoReconnectAllowed(true);
     endUpdate();
     Z_ASSERT_PTR(_erasing_firmware_msg);
     hideBox(_erasing_firmware_msg);
-    Z_ASSERT_PTR(_progress_dialog);
-    cancelProgress(_progress_dialog);
+    if (_update_in_progress) {
+        failUpdate();
+        return;
+    }
+    // Cut while the image was fetched: nothing was erased.
     _update_button_color = Qt::red;
     paintButtons();
-    // Cut while the image was fetched: nothing was erased.
-    if (!_update_in_progress)
-        return;
-    _update_in_progress = false;
-    _last_update_progress = 0;
-    qInfo().noquote() << tag() << ">> resuming device ID scanning after interrupted update...";
-    ZData::MDeviceID::instance()->startScanning();
-    ZCore::UtilityModules::Dialogs::warningNonModalWithTitle(
-        logText("ql_pgdevice_update_failed_text"), qtTrId("ql_pgdevice_update_failed_title"), _parent);
 }
 
 void PCShDevice::slotUpdateVerified(bool confirmed)

@@ -104,6 +104,9 @@ private:
     void cancelReconnect(const char* reason);
     void beginUpdate(EUpdatePhase phase);
     void endUpdate();
+    // An update ended after the erase, its image not (all) written: the
+    // failure is told, and the instrument waits in its bootloader.
+    void failUpdate();
     QString logText(const char* text_id) const;
 
     QProgressDialog* _progress_dialog = nullptr;
