@@ -132,7 +132,7 @@ void DeviceConnector::loadUIConnections()
     connect(serial, &ZData::DM::SerialPort::signalOpened, this, [this] { showConnectedButtons(true); });
     connect(serial, &ZData::DM::SerialPort::signalClosed, this, [this] { showConnectedButtons(false); });
     auto* tcp = ZData::DM::TcpLink::instance();
-    // After the close of a link still open, which an open makes first.
+    // Also after the close of a link still open, which an open makes first.
     connect(tcp, &ZData::DM::TcpLink::signalOpening, this,
             [this] { setTcpStatus(qtTrId("devcon_status_connecting")); });
     connect(tcp, &ZData::DM::TcpLink::signalOpened, this, [this] {
@@ -331,7 +331,6 @@ void DeviceConnector::slotUiConnectDevice()
         }
         _tcp_address = address;
         _tcp_port = port;
-        setTcpStatus(qtTrId("devcon_status_connecting"));
         ZData::MDeviceID::instance()->stopScanning();
         auto* tcp = ZData::DM::TcpLink::instance();
         tcp->init();
