@@ -10,6 +10,7 @@
 #include "support/TestRegistry.h"
 #include "support/TestTiming.h"
 
+#include <QHostAddress>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -149,29 +150,53 @@ private slots:
     }
 
     // A Connect over the link open now ends the old link as a close does,
-    // before the new one opens; what is sent next reaches the address opened.
+    // before the new one opens; one over a link still opening gives that
+    // open up. What is sent next reaches the address opened.
     void openOverAnOpenLinkClosesItFirst_data()
     {
         QTest::addColumn<bool>("other_bridge");
-        QTest::newRow("the same address") << false;
-        QTest::newRow("another bridge") << true;
+        // The old link is still opening: its host takes no connection (a
+        // mistyped address, say), and the user connects to the right one.
+        QTest::addColumn<bool>("still_opening");
+        QTest::newRow("the same address") << false << false;
+        QTest::newRow("another bridge") << true << false;
+        QTest::newRow("another bridge, the link still opening") << true << true;
     }
     void openOverAnOpenLinkClosesItFirst()
     {
         QFETCH(bool, other_bridge);
+        QFETCH(bool, still_opening);
         FakeHttpBridge other;
         QVERIFY(other.listen());
-        QVERIFY(openOnBridge());
+        // Not accepting, and the one waiting connection its queue holds
+        // taken: every later connect's SYN is dropped.
+        LoopbackHttpServer silent;
+        QTcpSocket filler;
+        if (still_opening) {
+            QVERIFY(silent.listen(0, 0));
+            silent.setAccepting(false);
+            filler.connectToHost(QHostAddress::LocalHost, silent.port());
+            QVERIFY(filler.waitForConnected(TestSupport::EVENT_WAIT_MS));
+            QSignalSpy opening(link(), &TcpLink::signalOpening);
+            link()->open(silent.address());
+            QCOMPARE(opening.size(), 1);
+            QVERIFY(!link()->isOpen());
+        } else {
+            QVERIFY(openOnBridge());
+        }
         QStringList events;
         QObject listener;
         connect(link(), &TcpLink::signalClosing, &listener, [&] { events << "closing"; });
         connect(link(), &TcpLink::signalClosed, &listener, [&] { events << "closed"; });
         connect(link(), &TcpLink::signalOpening, &listener, [&] { events << "opening"; });
         connect(link(), &TcpLink::signalOpened, &listener, [&] { events << "opened"; });
+        connect(link(), &TcpLink::signalLost, &listener, [&] { events << "lost"; });
         const QString address = other_bridge ? other.address() : _bridge->address();
         link()->open(address);
         QTRY_VERIFY_WITH_TIMEOUT(events.contains("opened"), TestSupport::EVENT_WAIT_MS);
-        QCOMPARE(events, (QStringList{"closing", "closed", "opening", "opened"}));
+        // An open never finished has nothing to close: it is given up.
+        QCOMPARE(events.join(","), still_opening ? QStringLiteral("opening,opened")
+                                                 : QStringLiteral("closing,closed,opening,opened"));
         QCOMPARE(link()->transportConfig().name, address);
 
         QSignalSpy replies(receiver(), &MDeviceMessage::signalGotReply);
@@ -179,6 +204,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, TestSupport::EVENT_WAIT_MS);
         QCOMPARE(other.receivedFrames().size(), other_bridge ? 1 : 0);
         QCOMPARE(_bridge->receivedFrames().size(), other_bridge ? 0 : 1);
+        // The old link's open, had it gone on, would have timed out by now.
+        if (still_opening) {
+            const int open_timeout_ms = ZData::TLinkTiming::scaled(TcpLink::LINK_TIMEOUT_MS);
+            QVERIFY(!QTest::qWaitFor([&] { return events.contains("lost"); }, 2 * open_timeout_ms));
+            QVERIFY(link()->isOpen());
+        }
+        QVERIFY(!events.contains("lost"));
     }
 
     void replyInAReceptionGoesStraightToTheReceiver()
